@@ -1,0 +1,101 @@
+#include "foundation/directories.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace vx {
+
+std::string sSourcePath;
+std::string sInstallPath;
+std::string sQuoteLibPath;
+std::string sLogPath;
+std::string sXMLPath;
+std::string sTempPath;
+std::string sPDFPath;
+std::string sDBPath;
+std::string sAppDBPath;
+std::string sDERoziDBPath;
+std::string sCRMDBPath;
+std::string sDERoziFPDPRDRLPFPath;
+std::string sHTMLPath;
+
+namespace {
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? std::string(v) : fallback;
+}
+
+std::string HomeFolder() {
+    const char* h = std::getenv("HOME");
+    return (h && *h) ? std::string(h) : std::string("/tmp");
+}
+
+void CreateFolder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);  // failures show up where the folder is used
+}
+
+}  // namespace
+
+std::string PathJoin(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (a.back() == '/') return a + b;
+    return a + "/" + b;
+}
+
+std::string CommonAppDataFolder() {
+    const char* root = std::getenv("VEXTOR_DATA_ROOT");
+    if (root && *root) return root;
+    return EnvOr("XDG_DATA_HOME", PathJoin(HomeFolder(), ".local/share"));
+}
+
+std::string DocumentsFolder() {
+    const std::string home = HomeFolder();
+    const std::string config = EnvOr("XDG_CONFIG_HOME", PathJoin(home, ".config"));
+    std::ifstream in(PathJoin(config, "user-dirs.dirs"));
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string key = "XDG_DOCUMENTS_DIR=";
+        if (line.compare(0, key.size(), key) != 0) continue;
+        std::string v = line.substr(key.size());
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        if (v.compare(0, 5, "$HOME") == 0) v = home + v.substr(5);
+        if (!v.empty() && v.front() == '/') return v;
+    }
+    return PathJoin(home, "Documents");
+}
+
+void InitializeDirectories() {
+    std::error_code ec;
+    sSourcePath = std::filesystem::current_path(ec).string();
+    sInstallPath = PathJoin(CommonAppDataFolder(), "Vextor");
+    CreateFolder(sSourcePath);
+    CreateFolder(sInstallPath);
+
+    struct Sub {
+        std::string* var;
+        const char* name;
+    };
+    for (const Sub& s : {Sub{&sQuoteLibPath, "QuoteLibrary"}, Sub{&sLogPath, "Log"}, Sub{&sXMLPath, "XML"},
+                         Sub{&sTempPath, "tmp"}}) {
+        *s.var = PathJoin(sInstallPath, s.name);
+        CreateFolder(*s.var);
+    }
+
+    sPDFPath = PathJoin(PathJoin(DocumentsFolder(), "Corvane"), "VextaPDF");
+    CreateFolder(sPDFPath);
+
+    sDBPath = PathJoin(sInstallPath, "DB");
+    sAppDBPath = PathJoin(sDBPath, "application.s3db");
+    sDERoziDBPath = PathJoin(sDBPath, "derozi.db3");
+    sCRMDBPath = PathJoin(sDBPath, "crm.s3db");
+    sDERoziFPDPRDRLPFPath = PathJoin(sDBPath, "fpdprdrlpf.s3db");
+    CreateFolder(sDBPath);
+
+    sHTMLPath = sSourcePath;
+}
+
+}  // namespace vx

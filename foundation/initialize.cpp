@@ -1,0 +1,109 @@
+#include "foundation/initialize.h"
+
+#include <chrono>
+
+#include "platform/textfmt.h"
+
+namespace vx {
+
+std::uint8_t CurrentCountry = 0;
+std::string CountryCode = "RSA";
+std::string CurrencySymbol = "R";
+std::string CompanyName = "Corvane Brellow Life Limited";
+TKApplicationSettings ApplicationSettings;
+std::uint8_t PMTraceLevel = 1;
+double K_SPECIFIC_INTERACTIVE_CM_PERC = 2.5;
+
+namespace {
+TFormatSettings gSavedFormatSettings = RegionalFormatSettings();
+TFormatSettings gAppFormatSettings;
+constexpr const char* kVersionLabel = "Vextor 3";
+}  // namespace
+
+std::string CountryCodeText() {
+    switch (CurrentCountry) {
+        case 0: return "RSA";
+        case 1: return "NAB";
+        default: return "";
+    }
+}
+
+std::string CurrencySymbolText() {
+    switch (CurrentCountry) {
+        case 0: return "R";
+        case 1: return "N$";
+        default: return "";
+    }
+}
+
+std::string CompanyNameForCountry(std::uint8_t country) {
+    return country == 1 ? "Corvane Brellow Namibia Limited" : "Corvane Brellow Life Limited";
+}
+
+void ApplyCountry(std::uint8_t country) {
+    CurrentCountry = country;
+    CountryCode = CountryCodeText();
+    CurrencySymbol = CurrencySymbolText();
+    BuildAppFormatSettings();
+    CompanyName = CompanyNameForCountry(country);
+}
+
+void BuildAppFormatSettings() {
+    TFormatSettings fs = RegionalFormatSettings();  // month and day names stay regional
+    fs.CurrencyString = CurrencySymbol;
+    fs.CurrencyDecimals = 2;
+    fs.DateSeparator = '-';
+    fs.TimeSeparator = ':';
+    fs.ShortDateFormat = "yyyy-mm-dd";
+    fs.LongDateFormat = "dddd, MMMM d, yyyy";
+    fs.TimeAMString = "AM";
+    fs.TimePMString = "PM";
+    fs.ShortTimeFormat = "hh:nn";
+    fs.LongTimeFormat = "hh:nn:ss";
+    fs.ThousandSeparator = ' ';
+    fs.DecimalSeparator = ',';
+    gAppFormatSettings = fs;
+    FormatSettings() = fs;
+}
+
+TFormatSettings GetSavedFormatSettings() { return gSavedFormatSettings; }
+TFormatSettings GetAppFormatSettings() { return gAppFormatSettings; }
+
+std::string ReplaceCompanyPlaceholders(std::string_view text) {
+    struct Placeholder {
+        const char* name;
+        const std::string* current;  // replaced by the current company when set
+        const char* fixed;
+    };
+    const Placeholder order[] = {
+        {"K_CORVANE_BRELLOW", nullptr, "Corvane Brellow"},
+        {"K_COMPANY_NAME_RSA", nullptr, "Corvane Brellow Life Limited"},
+        {"K_COMPANY_NAME_NAM", nullptr, "Corvane Brellow Namibia Limited"},
+        {"K_COMPANY_NAME", &CompanyName, nullptr},
+        {"K_COMPANY_HOLDINGS_NAME_RSA_LONG", nullptr, "Corvane Brellow Holdings Limited"},
+        {"K_CORVANE_NAME_RSA", nullptr, "Corvane"},
+        {"K_COMPANY_HOLDINGS_NAME_RSA_ABBR", nullptr, "CBH"},
+    };
+    std::string out(text);
+    for (const Placeholder& p : order)
+        out = StringReplace(out, p.name, p.current ? std::string_view(*p.current) : std::string_view(p.fixed), true);
+    return out;
+}
+
+std::mt19937& RandomGenerator() {
+    static std::mt19937 gen(5489u);
+    return gen;
+}
+
+void InitializeSettings() {
+    gSavedFormatSettings = FormatSettings();
+    RandomGenerator().seed(static_cast<std::mt19937::result_type>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    ApplicationSettings.Settings.Debug = false;
+    ApplicationSettings.Settings.Language = "English";
+    ApplicationSettings.Settings.Version = kVersionLabel;
+}
+
+bool _UserService::HasRole(int) { return false; }
+
+}  // namespace vx

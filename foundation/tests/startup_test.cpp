@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "foundation/constants.h"
+#include "foundation/directories.h"
+#include "foundation/initialize.h"
+#include "platform/formatsettings.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempRoot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("vx-startup-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "home");
+        fs::create_directories(root_ / "src");
+        ::setenv("VEXTOR_DATA_ROOT", (root_ / "data").c_str(), 1);
+        ::setenv("HOME", (root_ / "home").c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+        oldCwd_ = fs::current_path();
+        fs::current_path(root_ / "src");
+    }
+    void TearDown() override {
+        fs::current_path(oldCwd_);
+        fs::remove_all(root_);
+        ApplyCountry(0);
+    }
+    fs::path root_, oldCwd_;
+};
+
+TEST_F(TempRoot, FoldersAreCreatedAndDatabasePathsSetWithoutFiles) {
+    InitializeDirectories();
+    EXPECT_EQ(fs::path(sSourcePath), fs::current_path());
+    EXPECT_EQ(sHTMLPath, sSourcePath);
+    EXPECT_EQ(fs::path(sInstallPath), root_ / "data" / "Vextor");
+    for (const std::string* p : {&sQuoteLibPath, &sLogPath, &sXMLPath, &sTempPath, &sDBPath, &sPDFPath})
+        EXPECT_TRUE(fs::is_directory(*p)) << *p;
+    EXPECT_EQ(fs::path(sQuoteLibPath), root_ / "data" / "Vextor" / "QuoteLibrary");
+    EXPECT_EQ(fs::path(sPDFPath), root_ / "home" / "Documents" / "Corvane" / "VextaPDF");
+    EXPECT_EQ(fs::path(sAppDBPath), root_ / "data" / "Vextor" / "DB" / "application.s3db");
+    EXPECT_EQ(fs::path(sDERoziDBPath).filename(), "derozi.db3");
+    EXPECT_EQ(fs::path(sCRMDBPath).filename(), "crm.s3db");
+    EXPECT_EQ(fs::path(sDERoziFPDPRDRLPFPath).filename(), "fpdprdrlpf.s3db");
+    EXPECT_FALSE(fs::exists(sAppDBPath));
+}
+
+TEST_F(TempRoot, DocumentsFolderFollowsUserDirs) {
+    fs::create_directories(root_ / "home" / ".config");
+    {
+        std::FILE* f = std::fopen((root_ / "home" / ".config" / "user-dirs.dirs").c_str(), "w");
+        std::fputs("# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", f);
+        std::fclose(f);
+    }
+    InitializeDirectories();
+    EXPECT_EQ(fs::path(sPDFPath), root_ / "home" / "Dokumente" / "Corvane" / "VextaPDF");
+}
+
+TEST(Country, ApplyCountrySwitchesCodeCurrencyFormatAndCompany) {
+    ApplyCountry(1);
+    EXPECT_EQ(CurrentCountry, 1);
+    EXPECT_EQ(CountryCode, "NAB");
+    EXPECT_EQ(CurrencySymbol, "N$");
+    EXPECT_EQ(FormatSettings().CurrencyString, "N$");
+    EXPECT_EQ(CompanyName, "Corvane Brellow Namibia Limited");
+    ApplyCountry(0);
+    EXPECT_EQ(CountryCode, "RSA");
+    EXPECT_EQ(FormatSettings().CurrencyString, "R");
+    EXPECT_EQ(CompanyName, "Corvane Brellow Life Limited");
+    ApplyCountry(7);
+    EXPECT_EQ(CountryCode, "");
+    EXPECT_EQ(CurrencySymbol, "");
+    EXPECT_EQ(CompanyName, "Corvane Brellow Life Limited");
+    ApplyCountry(0);
+}
+
+TEST(Country, ApplicationFormatIsInstalledProcessWide) {
+    ApplyCountry(0);
+    const TFormatSettings& fs = FormatSettings();
+    EXPECT_EQ(fs.DecimalSeparator, ',');
+    EXPECT_EQ(fs.ThousandSeparator, ' ');
+    EXPECT_EQ(fs.ShortDateFormat, "yyyy-mm-dd");
+    EXPECT_EQ(fs.LongTimeFormat, "hh:nn:ss");
+    EXPECT_EQ(GetAppFormatSettings().DecimalSeparator, ',');
+    EXPECT_EQ(GetSavedFormatSettings().DecimalSeparator, RegionalFormatSettings().DecimalSeparator);
+}
+
+struct PlaceholderCase {
+    std::uint8_t country;
+    const char* in;
+    const char* out;
+};
+
+TEST(Placeholders, ReplacedLongestFirstIgnoringCase) {
+    const PlaceholderCase cases[] = {
+        {0, "k_company_name_rsa", "Corvane Brellow Life Limited"},
+        {1, "K_COMPANY_NAME", "Corvane Brellow Namibia Limited"},
+        {1, "K_COMPANY_NAME_RSA and K_COMPANY_NAME_NAM", "Corvane Brellow Life Limited and Corvane Brellow Namibia Limited"},
+        {0, "K_CORVANE_BRELLOW group", "Corvane Brellow group"},
+        {0, "K_COMPANY_HOLDINGS_NAME_RSA_LONG (K_COMPANY_HOLDINGS_NAME_RSA_ABBR)",
+         "Corvane Brellow Holdings Limited (CBH)"},
+        {1, "by K_CORVANE_NAME_RSA", "by Corvane"},
+        {0, "no placeholders", "no placeholders"},
+    };
+    for (const auto& c : cases) {
+        ApplyCountry(c.country);
+        EXPECT_EQ(ReplaceCompanyPlaceholders(c.in), c.out) << c.in;
+    }
+    ApplyCountry(0);
+}
+
+TEST(Constants, DocumentTypesSplitInOrderKeepingDuplicates) {
+    const auto types = SplitDocumentTypes();
+    ASSERT_EQ(types.size(), 56u);
+    EXPECT_EQ(types.front().Code, "FAISROA");
+    EXPECT_EQ(types.front().Description, "Record of advice for Long-term insurance");
+    EXPECT_EQ(types.back().Description, "Medical Report");
+    int cessions = 0;
+    for (const auto& t : types) cessions += t.Code == "CESSION";
+    EXPECT_EQ(cessions, 2);
+
+    const std::array<std::string_view, 4> odd{"A=B", "bad", "x=y=z", "C="};
+    const auto split = SplitDocumentTypes(odd);
+    ASSERT_EQ(split.size(), 2u);
+    EXPECT_EQ(split[0].Code, "A");
+    EXPECT_EQ(split[1].Code, "C");
+    EXPECT_EQ(split[1].Description, "");
+}
+
+TEST(Constants, TablesAndUserService) {
+    EXPECT_EQ(EnvironmentNames[0 + 1], "PROD");
+    EXPECT_EQ(EnvironmentNames[2 + 1], "DEV");
+    EXPECT_EQ(CountryNames[1 + 1], "Namibia");
+    EXPECT_EQ(RelationshipList.size(), 37u);
+    EXPECT_EQ(RelationshipList[5], "Common law husband=COMMON LAW HUSB");
+    EXPECT_FALSE(_UserService::HasRole(8));
+}
+
+}  // namespace
+}  // namespace vx

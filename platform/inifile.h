@@ -1,0 +1,85 @@
+#pragma once
+// In-memory INI document: ordered sections and keys, names compared without case,
+// "key=value" split at the first "=", CRLF lines, UTF-8 with an optional byte-order mark.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/datetime.h"
+#include "platform/formatsettings.h"
+#include "platform/stringlist.h"
+
+namespace vx {
+
+class TMemIniFile {
+public:
+    TMemIniFile() = default;
+    // Reads fileName when it exists; a missing file reads as empty.
+    explicit TMemIniFile(std::string fileName);
+
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
+
+    // Whole text (CRLF lines) and the parser behind it. Lines before the first
+    // section, blank lines and lines starting with ";" are skipped; a line without
+    // "=" is a key with an empty value. Keys and values are trimmed of blanks.
+    std::string GetText() const;
+    void SetText(std::string_view text);  // strips a leading UTF-8 byte-order mark
+    void Clear() { sections_.clear(); }
+
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Integers as the class library reads them (decimal or "$" hex); any other text counts as absent.
+    int ReadInteger(std::string_view section, std::string_view key, int def) const;
+    void WriteInteger(std::string_view section, std::string_view key, int value);
+    // Booleans are integers: 0 false, any other integer true, a word counts as absent.
+    bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+    void WriteBool(std::string_view section, std::string_view key, bool value);  // "1"/"0"
+    double ReadFloat(std::string_view section, std::string_view key, double def,
+                     const TFormatSettings& fs) const;
+    double ReadFloat(std::string_view section, std::string_view key, double def) const;
+    void WriteFloat(std::string_view section, std::string_view key, double value, const TFormatSettings& fs);
+    void WriteFloat(std::string_view section, std::string_view key, double value);
+    TDateTime ReadDate(std::string_view section, std::string_view key, TDateTime def,
+                       const TFormatSettings& fs) const;
+    void WriteDate(std::string_view section, std::string_view key, TDateTime value, const TFormatSettings& fs);
+
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+    std::vector<std::string> ReadSections() const;
+    std::vector<std::string> ReadSection(std::string_view section) const;  // key names in order
+    TStringList ReadSectionValues(std::string_view section) const;          // "key=value" lines
+    void EraseSection(std::string_view section);
+    void DeleteKey(std::string_view section, std::string_view key);
+
+    // Reads the file again (missing reads as empty).
+    void Reload();
+    // Writes the document to FileName as UTF-8 (no byte-order mark) through a
+    // temporary file in the same folder and a rename. Throws vx::Exception on failure.
+    void UpdateFile() const;
+    void SaveToFile(const std::string& fileName) const;
+
+private:
+    struct Entry {
+        std::string key;
+        std::string value;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Entry> entries;
+    };
+    const Section* Find(std::string_view section) const;
+    Section& Ensure(std::string_view section);
+
+    std::string fileName_;
+    std::vector<Section> sections_;
+};
+
+// Whole-file helpers shared by the file stores: read bytes (false when missing),
+// and an atomic write through a temporary file and rename (mode 0600 when
+// privateFile). Both throw nothing; the write returns false with errorText set.
+bool ReadFileBytes(const std::string& fileName, std::string& bytes);
+bool WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool privateFile,
+                     std::string* errorText = nullptr);
+
+}  // namespace vx
