@@ -13,8 +13,9 @@ namespace vx {
 enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 
 // General float text: 15 significant digits, shortest form, fixed notation when the
-// value is >= 1E-5 and has at most 15 integer digits, else exponent form ("1E15",
-// "4E-5", "-1.5E-7"). "NAN", "INF", "-INF" for the specials.
+// value has at most 15 integer digits and is not below 1E-4 in magnitude ("0.0001"),
+// else exponent form ("1E15", "1E-5", "4E-5", "-1.5E-7"). "NAN", "INF", "-INF" for
+// the specials; negative zero is "0".
 std::string FloatToStr(double value);
 std::string FloatToStr(double value, const TFormatSettings& fs);
 
@@ -25,7 +26,10 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
 
 // Writes the same texts into a caller's buffer without allocating; returns the length.
 // buf must hold at least 64 characters for ffGeneral/ffExponent, and
-// 350 + digits for ffFixed/ffNumber.
+// 350 + digits for ffFixed/ffNumber (ffCurrency: plus the CurrencyString).
+// ffFixed/ffNumber/ffCurrency round to `precision` significant digits first, then half
+// away from zero at `digits` decimals (1.005 -> "1.01"); a value with more integer
+// digits than `precision` comes out in exponent form.
 std::size_t FloatToText(char* buf, double value, TFloatFormat format, int precision, int digits,
                         const TFormatSettings& fs);
 

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/exceptions.h"
+#include "platform/textfmt.h"
+
+namespace vx {
+namespace {
+
+// The application's own format: decimal comma, blank thousands.
+TFormatSettings AppFormat() {
+    TFormatSettings fs;
+    fs.DecimalSeparator = ',';
+    fs.ThousandSeparator = ' ';
+    fs.CurrencyString = "R";
+    fs.CurrencyFormat = 2;
+    fs.NegCurrFormat = 12;
+    fs.CurrencyDecimals = 2;
+    return fs;
+}
+
+TFormatSettings Dot() {
+    TFormatSettings fs;
+    fs.DecimalSeparator = '.';
+    fs.ThousandSeparator = ',';
+    return fs;
+}
+
+struct FloatCase {
+    double value;
+    const char* text;
+};
+
+TEST(FloatToStr, GeneralForm) {
+    const FloatCase cases[] = {
+        {100.49999999999999, "100.5"},
+        {1E15, "1E15"},
+        {1E-5, "1E-5"},
+        {0.0001, "0.0001"},
+        {-0.5, "-0.5"},
+        {0.00004, "4E-5"},
+        {1.5E-7, "1.5E-7"},
+        {-1.5E-7, "-1.5E-7"},
+        {123456789012345.0, "123456789012345"},
+        {1234567890123456.0, "1.23456789012346E15"},
+        {1.23456789012346E20, "1.23456789012346E20"},
+        {0.1 + 0.2, "0.3"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1.0, "1"},
+        {-12.25, "-12.25"},
+        {1E100, "1E100"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {2.0 / 3.0, "0.666666666666667"},
+        {999999999999999.9, "1E15"},
+        {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+        {std::numeric_limits<double>::infinity(), "INF"},
+        {-std::numeric_limits<double>::infinity(), "-INF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value, Dot()), c.text) << c.value;
+    EXPECT_EQ(FloatToStr(-1234.5, AppFormat()), "-1234,5");
+    EXPECT_EQ(FloatToStr(1.5E-7, AppFormat()), "1,5E-7");
+}
+
+TEST(FloatToStrF, ExponentAndGeneralDigits) {
+    EXPECT_EQ(FloatToStrF(1234.5, TFloatFormat::ffExponent, 5, 3, Dot()), "1.2345E+003");
+    EXPECT_EQ(FloatToStrF(-0.00012, TFloatFormat::ffExponent, 3, 0, Dot()), "-1.20E-4");
+    EXPECT_EQ(FloatToStrF(0.0, TFloatFormat::ffExponent, 3, 2, Dot()), "0.00E+00");
+    EXPECT_EQ(FloatToStrF(1E20, TFloatFormat::ffGeneral, 15, 3, Dot()), "1E020");
+    EXPECT_EQ(FloatToStrF(1234.5678, TFloatFormat::ffGeneral, 6, 0, Dot()), "1234.57");
+    EXPECT_EQ(FloatToStrF(1234.5678, TFloatFormat::ffGeneral, 3, 0, Dot()), "1.23E3");
+}
+
+struct FixedCase {
+    double value;
+    int decimals;
+    const char* fixed;    // regional (dot) format
+    const char* grouped;  // application format
+};
+
+TEST(FormatFixed, RoundsHalfAwayOnDecimalText) {
+    const FixedCase cases[] = {
+        {1.005, 2, "1.01", "1,01"},
+        {2.675, 2, "2.68", "2,68"},
+        {-0.005, 2, "-0.01", "-0,01"},
+        {-0.004, 2, "0.00", "0,00"},
+        {1234.5, 2, "1234.50", "1 234,50"},
+        {-1234567.891, 2, "-1234567.89", "-1 234 567,89"},
+        {0.5, 0, "1", "1"},
+        {-2.5, 0, "-3", "-3"},
+        {999.995, 2, "1000.00", "1 000,00"},
+        {123.0, 0, "123", "123"},
+        {0.0, 3, "0.000", "0,000"},
+        {100.0, 2, "100.00", "100,00"},
+        {123456789012.345, 2, "123456789012.35", "123 456 789 012,35"},
+        {1E20, 2, "1.00000000000000E+20", "1,00000000000000E+20"},
+    };
+    const TFormatSettings app = AppFormat();
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatFixed(c.value, c.decimals, Dot()), c.fixed) << c.value;
+        EXPECT_EQ(FormatGrouped(c.value, c.decimals, app), c.grouped) << c.value;
+    }
+    EXPECT_EQ(FormatGrouped(-1234567.891, 2, Dot()), "-1,234,567.89");
+    TFormatSettings none = Dot();
+    none.ThousandSeparator = '\0';
+    EXPECT_EQ(FormatGrouped(1234567.0, 1, none), "1234567.0");
+}
+
+TEST(FloatToText, WritesIntoBufferAndMatchesString) {
+    char buf[400];
+    const std::size_t n = FloatToText(buf, 1234.5, TFloatFormat::ffNumber, 15, 2, AppFormat());
+    EXPECT_EQ(std::string(buf, n), "1 234,50");
+}
+
+TEST(FloatToStrF, CurrencyPlacement) {
+    TFormatSettings fs = Dot();
+    fs.CurrencyString = "$";
+    const struct {
+        int fmt;
+        const char* text;
+    } pos[] = {{0, "$1,234.50"}, {1, "1,234.50$"}, {2, "$ 1,234.50"}, {3, "1,234.50 $"}};
+    for (const auto& p : pos) {
+        fs.CurrencyFormat = static_cast<unsigned char>(p.fmt);
+        EXPECT_EQ(FloatToStrF(1234.5, TFloatFormat::ffCurrency, 15, 2, fs), p.text) << p.fmt;
+    }
+    const char* neg[] = {"($1.50)", "-$1.50", "$-1.50", "$1.50-", "(1.50$)", "-1.50$",
+                         "1.50-$",  "1.50$-", "-1.50 $", "-$ 1.50", "1.50 $-", "$ 1.50-",
+                         "$ -1.50", "1.50- $", "($ 1.50)", "(1.50 $)"};
+    for (int i = 0; i < 16; ++i) {
+        fs.NegCurrFormat = static_cast<unsigned char>(i);
+        EXPECT_EQ(FloatToStrF(-1.5, TFloatFormat::ffCurrency, 15, 2, fs), neg[i]) << i;
+    }
+}
+
+TEST(Format, Specifiers) {
+    const TFormatSettings app = AppFormat();
+    const TFormatSettings dot = Dot();
+    EXPECT_EQ(Format("%s-%d-%u", {"ab", -12, 7u}, dot), "ab--12-7");
+    EXPECT_EQ(Format("%.3d|%5d|%-5d|", {-5, 42, 42}, dot), "-005|   42|42   |");
+    EXPECT_EQ(Format("%f %.1f %.0f", {1.005, 2.25, 2.5}, app), "1,01 2,3 3");
+    EXPECT_EQ(Format("%8.2f|%-8.2f|", {3.14159, 3.14159}, dot), "    3.14|3.14    |");
+    EXPECT_EQ(Format("%e", {1234.5}, dot), "1.23450000000000E+003");
+    EXPECT_EQ(Format("%.3e", {-1234.5}, dot), "-1.23E+003");
+    EXPECT_EQ(Format("%g|%.3g", {0.1 + 0.2, 1234.5}, dot), "0.3|1.23E3");
+    EXPECT_EQ(Format("%n|%.0n", {1234567.5, 1234567.5}, app), "1 234 567,50|1 234 568");
+    EXPECT_EQ(Format("%m|%.0m|%m", {1234.5, 1234.5, -3.0}, app), "R 1 234,50|R 1 235|R -3,00");
+    EXPECT_EQ(Format("%x|%.4x|%X", {255, 10, -1}, dot), "FF|000A|FFFFFFFF");
+    EXPECT_EQ(Format("100%%", {}, dot), "100%");
+    EXPECT_EQ(Format("%1:s %0:s %s", {"a", "b", "c"}, dot), "b a b");
+    EXPECT_EQ(Format("%*d|%.*f|%-*s|", {4, 7, 1, 2.25, 3, "x"}, dot), "   7|2.3|x  |");
+    EXPECT_EQ(Format("%.2s", {"abcdef"}, dot), "ab");
+    EXPECT_EQ(Format("%d", {static_cast<long long>(-9000000000LL)}, dot), "-9000000000");
+    EXPECT_EQ(Format("%s", {std::string("long text beyond the small buffer, still fine")}, dot),
+              "long text beyond the small buffer, still fine");
+}
+
+TEST(Format, MismatchedOrMissingArgumentRaises) {
+    const struct {
+        const char* fmt;
+        std::initializer_list<TVarRec> args;
+    } cases[] = {
+        {"%d", {1.5}}, {"%d", {"12"}}, {"%f", {"1.5"}}, {"%f", {1}}, {"%s", {12}},
+        {"%s %s", {"a"}}, {"%d", {}}, {"%q", {1}}, {"50%", {}}, {"%x", {2.0}},
+    };
+    for (const auto& c : cases) {
+        try {
+            Format(c.fmt, c.args, Dot());
+            ADD_FAILURE() << c.fmt;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), std::string("Format '") + c.fmt + "' invalid or incompatible with argument");
+        }
+    }
+}
+
+TEST(StrToFloat, StrictParsing) {
+    const TFormatSettings app = AppFormat();
+    const TFormatSettings dot = Dot();
+    const struct {
+        const char* text;
+        bool commaOk;
+        bool dotOk;
+        double value;
+    } cases[] = {
+        {"1,5", true, false, 1.5},
+        {"1.5", false, true, 1.5},
+        {"  -2,25  ", true, false, -2.25},
+        {"+3", true, true, 3},
+        {"1E3", true, true, 1000},
+        {"1,5e-2", true, false, 0.015},
+        {",5", true, false, 0.5},
+        {"7,", true, false, 7},
+        {"0,1", true, false, 0.1},
+        {"1e400", false, false, 0},
+        {"1e-400", true, true, 0},
+        {"", false, false, 0},
+        {"   ", false, false, 0},
+        {",", false, false, 0},
+        {"1 000,5", false, false, 0},
+        {"1,000,5", false, false, 0},
+        {"1E", false, false, 0},
+        {"1E+", false, false, 0},
+        {"--1", false, false, 0},
+        {"abc", false, false, 0},
+        {"INF", false, false, 0},
+        {"NAN", false, false, 0},
+        {"12x", false, false, 0},
+        {"0x10", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        double v = -99;
+        EXPECT_EQ(TryStrToFloat(c.text, v, app), c.commaOk) << c.text;
+        if (c.commaOk) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+        v = -99;
+        EXPECT_EQ(TryStrToFloat(c.text, v, dot), c.dotOk) << c.text;
+        if (c.dotOk) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+    // Round trip of the general form is exact at 15 digits.
+    for (double x : {0.1, 1234.5678, -9.87654321e-12, 6.02214076e23}) {
+        EXPECT_EQ(StrToFloat(FloatToStr(x, app), app), std::stod(FloatToStr(x, dot))) << x;
+    }
+    std::string longText(300, '0');
+    longText += "1,25";
+    EXPECT_EQ(StrToFloat(longText, app), 1.25);
+    EXPECT_EQ(StrToFloatDef("x", 4.5, app), 4.5);
+    try {
+        StrToFloat("1.5", app);
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'1.5' is not a valid floating point value");
+    }
+}
+
+TEST(StrToInt, Parsing) {
+    const struct {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"0", true, 0},
+        {"123", true, 123},
+        {"-123", true, -123},
+        {"+7", true, 7},
+        {"  42", true, 42},
+        {"42 ", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"1.0", false, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"$FF", true, 255},
+        {"0x1a", true, 26},
+        {"-$10", true, -16},
+        {"$FFFFFFFF", true, -1},
+        {"$100000000", false, 0},
+        {"$", false, 0},
+        {"0xG", false, 0},
+        {"1 2", false, 0},
+    };
+    for (const auto& c : cases) {
+        int v = -99;
+        EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+    std::int64_t w = 0;
+    EXPECT_TRUE(TryStrToInt64("-9223372036854775808", w));
+    EXPECT_EQ(w, std::numeric_limits<std::int64_t>::min());
+    EXPECT_FALSE(TryStrToInt64("9223372036854775808", w));
+    EXPECT_EQ(StrToInt64Def("9000000000", 0), 9000000000LL);
+    EXPECT_EQ(StrToInt64Def("x", -3), -3);
+    EXPECT_EQ(StrToIntDef("x", 5), 5);
+    try {
+        StrToInt("12a");
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'12a' is not a valid integer value");
+    }
+}
+
+TEST(IntegerText, IntToStrHexAndBool) {
+    EXPECT_EQ(IntToStr(0), "0");
+    EXPECT_EQ(IntToStr(-9223372036854775807LL - 1), "-9223372036854775808");
+    EXPECT_EQ(IntToHex(255, 4), "00FF");
+    EXPECT_EQ(IntToHex(0xDEADBEEFull, 2), "DEADBEEF");
+    EXPECT_EQ(IntToHex(0, 0), "0");
+    EXPECT_EQ(BoolToStr(true), "-1");
+    EXPECT_EQ(BoolToStr(false), "0");
+    EXPECT_EQ(BoolToStr(true, true), "True");
+    EXPECT_EQ(BoolToStr(false, true), "False");
+}
+
+}  // namespace
+}  // namespace vx
