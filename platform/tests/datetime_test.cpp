@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/datetime.h"
+#include "platform/exceptions.h"
+
+namespace vx {
+namespace {
+
+// The application's own format.
+TFormatSettings AppFormat() {
+    TFormatSettings fs;
+    fs.DecimalSeparator = ',';
+    fs.ThousandSeparator = ' ';
+    fs.DateSeparator = '-';
+    fs.ShortDateFormat = "yyyy-mm-dd";
+    fs.LongDateFormat = "dddd, MMMM d, yyyy";
+    fs.ShortTimeFormat = "hh:nn";
+    fs.LongTimeFormat = "hh:nn:ss";
+    return fs;
+}
+
+TFormatSettings DayFirst() {
+    TFormatSettings fs;
+    fs.DateSeparator = '/';
+    fs.ShortDateFormat = "dd/mm/yyyy";
+    return fs;
+}
+
+TEST(DateTime, KnownDays) {
+    const struct {
+        int y, m, d;
+        double serial;
+        int dow;
+    } cases[] = {
+        {1899, 12, 30, 0, 7},  {1899, 12, 31, 1, 1},    {1900, 1, 1, 2, 2},
+        {1900, 3, 1, 61, 5},   {1970, 1, 1, 25569, 5},  {2000, 2, 29, 36585, 3},
+        {2021, 11, 17, 44517, 4}, {1, 1, 1, -693593, 2}, {9999, 12, 31, 2958465, 6},
+        {1899, 12, 29, -1, 6},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.serial) << c.y << "-" << c.m << "-" << c.d;
+        int y, m, d;
+        DecodeDate(c.serial, y, m, d);
+        EXPECT_EQ(y * 10000 + m * 100 + d, c.y * 10000 + c.m * 100 + c.d) << c.serial;
+        EXPECT_EQ(DayOfWeek(c.serial), c.dow) << c.serial;
+    }
+}
+
+TEST(DateTime, EncodeDecodeRoundTripOverManyDays) {
+    int prevY = 0, prevM = 0, prevD = 0;
+    for (int serial = -800000; serial <= 2958465; serial += 1) {
+        if (serial < -693593) continue;
+        int y, m, d;
+        DecodeDate(serial, y, m, d);
+        ASSERT_TRUE(IsValidDate(y, m, d)) << serial;
+        ASSERT_EQ(EncodeDate(y, m, d), serial);
+        if (prevY != 0) {
+            // Consecutive serials are consecutive calendar days.
+            const bool nextDay = (d == prevD + 1 && m == prevM && y == prevY) ||
+                                 (d == 1 && prevD == DaysInMonth(prevY, prevM) &&
+                                  ((m == prevM + 1 && y == prevY) || (m == 1 && prevM == 12 && y == prevY + 1)));
+            ASSERT_TRUE(nextDay) << serial;
+        }
+        prevY = y;
+        prevM = m;
+        prevD = d;
+    }
+}
+
+TEST(DateTime, InvalidEncodingsRaise) {
+    TDateTime v = 0;
+    EXPECT_FALSE(TryEncodeDate(2021, 2, 29, v));
+    EXPECT_TRUE(TryEncodeDate(2024, 2, 29, v));
+    EXPECT_FALSE(TryEncodeDate(1900, 2, 29, v));
+    EXPECT_TRUE(TryEncodeDate(2000, 2, 29, v));
+    EXPECT_FALSE(TryEncodeDate(2021, 13, 1, v));
+    EXPECT_FALSE(TryEncodeDate(0, 1, 1, v));
+    EXPECT_FALSE(TryEncodeDate(2021, 4, 31, v));
+    EXPECT_FALSE(TryEncodeTime(24, 0, 0, 0, v));
+    EXPECT_FALSE(TryEncodeTime(1, 60, 0, 0, v));
+    EXPECT_FALSE(TryEncodeTime(1, 0, 0, 1000, v));
+    try {
+        EncodeDate(2021, 2, 30);
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Invalid argument to date encode");
+    }
+    try {
+        EncodeTime(25, 0, 0, 0);
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Invalid argument to time encode");
+    }
+}
+
+TEST(DateTime, TimeOfDayAndNegativeValues) {
+    const TDateTime t = EncodeDateTime(2021, 11, 17, 13, 45, 30, 250);
+    int y, m, d, h, n, s, z;
+    DecodeDateTime(t, y, m, d, h, n, s, z);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 20211117);
+    EXPECT_EQ(h * 10000000 + n * 100000 + s * 1000 + z, 134530250);
+    // Before 1899-12-30 the fraction's absolute value is the time.
+    const TDateTime neg = EncodeDateTime(1899, 12, 29, 6, 0, 0, 0);
+    EXPECT_DOUBLE_EQ(neg, -1.25);
+    DecodeDateTime(-1.25, y, m, d, h, n, s, z);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 18991229);
+    EXPECT_EQ(h, 6);
+    // A value a hair below midnight rounds to the next day's 00:00:00.000.
+    DecodeDateTime(44517.0 - 1e-10, y, m, d, h, n, s, z);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 20211117);
+    EXPECT_EQ(h + n + s + z, 0);
+    EXPECT_EQ(DateOf(t), 44517);
+    EXPECT_NEAR(TimeOf(-1.25), 0.25, 1e-12);
+}
+
+TEST(DateTime, IncMonthClampsDayAndKeepsTime) {
+    const TDateTime jan31 = EncodeDateTime(2024, 1, 31, 10, 0, 0, 0);
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", IncMonth(jan31, 1)), "2024-02-29 10:00");
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd", IncMonth(jan31, -2)), "2023-11-30");
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd", IncMonth(jan31, 25)), "2026-02-28");
+}
+
+TEST(FormatDateTime, Patterns) {
+    const TFormatSettings app = AppFormat();
+    const TDateTime v = EncodeDateTime(2021, 11, 7, 14, 5, 9, 45);
+    const struct {
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {"yyyy-mm-dd", "2021-11-07"},
+        {"hh:nn:ss", "14:05:09"},
+        {"dddd, MMMM d, yyyy", "Sunday, November 7, 2021"},
+        {"hh:mm", "14:05"},
+        {"h:m", "14:5"},
+        {"yyyy-mm-dd hh:mm", "2021-11-07 14:05"},
+        {"d/m/yy", "7-11-21"},
+        {"ddd dd mmm", "Sun 07 Nov"},
+        {"ddddd", "2021-11-07"},
+        {"dddddd", "Sunday, November 7, 2021"},
+        {"c", "2021-11-07 14:05:09"},
+        {"t|tt", "14:05|14:05:09"},
+        {"z zzz", "45 045"},
+        {"h:nn am/pm", "2:05 pm"},
+        {"hh:nn AM/PM", "02:05 PM"},
+        {"h a/p", "2 p"},
+        {"h ampm", "2 PM"},
+        {"'yyyy' \"mm\" yyyy", "yyyy mm 2021"},
+        {"YYYY-MM-DD", "2021-11-07"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.pattern, v, app), c.text) << c.pattern;
+    EXPECT_EQ(FormatDateTime("h am/pm", EncodeTime(0, 30, 0, 0), app), "12 am");
+    EXPECT_EQ(DateTimeToStr(EncodeDate(2021, 11, 17), app), "2021-11-17");
+    EXPECT_EQ(DateTimeToStr(v, app), "2021-11-07 14:05:09");
+    EXPECT_EQ(DateToStr(v, app), "2021-11-07");
+    EXPECT_EQ(TimeToStr(v, app), "14:05:09");
+}
+
+TEST(StrToDate, FollowsTheShortDateOrder) {
+    const TFormatSettings app = AppFormat();
+    const TFormatSettings dmy = DayFirst();
+    TDateTime v = 0;
+    EXPECT_TRUE(TryStrToDate("2021-11-17", v, app));
+    EXPECT_EQ(v, EncodeDate(2021, 11, 17));
+    EXPECT_TRUE(TryStrToDate(" 2021-1-5 ", v, app));
+    EXPECT_EQ(v, EncodeDate(2021, 1, 5));
+    EXPECT_TRUE(TryStrToDate("17/11/2021", v, dmy));
+    EXPECT_EQ(v, EncodeDate(2021, 11, 17));
+    TFormatSettings mdy = dmy;
+    mdy.ShortDateFormat = "m/d/yyyy";
+    EXPECT_TRUE(TryStrToDate("11/17/2021", v, mdy));
+    EXPECT_EQ(v, EncodeDate(2021, 11, 17));
+    EXPECT_TRUE(TryStrToDate("2021-11-17 13:30", v, app));
+    EXPECT_EQ(v, EncodeDateTime(2021, 11, 17, 13, 30, 0, 0));
+
+    const char* bad[] = {"2021-02-30", "2021-13-01", "2021-00-10", "2021/11/17", "", "  ",
+                         "2021-11-17x", "2021-11-17 25:00", "2021--11", "abc", "20211-1-1",
+                         "2021-11-17 13:30 junk"};
+    for (const char* b : bad) EXPECT_FALSE(TryStrToDate(b, v, app)) << b;
+    try {
+        StrToDate("2021-02-30", app);
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'2021-02-30' is not a valid date");
+    }
+    EXPECT_EQ(StrToDateDef("nope", 5.0, app), 5.0);
+}
+
+TEST(StrToDate, TwoDigitYearsUseTheCenturyWindow) {
+    const TFormatSettings dmy = DayFirst();
+    int cy, cm, cd;
+    DecodeDate(Date(), cy, cm, cd);
+    TDateTime v = 0;
+    int y, m, d;
+    ASSERT_TRUE(TryStrToDate("01/02/" + std::to_string((cy + 10) % 100), v, dmy));
+    DecodeDate(v, y, m, d);
+    EXPECT_EQ(y, cy + 10);
+    ASSERT_TRUE(TryStrToDate("01/02/" + std::to_string((cy - 60 + 100) % 100), v, dmy));
+    DecodeDate(v, y, m, d);
+    EXPECT_EQ(y, cy + 40);
+}
+
+TEST(StrToTime, Forms) {
+    const TFormatSettings app = AppFormat();
+    TDateTime v = 0;
+    EXPECT_TRUE(TryStrToTime("13:45", v, app));
+    EXPECT_EQ(v, EncodeTime(13, 45, 0, 0));
+    EXPECT_TRUE(TryStrToTime("13:45:10,5", v, app));
+    EXPECT_EQ(v, EncodeTime(13, 45, 10, 500));
+    EXPECT_TRUE(TryStrToTime("1:05 PM", v, app));
+    EXPECT_EQ(v, EncodeTime(13, 5, 0, 0));
+    EXPECT_TRUE(TryStrToTime("12 am", v, app));
+    EXPECT_EQ(v, 0);
+    EXPECT_FALSE(TryStrToTime("13", v, app));
+    EXPECT_FALSE(TryStrToTime("13 PM", v, app));
+    EXPECT_FALSE(TryStrToTime("10:61", v, app));
+}
+
+TEST(DateSpans, YearsAndMonthsBetween) {
+    const TDateTime birth = EncodeDate(1980, 6, 15);
+    EXPECT_EQ(YearsBetween(EncodeDate(2021, 6, 16), birth), 41);
+    EXPECT_EQ(YearsBetween(birth, EncodeDate(2021, 6, 14)), 40);
+    EXPECT_EQ(YearsBetween(EncodeDate(2024, 1, 1), EncodeDate(2020, 1, 1)), 4);
+    EXPECT_EQ(MonthsBetween(EncodeDate(2021, 3, 1), EncodeDate(2021, 1, 1)), 1);  // 59 days
+    EXPECT_EQ(MonthsBetween(EncodeDate(2021, 1, 1), EncodeDate(2021, 3, 3)), 2);
+    // 1899-12-29 06:00 lies 0.75 days before day zero.
+    EXPECT_EQ(YearsBetween(-1.25, 729.75), 2);
+    EXPECT_EQ(YearsBetween(-1.25, 729.7), 1);
+}
+
+TEST(DateTime, NowIsTodayOnTheLocalClock) {
+    const TDateTime now = Now();
+    EXPECT_EQ(Date(), std::trunc(now));
+    EXPECT_GT(now, EncodeDate(2020, 1, 1));
+}
+
+}  // namespace
+}  // namespace vx
