@@ -1,0 +1,97 @@
+// Cost per call of the number text routines, and heap allocations per call.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/textfmt.h"
+
+// GCC pairs the replaced operators below with its built-in knowledge of malloc/free
+// and warns about a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+// Counts every heap allocation the process makes.
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+vx::TFormatSettings AppFormat() {
+    vx::TFormatSettings fs;
+    fs.DecimalSeparator = ',';
+    fs.ThousandSeparator = ' ';
+    return fs;
+}
+
+const double kValues[] = {1234.5, 0.1 + 0.2, 100.49999999999999, 987654.321, -0.005, 1E5, 42.0, 2.5};  // short results
+
+template <typename F>
+void Run(benchmark::State& state, F f) {
+    std::size_t i = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        auto s = f(kValues[i++ & 7]);
+        benchmark::DoNotOptimize(s);
+    }
+    state.counters["allocs/call"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+void BM_FloatToStr(benchmark::State& state) {
+    const vx::TFormatSettings fs = AppFormat();
+    Run(state, [&](double v) { return vx::FloatToStr(v, fs); });
+}
+BENCHMARK(BM_FloatToStr);
+
+void BM_FormatFixed(benchmark::State& state) {
+    const vx::TFormatSettings fs = AppFormat();
+    Run(state, [&](double v) { return vx::FormatFixed(v, 2, fs); });
+}
+BENCHMARK(BM_FormatFixed);
+
+void BM_FormatGrouped(benchmark::State& state) {
+    const vx::TFormatSettings fs = AppFormat();
+    Run(state, [&](double v) { return vx::FormatGrouped(v, 2, fs); });
+}
+BENCHMARK(BM_FormatGrouped);
+
+void BM_FloatToTextBuffer(benchmark::State& state) {
+    const vx::TFormatSettings fs = AppFormat();
+    Run(state, [&](double v) {
+        char buf[400];
+        return vx::FloatToText(buf, v, vx::TFloatFormat::ffNumber, 15, 2, fs);
+    });
+}
+BENCHMARK(BM_FloatToTextBuffer);
+
+void BM_FormatShort(benchmark::State& state) {
+    const vx::TFormatSettings fs = AppFormat();
+    Run(state, [&](double v) { return vx::Format("%s %d %.2f", {"ab", 7, v}, fs); });
+}
+BENCHMARK(BM_FormatShort);
+
+// A 20-character result outgrows the string's own buffer: one allocation, which
+// shows the counter is live.
+void BM_FloatToStrLong(benchmark::State& state) {
+    const vx::TFormatSettings fs = AppFormat();
+    Run(state, [&](double v) { return vx::FloatToStr(v * 1.2345678901234E20, fs); });
+}
+BENCHMARK(BM_FloatToStrLong);
+
+void BM_StrToFloat(benchmark::State& state) {
+    const vx::TFormatSettings fs = AppFormat();
+    Run(state, [&](double) { return vx::StrToFloatDef("1234,5678", 0, fs); });
+}
+BENCHMARK(BM_StrToFloat);
+
+}  // namespace
