@@ -17,4 +17,11 @@ public:
     using Exception::Exception;
 };
 
+// An index or argument outside its range ("Argument out of range").
+class EArgumentOutOfRangeException : public Exception {
+public:
+    EArgumentOutOfRangeException() : Exception("Argument out of range") {}
+    using Exception::Exception;
+};
+
 }  // namespace vx
