@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/codelists.h"
+#include "foundation/rounding.h"
+#include "platform/formatsettings.h"
+
+namespace vx {
+namespace {
+
+struct RoundCase {
+    double value;
+    int digits;
+    double expected;
+};
+
+const RoundCase kRoundCases[] = {
+    {2.675, 2, 2.68},
+    {-2.675, 2, -2.68},
+    {1.005, 2, 1.01},
+    {-1.005, 2, -1.01},
+    {2.5, 0, 3},
+    {-2.5, 0, -3},
+    {-0.5, 0, -1},
+    {0.5, 0, 1},
+    {0.49, 0, 0},
+    {-0.4, 0, 0},
+    {0.00004, 2, 0},
+    {1e-7, 2, 0},            // the scaled text needs an exponent: fixed form
+    {-1e-7, 2, 0},
+    {10000000000000.0, 2, 10000000000000.0},  // scaled 1E15
+    {1e20, 2, 1e20},         // beyond the fixed form's digits: unchanged
+    {5.0, 2, 5.0},           // no fraction at that scale: unchanged
+    {123.0, 0, 123.0},
+    {1.45, 1, 1.5},
+    {-1.45, 1, -1.5},
+    {1.44999, 1, 1.4},
+    {123456789.125, 2, 123456789.13},
+    {-123456789.125, 2, -123456789.13},
+    {0.1234567895, 9, 0.12345679},
+    {0.123456789, 9, 0.123456789},
+    {1.23456785, 8, 1.23456785},
+    {0.0000123456785, 9, 0.000012346},
+    {99.995, 2, 100.0},
+    {1234567.8949, 3, 1234567.895},
+    {0.285, 2, 0.29},        // binary 0.28499999...
+    {1.115, 2, 1.12},
+};
+
+class RoundingTest : public ::testing::TestWithParam<char> {
+protected:
+    void SetUp() override {
+        saved_ = FormatSettings();
+        FormatSettings().DecimalSeparator = GetParam();
+        FormatSettings().ThousandSeparator = GetParam() == ',' ? ' ' : ',';
+    }
+    void TearDown() override { FormatSettings() = saved_; }
+    TFormatSettings saved_;
+};
+
+TEST_P(RoundingTest, HalfAwayFromZeroOnTheDecimalText) {
+    for (const RoundCase& c : kRoundCases) {
+        EXPECT_DOUBLE_EQ(RoundToDecimals(c.value, c.digits), c.expected) << c.value << " at " << c.digits;
+    }
+}
+
+TEST_P(RoundingTest, SpecialsComeBackUnchanged) {
+    EXPECT_TRUE(std::isnan(RoundToDecimals(std::nan(""), 2)));
+    EXPECT_EQ(RoundToDecimals(HUGE_VAL, 2), HUGE_VAL);
+    EXPECT_EQ(RoundToDecimals(0.0, 2), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, RoundingTest, ::testing::Values(',', '.'));
+
+TEST(CodeLists, ExactMembershipIgnoringCase) {
+    EXPECT_TRUE(IsInCodeList("ua", {"RFTA", "UA"}));
+    EXPECT_FALSE(IsInCodeList("U", {"RFTA", "UA"}));
+    EXPECT_FALSE(IsInCodeList("", {"RFTA", "UA"}));
+    EXPECT_TRUE(IsInCodeList("", {"", "UA"}));
+    EXPECT_TRUE(IsInCodeList("Abc", std::vector<std::string>{"x", "ABC"}));
+    EXPECT_FALSE(IsInCodeList("x", {}));
+
+    for (const char* t : {"RFTA", "rfts", "Ua"}) EXPECT_TRUE(IsUAGroupBenefitType(t)) << t;
+    for (const char* t : {"RFT", "UAX", "SU", ""}) EXPECT_FALSE(IsUAGroupBenefitType(t)) << t;
+    for (const char* t : {"IMVS", "su"}) EXPECT_TRUE(IsSUGroupBenefitType(t)) << t;
+    for (const char* t : {"IMV", "S", "UA"}) EXPECT_FALSE(IsSUGroupBenefitType(t)) << t;
+
+    for (int p = 500; p <= 506; ++p) EXPECT_EQ(IsPackage501To505(p), p >= 501 && p <= 505) << p;
+
+    for (const char* c : {"030043", "033872", "022872", "024574", "023339"})
+        EXPECT_TRUE(IsPortfolioBrokerCode(c)) << c;
+    // Fragments and separators of the list are not broker codes.
+    for (const char* c : {"", "0338", ",", "3,0", "030043,033872", "30043", "0300430"})
+        EXPECT_FALSE(IsPortfolioBrokerCode(c)) << c;
+}
+
+TEST(Colours, RedInTheLowestByte) {
+    EXPECT_EQ(RGBColor(0x12, 0x34, 0x56), 0x563412u);
+    EXPECT_EQ(RGBColor(255, 0, 0), 255u);
+    EXPECT_EQ(ColorRefToAlphaColor(RGBColor(0x12, 0x34, 0x56)), 0xFF123456u);
+    EXPECT_EQ(ColorRefToAlphaColor(0), 0xFF000000u);
+}
+
+}  // namespace
+}  // namespace vx
