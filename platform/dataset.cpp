@@ -1,0 +1,648 @@
+#include "platform/dataset.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <limits>
+
+namespace vx {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kTypeNames{
+    "unknown", "string", "memo", "smallint", "integer", "largeint",
+    "largeuint", "float", "boolean", "date", "datetime", "blob"};
+
+bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+const TValue& NullValue() {
+    static const TValue v = TValue::Null();
+    return v;
+}
+
+bool IsBlankText(const TValue& v) {
+    const std::string* t = v.TextPtr();
+    return t && Trim(*t).empty();
+}
+
+}  // namespace
+
+std::string_view FieldTypeName(TFieldType type) { return kTypeNames[static_cast<std::size_t>(type)]; }
+
+bool FieldTypeFromName(std::string_view name, TFieldType& type) {
+    for (std::size_t i = 0; i < kTypeNames.size(); ++i) {
+        if (SameText(name, kTypeNames[i])) {
+            type = static_cast<TFieldType>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+TFieldType FieldTypeFromDeclaredType(std::string_view declared, int& size) {
+    size = 0;
+    std::string d = LowerCase(Trim(declared));
+    std::size_t paren = d.find('(');
+    if (paren != std::string::npos) {
+        std::size_t i = paren + 1;
+        int n = 0;
+        while (i < d.size() && std::isdigit(static_cast<unsigned char>(d[i]))) n = n * 10 + (d[i++] - '0');
+        size = n;
+        d = Trim(d.substr(0, paren));
+    }
+    auto has = [&](std::string_view w) { return d.find(w) != std::string::npos; };
+    if (d.empty()) return TFieldType::ftUnknown;
+    if (has("unsigned") && has("big")) return TFieldType::ftLargeUint;
+    if (has("bigint") || has("int64") || d == "largeint") return TFieldType::ftLargeint;
+    if (has("smallint") || has("int16") || has("tinyint")) return TFieldType::ftSmallint;
+    if (has("bool") || d == "bit") return TFieldType::ftBoolean;
+    if (has("datetime") || has("timestamp")) return TFieldType::ftDateTime;
+    if (d == "date") return TFieldType::ftDate;
+    if (has("int")) return TFieldType::ftInteger;
+    if (has("char") || has("clob") || has("text") || has("string")) {
+        return size > 0 ? TFieldType::ftString : TFieldType::ftMemo;
+    }
+    if (has("blob") || has("binary")) return TFieldType::ftBlob;
+    if (has("real") || has("floa") || has("doub") || has("numeric") || has("decimal") ||
+        has("money") || has("currency")) {
+        size = 0;
+        return TFieldType::ftFloat;
+    }
+    return TFieldType::ftMemo;
+}
+
+// ---------------------------------------------------------------------------------
+// TField
+
+const std::string& TField::FieldName() const { return ds_->defs_[static_cast<std::size_t>(index_)].Name; }
+TFieldType TField::DataType() const { return ds_->defs_[static_cast<std::size_t>(index_)].DataType; }
+int TField::Size() const { return ds_->defs_[static_cast<std::size_t>(index_)].Size; }
+const TValue& TField::Value() const { return ds_->CellForRead(index_); }
+std::string TField::AsString() const { return Value().AsString(); }
+std::int64_t TField::AsInteger() const { return Value().AsInteger(); }
+double TField::AsFloat() const { return Value().AsFloat(); }
+TDateTime TField::AsDateTime() const { return Value().AsDateTime(); }
+bool TField::AsBoolean() const { return Value().AsBoolean(); }
+void TField::SetValue(const TValue& value) { ds_->WriteCell(index_, value); }
+
+// ---------------------------------------------------------------------------------
+// TDataSet
+
+TDataSet::~TDataSet() = default;
+
+void TDataSet::RaiseError(const std::string& message) const {
+    if (name_.empty()) throw EDatabaseError(message);
+    throw EDatabaseError(name_ + ": " + message);
+}
+
+void TDataSet::CheckActive() const {
+    if (!Active()) RaiseError("Cannot perform this operation on a closed dataset");
+}
+
+TField& TDataSet::Fields(int index) {
+    if (index < 0 || index >= FieldCount()) RaiseError("List index out of bounds (" + IntToStr(index) + ")");
+    return *fields_[static_cast<std::size_t>(index)];
+}
+
+const TField& TDataSet::Fields(int index) const { return const_cast<TDataSet*>(this)->Fields(index); }
+
+int TDataSet::FieldIndex(std::string_view name) const {
+    auto it = fieldIndex_.find(std::string(name));
+    return it == fieldIndex_.end() ? -1 : it->second;
+}
+
+TField* TDataSet::FindField(std::string_view name) {
+    int i = FieldIndex(name);
+    return i < 0 ? nullptr : fields_[static_cast<std::size_t>(i)].get();
+}
+
+TField& TDataSet::FieldByName(std::string_view name) {
+    TField* f = FindField(name);
+    if (!f) RaiseError("Field '" + std::string(name) + "' not found");
+    return *f;
+}
+
+const TField& TDataSet::FieldByName(std::string_view name) const {
+    return const_cast<TDataSet*>(this)->FieldByName(name);
+}
+
+void TDataSet::SetDefs(std::vector<TFieldDef> defs) {
+    defs_ = std::move(defs);
+    BuildFields();
+}
+
+void TDataSet::BuildFields() {
+    fields_.clear();
+    fieldIndex_.clear();
+    for (std::size_t i = 0; i < defs_.size(); ++i) {
+        fields_.push_back(std::unique_ptr<TField>(new TField(this, static_cast<int>(i))));
+        fieldIndex_.emplace(defs_[i].Name, static_cast<int>(i));  // first of equal names wins
+    }
+}
+
+void TDataSet::OpenWith(std::vector<TFieldDef> defs, std::vector<TRow> rows) {
+    defs_ = std::move(defs);
+    BuildFields();
+    rows_ = std::move(rows);
+    for (TRow& r : rows_) r.resize(defs_.size(), TValue::Null());
+    state_ = TDataSetState::dsBrowse;
+    modified_ = false;
+    editRow_ = insertAt_ = -1;
+    terms_.clear();
+    useVisible_ = false;
+    if (filtered_ && !filterText_.empty()) {
+        try {
+            terms_ = ParseFilter(filterText_);
+            useVisible_ = true;
+        } catch (...) {
+            state_ = TDataSetState::dsInactive;
+            rows_.clear();
+            throw;
+        }
+    }
+    Refilter(-1, 0);
+    eof_ = IsEmpty();
+    bof_ = true;
+}
+
+void TDataSet::Close() {
+    if (state_ == TDataSetState::dsInactive) return;
+    state_ = TDataSetState::dsInactive;
+    rows_.clear();
+    visible_.clear();
+    terms_.clear();
+    useVisible_ = false;
+    editBuf_.clear();
+    editRow_ = insertAt_ = -1;
+    modified_ = false;
+    pos_ = -1;
+    eof_ = bof_ = true;
+    fields_.clear();
+    fieldIndex_.clear();
+    DoClose();
+}
+
+void TDataSet::DoBeforeScroll() {
+    if (BeforeScroll) BeforeScroll(*this);
+}
+
+void TDataSet::DoAfterScroll() {
+    if (AfterScroll) AfterScroll(*this);
+}
+
+int TDataSet::CurrentRowIndex() const {
+    if (pos_ < 0 || pos_ >= VisibleCount()) return -1;
+    return VisibleRow(pos_);
+}
+
+bool TDataSet::RowPasses(const TRow& row) const {
+    for (const FilterTerm& t : terms_) {
+        const TValue& cell = row[static_cast<std::size_t>(t.field)];
+        if (cell.IsEmptyOrNull()) return false;
+        if (VarCompareValue(cell, t.value) != 0) return false;
+    }
+    return true;
+}
+
+void TDataSet::Refilter(int keepRow, int fallbackPos) {
+    if (useVisible_) {
+        visible_.clear();
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (RowPasses(rows_[i])) visible_.push_back(static_cast<int>(i));
+        }
+    } else {
+        visible_.clear();
+    }
+    int count = VisibleCount();
+    pos_ = -1;
+    if (count == 0) return;
+    if (keepRow >= 0) {
+        if (!useVisible_) {
+            if (keepRow < count) pos_ = keepRow;
+        } else {
+            auto it = std::lower_bound(visible_.begin(), visible_.end(), keepRow);
+            if (it != visible_.end() && *it == keepRow) pos_ = static_cast<int>(it - visible_.begin());
+        }
+    }
+    if (pos_ < 0) pos_ = std::clamp(fallbackPos, 0, count - 1);
+}
+
+void TDataSet::CheckBrowseMode() {
+    CheckActive();
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
+        if (modified_) Post();
+        else Cancel();
+    }
+}
+
+void TDataSet::First() {
+    CheckBrowseMode();
+    DoBeforeScroll();
+    pos_ = IsEmpty() ? -1 : 0;
+    eof_ = IsEmpty();
+    bof_ = true;
+    DoAfterScroll();
+}
+
+void TDataSet::Last() {
+    CheckBrowseMode();
+    DoBeforeScroll();
+    pos_ = VisibleCount() - 1;
+    eof_ = true;
+    bof_ = IsEmpty();
+    DoAfterScroll();
+}
+
+void TDataSet::Next() {
+    CheckBrowseMode();
+    DoBeforeScroll();
+    if (pos_ + 1 < VisibleCount()) {
+        ++pos_;
+        eof_ = false;
+        bof_ = false;
+    } else {
+        eof_ = true;
+    }
+    DoAfterScroll();
+}
+
+void TDataSet::Prior() {
+    CheckBrowseMode();
+    DoBeforeScroll();
+    if (pos_ > 0) {
+        --pos_;
+        bof_ = false;
+        eof_ = false;
+    } else {
+        bof_ = true;
+    }
+    DoAfterScroll();
+}
+
+int TDataSet::RecNo() const {
+    if (!Active() || pos_ < 0) return 0;
+    return pos_ + 1;
+}
+
+void TDataSet::SetRecNo(int recNo) {
+    CheckBrowseMode();
+    int count = VisibleCount();
+    if (count == 0) return;
+    int target = std::clamp(recNo, 1, count) - 1;
+    if (target == pos_) return;
+    DoBeforeScroll();
+    pos_ = target;
+    eof_ = bof_ = false;
+    DoAfterScroll();
+}
+
+bool TDataSet::Locate(std::string_view keyFields, const std::vector<TValue>& keyValues,
+                      TLocateOptions options) {
+    CheckBrowseMode();
+    std::vector<int> idx;
+    std::size_t start = 0;
+    while (start <= keyFields.size()) {
+        std::size_t end = keyFields.find(';', start);
+        if (end == std::string_view::npos) end = keyFields.size();
+        std::string name = Trim(keyFields.substr(start, end - start));
+        if (!name.empty()) idx.push_back(FieldByName(name).Index());
+        start = end + 1;
+    }
+    if (idx.empty() || idx.size() != keyValues.size()) RaiseError("Locate: fields and values do not match");
+    auto matches = [&](const TValue& cell, const TValue& key) {
+        if (key.IsEmptyOrNull() || cell.IsEmptyOrNull()) return key.IsEmptyOrNull() && cell.IsEmptyOrNull();
+        const std::string* ct = cell.TextPtr();
+        if (ct && (options.CaseInsensitive || options.PartialKey)) {
+            std::string k = key.AsString();
+            std::string_view c = *ct;
+            if (options.PartialKey) c = c.substr(0, std::min(c.size(), k.size()));
+            return options.CaseInsensitive ? SameText(c, k) : c == k;
+        }
+        return VarCompareValue(cell, key) == 0;
+    };
+    int count = VisibleCount();
+    for (int p = 0; p < count; ++p) {
+        const TRow& row = rows_[static_cast<std::size_t>(VisibleRow(p))];
+        bool all = true;
+        for (std::size_t k = 0; k < idx.size() && all; ++k) all = matches(row[static_cast<std::size_t>(idx[k])], keyValues[k]);
+        if (all) {
+            DoBeforeScroll();
+            pos_ = p;
+            eof_ = bof_ = false;
+            DoAfterScroll();
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------
+// Filters
+
+std::vector<TDataSet::FilterTerm> TDataSet::ParseFilter(std::string_view text) const {
+    std::vector<FilterTerm> terms;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto fail = [&]() -> void { RaiseError("Filter expression not supported: " + std::string(text)); };
+    auto skip = [&] {
+        while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    };
+    int depth = 0;
+    bool expectTerm = true;
+    while (true) {
+        skip();
+        if (i >= n) break;
+        char c = text[i];
+        if (expectTerm) {
+            if (c == '(') {
+                ++depth;
+                ++i;
+                continue;
+            }
+            // Column name: plain, [bracketed] or "quoted".
+            std::string name;
+            if (c == '[' || c == '"') {
+                char close = c == '[' ? ']' : '"';
+                std::size_t e = text.find(close, i + 1);
+                if (e == std::string_view::npos) fail();
+                name = std::string(text.substr(i + 1, e - i - 1));
+                i = e + 1;
+            } else if (IsIdentStart(c)) {
+                std::size_t s = i;
+                while (i < n && IsIdentChar(text[i])) ++i;
+                name = std::string(text.substr(s, i - s));
+            } else {
+                fail();
+            }
+            skip();
+            if (i >= n || text[i] != '=') fail();
+            ++i;
+            skip();
+            if (i >= n) fail();
+            TValue literal;
+            c = text[i];
+            if (c == '\'') {
+                std::string v;
+                ++i;
+                bool closed = false;
+                while (i < n) {
+                    if (text[i] == '\'') {
+                        if (i + 1 < n && text[i + 1] == '\'') {
+                            v += '\'';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        closed = true;
+                        break;
+                    }
+                    v += text[i++];
+                }
+                if (!closed) fail();
+                literal = TValue(std::move(v));
+            } else if (c == '-' || c == '+' || std::isdigit(static_cast<unsigned char>(c))) {
+                std::size_t s = i;
+                ++i;
+                bool isFloat = false;
+                while (i < n && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) {
+                    if (text[i] == '.') isFloat = true;
+                    ++i;
+                }
+                std::string num(text.substr(s, i - s));
+                if (isFloat) {
+                    TFormatSettings fs;
+                    fs.DecimalSeparator = '.';
+                    double d = 0;
+                    if (!TryStrToFloat(num, d, fs)) fail();
+                    literal = TValue(d);
+                } else {
+                    std::int64_t v = 0;
+                    if (!TryStrToInt64(num[0] == '+' ? num.substr(1) : num, v)) fail();
+                    literal = TValue(static_cast<long long>(v));
+                }
+            } else {
+                fail();
+            }
+            int field = FieldIndex(name);
+            if (field < 0) RaiseError("Field '" + name + "' not found");
+            terms.push_back({field, std::move(literal)});
+            expectTerm = false;
+        } else {
+            if (c == ')') {
+                if (depth == 0) fail();
+                --depth;
+                ++i;
+                continue;
+            }
+            if (n - i >= 3 && SameText(text.substr(i, 3), "and") && (n - i == 3 || !IsIdentChar(text[i + 3]))) {
+                i += 3;
+                expectTerm = true;
+                continue;
+            }
+            fail();
+        }
+    }
+    if (depth != 0 || (expectTerm && !terms.empty())) fail();
+    return terms;
+}
+
+void TDataSet::ApplyFilterChange(std::string newText, bool newFiltered) {
+    if (!Active()) {
+        filterText_ = std::move(newText);
+        filtered_ = newFiltered;
+        return;
+    }
+    CheckBrowseMode();
+    std::vector<FilterTerm> terms;
+    bool use = newFiltered && !Trim(newText).empty();
+    if (use) terms = ParseFilter(newText);  // raises before anything changes
+    DoBeforeScroll();
+    int keep = CurrentRowIndex();
+    filterText_ = std::move(newText);
+    filtered_ = newFiltered;
+    terms_ = std::move(terms);
+    useVisible_ = use;
+    Refilter(keep, 0);
+    eof_ = IsEmpty();
+    bof_ = pos_ <= 0;
+    DoAfterScroll();
+}
+
+void TDataSet::SetFilter(std::string_view text) {
+    if (text == filterText_) return;
+    ApplyFilterChange(std::string(text), filtered_);
+}
+
+void TDataSet::SetFiltered(bool filtered) {
+    if (filtered == filtered_) return;
+    ApplyFilterChange(filterText_, filtered);
+}
+
+// ---------------------------------------------------------------------------------
+// Editing
+
+const TValue& TDataSet::CellForRead(int index) const {
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
+        return editBuf_[static_cast<std::size_t>(index)];
+    }
+    int row = CurrentRowIndex();
+    if (row < 0) return NullValue();
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)];
+}
+
+TValue TDataSet::ConvertForField(int index, const TValue& value) const {
+    const TFieldDef& def = defs_[static_cast<std::size_t>(index)];
+    if (value.IsEmptyOrNull()) return TValue::Null();
+    switch (def.DataType) {
+        case TFieldType::ftString:
+        case TFieldType::ftMemo:
+        case TFieldType::ftBlob:
+            if (value.TextPtr()) return value;
+            return TValue(value.AsString());
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftLargeint:
+        case TFieldType::ftLargeUint: {
+            if (IsBlankText(value)) return TValue::Null();
+            std::int64_t v = value.AsInteger();
+            std::int64_t lo = std::numeric_limits<std::int64_t>::min(), hi = std::numeric_limits<std::int64_t>::max();
+            if (def.DataType == TFieldType::ftSmallint) {
+                lo = -32768;
+                hi = 32767;
+            } else if (def.DataType == TFieldType::ftInteger) {
+                lo = std::numeric_limits<std::int32_t>::min();
+                hi = std::numeric_limits<std::int32_t>::max();
+            }
+            if (v < lo || v > hi) {
+                RaiseError(IntToStr(v) + " is not a valid value for field '" + def.Name +
+                           "'. The allowed range is " + IntToStr(lo) + " to " + IntToStr(hi));
+            }
+            return TValue(static_cast<long long>(v));
+        }
+        case TFieldType::ftFloat:
+            if (IsBlankText(value)) return TValue::Null();
+            return TValue(value.AsFloat());
+        case TFieldType::ftBoolean:
+            if (IsBlankText(value)) return TValue::Null();
+            return TValue(value.AsBoolean());
+        case TFieldType::ftDate:
+        case TFieldType::ftDateTime:
+            if (IsBlankText(value)) return TValue::Null();
+            return TValue::FromDateTime(value.AsDateTime());
+        case TFieldType::ftUnknown:
+            break;
+    }
+    return value;
+}
+
+void TDataSet::WriteCell(int index, const TValue& value) {
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) {
+        RaiseError("Dataset not in edit or insert mode");
+    }
+    editBuf_[static_cast<std::size_t>(index)] = ConvertForField(index, value);
+    modified_ = true;
+}
+
+void TDataSet::Edit() {
+    CheckActive();
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) return;
+    if (!CanModify()) RaiseError("Cannot modify a read-only dataset");
+    if (IsEmpty()) {
+        Append();
+        return;
+    }
+    editRow_ = CurrentRowIndex();
+    editBuf_ = rows_[static_cast<std::size_t>(editRow_)];
+    modified_ = false;
+    state_ = TDataSetState::dsEdit;
+}
+
+void TDataSet::Append() {
+    CheckBrowseMode();
+    if (!CanModify()) RaiseError("Cannot modify a read-only dataset");
+    DoBeforeScroll();
+    savedPos_ = pos_;
+    insertAt_ = static_cast<int>(rows_.size());
+    editBuf_.assign(defs_.size(), TValue::Null());
+    modified_ = false;
+    state_ = TDataSetState::dsInsert;
+    eof_ = bof_ = false;
+    DoAfterScroll();
+}
+
+void TDataSet::Insert() {
+    CheckBrowseMode();
+    if (!CanModify()) RaiseError("Cannot modify a read-only dataset");
+    DoBeforeScroll();
+    savedPos_ = pos_;
+    int cur = CurrentRowIndex();
+    insertAt_ = cur < 0 ? static_cast<int>(rows_.size()) : cur;
+    editBuf_.assign(defs_.size(), TValue::Null());
+    modified_ = false;
+    state_ = TDataSetState::dsInsert;
+    eof_ = bof_ = false;
+    DoAfterScroll();
+}
+
+void TDataSet::Post() {
+    CheckActive();
+    if (state_ == TDataSetState::dsEdit) {
+        rows_[static_cast<std::size_t>(editRow_)] = std::move(editBuf_);
+        int keep = editRow_;
+        state_ = TDataSetState::dsBrowse;
+        editRow_ = -1;
+        editBuf_.clear();
+        modified_ = false;
+        Refilter(keep, pos_);
+    } else if (state_ == TDataSetState::dsInsert) {
+        int at = insertAt_;
+        rows_.insert(rows_.begin() + at, std::move(editBuf_));
+        state_ = TDataSetState::dsBrowse;
+        insertAt_ = -1;
+        editBuf_.clear();
+        modified_ = false;
+        Refilter(at, savedPos_ < 0 ? 0 : savedPos_);
+    } else {
+        return;
+    }
+    eof_ = IsEmpty();
+    bof_ = pos_ <= 0;
+}
+
+void TDataSet::Cancel() {
+    if (state_ == TDataSetState::dsEdit) {
+        state_ = TDataSetState::dsBrowse;
+        editRow_ = -1;
+    } else if (state_ == TDataSetState::dsInsert) {
+        state_ = TDataSetState::dsBrowse;
+        insertAt_ = -1;
+        pos_ = savedPos_ < VisibleCount() ? savedPos_ : VisibleCount() - 1;
+        eof_ = IsEmpty();
+    } else {
+        return;
+    }
+    editBuf_.clear();
+    modified_ = false;
+}
+
+void TDataSet::Delete() {
+    CheckActive();
+    if (state_ == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (state_ == TDataSetState::dsEdit) Cancel();
+    if (!CanModify()) RaiseError("Cannot modify a read-only dataset");
+    if (IsEmpty()) RaiseError("Cannot perform this operation on an empty dataset");
+    DoBeforeScroll();
+    int row = CurrentRowIndex();
+    int pos = pos_;
+    rows_.erase(rows_.begin() + row);
+    Refilter(-1, pos);
+    eof_ = IsEmpty();
+    bof_ = pos_ <= 0;
+    DoAfterScroll();
+}
+
+}  // namespace vx

@@ -1,0 +1,240 @@
+#pragma once
+// Datasets held in memory: typed field definitions, rows of TValue cells, a cursor
+// over the rows that pass the filter, and the scroll events. Query results and
+// memory tables share this base.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/exceptions.h"
+#include "platform/textfmt.h"
+#include "platform/value.h"
+
+namespace vx {
+
+// Errors of the dataset layer (closed dataset, field not found, not in edit mode ...).
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class TFieldType {
+    ftUnknown,
+    ftString,     // text with a size
+    ftMemo,       // text without a size
+    ftSmallint,   // int16
+    ftInteger,    // int32
+    ftLargeint,   // int64
+    ftLargeUint,  // uint64 (held as int64)
+    ftFloat,
+    ftBoolean,
+    ftDate,
+    ftDateTime,
+    ftBlob,
+};
+
+std::string_view FieldTypeName(TFieldType type);
+bool FieldTypeFromName(std::string_view name, TFieldType& type);
+// The field type of a declared SQL column type ("varchar(64)", "smallint", "double",
+// "datetime", "boolean", "unsigned bigint" ...); size is the declared length or 0.
+TFieldType FieldTypeFromDeclaredType(std::string_view declared, int& size);
+
+struct TFieldDef {
+    std::string Name;
+    TFieldType DataType = TFieldType::ftString;
+    int Size = 0;
+    bool Required = false;
+    friend bool operator==(const TFieldDef&, const TFieldDef&) = default;
+};
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+struct TLocateOptions {
+    bool CaseInsensitive = false;
+    bool PartialKey = false;
+};
+
+class TDataSet;
+
+// One column of a dataset, read and written on the dataset's current row.
+class TField {
+public:
+    const std::string& FieldName() const;
+    TFieldType DataType() const;
+    int Size() const;
+    int Index() const { return index_; }
+    TDataSet& DataSet() const { return *ds_; }
+
+    // The cell of the current row (or of the pending edit); Null without a current row.
+    const TValue& Value() const;
+    bool IsNull() const { return Value().IsEmptyOrNull(); }
+    std::string AsString() const;
+    std::int64_t AsInteger() const;
+    std::int64_t AsLargeInt() const { return AsInteger(); }
+    double AsFloat() const;
+    TDateTime AsDateTime() const;
+    bool AsBoolean() const;
+
+    // Writes need the edit or insert state. Values are converted to the field's type
+    // (an empty text stores Null in a number or date field).
+    void SetValue(const TValue& value);
+    void SetAsString(std::string_view value) { SetValue(TValue(value)); }
+    void SetAsInteger(std::int64_t value) { SetValue(TValue(static_cast<long long>(value))); }
+    void SetAsFloat(double value) { SetValue(TValue(value)); }
+    void SetAsDateTime(TDateTime value) { SetValue(TValue::FromDateTime(value)); }
+    void SetAsBoolean(bool value) { SetValue(TValue(value)); }
+    void Clear() { SetValue(TValue::Null()); }
+
+private:
+    friend class TDataSet;
+    TField(TDataSet* ds, int index) : ds_(ds), index_(index) {}
+    TDataSet* ds_;
+    int index_;
+};
+
+class TDataSet {
+public:
+    using TRow = std::vector<TValue>;
+    using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
+
+    TDataSet() = default;
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    int Tag = 0;
+
+    bool Active() const { return state_ != TDataSetState::dsInactive; }
+    TDataSetState State() const { return state_; }
+
+    // Structure. FieldDefs describe the columns; Fields exist while the dataset is open.
+    const std::vector<TFieldDef>& FieldDefs() const { return defs_; }
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField& Fields(int index);
+    const TField& Fields(int index) const;
+    // Column names compare without case. A missing name raises "Field 'X' not found".
+    TField& FieldByName(std::string_view name);
+    const TField& FieldByName(std::string_view name) const;
+    TField* FindField(std::string_view name);
+    int FieldIndex(std::string_view name) const;  // -1 when absent
+
+    // Navigation over the visible rows (those that pass the filter). Each move runs
+    // BeforeScroll and AfterScroll; a pending edit is posted first (cancelled when
+    // nothing was changed).
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const { return VisibleCount() == 0; }
+    int RecordCount() const { return VisibleCount(); }
+    // 1-based position among the visible rows; 0 when there is none.
+    int RecNo() const;
+    // Moves to a position; below 1 selects the first visible row and beyond the last
+    // selects the last. Moving to the current position changes nothing and runs no event.
+    void SetRecNo(int recNo);
+    // Finds the first visible row whose columns (names separated by ";") equal the values.
+    bool Locate(std::string_view keyFields, const std::vector<TValue>& keyValues,
+                TLocateOptions options = {});
+
+    // Filter: a conjunction of column = value conditions, e.g.
+    // "LIFE_ASSURED_SEQ_NO = 2 and (BENEFIT_SEQ_NO = '1')". A change re-positions the
+    // cursor: the current row stays when it still passes, else the first visible row
+    // becomes current; BeforeScroll and AfterScroll run either way.
+    const std::string& Filter() const { return filterText_; }
+    void SetFilter(std::string_view text);
+    bool Filtered() const { return filtered_; }
+    void SetFiltered(bool filtered);
+
+    TDataSetNotifyEvent BeforeScroll;
+    TDataSetNotifyEvent AfterScroll;
+
+    // Attached controls do not exist in the core; the count is kept for callers that pair them.
+    void DisableControls() { ++controlsDisabled_; }
+    void EnableControls() {
+        if (controlsDisabled_ > 0) --controlsDisabled_;
+    }
+    bool ControlsDisabled() const { return controlsDisabled_ > 0; }
+
+    // Editing (only datasets that allow it; others raise "Cannot modify a read-only dataset").
+    // Edit on a dataset without a visible row appends a row instead.
+    void Edit();
+    void Append();
+    void Insert();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return modified_; }
+    // Posts a pending edit when something changed, else cancels it.
+    void CheckBrowseMode();
+
+    void Close();
+
+    // Every stored row, whatever the filter, in storage order.
+    int TotalRowCount() const { return static_cast<int>(rows_.size()); }
+    const TRow& StoredRow(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
+
+protected:
+    virtual bool CanModify() const { return false; }
+    // Opens with the given structure and rows; the cursor is on the first visible row.
+    void OpenWith(std::vector<TFieldDef> defs, std::vector<TRow> rows);
+    void SetDefs(std::vector<TFieldDef> defs);
+    virtual void DoClose() {}
+    void CheckActive() const;
+    void DoBeforeScroll();
+    void DoAfterScroll();
+    // Rebuilds the visible rows and puts the cursor on the row with the given storage
+    // index when it is visible, else on the nearest visible position to fallbackPos.
+    void Refilter(int keepRow, int fallbackPos);
+    int CurrentRowIndex() const;  // storage index of the current row, -1 when none
+    int VisibleCount() const {
+        return useVisible_ ? static_cast<int>(visible_.size()) : static_cast<int>(rows_.size());
+    }
+    int VisibleRow(int pos) const { return useVisible_ ? visible_[static_cast<std::size_t>(pos)] : pos; }
+    TValue ConvertForField(int index, const TValue& value) const;
+    void RaiseError(const std::string& message) const;
+
+    std::vector<TFieldDef> defs_;
+    std::vector<TRow> rows_;
+    int pos_ = -1;  // position among the visible rows
+    bool eof_ = true;
+    bool bof_ = true;
+
+private:
+    friend class TField;
+    struct FilterTerm {
+        int field;
+        TValue value;
+    };
+    std::vector<FilterTerm> ParseFilter(std::string_view text) const;
+    bool RowPasses(const TRow& row) const;
+    void BuildFields();
+    void ApplyFilterChange(std::string newText, bool newFiltered);
+    const TValue& CellForRead(int index) const;
+    void WriteCell(int index, const TValue& value);
+
+    std::string name_;
+    TDataSetState state_ = TDataSetState::dsInactive;
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> fieldIndex_;
+    std::string filterText_;
+    bool filtered_ = false;
+    std::vector<FilterTerm> terms_;
+    bool useVisible_ = false;
+    std::vector<int> visible_;
+    int controlsDisabled_ = 0;
+    TRow editBuf_;
+    int editRow_ = -1;        // storage index of the row being edited
+    int insertAt_ = -1;       // storage index where an insert goes
+    int savedPos_ = -1;       // position to return to when an insert is cancelled
+    bool modified_ = false;
+};
+
+}  // namespace vx
