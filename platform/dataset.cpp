@@ -453,9 +453,14 @@ void TDataSet::ApplyFilterChange(std::string newText, bool newFiltered) {
         filtered_ = newFiltered;
         return;
     }
+    bool use = newFiltered && !Trim(newText).empty();
+    if (!use && !useVisible_) {  // the view does not change
+        filterText_ = std::move(newText);
+        filtered_ = newFiltered;
+        return;
+    }
     CheckBrowseMode();
     std::vector<FilterTerm> terms;
-    bool use = newFiltered && !Trim(newText).empty();
     if (use) terms = ParseFilter(newText);  // raises before anything changes
     DoBeforeScroll();
     int keep = CurrentRowIndex();

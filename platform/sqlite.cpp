@@ -347,7 +347,7 @@ void TSQLiteConnection::SetTraceSink(TTraceSink sink) {
     }
 }
 
-unsigned TSQLiteConnection::TraceCallback(unsigned type, void* ctx, void* /*p*/, void* x) {
+int TSQLiteConnection::TraceCallback(unsigned type, void* ctx, void* /*p*/, void* x) {
     auto* self = static_cast<TSQLiteConnection*>(ctx);
     if (type != SQLITE_TRACE_STMT || !self->trace_) return 0;
     // The unexpanded text: bound values (and so keys) never appear in it.
@@ -462,7 +462,7 @@ bool TSQLiteConnection::EncryptPlainDatabase(const std::string& fileName, std::s
     {
         TSQLiteConnection c;
         TConnectionOptions o;
-        o.Mode = TOpenMode::ReadWrite;
+        o.Mode = TOpenMode::CreateUTF8;  // lets ATTACH create the new file
         o.PageSize = 0;
         c.Open(fileName, o);
         try {
@@ -540,6 +540,9 @@ void TQuery::Run(bool collectRows, std::vector<TFieldDef>* defs, std::vector<TRo
         }
     }
     if (connection_->Tracing()) connection_->SetPendingTraceValues(std::move(traceValues));
+    // Column names and types are read after the first step: a cached statement is
+    // prepared again inside step when the schema changed.
+    int rc = sqlite3_step(stmt);
     int columns = sqlite3_column_count(stmt);
     if (collectRows) {
         defs->clear();
@@ -559,8 +562,7 @@ void TQuery::Run(bool collectRows, std::vector<TFieldDef>* defs, std::vector<TRo
             defs->push_back(std::move(def));
         }
     }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
         if (!collectRows) continue;
         TRow row(static_cast<std::size_t>(columns));
         for (int c = 0; c < columns; ++c) {

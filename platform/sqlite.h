@@ -110,7 +110,7 @@ public:
     [[noreturn]] void RaiseError(int code) const;
 
 private:
-    static unsigned TraceCallback(unsigned type, void* ctx, void* p, void* x);
+    static int TraceCallback(unsigned type, void* ctx, void* p, void* x);
     void FinalizeAll();
 
     sqlite3* db_ = nullptr;

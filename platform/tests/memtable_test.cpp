@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/formatsettings.h"
+#include "platform/memtable.h"
+#include "platform/sqlite.h"
+
+namespace vx {
+namespace {
+
+// A table of lives and benefits as the quote model keeps them: keys held as text.
+class MemTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = FormatSettings();
+        FormatSettings() = RegionalFormatSettings();
+        t_.SetName("Benefits");
+        t_.AddFieldDef("LIFE_ASSURED_SEQ_NO", TFieldType::ftString, 10);
+        t_.AddFieldDef("SEQ_NO", TFieldType::ftString, 10);
+        t_.AddFieldDef("insured_amount", TFieldType::ftFloat);
+        t_.CreateDataSet();
+        // life 1: benefits 1, 2; life 2: benefits 3, 4, 5
+        const char* rows[][2] = {{"1", "1"}, {"1", "2"}, {"2", "3"}, {"2", "4"}, {"2", "5"}};
+        for (auto& r : rows) Add(r[0], r[1], 1000.0 * std::stoi(r[1]));
+        t_.First();
+    }
+    void TearDown() override { FormatSettings() = saved_; }
+    void Add(const std::string& life, const std::string& seq, double amount) {
+        t_.Append();
+        t_.FieldByName("life_assured_seq_no").SetAsString(life);
+        t_.FieldByName("seq_no").SetAsString(seq);
+        t_.FieldByName("INSURED_AMOUNT").SetAsFloat(amount);
+        t_.Post();
+    }
+    std::string Seqs() {
+        std::string s;
+        for (t_.First(); !t_.Eof(); t_.Next()) s += t_.FieldByName("SEQ_NO").AsString();
+        return s;
+    }
+    std::string Current() { return t_.FieldByName("SEQ_NO").AsString(); }
+    TMemTable t_;
+    TFormatSettings saved_;
+};
+
+TEST_F(MemTableTest, AppendEditPostCancelDelete) {
+    EXPECT_EQ(t_.RecordCount(), 5);
+    EXPECT_EQ(t_.State(), TDataSetState::dsBrowse);
+    t_.SetRecNo(2);
+    t_.Edit();
+    EXPECT_EQ(t_.State(), TDataSetState::dsEdit);
+    t_.FieldByName("insured_amount").SetAsFloat(5.5);
+    EXPECT_DOUBLE_EQ(t_.FieldByName("insured_amount").AsFloat(), 5.5);
+    t_.Cancel();
+    EXPECT_DOUBLE_EQ(t_.FieldByName("insured_amount").AsFloat(), 2000);
+    t_.Edit();
+    t_.FieldByName("insured_amount").SetAsString("7.25");
+    t_.Post();
+    EXPECT_DOUBLE_EQ(t_.FieldByName("insured_amount").AsFloat(), 7.25);
+    EXPECT_EQ(t_.RecNo(), 2);
+
+    t_.Append();
+    t_.FieldByName("SEQ_NO").SetAsString("6");
+    t_.Cancel();
+    EXPECT_EQ(t_.RecordCount(), 5);
+    EXPECT_EQ(t_.RecNo(), 2);
+
+    t_.Delete();
+    EXPECT_EQ(t_.RecNo(), 2);  // the next row moves up
+    EXPECT_EQ(Current(), "3");
+    t_.Last();
+    t_.Delete();
+    EXPECT_EQ(Current(), "4");
+    EXPECT_EQ(Seqs(), "134");
+
+    EXPECT_THROW(t_.FieldByName("SEQ_NO").SetAsString("x"), EDatabaseError);  // not editing
+}
+
+TEST_F(MemTableTest, NavigationMovesPastTheEndAndPendingEditsArePosted) {
+    t_.Last();
+    EXPECT_TRUE(t_.Eof());
+    EXPECT_EQ(t_.RecNo(), 5);
+    t_.First();
+    EXPECT_TRUE(t_.Bof());
+    EXPECT_FALSE(t_.Eof());
+    t_.Edit();
+    t_.FieldByName("SEQ_NO").SetAsString("9");
+    t_.Next();  // posts first
+    EXPECT_EQ(t_.State(), TDataSetState::dsBrowse);
+    t_.First();
+    EXPECT_EQ(Current(), "9");
+    t_.SetRecNo(99);
+    EXPECT_EQ(t_.RecNo(), 5);
+    t_.SetRecNo(-3);
+    EXPECT_EQ(t_.RecNo(), 1);
+}
+
+TEST_F(MemTableTest, EditOnAnEmptyViewAppends) {
+    t_.SetFilter("LIFE_ASSURED_SEQ_NO = 7");
+    t_.SetFiltered(true);
+    ASSERT_TRUE(t_.IsEmpty());
+    t_.Edit();
+    EXPECT_EQ(t_.State(), TDataSetState::dsInsert);
+    t_.FieldByName("insured_amount").SetAsFloat(1);
+    t_.Post();
+    t_.SetFiltered(false);
+    EXPECT_EQ(t_.RecordCount(), 6);
+}
+
+TEST_F(MemTableTest, FiltersOfTheSubsetTheCallersWrite) {
+    struct Case {
+        const char* filter;
+        const char* visible;
+    } cases[] = {
+        {"LIFE_ASSURED_SEQ_NO = 2", "345"},
+        {"life_assured_seq_no = '1'", "12"},
+        {"LIFE_ASSURED_SEQ_NO = 2 and SEQ_NO = 4", "4"},
+        {"(LIFE_ASSURED_SEQ_NO = 2) AND (SEQ_NO = '5')", "5"},
+        {"((LIFE_ASSURED_SEQ_NO = 1))", "12"},
+        {"[SEQ_NO] = 3", "3"},
+        {"LIFE_ASSURED_SEQ_NO = -1", ""},
+        {"insured_amount = 2000.0", "2"},
+        {"", "12345"},
+    };
+    t_.SetFiltered(true);
+    for (const Case& c : cases) {
+        t_.SetFilter(c.filter);
+        EXPECT_EQ(Seqs(), c.visible) << c.filter;
+        EXPECT_EQ(t_.RecordCount(), static_cast<int>(std::string(c.visible).size())) << c.filter;
+    }
+    for (const char* bad : {"SEQ_NO > 2", "SEQ_NO = 1 or SEQ_NO = 2", "SEQ_NO = 'x", "(SEQ_NO = 1", "SEQ_NO =",
+                            "NOSUCH = 1", "SEQ_NO = 1 and"}) {
+        EXPECT_THROW(t_.SetFilter(bad), EDatabaseError) << bad;
+        EXPECT_EQ(t_.Filter(), "") << bad;  // a rejected filter changes nothing
+    }
+    t_.SetFilter("SEQ_NO = 1");
+    t_.SetFiltered(false);
+    EXPECT_EQ(t_.RecordCount(), 5);
+}
+
+TEST_F(MemTableTest, FilterChangeKeepsOrMovesTheCurrentRowWithEventsInOrder) {
+    std::vector<std::string> log;
+    t_.BeforeScroll = [&](TDataSet& d) { log.push_back("before:" + d.FieldByName("SEQ_NO").AsString()); };
+    t_.AfterScroll = [&](TDataSet& d) { log.push_back("after:" + d.FieldByName("SEQ_NO").AsString()); };
+    t_.SetRecNo(4);  // benefit 4 of life 2
+    log.clear();
+    t_.SetFiltered(true);
+    t_.SetFilter("LIFE_ASSURED_SEQ_NO = 2");
+    EXPECT_EQ(Current(), "4");  // still passes: stays current
+    EXPECT_EQ(t_.RecNo(), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"before:4", "after:4"}));
+    log.clear();
+    t_.SetFilter("LIFE_ASSURED_SEQ_NO = 1");
+    EXPECT_EQ(Current(), "1");  // no longer passes: the first visible row
+    EXPECT_EQ(log, (std::vector<std::string>{"before:4", "after:1"}));
+    log.clear();
+    t_.SetRecNo(1);  // already there
+    EXPECT_TRUE(log.empty());
+    t_.SetFilter("LIFE_ASSURED_SEQ_NO = 3");
+    EXPECT_EQ(log, (std::vector<std::string>{"before:1", "after:"}));
+    EXPECT_TRUE(t_.Eof());
+    EXPECT_EQ(t_.RecNo(), 0);
+}
+
+TEST_F(MemTableTest, LocateOverVisibleRows) {
+    EXPECT_TRUE(t_.Locate("LIFE_ASSURED_SEQ_NO;SEQ_NO", {TValue("2"), TValue(4)}));
+    EXPECT_EQ(t_.RecNo(), 4);
+    EXPECT_FALSE(t_.Locate("SEQ_NO", {TValue("9")}));
+    EXPECT_EQ(t_.RecNo(), 4);  // unchanged
+    t_.Edit();
+    t_.FieldByName("SEQ_NO").SetAsString("Abc");
+    t_.Post();
+    EXPECT_TRUE(t_.Locate("seq_no", {TValue("aB")}, {.CaseInsensitive = true, .PartialKey = true}));
+    EXPECT_FALSE(t_.Locate("seq_no", {TValue("aB")}, {.CaseInsensitive = false, .PartialKey = true}));
+    t_.SetFilter("LIFE_ASSURED_SEQ_NO = 1");
+    t_.SetFiltered(true);
+    EXPECT_FALSE(t_.Locate("SEQ_NO", {TValue("5")}));
+}
+
+TEST_F(MemTableTest, RollbackRestoresRowsAndPosition) {
+    EXPECT_FALSE(t_.InTransaction());
+    t_.SetRecNo(3);
+    t_.StartTransaction();
+    EXPECT_TRUE(t_.InTransaction());
+    t_.Delete();
+    Add("3", "6", 1);
+    t_.First();
+    t_.Edit();
+    t_.FieldByName("insured_amount").SetAsFloat(-1);
+    t_.Post();
+    t_.StartTransaction();  // nested
+    t_.EmptyDataSet();
+    t_.Rollback();
+    EXPECT_EQ(t_.RecordCount(), 5);
+    EXPECT_TRUE(t_.InTransaction());
+    t_.Rollback();
+    EXPECT_FALSE(t_.InTransaction());
+    EXPECT_EQ(Seqs(), "12345");
+    t_.First();
+    EXPECT_DOUBLE_EQ(t_.FieldByName("insured_amount").AsFloat(), 1000);
+
+    t_.SetRecNo(3);
+    t_.StartTransaction();
+    t_.Edit();
+    t_.FieldByName("SEQ_NO").SetAsString("X");  // pending edit is dropped by the rollback
+    t_.Rollback();
+    EXPECT_EQ(t_.RecNo(), 3);
+    EXPECT_EQ(Current(), "3");
+
+    t_.StartTransaction();
+    Add("4", "7", 7);
+    t_.Commit();
+    EXPECT_FALSE(t_.InTransaction());
+    EXPECT_EQ(t_.RecordCount(), 6);
+}
+
+TEST_F(MemTableTest, SavedFormRoundTripsEveryKindOfCell) {
+    TMemTable src;
+    src.AddFieldDef("s", TFieldType::ftString, 64, true);
+    src.AddFieldDef("i", TFieldType::ftLargeint);
+    src.AddFieldDef("f", TFieldType::ftFloat);
+    src.AddFieldDef("d", TFieldType::ftDateTime);
+    src.AddFieldDef("b", TFieldType::ftBoolean);
+    src.AddFieldDef("m", TFieldType::ftMemo);
+    src.CreateDataSet();
+    src.Append();
+    src.FieldByName("s").SetAsString("  Ünïcode <&> \"q\" ");
+    src.FieldByName("i").SetAsInteger(-9007199254740993LL);
+    src.FieldByName("f").SetAsFloat(0.1 + 0.2);
+    src.FieldByName("d").SetAsDateTime(44440.5);
+    src.FieldByName("b").SetAsBoolean(true);
+    src.FieldByName("m").SetAsString(std::string("line1\r\nline2\t\x01", 15));
+    src.Post();
+    src.Append();
+    src.FieldByName("s").SetAsString("");
+    src.Post();
+
+    std::stringstream ss;
+    src.SaveToStream(ss);
+    TMemTable dst;
+    dst.SetName("Kept");
+    dst.LoadFromStream(ss);
+    EXPECT_EQ(dst.Name(), "Kept");
+    EXPECT_EQ(dst.FieldDefs(), src.FieldDefs());
+    ASSERT_EQ(dst.RecordCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < src.FieldCount(); ++c) {
+            EXPECT_EQ(dst.StoredRow(r)[c], src.StoredRow(r)[c]) << "row " << r << " col " << c;
+        }
+    }
+    EXPECT_TRUE(dst.StoredRow(1)[1].IsNull());
+
+    for (const char* bad : {"", "<x/>", "<vxtable format=\"2\"/>", "<vxtable format=\"1\"><fields><field name=\"a\" type=\"nope\"/></fields></vxtable>",
+                            "<vxtable format=\"1\"><fields><field name=\"a\" type=\"integer\"/></fields><rows><row><v k=\"i\">x</v></row></rows></vxtable>"}) {
+        std::stringstream in(bad);
+        EXPECT_THROW(dst.LoadFromStream(in), EDatabaseError) << bad;
+    }
+}
+
+TEST_F(MemTableTest, SavedFormHoldsTheVisibleRows) {
+    t_.SetFilter("LIFE_ASSURED_SEQ_NO = 1");
+    t_.SetFiltered(true);
+    std::stringstream ss;
+    t_.SaveToStream(ss);
+    TMemTable dst;
+    dst.LoadFromStream(ss);
+    EXPECT_EQ(dst.RecordCount(), 2);
+}
+
+TEST_F(MemTableTest, CopyStructureAndRowsFromAQuery) {
+    TSQLiteConnection c;
+    TConnectionOptions o;
+    o.Mode = TOpenMode::CreateUTF8;
+    c.Open(":memory:", o);
+    c.ExecSQL("CREATE TABLE lst (CODE smallint, DESCR varchar(40), RATE double);"
+              "INSERT INTO lst VALUES (1, 'one', 0.5), (2, 'two', 1.5), (3, 'three', 2.5);");
+    TQuery q(&c);
+    q.Open("select * from lst order by CODE");
+    q.Next();  // not on the first row
+
+    TMemTable m;
+    m.CopyDataSet(q, {.Structure = true, .Restart = true, .Append = true});
+    ASSERT_EQ(m.RecordCount(), 3);
+    EXPECT_EQ(m.FieldByName("descr").AsString(), "one");
+    EXPECT_EQ(m.FieldByName("CODE").DataType(), TFieldType::ftSmallint);
+    EXPECT_EQ(m.FieldByName("DESCR").Size(), 40);
+
+    q.SetRecNo(2);
+    TMemTable rest;
+    rest.CopyDataSet(q, {.Structure = true, .Restart = false, .Append = true});
+    EXPECT_EQ(rest.RecordCount(), 2);  // from the current row on
+
+    TMemTable shape;
+    shape.CopyStructureFromTable(c, "lst");
+    EXPECT_EQ(shape.RecordCount(), 0);
+    EXPECT_EQ(shape.FieldDefs(), m.FieldDefs());
+    EXPECT_THROW(shape.CopyStructureFromTable(c, "nosuch"), EDatabaseError);
+}
+
+TEST_F(MemTableTest, FieldTypesConvertAndCheckRange) {
+    TMemTable m;
+    m.AddFieldDef("small", TFieldType::ftSmallint);
+    m.AddFieldDef("int", TFieldType::ftInteger);
+    m.AddFieldDef("text", TFieldType::ftString, 5);
+    m.CreateDataSet();
+    EXPECT_THROW(m.AddFieldDef("late", TFieldType::ftString), EDatabaseError);
+    m.Append();
+    EXPECT_THROW(m.FieldByName("small").SetAsInteger(40000), EDatabaseError);
+    m.FieldByName("small").SetAsString("12");
+    EXPECT_EQ(m.FieldByName("small").Value().Kind(), TValueKind::Integer);
+    m.FieldByName("int").SetAsString("");
+    EXPECT_TRUE(m.FieldByName("int").IsNull());
+    m.FieldByName("text").SetAsInteger(42);
+    EXPECT_EQ(m.FieldByName("text").Value(), TValue("42"));
+    m.FieldByName("text").SetAsString("longer than five");  // kept whole: no silent cut
+    m.Post();
+    EXPECT_EQ(m.FieldByName("text").AsString(), "longer than five");
+
+    m.AddColumnKeepingRows({"extra", TFieldType::ftString, 64, false});
+    EXPECT_EQ(m.RecordCount(), 1);
+    EXPECT_TRUE(m.FieldByName("extra").IsNull());
+    EXPECT_EQ(m.FieldByName("small").AsInteger(), 12);
+
+    m.Reset();
+    EXPECT_FALSE(m.Active());
+    EXPECT_TRUE(m.FieldDefs().empty());
+    EXPECT_EQ(m.FieldCount(), 0);
+}
+
+}  // namespace
+}  // namespace vx
