@@ -1,13 +1,16 @@
 #pragma once
 // In-memory INI document: ordered sections and keys, names compared without case,
 // "key=value" split at the first "=", CRLF lines, UTF-8 with an optional byte-order mark.
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/datetime.h"
 #include "platform/formatsettings.h"
 #include "platform/stringlist.h"
+#include "platform/textfmt.h"
 
 namespace vx {
 
@@ -20,14 +23,25 @@ public:
     const std::string& FileName() const { return fileName_; }
     void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
 
+    // Files holding personal data: UpdateFile/SaveToFile write them with mode 0600.
+    bool PrivateFile() const { return privateFile_; }
+    void SetPrivateFile(bool value) { privateFile_ = value; }
+
     // Whole text (CRLF lines) and the parser behind it. Lines before the first
     // section, blank lines and lines starting with ";" are skipped; a line without
     // "=" is a key with an empty value. Keys and values are trimmed of blanks.
+    // A key or section that appears twice reads as its first occurrence (the keys
+    // of a repeated section join the first one). Each section is followed by an
+    // empty line on writing.
     std::string GetText() const;
     void SetText(std::string_view text);  // strips a leading UTF-8 byte-order mark
-    void Clear() { sections_.clear(); }
+    void Clear() {
+        sections_.clear();
+        sectionIndex_.clear();
+    }
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    // Line breaks in key or value are written as blanks, so a value cannot add lines.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     // Integers as the class library reads them (decimal or "$" hex); any other text counts as absent.
     int ReadInteger(std::string_view section, std::string_view key, int def) const;
@@ -44,6 +58,7 @@ public:
                        const TFormatSettings& fs) const;
     void WriteDate(std::string_view section, std::string_view key, TDateTime value, const TFormatSettings& fs);
 
+    // As the class library: a section exists when it holds at least one key.
     bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
     std::vector<std::string> ReadSections() const;
@@ -60,6 +75,17 @@ public:
     void SaveToFile(const std::string& fileName) const;
 
 private:
+    // Names are looked up through a case-insensitive index (the lookup cache holds
+    // thousands of keys per section).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return CaseInsensitiveHash{}(s); }
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept { return SameText(a, b); }
+    };
+    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, NameEqual>;
     struct Entry {
         std::string key;
         std::string value;
@@ -67,12 +93,17 @@ private:
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        NameIndex index;  // key -> position in entries
+        const Entry* Find(std::string_view key) const;
+        void Put(std::string_view key, std::string_view value, bool replace);
     };
     const Section* Find(std::string_view section) const;
     Section& Ensure(std::string_view section);
 
     std::string fileName_;
+    bool privateFile_ = false;
     std::vector<Section> sections_;
+    NameIndex sectionIndex_;  // section name -> position in sections_
 };
 
 // Whole-file helpers shared by the file stores: read bytes (false when missing),

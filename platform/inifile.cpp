@@ -1,0 +1,346 @@
+// In-memory INI document and the whole-file helpers behind it.
+#include "platform/inifile.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/exceptions.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// Line breaks inside a name or value would split it into new lines of the file.
+std::string OneLine(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c == '\r' || c == '\n') c = ' ';
+    return r;
+}
+
+std::string ErrorText(const char* what, const std::string& path, int err) {
+    return std::string(what) + " \"" + path + "\": " + std::strerror(err);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& fileName) {
+    const std::size_t slash = fileName.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return fileName.substr(0, slash);
+}
+
+}  // namespace
+
+// ---- whole-file helpers ----
+
+bool ReadFileBytes(const std::string& fileName, std::string& bytes) {
+    bytes.clear();
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            bytes.clear();
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool privateFile,
+                     std::string* errorText) {
+    auto fail = [&](std::string text) {
+        if (errorText) *errorText = std::move(text);
+        return false;
+    };
+    if (fileName.empty()) return fail("No file name given");
+
+    // A fresh temporary name beside the target, so the rename stays on one file system.
+    std::string tmp;
+    int fd = -1;
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::uint32_t rnd = 0;
+        if (::getrandom(&rnd, sizeof rnd, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof rnd)) rnd = 0;
+        char suffix[40];
+        std::snprintf(suffix, sizeof suffix, ".%d-%u-%08x", static_cast<int>(::getpid()), counter++,
+                      static_cast<unsigned>(rnd));
+        tmp = fileName + suffix + ".tmp";
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateFile ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) return fail(ErrorText("Cannot create file", fileName, errno));
+    }
+    if (fd < 0) return fail(ErrorText("Cannot create file", fileName, EEXIST));
+
+    auto abandon = [&](const char* what, int err) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(ErrorText(what, fileName, err));
+    };
+
+    // A private file is always 0600; any other keeps the mode of the file it replaces.
+    struct stat old {};
+    if (privateFile) {
+        if (::fchmod(fd, 0600) != 0) return abandon("Cannot set the mode of", errno);
+    } else if (::stat(fileName.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        ::fchmod(fd, old.st_mode & 07777);
+    }
+    if (!WriteAll(fd, bytes)) return abandon("Cannot write file", errno);
+    if (::fsync(fd) != 0) return abandon("Cannot write file", errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return fail(ErrorText("Cannot write file", fileName, err));
+    }
+    if (::rename(tmp.c_str(), fileName.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return fail(ErrorText("Cannot create file", fileName, err));
+    }
+    // Make the rename itself durable.
+    const int dir = ::open(FolderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+// ---- sections ----
+
+const TMemIniFile::Entry* TMemIniFile::Section::Find(std::string_view key) const {
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : &entries[it->second];
+}
+
+void TMemIniFile::Section::Put(std::string_view key, std::string_view value, bool replace) {
+    const auto it = index.find(key);
+    if (it != index.end()) {
+        if (replace) entries[it->second] = Entry{std::string(key), std::string(value)};
+        return;
+    }
+    index.emplace(std::string(key), entries.size());
+    entries.push_back(Entry{std::string(key), std::string(value)});
+}
+
+const TMemIniFile::Section* TMemIniFile::Find(std::string_view section) const {
+    const auto it = sectionIndex_.find(section);
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+TMemIniFile::Section& TMemIniFile::Ensure(std::string_view section) {
+    const auto it = sectionIndex_.find(section);
+    if (it != sectionIndex_.end()) return sections_[it->second];
+    sectionIndex_.emplace(std::string(section), sections_.size());
+    sections_.push_back(Section{std::string(section), {}, {}});
+    return sections_.back();
+}
+
+// ---- document ----
+
+TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) { Reload(); }
+
+std::string TMemIniFile::GetText() const {
+    std::string out;
+    for (const Section& s : sections_) {
+        out += '[';
+        out += s.name;
+        out += "]\r\n";
+        for (const Entry& e : s.entries) {
+            out += e.key;
+            out += '=';
+            out += e.value;
+            out += "\r\n";
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+void TMemIniFile::SetText(std::string_view text) {
+    Clear();
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    TStringList lines;
+    lines.SetText(text);
+    Section* current = nullptr;
+    for (const std::string& raw : lines.Items()) {
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == ';') continue;
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            current = &Ensure(Trim(std::string_view(line).substr(1, line.size() - 2)));
+            continue;
+        }
+        if (!current) continue;  // lines before the first section
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            current->Put(line, "", false);
+        else
+            current->Put(Trim(std::string_view(line).substr(0, eq)), Trim(std::string_view(line).substr(eq + 1)),
+                         false);
+    }
+}
+
+std::string TMemIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+    if (const Section* s = Find(section))
+        if (const Entry* e = s->Find(key)) return e->value;
+    return std::string(def);
+}
+
+void TMemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    Ensure(OneLine(section)).Put(OneLine(key), OneLine(value), true);
+}
+
+int TMemIniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
+    return StrToIntDef(ReadString(section, key, ""), def);
+}
+
+void TMemIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
+    WriteString(section, key, IntToStr(value));
+}
+
+bool TMemIniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void TMemIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+double TMemIniFile::ReadFloat(std::string_view section, std::string_view key, double def,
+                              const TFormatSettings& fs) const {
+    const std::string s = ReadString(section, key, "");
+    double v = 0;
+    if (s.empty() || !TryStrToFloat(s, v, fs)) return def;
+    return v;
+}
+
+double TMemIniFile::ReadFloat(std::string_view section, std::string_view key, double def) const {
+    return ReadFloat(section, key, def, FormatSettings());
+}
+
+void TMemIniFile::WriteFloat(std::string_view section, std::string_view key, double value,
+                             const TFormatSettings& fs) {
+    WriteString(section, key, FloatToStr(value, fs));
+}
+
+void TMemIniFile::WriteFloat(std::string_view section, std::string_view key, double value) {
+    WriteFloat(section, key, value, FormatSettings());
+}
+
+TDateTime TMemIniFile::ReadDate(std::string_view section, std::string_view key, TDateTime def,
+                                const TFormatSettings& fs) const {
+    const std::string s = ReadString(section, key, "");
+    TDateTime v = 0;
+    if (s.empty() || !TryStrToDate(s, v, fs)) return def;
+    return v;
+}
+
+void TMemIniFile::WriteDate(std::string_view section, std::string_view key, TDateTime value,
+                            const TFormatSettings& fs) {
+    WriteString(section, key, DateToStr(value, fs));
+}
+
+bool TMemIniFile::SectionExists(std::string_view section) const {
+    const Section* s = Find(section);
+    return s && !s->entries.empty();
+}
+
+bool TMemIniFile::ValueExists(std::string_view section, std::string_view key) const {
+    const Section* s = Find(section);
+    return s && s->Find(key);
+}
+
+std::vector<std::string> TMemIniFile::ReadSections() const {
+    std::vector<std::string> names;
+    names.reserve(sections_.size());
+    for (const Section& s : sections_) names.push_back(s.name);
+    return names;
+}
+
+std::vector<std::string> TMemIniFile::ReadSection(std::string_view section) const {
+    std::vector<std::string> keys;
+    if (const Section* s = Find(section)) {
+        keys.reserve(s->entries.size());
+        for (const Entry& e : s->entries) keys.push_back(e.key);
+    }
+    return keys;
+}
+
+TStringList TMemIniFile::ReadSectionValues(std::string_view section) const {
+    TStringList list;
+    if (const Section* s = Find(section))
+        for (const Entry& e : s->entries) list.Add(e.key + "=" + e.value);
+    return list;
+}
+
+void TMemIniFile::EraseSection(std::string_view section) {
+    const auto it = sectionIndex_.find(section);
+    if (it == sectionIndex_.end()) return;
+    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(it->second));
+    sectionIndex_.clear();
+    for (std::size_t i = 0; i < sections_.size(); ++i) sectionIndex_.emplace(sections_[i].name, i);
+}
+
+void TMemIniFile::DeleteKey(std::string_view section, std::string_view key) {
+    const auto sit = sectionIndex_.find(section);
+    if (sit == sectionIndex_.end()) return;
+    Section& s = sections_[sit->second];
+    const auto it = s.index.find(key);
+    if (it == s.index.end()) return;
+    s.entries.erase(s.entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+    s.index.clear();
+    for (std::size_t i = 0; i < s.entries.size(); ++i) s.index.emplace(s.entries[i].key, i);
+}
+
+void TMemIniFile::Reload() {
+    std::string bytes;
+    if (!fileName_.empty() && ReadFileBytes(fileName_, bytes))
+        SetText(bytes);
+    else
+        Clear();
+}
+
+void TMemIniFile::UpdateFile() const { SaveToFile(fileName_); }
+
+void TMemIniFile::SaveToFile(const std::string& fileName) const {
+    std::string error;
+    if (!WriteFileAtomic(fileName, GetText(), privateFile_, &error)) throw Exception(error);
+}
+
+}  // namespace vx

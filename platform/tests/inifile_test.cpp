@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/datetime.h"
+#include "platform/exceptions.h"
+#include "platform/inifile.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vx_ini_XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ::setenv("VEXTOR_DATA_ROOT", dir_.c_str(), 1);
+        ::setenv("HOME", dir_.c_str(), 1);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    static mode_t ModeOf(const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_mode & 0777;
+    }
+    std::string dir_;
+};
+
+TEST(MemIniFile, ParsesTrimsAndSkips) {
+    TMemIniFile ini;
+    ini.SetText(
+        "\xEF\xBB\xBF"
+        "orphan=before any section\r\n"
+        "[ Main ]\r\n"
+        "  Name =  John Smith  \n"
+        "; comment=ignored\r\n"
+        "\r\n"
+        "Url=http://x/?a=1&b=2\r"
+        "Flag\r\n"
+        "[Other]\r\n"
+        "[bad\r\n");
+    EXPECT_EQ(ini.ReadSections(), (Names{"Main", "Other"}));
+    EXPECT_EQ(ini.ReadSection("main"), (Names{"Name", "Url", "Flag"}));
+    EXPECT_EQ(ini.ReadString("MAIN", "name", "-"), "John Smith");
+    EXPECT_EQ(ini.ReadString("Main", "Url", "-"), "http://x/?a=1&b=2");  // split at the first "="
+    EXPECT_EQ(ini.ReadString("Main", "Flag", "-"), "");                  // key without value
+    EXPECT_TRUE(ini.ValueExists("Main", "FLAG"));
+    EXPECT_FALSE(ini.ValueExists("Main", "comment"));
+    EXPECT_FALSE(ini.ValueExists("Main", "orphan"));
+    EXPECT_EQ(ini.ReadString("Other", "[bad", "-"), "");  // not a section line: a key of [Other]
+    EXPECT_EQ(ini.ReadString("Nope", "Name", "def"), "def");
+    EXPECT_EQ(ini.ReadString("Main", "Nope", "def"), "def");
+}
+
+TEST(MemIniFile, FirstOccurrenceWinsAndRepeatedSectionsJoin) {
+    TMemIniFile ini;
+    ini.SetText("[A]\r\nk=1\r\nK=2\r\n[B]\r\nx=1\r\n[a]\r\nk=3\r\nnew=4\r\n");
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
+    EXPECT_EQ(ini.ReadString("A", "new", ""), "4");
+    EXPECT_EQ(ini.ReadSections(), (Names{"A", "B"}));
+    EXPECT_EQ(ini.GetText(), "[A]\r\nk=1\r\nnew=4\r\n\r\n[B]\r\nx=1\r\n\r\n");
+    ini.DeleteKey("a", "K");
+    EXPECT_FALSE(ini.ValueExists("A", "k"));  // no hidden duplicate comes back
+}
+
+TEST(MemIniFile, WriteKeepsOrderAndReplacesIgnoringCase) {
+    TMemIniFile ini;
+    ini.WriteString("S2", "b", "1");
+    ini.WriteString("S1", "a", "x");
+    ini.WriteString("s2", "A", "2");
+    ini.WriteString("S2", "B", "3");  // replaced in place, under the name written last
+    EXPECT_EQ(ini.GetText(), "[S2]\r\nB=3\r\nA=2\r\n\r\n[S1]\r\na=x\r\n\r\n");
+    EXPECT_EQ(TMemIniFile().GetText(), "");
+
+    TMemIniFile back;
+    back.SetText(ini.GetText());
+    EXPECT_EQ(back.GetText(), ini.GetText());
+
+    ini.EraseSection("s2");
+    EXPECT_EQ(ini.ReadSections(), (Names{"S1"}));
+    EXPECT_EQ(ini.ReadString("S1", "A", ""), "x");  // index still right after the erase
+    ini.WriteString("S2", "z", "9");
+    EXPECT_EQ(ini.ReadSections(), (Names{"S1", "S2"}));
+    TStringList values = ini.ReadSectionValues("S1");
+    EXPECT_EQ(values.Items(), (Names{"a=x"}));
+}
+
+TEST(MemIniFile, ValuesCannotAddLines) {
+    TMemIniFile ini;
+    ini.WriteString("S", "note", "one\r\n[Evil]\r\nkey=1");
+    TMemIniFile back;
+    back.SetText(ini.GetText());
+    EXPECT_EQ(back.ReadSections(), (Names{"S"}));
+    EXPECT_EQ(back.ReadString("S", "note", ""), "one  [Evil]  key=1");
+}
+
+TEST(MemIniFile, SectionExistsNeedsAKey) {
+    TMemIniFile ini;
+    ini.SetText("[Empty]\r\n[Full]\r\nk=\r\n");
+    EXPECT_FALSE(ini.SectionExists("Empty"));
+    EXPECT_TRUE(ini.SectionExists("FULL"));
+    EXPECT_FALSE(ini.SectionExists("None"));
+}
+
+TEST(MemIniFile, IntegersAndBooleans) {
+    TMemIniFile ini;
+    ini.SetText("[S]\r\nzero=0\r\none=1\r\nminus=-1\r\nhex=$1F\r\nchex=0x10\r\nword=true\r\nempty=\r\nbig=99999999999\r\n");
+    struct Case {
+        const char* key;
+        int asInt;     // default 7
+        bool asBool;   // default true
+        bool asBool2;  // default false
+    };
+    const Case cases[] = {
+        {"zero", 0, false, false}, {"one", 1, true, true},      {"minus", -1, true, true},
+        {"hex", 31, true, true},   {"chex", 16, true, true},    {"word", 7, true, false},
+        {"empty", 7, true, false}, {"missing", 7, true, false}, {"big", 7, true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ini.ReadInteger("S", c.key, 7), c.asInt) << c.key;
+        EXPECT_EQ(ini.ReadBool("S", c.key, true), c.asBool) << c.key;
+        EXPECT_EQ(ini.ReadBool("S", c.key, false), c.asBool2) << c.key;
+    }
+    ini.WriteBool("S", "t", true);
+    ini.WriteBool("S", "f", false);
+    ini.WriteInteger("S", "n", -42);
+    EXPECT_EQ(ini.ReadString("S", "t", ""), "1");
+    EXPECT_EQ(ini.ReadString("S", "f", ""), "0");
+    EXPECT_EQ(ini.ReadString("S", "n", ""), "-42");
+}
+
+TEST(MemIniFile, FloatsAndDatesUseTheGivenFormat) {
+    TFormatSettings comma;
+    comma.DecimalSeparator = ',';
+    comma.ThousandSeparator = ' ';
+    comma.DateSeparator = '-';
+    comma.ShortDateFormat = "yyyy-mm-dd";
+    TFormatSettings dot;
+    dot.DecimalSeparator = '.';
+
+    TMemIniFile ini;
+    ini.WriteFloat("S", "c", 1234.5, comma);
+    ini.WriteFloat("S", "d", 0.25, dot);
+    EXPECT_EQ(ini.ReadString("S", "c", ""), "1234,5");
+    EXPECT_EQ(ini.ReadString("S", "d", ""), "0.25");
+    EXPECT_EQ(ini.ReadFloat("S", "c", -1, comma), 1234.5);
+    EXPECT_EQ(ini.ReadFloat("S", "c", -1, dot), -1);  // wrong separator: absent
+    EXPECT_EQ(ini.ReadFloat("S", "missing", -1, dot), -1);
+
+    const TDateTime day = EncodeDate(2021, 11, 17);
+    ini.WriteDate("S", "when", day, comma);
+    EXPECT_EQ(ini.ReadString("S", "when", ""), "2021-11-17");
+    EXPECT_EQ(ini.ReadDate("S", "when", -1, comma), day);
+    ini.WriteString("S", "bad", "someday");
+    EXPECT_EQ(ini.ReadDate("S", "bad", -1, comma), -1);
+}
+
+TEST_F(IniFileTest, FileRoundTripWithoutByteOrderMark) {
+    const std::string path = Path("settings.ini");
+    {
+        TMemIniFile ini(path);  // missing file reads as empty
+        EXPECT_TRUE(ini.ReadSections().empty());
+        ini.WriteString("Main", "Name", "Zoë");
+        ini.WriteBool("Main", "On", true);
+        ini.UpdateFile();
+    }
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes));
+    EXPECT_EQ(bytes, "[Main]\r\nName=Zoë\r\nOn=1\r\n\r\n");
+    TMemIniFile again(path);
+    EXPECT_EQ(again.ReadString("main", "name", ""), "Zoë");
+    EXPECT_TRUE(again.ReadBool("MAIN", "ON", false));
+
+    // Reload picks up what another writer saved, and a vanished file reads as empty.
+    TMemIniFile other(path);
+    other.WriteString("Main", "Name", "Ann");
+    other.UpdateFile();
+    again.Reload();
+    EXPECT_EQ(again.ReadString("Main", "Name", ""), "Ann");
+    fs::remove(path);
+    again.Reload();
+    EXPECT_TRUE(again.ReadSections().empty());
+
+    // Nothing but the file itself is left in the folder (no temporary files).
+    other.SaveToFile(Path("copy.ini"));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, (Names{"copy.ini"}));
+}
+
+TEST_F(IniFileTest, PrivateFilesAre0600AndOthersKeepTheirMode) {
+    const std::string priv = Path("private.ini");
+    TMemIniFile ini(priv);
+    ini.SetPrivateFile(true);
+    ini.WriteString("S", "k", "v");
+    ini.UpdateFile();
+    EXPECT_EQ(ModeOf(priv), 0600u);
+
+    const std::string shared = Path("shared.ini");
+    ASSERT_TRUE(WriteFileAtomic(shared, "x", false));
+    ::chmod(shared.c_str(), 0640);
+    ASSERT_TRUE(WriteFileAtomic(shared, "y", false));
+    EXPECT_EQ(ModeOf(shared), 0640u);
+    ASSERT_TRUE(WriteFileAtomic(shared, "z", true));
+    EXPECT_EQ(ModeOf(shared), 0600u);
+}
+
+TEST_F(IniFileTest, WriteFailuresAreReported) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(Path("no/such/folder/x.ini"), "x", false, &error));
+    EXPECT_NE(error.find("x.ini"), std::string::npos);
+
+    TMemIniFile ini(Path("missing/x.ini"));
+    ini.WriteString("S", "k", "v");
+    EXPECT_THROW(ini.UpdateFile(), Exception);
+
+    // A folder in the way: the old contents stay untouched.
+    const std::string folder = Path("taken");
+    fs::create_directory(folder);
+    EXPECT_FALSE(WriteFileAtomic(folder, "x", false));
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST_F(IniFileTest, ReadFileBytes) {
+    std::string bytes = "junk";
+    EXPECT_FALSE(ReadFileBytes(Path("none"), bytes));
+    EXPECT_EQ(bytes, "");
+    EXPECT_FALSE(ReadFileBytes(dir_, bytes));  // a folder is not a file
+    const std::string binary("a\0b\r\n\xFF", 6);
+    ASSERT_TRUE(WriteFileAtomic(Path("bin"), binary, false));
+    ASSERT_TRUE(ReadFileBytes(Path("bin"), bytes));
+    EXPECT_EQ(bytes, binary);
+}
+
+}  // namespace
+}  // namespace vx
