@@ -1,0 +1,236 @@
+#include "foundation/dbcache.h"
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "foundation/directories.h"
+#include "foundation/initialize.h"
+#include "platform/inifile.h"
+#include "platform/textfmt.h"
+
+namespace vx {
+namespace {
+
+// The document and its switch. Lookups may run on workers, so one lock guards both.
+struct TCacheState {
+    std::mutex lock;
+    std::unique_ptr<TMemIniFile> doc;
+    bool enabled = false;
+};
+
+TCacheState& State() {
+    static TCacheState* s = new TCacheState;  // used until the very end of the process
+    return *s;
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void PutEscaped(std::string& out, unsigned char c) {
+    out += '%';
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+}
+
+// Names in the file: "%XX" for "%", "=", blanks, controls and the characters an INI
+// line would read as a section or a comment.
+std::string EscapeName(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 8);
+    for (unsigned char c : s) {
+        if (c == '%' || c == '=' || c == '[' || c == ']' || c == ';' || c <= ' ' || c == 0x7F)
+            PutEscaped(out, c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
+// Values in the file: "v" first (so an empty value and leading blanks survive),
+// "%XX" for "%", controls and a trailing blank (the document trims values).
+std::string EscapeValue(std::string_view s) {
+    std::size_t keepEnd = s.size();
+    while (keepEnd > 0 && (s[keepEnd - 1] == ' ' || s[keepEnd - 1] == '\t')) --keepEnd;
+    std::string out = "v";
+    out.reserve(s.size() + 8);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == '%' || c < ' ' || c == 0x7F || i >= keepEnd)
+            PutEscaped(out, c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string Unescape(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            const int hi = HexValue(s[i + 1]), lo = HexValue(s[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+// The entry's key in the file: the country in use, then the caller's key.
+std::string FileKey(std::string_view uniqueString) {
+    return IntToStr(CurrentCountry) + "|" + EscapeName(uniqueString);
+}
+
+// Reads an entry; false when there is none. Caller holds the lock.
+bool ReadEntry(TCacheState& st, std::string_view name, std::string_view key, std::string& value) {
+    const std::string raw = st.doc->ReadString(EscapeName(name), FileKey(key), "");
+    if (raw.empty() || raw[0] != 'v') return false;
+    value = Unescape(std::string_view(raw).substr(1));
+    return true;
+}
+
+// List lines in a stored value: "_" separates them, so "_" (and "%" and line
+// breaks) inside a line are written as "%XX".
+std::string EscapeLine(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        if (c == '%' || c == '_' || c == '\r' || c == '\n')
+            PutEscaped(out, c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
+template <typename Parts>
+std::string Join(const Parts& parts) {
+    std::string out;
+    bool first = true;
+    for (const auto& p : parts) {
+        if (!first) out += '_';
+        first = false;
+        for (char c : std::string_view(p)) {
+            if (c == '_' || c == '\\') out += '\\';
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string TDBCache::FileName() { return PathJoin(sLogPath, "DBCache.ini"); }
+
+bool TDBCache::Enabled() {
+    TCacheState& st = State();
+    std::lock_guard<std::mutex> g(st.lock);
+    return st.enabled && st.doc;
+}
+
+std::string TDBCache::BuildUniqueValue(std::initializer_list<std::string_view> str) {
+    if (!Enabled()) return std::string();
+    return Join(str);
+}
+
+std::string TDBCache::BuildUniqueValue(const std::vector<std::string>& str) {
+    if (!Enabled()) return std::string();
+    return Join(str);
+}
+
+bool TDBCache::GetDBCacheValue(std::string_view UniqueName, std::string_view UniqueString, std::string& RetValue) {
+    TCacheState& st = State();
+    std::lock_guard<std::mutex> g(st.lock);
+    if (st.enabled && st.doc && ReadEntry(st, UniqueName, UniqueString, RetValue) && RetValue != kMissMarker)
+        return true;
+    RetValue = kMissMarker;
+    return false;
+}
+
+void TDBCache::SetDBCacheValue(std::string_view UniqueName, std::string_view UniqueString, std::string_view Value) {
+    TCacheState& st = State();
+    std::lock_guard<std::mutex> g(st.lock);
+    if (!st.enabled || !st.doc) return;
+    st.doc->WriteString(EscapeName(UniqueName), FileKey(UniqueString), EscapeValue(Value));
+}
+
+bool TDBCache::GetDBCacheStringList(std::string_view UniqueName, std::string_view UniqueString,
+                                    TStringList& RetStrlist) {
+    TCacheState& st = State();
+    std::lock_guard<std::mutex> g(st.lock);
+    RetStrlist.Clear();
+    if (!st.enabled || !st.doc) {
+        RetStrlist.Add(kMissMarker);
+        return false;
+    }
+    std::string value;
+    if (!ReadEntry(st, UniqueName, UniqueString, value) || Trim(value) == kMissMarker) return false;
+    if (value.empty()) return true;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = value.find('_', start);
+        RetStrlist.Add(Unescape(std::string_view(value).substr(start, end - start)));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+void TDBCache::SetDBCacheStringList(std::string_view UniqueName, std::string_view UniqueString,
+                                    const TStringList& Strlist) {
+    std::string text;
+    for (int i = 0; i < Strlist.Count(); ++i) {
+        if (i) text += '_';
+        text += EscapeLine(Strlist[i]);
+    }
+    SetDBCacheValue(UniqueName, UniqueString, Trim(text));
+}
+
+bool TDBCache::SaveDBCache() {
+    TCacheState& st = State();
+    std::lock_guard<std::mutex> g(st.lock);
+    if (!st.doc) return false;
+    std::string error;
+    if (!WriteFileAtomic(st.doc->FileName(), st.doc->GetText(), false, &error)) return false;
+    return true;
+}
+
+void TDBCache::Initialize(bool deleteOnStartup, bool enabled) {
+    const std::string path = FileName();
+    bool load = true;
+    if (deleteOnStartup) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
+            std::filesystem::remove(path, ec);
+            // A file that should go but cannot is not used: its answers may be stale.
+            load = !std::filesystem::exists(path, ec);
+        }
+    }
+    auto doc = load ? std::make_unique<TMemIniFile>(path) : std::make_unique<TMemIniFile>();
+    doc->SetFileName(path);
+    TCacheState& st = State();
+    std::lock_guard<std::mutex> g(st.lock);
+    st.enabled = enabled;
+    st.doc = std::move(doc);
+}
+
+void TDBCache::Finalize() {
+    SaveDBCache();
+    TCacheState& st = State();
+    std::lock_guard<std::mutex> g(st.lock);
+    st.doc.reset();
+    st.enabled = false;
+}
+
+}  // namespace vx

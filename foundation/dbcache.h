@@ -1,0 +1,57 @@
+#pragma once
+// The lookup-result cache: answers of product-model lookups kept as text in one
+// in-memory INI document, DBCache.ini in the log folder, under the lookup's name
+// (section) and a key made of its arguments.
+//
+// Every entry is kept per country (the country in use when it was stored), so a
+// country switch never answers with the other country's result. Keys and values
+// are escaped in the file, so every value reads back as it was written; the one
+// exception is the miss marker "55AA" itself, which reads as a miss.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/stringlist.h"
+
+namespace vx {
+
+class TDBCache {
+public:
+    TDBCache() = delete;
+
+    static constexpr std::string_view kMissMarker = "55AA";
+
+    // The parts joined with "_" (an "_" or "\" inside a part is escaped with "\", so
+    // different parts never give the same key); empty when the cache is off.
+    static std::string BuildUniqueValue(std::initializer_list<std::string_view> str);
+    static std::string BuildUniqueValue(const std::vector<std::string>& str);
+
+    // True with RetValue when the entry exists and is not "55AA"; else false and "55AA".
+    static bool GetDBCacheValue(std::string_view UniqueName, std::string_view UniqueString, std::string& RetValue);
+    static void SetDBCacheValue(std::string_view UniqueName, std::string_view UniqueString, std::string_view Value);
+
+    // Lists: the lines are stored joined with "_", the whole text trimmed at both ends.
+    // Reading gives true with the lines, or false with an empty list on a miss (and
+    // the single line "55AA" when the cache is off).
+    static bool GetDBCacheStringList(std::string_view UniqueName, std::string_view UniqueString,
+                                     TStringList& RetStrlist);
+    static void SetDBCacheStringList(std::string_view UniqueName, std::string_view UniqueString,
+                                     const TStringList& Strlist);
+
+    // Writes the whole document to the file at once (temporary file and rename).
+    // False when it could not be written (the failure is also logged).
+    static bool SaveDBCache();
+
+    // Start-up: deletes an existing file when deleteOnStartup, sets the on/off switch
+    // and makes the document over <log folder>/DBCache.ini, loading the file when it
+    // is there. A file that should be deleted but cannot be is not loaded.
+    static void Initialize(bool deleteOnStartup, bool enabled);
+    // Shutdown: writes the document (cache on or off) and frees it.
+    static void Finalize();
+
+    static bool Enabled();
+    static std::string FileName();
+};
+
+}  // namespace vx

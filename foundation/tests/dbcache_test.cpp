@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "foundation/dbcache.h"
+#include "foundation/directories.h"
+#include "foundation/initialize.h"
+#include "platform/inifile.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DBCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vx_dbcache_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        savedLog_ = sLogPath;
+        savedCountry_ = CurrentCountry;
+        sLogPath = dir_.string();
+        CurrentCountry = 0;
+        TDBCache::Initialize(true, true);
+    }
+    void TearDown() override {
+        TDBCache::Finalize();
+        sLogPath = savedLog_;
+        CurrentCountry = savedCountry_;
+        fs::remove_all(dir_);
+    }
+    static std::string Get(std::string_view section, std::string_view key) {
+        std::string v;
+        return TDBCache::GetDBCacheValue(section, key, v) ? v : "<miss:" + v + ">";
+    }
+    fs::path dir_;
+    std::string savedLog_;
+    std::uint8_t savedCountry_ = 0;
+};
+
+TEST_F(DBCacheTest, KeysFromParts) {
+    EXPECT_EQ(TDBCache::BuildUniqueValue({"01", "M", "RSA"}), "01_M_RSA");
+    EXPECT_EQ(TDBCache::BuildUniqueValue({"one"}), "one");
+    EXPECT_EQ(TDBCache::BuildUniqueValue({}), "");
+    EXPECT_EQ(TDBCache::BuildUniqueValue(std::vector<std::string>{"a", "", "b"}), "a__b");
+    // Parts holding the separator never give another parts' key.
+    EXPECT_NE(TDBCache::BuildUniqueValue({"a_b", "c"}), TDBCache::BuildUniqueValue({"a", "b_c"}));
+    TDBCache::Initialize(true, false);
+    EXPECT_EQ(TDBCache::BuildUniqueValue({"01", "M", "RSA"}), "");
+}
+
+TEST_F(DBCacheTest, MissesAndTheMissMarker) {
+    EXPECT_EQ(Get("Lookup", "never"), "<miss:55AA>");
+    TDBCache::SetDBCacheValue("Lookup", "k", "55AA");
+    EXPECT_EQ(Get("Lookup", "k"), "<miss:55AA>");
+    TDBCache::SetDBCacheValue("Lookup", "k", "12,5");
+    EXPECT_EQ(Get("Lookup", "k"), "12,5");
+    EXPECT_EQ(Get("LOOKUP", "K"), "12,5");  // sections and keys ignore case, as the document does
+    EXPECT_EQ(Get("Other", "k"), "<miss:55AA>");
+    TDBCache::SetDBCacheValue("Lookup", "k", "13");  // replaced
+    EXPECT_EQ(Get("Lookup", "k"), "13");
+}
+
+TEST_F(DBCacheTest, EveryValueAndKeyReadsBackAsWritten) {
+    const std::string texts[] = {"",          " lead",       "trail ", "  ",      "a=b",     "x|y_z!",
+                                 "%41%",      "one\r\ntwo",  "[sec]",  ";note",   "\tt\t",   "\xC3\xBC ber",
+                                 "=",         "55AA ",       "v",      "%zz",     "a\\_b"};
+    int n = 0;
+    for (const std::string& t : texts) TDBCache::SetDBCacheValue("Values", "k" + std::to_string(n++), t);
+    n = 0;
+    for (const std::string& t : texts) {
+        const std::string key = "k" + std::to_string(n++);
+        EXPECT_EQ(Get("Values", key), t) << key;
+        TDBCache::SetDBCacheValue("Keys", t, "for " + t);
+    }
+    for (const std::string& t : texts) EXPECT_EQ(Get("Keys", t), "for " + t) << "[" << t << "]";
+    TDBCache::SetDBCacheValue("[odd=section]", "k", "v1");
+    EXPECT_EQ(Get("[odd=section]", "k"), "v1");
+
+    // And the same after a save and a fresh load from the file.
+    ASSERT_TRUE(TDBCache::SaveDBCache());
+    TDBCache::Initialize(false, true);
+    n = 0;
+    for (const std::string& t : texts) {
+        EXPECT_EQ(Get("Values", "k" + std::to_string(n++)), t);
+        EXPECT_EQ(Get("Keys", t), "for " + t) << "[" << t << "]";
+    }
+    EXPECT_EQ(Get("[odd=section]", "k"), "v1");
+}
+
+TEST_F(DBCacheTest, Lists) {
+    TStringList l;
+    l.Add("3");
+    l.Add("6");
+    TDBCache::SetDBCacheStringList("WaitingPeriods", "key", l);
+    EXPECT_EQ(Get("WaitingPeriods", "key"), "3_6");
+    TStringList back;
+    ASSERT_TRUE(TDBCache::GetDBCacheStringList("WaitingPeriods", "key", back));
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back[0], "3");
+    EXPECT_EQ(back[1], "6");
+
+    TDBCache::SetDBCacheStringList("WaitingPeriods", "empty", TStringList());
+    back.Add("stale");
+    EXPECT_TRUE(TDBCache::GetDBCacheStringList("WaitingPeriods", "empty", back));
+    EXPECT_EQ(back.Count(), 0);
+
+    // Lines that hold the separator or an escape come back whole.
+    TStringList odd;
+    for (const char* s : {"a_b", "%5F", "", "x y"}) odd.Add(s);
+    TDBCache::SetDBCacheStringList("WaitingPeriods", "odd", odd);
+    ASSERT_TRUE(TDBCache::GetDBCacheStringList("WaitingPeriods", "odd", back));
+    EXPECT_EQ(back.Items(), odd.Items());
+
+    EXPECT_FALSE(TDBCache::GetDBCacheStringList("WaitingPeriods", "missing", back));
+    EXPECT_EQ(back.Count(), 0);
+    TDBCache::SetDBCacheValue("WaitingPeriods", "marker", "55AA");
+    EXPECT_FALSE(TDBCache::GetDBCacheStringList("WaitingPeriods", "marker", back));
+    EXPECT_EQ(back.Count(), 0);
+}
+
+TEST_F(DBCacheTest, OffSwitch) {
+    TDBCache::Initialize(true, false);
+    TDBCache::SetDBCacheValue("Lookup", "k", "1");
+    EXPECT_EQ(Get("Lookup", "k"), "<miss:55AA>");
+    TStringList back;
+    EXPECT_FALSE(TDBCache::GetDBCacheStringList("Lookup", "k", back));
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_EQ(back[0], "55AA");
+}
+
+TEST_F(DBCacheTest, ACountrySwitchNeverServesTheOtherCountry) {
+    const std::string key = TDBCache::BuildUniqueValue({"OCC", "12"});
+    TDBCache::SetDBCacheValue("GetOccLoadingSPResult", key, "1,25");
+    CurrentCountry = 1;
+    EXPECT_EQ(Get("GetOccLoadingSPResult", key), "<miss:55AA>");
+    TDBCache::SetDBCacheValue("GetOccLoadingSPResult", key, "1,5");
+    EXPECT_EQ(Get("GetOccLoadingSPResult", key), "1,5");
+    CurrentCountry = 0;
+    EXPECT_EQ(Get("GetOccLoadingSPResult", key), "1,25");
+}
+
+TEST_F(DBCacheTest, RestartKeepsOrDeletesTheFile) {
+    TDBCache::SetDBCacheValue("Lookup", "k", "first run");
+    TDBCache::Finalize();  // shutdown writes the file
+    ASSERT_TRUE(fs::exists(dir_ / "DBCache.ini"));
+
+    TDBCache::Initialize(false, true);  // deletion off: answers of the last run
+    EXPECT_EQ(Get("Lookup", "k"), "first run");
+    TDBCache::Finalize();
+
+    TDBCache::Initialize(false, false);  // cache off: the file stays but is not asked
+    EXPECT_EQ(Get("Lookup", "k"), "<miss:55AA>");
+    TDBCache::Finalize();  // still written, with what it holds
+    TDBCache::Initialize(false, true);
+    EXPECT_EQ(Get("Lookup", "k"), "first run");
+
+    TDBCache::Initialize(true, true);  // deletion on (the default)
+    EXPECT_FALSE(fs::exists(dir_ / "DBCache.ini"));
+    EXPECT_EQ(Get("Lookup", "k"), "<miss:55AA>");
+}
+
+TEST_F(DBCacheTest, SaveWritesTheWholeDocumentAtOnce) {
+    TDBCache::SetDBCacheValue("A", "k1", "one");
+    TDBCache::SetDBCacheValue("B", "k2", "two");
+    ASSERT_TRUE(TDBCache::SaveDBCache());
+    TMemIniFile file((dir_ / "DBCache.ini").string());
+    EXPECT_EQ(file.ReadSections().size(), 2u);
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+}  // namespace
+}  // namespace vx
