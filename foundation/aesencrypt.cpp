@@ -1,0 +1,325 @@
+#include "foundation/aesencrypt.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "foundation/logger.h"
+#include "platform/base64.h"
+#include "platform/exceptions.h"
+#include "platform/textfmt.h"
+
+namespace vx {
+
+namespace {
+
+// The one default of the pass phrase setting (16 characters, as the other programs use).
+constexpr std::string_view kDefaultStringPassPhrase = "Vx3#Lumora!2021q";
+
+std::mutex gPassPhraseMutex;
+std::string gPassPhrase(kDefaultStringPassPhrase);
+
+// The process key. Written at start-up (and by tests), then only read.
+std::array<unsigned char, 32> gKey{};
+
+constexpr std::size_t kBlock = 16;
+
+std::string Hex(const unsigned char* data, unsigned int len, bool upper) {
+    static constexpr char lo[] = "0123456789abcdef";
+    static constexpr char up[] = "0123456789ABCDEF";
+    const char* digits = upper ? up : lo;
+    std::string out;
+    out.reserve(len * 2);
+    for (unsigned int i = 0; i < len; ++i) {
+        out.push_back(digits[data[i] >> 4]);
+        out.push_back(digits[data[i] & 15]);
+    }
+    return out;
+}
+
+std::string DigestHex(const EVP_MD* md, std::string_view bytes, bool upper) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), out, &len, md, nullptr) != 1)
+        throw Exception("Message digest failed");
+    return Hex(out, len, upper);
+}
+
+// One cipher pass over whole blocks; OpenSSL's own padding is off because the
+// format pads with zero bytes itself.
+bool Crypt(std::string_view in, std::string& out, bool encrypt) {
+    if (in.size() % kBlock != 0) return false;
+    out.clear();
+    if (in.empty()) return true;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    if (!ctx) return false;
+    bool ok = EVP_CipherInit_ex(ctx, EVP_aes_256_ecb(), nullptr, gKey.data(), nullptr, encrypt ? 1 : 0) == 1 &&
+              EVP_CIPHER_CTX_set_padding(ctx, 0) == 1;
+    if (ok) {
+        out.resize(in.size());
+        int n1 = 0, n2 = 0;
+        auto* dst = reinterpret_cast<unsigned char*>(out.data());
+        ok = EVP_CipherUpdate(ctx, dst, &n1, reinterpret_cast<const unsigned char*>(in.data()),
+                              static_cast<int>(in.size())) == 1 &&
+             EVP_CipherFinal_ex(ctx, dst + n1, &n2) == 1 && static_cast<std::size_t>(n1 + n2) == in.size();
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok) out.clear();
+    return ok;
+}
+
+// Length of the valid UTF-8 sequence at s[i], or 0.
+std::size_t Utf8SeqLen(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    std::size_t n;
+    unsigned int cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+// Bytes read as UTF-8: a byte that starts no valid sequence becomes U+FFFD, as a
+// UTF-8 decoder would make it, so the result is always valid text.
+std::string AsUtf8(std::string bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t n = Utf8SeqLen(bytes, i);
+        if (n == 0) break;
+        i += n;
+    }
+    if (i == bytes.size()) return bytes;
+    std::string out = bytes.substr(0, i);
+    while (i < bytes.size()) {
+        const std::size_t n = Utf8SeqLen(bytes, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(bytes, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+bool IsReadableText(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return false;
+        if (c == 0x7F) return false;
+        const std::size_t n = Utf8SeqLen(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+bool IsKeptByteOfSalvage(unsigned char c) {
+    if (c == '\n' || c == '\r' || c == ' ') return true;
+    if (c == ',' || c == '-' || c == '.' || c == '/') return true;
+    if (c >= '0' && c <= '9') return true;
+    if (c == '=' || c == '@') return true;
+    if (c >= 'A' && c <= 'Z') return true;
+    if (c == '[' || c == '\\' || c == ']') return true;
+    if (c >= 'a' && c <= 'z') return true;
+    return c == '{' || c == '}';
+}
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string_view StripBom(std::string_view s) {
+    if (s.substr(0, 3) == kBom) s.remove_prefix(3);
+    return s;
+}
+
+// "<name>.unreadable", or "<name>.unreadable.<n>" when an earlier copy is there.
+std::string FreeUnreadableName(const std::string& fileName) {
+    std::error_code ec;
+    std::string name = fileName + ".unreadable";
+    for (int n = 2; std::filesystem::exists(name, ec) && n < 1000; ++n)
+        name = fileName + ".unreadable." + std::to_string(n);
+    return name;
+}
+
+}  // namespace
+
+std::string StringEncryptionPassPhrase() {
+    std::lock_guard<std::mutex> lock(gPassPhraseMutex);
+    return gPassPhrase;
+}
+
+void SetStringEncryptionPassPhrase(std::string passPhrase) {
+    std::lock_guard<std::mutex> lock(gPassPhraseMutex);
+    gPassPhrase = std::move(passPhrase);
+}
+
+std::string TAESEncrypt::GeneratePassword(std::string_view unencPassword) {
+    const std::string d = DigestHex(EVP_md5(), unencPassword, false);
+    const std::string t = UpperCase(d) + LowerCase(d);
+    return DigestHex(EVP_sha1(), t, false);
+}
+
+void TAESEncrypt::InitializeAES(std::string_view passwordKey) {
+    std::array<unsigned char, 32> key{};
+    std::string copy(passwordKey);
+    std::copy_n(copy.begin(), std::min(copy.size(), key.size()), key.begin());
+    OPENSSL_cleanse(copy.data(), copy.size());
+    gKey = key;
+    OPENSSL_cleanse(key.data(), key.size());
+}
+
+void TAESEncrypt::InitializeDefault() {
+    std::string passPhrase = StringEncryptionPassPhrase();
+    std::string keyText = GeneratePassword(passPhrase);
+    RegisterLogSecret(passPhrase);
+    RegisterLogSecret(keyText);
+    InitializeAES(keyText);
+    OPENSSL_cleanse(passPhrase.data(), passPhrase.size());
+    OPENSSL_cleanse(keyText.data(), keyText.size());
+}
+
+void TAESEncrypt::Finalize() { OPENSSL_cleanse(gKey.data(), gKey.size()); }
+
+bool TAESEncrypt::EncryptBlocks(std::string_view plain, std::string& cipher) { return Crypt(plain, cipher, true); }
+
+bool TAESEncrypt::DecryptBlocks(std::string_view cipher, std::string& plain) { return Crypt(cipher, plain, false); }
+
+std::string TAESEncrypt::EncryptString(std::string_view inStr) {
+    if (inStr.empty()) return {};
+    std::string padded(inStr);
+    padded.resize((padded.size() + kBlock - 1) / kBlock * kBlock, '\0');
+    std::string cipher;
+    if (!Crypt(padded, cipher, true)) return {};
+    return EncodeBase64(cipher);
+}
+
+std::string TAESEncrypt::DecryptString(std::string_view encStr) {
+    if (encStr.empty()) return {};
+    std::string cipher;
+    if (!DecodeBase64(encStr, cipher) || cipher.empty()) return {};
+    std::string plain;
+    if (!Crypt(cipher, plain, false)) return {};
+    return AsUtf8(std::move(plain));
+}
+
+bool TAESEncrypt::TryDecryptString(std::string_view encStr, std::string& plain) {
+    plain.clear();
+    std::string cipher;
+    if (encStr.empty() || !DecodeBase64(encStr, cipher) || cipher.empty()) return false;
+    std::string bytes;
+    if (!Crypt(cipher, bytes, false)) return false;
+    std::size_t end = bytes.size();
+    while (end > 0 && bytes[end - 1] == '\0') --end;
+    bytes.resize(end);
+    if (!IsReadableText(bytes)) return false;
+    plain = std::move(bytes);
+    return true;
+}
+
+void TAESEncrypt::DecryptValueNamePair(TStringList& str, bool isEncrypted) {
+    if (!isEncrypted) return;
+    for (int i = 0; i < str.Count(); ++i) {
+        if (Trim(str.Names(i)).empty()) continue;
+        const std::string value = str.ValueFromIndex(i);
+        if (Trim(value).empty()) continue;
+        str.SetValueFromIndex(i, Trim(DecryptString(value)));
+    }
+}
+
+void TAESEncrypt::DecryptValueNamePair(const TStringList& src, TStringList& dst, bool isEncrypted) {
+    if (!isEncrypted) {
+        dst.SetText(src.Text());
+        return;
+    }
+    dst.Clear();
+    for (int i = 0; i < src.Count(); ++i) {
+        const std::string name = src.Names(i);
+        const std::string value = src.ValueFromIndex(i);
+        if (Trim(name).empty() || Trim(value).empty()) continue;
+        dst.Add(name + std::string(1, src.NameValueSeparator) + Trim(DecryptString(value)));
+    }
+}
+
+TEncryptedIniFile::TEncryptedIniFile(std::string fileName) {
+    SetFileName(std::move(fileName));
+    std::string text;
+    std::string bytes;
+    if (ReadFileBytes(FileName(), bytes)) {
+        const std::string_view content = StripBom(bytes);
+        // Only whitespace (or nothing) is an empty document: the empty text is never encrypted.
+        if (!Trim(content).empty()) {
+            bool ok = content.size() > 10 && TAESEncrypt::TryDecryptString(content, text);
+            if (!ok) {
+                text.clear();
+                unreadable_ = true;
+                if (static_cast<long long>(bytes.size()) > kEncryptedIniSalvageSize)
+                    text = TFixLargeFile::FixCorruptedFile(FileName());
+                LogMessage("Encrypted file " + FileName() + " could not be decrypted; " +
+                           (text.empty() ? std::string("opened empty") : "salvaged part of its text"));
+            }
+        }
+    }
+    SetText(text);
+}
+
+void TEncryptedIniFile::UpdateFile() {
+    keptAs_.clear();
+    std::error_code ec;
+    if (unreadable_ && std::filesystem::exists(FileName(), ec)) {
+        const std::string kept = FreeUnreadableName(FileName());
+        std::filesystem::copy_file(FileName(), kept, ec);
+        if (ec) throw Exception("Cannot keep unreadable file " + FileName() + ": " + ec.message());
+        keptAs_ = kept;
+        LogMessage("Encrypted file " + FileName() + " could not be decrypted; kept it as " + kept +
+                   " before writing it anew");
+    }
+    std::string out(kBom);
+    out += TAESEncrypt::EncryptString(GetText());
+    std::string error;
+    if (!WriteFileAtomic(FileName(), out, true, &error))
+        throw Exception("Cannot write " + FileName() + ": " + error);
+    unreadable_ = false;
+}
+
+std::string TFixLargeFile::FixCorruptedFile(const std::string& fileName) {
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes)) return {};
+    std::string cipher;
+    if (!DecodeBase64(bytes, cipher)) cipher.clear();
+    if (cipher.empty()) return {};
+    cipher.resize((cipher.size() + kBlock - 1) / kBlock * kBlock, '\0');
+    std::string plain;
+    if (!TAESEncrypt::DecryptBlocks(cipher, plain)) return {};
+    std::string out;
+    out.reserve(plain.size());
+    for (char c : plain)
+        if (IsKeptByteOfSalvage(static_cast<unsigned char>(c))) out.push_back(c);
+    return out;
+}
+
+}  // namespace vx

@@ -1,0 +1,283 @@
+#include "foundation/logger.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "foundation/aesencrypt.h"
+#include "foundation/clock.h"
+#include "foundation/directories.h"
+#include "platform/formatsettings.h"
+#include "platform/inifile.h"
+#include "platform/textfmt.h"
+
+namespace vx {
+
+namespace {
+
+std::atomic<bool> gLogging{false};
+std::atomic<bool> gEncrypted{true};
+
+// One lock serialises composing and appending a line, so lines never interleave.
+std::mutex gLogMutex;
+TFormatSettings gLogFormat = RegionalFormatSettings();  // guarded by gLogMutex
+std::string gCurrentFile;                               // guarded by gLogMutex
+
+std::mutex gSecretsMutex;
+std::vector<std::string> gSecrets;  // guarded by gSecretsMutex
+std::atomic<bool> gHaveSecrets{false};
+
+std::string StripLineBreaks(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c != '\r' && c != '\n') out.push_back(c);
+    return out;
+}
+
+bool AppendLine(const std::string& fileName, const std::string& line) {
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::string buf = line;
+    buf += "\r\n";
+    const char* p = buf.data();
+    std::size_t left = buf.size();
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Field names whose values are masked. Matched without case, as whole names (an
+// underscore, hyphen or other non-alphanumeric character may precede them).
+constexpr std::string_view kSecretNames[] = {
+    "authorization", "password", "passwd", "pwd", "passphrase", "pass_phrase", "secret",
+    "token", "apikey", "api_key", "api-key", "idnumber", "cellnumber",
+};
+
+bool IsAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+// End of the value that starts at pos (unquoted), for a field called name.
+std::size_t ValueEnd(std::string_view s, std::size_t pos, bool toEndOfLine) {
+    std::size_t e = pos;
+    if (toEndOfLine) {
+        while (e < s.size() && s[e] != '\r' && s[e] != '\n' && s[e] != '"' && s[e] != '\'' && s[e] != '<') ++e;
+        while (e > pos && IsSpace(s[e - 1])) --e;
+        return e;
+    }
+    static constexpr std::string_view stops = "&,; \t\r\n\"'<>}])";
+    while (e < s.size() && stops.find(s[e]) == std::string_view::npos) ++e;
+    return e;
+}
+
+// Masks the values of named secret fields in place.
+void RedactNamedFields(std::string& s) {
+    const std::string lower = LowerCase(s);
+    struct Span {
+        std::size_t b, e;
+    };
+    std::vector<Span> spans;
+    for (std::string_view name : kSecretNames) {
+        for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
+            if (at > 0 && IsAlnum(lower[at - 1])) continue;
+            std::size_t p = at + name.size();
+            const bool xml = at > 0 && (lower[at - 1] == '<' || lower[at - 1] == ':') && p < s.size() &&
+                             (s[p] == '>' || IsSpace(s[p]));
+            if (xml) {
+                const std::size_t gt = s.find('>', p);
+                if (gt == std::string::npos) continue;
+                std::size_t b = gt + 1;
+                std::size_t e = s.find('<', b);
+                if (e == std::string::npos) e = s.size();
+                if (e > b) spans.push_back({b, e});
+                continue;
+            }
+            if (p < s.size() && (s[p] == '"' || s[p] == '\'')) ++p;
+            while (p < s.size() && IsSpace(s[p])) ++p;
+            if (p >= s.size() || (s[p] != '=' && s[p] != ':')) continue;
+            ++p;
+            while (p < s.size() && IsSpace(s[p])) ++p;
+            if (p < s.size() && (s[p] == '"' || s[p] == '\'')) {
+                const char q = s[p];
+                std::size_t b = p + 1, e = b;
+                while (e < s.size() && s[e] != q) e += (s[e] == '\\' && e + 1 < s.size()) ? 2 : 1;
+                if (e > s.size()) e = s.size();
+                if (e > b) spans.push_back({b, e});
+            } else {
+                const std::size_t e = ValueEnd(s, p, name == "authorization");
+                if (e > p) spans.push_back({p, e});
+            }
+        }
+    }
+    if (spans.empty()) return;
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.b < b.b; });
+    std::string out;
+    out.reserve(s.size());
+    std::size_t pos = 0;
+    for (const Span& sp : spans) {
+        if (sp.b < pos) continue;  // overlaps one already masked
+        out.append(s, pos, sp.b - pos);
+        out += "***";
+        pos = sp.e;
+    }
+    out.append(s, pos, std::string::npos);
+    s = std::move(out);
+}
+
+void RedactRegistered(std::string& s) {
+    if (!gHaveSecrets.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> lock(gSecretsMutex);
+    for (const std::string& secret : gSecrets) {
+        for (std::size_t at = s.find(secret); at != std::string::npos; at = s.find(secret, at + 3))
+            s.replace(at, secret.size(), "***");
+    }
+}
+
+}  // namespace
+
+void InitializeLogger() {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gLogFormat = FormatSettings();
+    gCurrentFile.clear();
+}
+
+void SetLoggingEnabled(bool enabled) { gLogging.store(enabled, std::memory_order_relaxed); }
+bool LoggingEnabled() { return gLogging.load(std::memory_order_relaxed); }
+void SetLogEncryption(bool encrypted) { gEncrypted.store(encrypted, std::memory_order_relaxed); }
+bool LogEncryption() { return gEncrypted.load(std::memory_order_relaxed); }
+
+std::string LogFileNameFor(TDateTime day) {
+    int y = 0, m = 0, d = 0;
+    DecodeDate(day, y, m, d);
+    char name[40];
+    std::snprintf(name, sizeof name, "%d-%.2d-%.2d_V3.log.txt", y, m, d);
+    return PathJoin(sLogPath, name);
+}
+
+std::string CurrentLogFileName() {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    return gCurrentFile;
+}
+
+void LogMessage(std::string_view message) {
+    if (!gLogging.load(std::memory_order_relaxed)) return;
+    try {
+        std::string text = RedactSecrets(message);
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        const TDateTime now = ClockNow();
+        gCurrentFile = LogFileNameFor(now);
+        // The message is trimmed as well, so leading blanks do not reach the line.
+        std::string line = Trim(DateTimeToStr(now, gLogFormat) + " - " + Trim(text));
+        if (gEncrypted.load(std::memory_order_relaxed)) line = Trim(StripLineBreaks(TAESEncrypt::EncryptString(line)));
+        AppendLine(gCurrentFile, line);
+    } catch (...) {
+        // Logging never disturbs the caller.
+    }
+}
+
+void LogIfEnabled(std::string_view message) {
+    if (gLogging.load(std::memory_order_relaxed)) LogMessage(message);
+}
+
+void LogValues(std::string_view name, const std::vector<double>& values) {
+    if (!gLogging.load(std::memory_order_relaxed)) return;
+    try {
+        std::string line(name);
+        line += ": ";
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i) line += ", ";
+            line += FloatToStr(values[i]);
+        }
+        LogMessage(line);
+    } catch (...) {
+    }
+}
+
+void ClearTodaysLog() {
+    try {
+        std::error_code ec;
+        std::filesystem::remove(LogFileNameFor(ClockNow()), ec);
+    } catch (...) {
+    }
+}
+
+std::string RedactSecrets(std::string_view text) {
+    std::string s(text);
+    RedactRegistered(s);
+    RedactNamedFields(s);
+    return s;
+}
+
+void RegisterLogSecret(std::string_view secret) {
+    if (secret.size() < 4) return;
+    std::lock_guard<std::mutex> lock(gSecretsMutex);
+    if (std::find(gSecrets.begin(), gSecrets.end(), secret) == gSecrets.end()) gSecrets.emplace_back(secret);
+    gHaveSecrets.store(true, std::memory_order_release);
+}
+
+TLogDecryptResult DecryptLogFile(const std::string& fileName) {
+    TLogDecryptResult r;
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes)) {
+        r.Error = "Cannot read " + fileName;
+        return r;
+    }
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t nl = bytes.find('\n', pos);
+        std::size_t end = nl == std::string::npos ? bytes.size() : nl;
+        std::size_t lineEnd = end;
+        if (lineEnd > pos && bytes[lineEnd - 1] == '\r') --lineEnd;
+        lines.emplace_back(bytes, pos, lineEnd - pos);
+        pos = nl == std::string::npos ? bytes.size() : nl + 1;
+    }
+    r.Lines = static_cast<int>(lines.size());
+    std::string plain;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string t = Trim(lines[i]);
+        if (t.empty()) continue;
+        if (TAESEncrypt::TryDecryptString(t, plain)) {
+            lines[i] = Trim(plain);
+            ++r.Decrypted;
+        } else {
+            r.Kept.push_back(static_cast<int>(i));
+        }
+    }
+    if (r.Decrypted > 0) {
+        std::string out;
+        out.reserve(bytes.size());
+        for (const std::string& l : lines) {
+            out += l;
+            out += "\r\n";
+        }
+        std::string error;
+        if (!WriteFileAtomic(fileName, out, true, &error)) {
+            r.Error = "Cannot write " + fileName + ": " + error;
+            return r;
+        }
+    }
+    r.Ok = true;
+    return r;
+}
+
+}  // namespace vx

@@ -1,0 +1,59 @@
+#pragma once
+// The daily log: one text file per calendar day in the log folder, one line per
+// message, plain or encrypted line by line. Safe from any thread; never throws.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/datetime.h"
+
+namespace vx {
+
+// Takes the log's private copy of the process format (the regional one at start-up,
+// before the application format is installed). Run once during start-up.
+void InitializeLogger();
+
+// The switches: logging off and encryption on until the configuration is applied.
+void SetLoggingEnabled(bool enabled);
+bool LoggingEnabled();
+void SetLogEncryption(bool encrypted);
+bool LogEncryption();
+
+// Writes "<time stamp> - <message>" (trimmed, secrets redacted) to today's file when
+// logging is on, encrypted when encryption is on. Errors lose the line silently.
+void LogMessage(std::string_view message);
+// The same as LogMessage.
+void LogIfEnabled(std::string_view message);
+// "<name>: v1, v2, ..." with the values in the process-wide number format.
+void LogValues(std::string_view name, const std::vector<double>& values);
+// Deletes today's file when it exists; errors are ignored.
+void ClearTodaysLog();
+
+// The log file of a day: <log folder>/yyyy-mm-dd_V3.log.txt.
+std::string LogFileNameFor(TDateTime day);
+// The file of the last write (empty before the first).
+std::string CurrentLogFileName();
+
+// Masks credentials before text reaches the log: values of authorisation headers and
+// of password, pass phrase, secret, token, API-key, identity-number and cell-number
+// fields (in "name=value", "name: value", JSON and XML forms), and every registered
+// secret value, become "***". LogMessage applies it to every message; online calls may
+// apply it earlier to the requests and responses they log.
+std::string RedactSecrets(std::string_view text);
+// Adds a secret value (pass phrase, key text, database password) that is masked
+// wherever it appears in a log message. Values shorter than 4 characters are ignored.
+void RegisterLogSecret(std::string_view secret);
+
+// Decrypts an encrypted log in place for support: each line that decrypts is replaced
+// by its plain text (trimmed); a line that does not decrypt stays as it was. Written
+// through a temporary file and a rename.
+struct TLogDecryptResult {
+    bool Ok = false;          // file read and, when anything changed, written
+    std::string Error;        // why not, when !Ok
+    int Lines = 0;            // lines read
+    int Decrypted = 0;        // lines replaced by their decryption
+    std::vector<int> Kept;    // zero-based numbers of non-empty lines left as they were
+};
+TLogDecryptResult DecryptLogFile(const std::string& fileName);
+
+}  // namespace vx
