@@ -1,14 +1,47 @@
-// Vextor: runs the start-up order as far as it stands, then applies the country.
+// Vextor: runs the start-up order as far as it stands, then the program block.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "foundation/configreader.h"
 #include "foundation/initialize.h"
+#include "foundation/logger.h"
 #include "foundation/startup.h"
+#include "platform/textfmt.h"
 
-int main(int /*argc*/, char** /*argv*/) {
+namespace {
+
+// -DECRYPTLOG <file>: decrypts an encrypted log in place for support.
+int DecryptLogMode(const std::string& fileName) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) {
+        std::fprintf(stderr, "No such log file: %s\n", fileName.c_str());
+        return 1;
+    }
+    const vx::TLogDecryptResult r = vx::DecryptLogFile(fileName);
+    if (!r.Ok) {
+        std::fprintf(stderr, "%s\n", r.Error.c_str());
+        return 1;
+    }
+    for (int line : r.Kept) std::printf("%d\n", line);
+    std::printf("Done. %d of %d lines decrypted, %zu left as they were.\n", r.Decrypted, r.Lines, r.Kept.size());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        vx::SetProgramArguments(args);
         vx::InitializeFoundation();
-        vx::ApplyCountry(0);  // the configured country joins with the configuration
+        vx::ApplyLogSwitchesFromConfig();
+        if (args.size() >= 2 && vx::UpperCase(args[0]) == "-DECRYPTLOG") return DecryptLogMode(args[1]);
+        if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();
+        vx::ApplyCountry(static_cast<std::uint8_t>(vx::TConfigReader::GetCountry()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Vextor: %s\n", e.what());
         return 1;

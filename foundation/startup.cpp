@@ -1,13 +1,19 @@
 #include "foundation/startup.h"
 
+#include "foundation/aesencrypt.h"
+#include "foundation/configreader.h"
 #include "foundation/directories.h"
 #include "foundation/initialize.h"
+#include "foundation/logger.h"
 
 namespace vx {
 
 void InitializeFoundation() {
     InitializeDirectories();
+    TAESEncrypt::InitializeDefault();
+    InitializeLogger();  // takes the regional format before the settings step copies it
     InitializeSettings();
+    TConfigReader::Initialize();
 }
 
 }  // namespace vx

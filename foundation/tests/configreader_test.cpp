@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/aesencrypt.h"
+#include "foundation/clock.h"
+#include "foundation/configreader.h"
+#include "foundation/directories.h"
+#include "foundation/initialize.h"
+#include "foundation/logger.h"
+#include "platform/datetime.h"
+#include "platform/exceptions.h"
+#include "platform/formatsettings.h"
+#include "platform/inifile.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TestClock final : public IClock {
+public:
+    TDateTime Now() const override { return now; }
+    TDateTime now = 0;
+};
+
+class Config : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("vx-config-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "home");
+        ::setenv("VEXTOR_DATA_ROOT", (root_ / "data").c_str(), 1);
+        ::setenv("HOME", (root_ / "home").c_str(), 1);
+        InitializeDirectories();
+        SetProgramArguments({});
+        clock_.now = EncodeDateTime(2021, 11, 7, 10, 0, 0, 0);
+        SetClock(&clock_);
+    }
+    void TearDown() override {
+        SetClock(nullptr);
+        SetProgramArguments({});
+        SetLoggingEnabled(false);
+        SetLogEncryption(true);
+        FormatSettings() = RegionalFormatSettings();
+        fs::remove_all(root_);
+        TConfigReader::Initialize();
+    }
+    // Writes config.ini and loads the configuration as at start-up.
+    void Load(const std::string& configIni) {
+        if (!configIni.empty()) std::ofstream(LocalConfigFileName(), std::ios::binary) << configIni;
+        TConfigReader::Initialize();
+    }
+    static std::string Prod(const std::string& path) { return "https://api.corvane.invalid" + path; }
+    fs::path root_;
+    TestClock clock_;
+};
+
+TEST_F(Config, WithoutLocalFileEverythingTakesItsDefault) {
+    Load("");
+    EXPECT_FALSE(TConfigReader::UseLocalConfig());
+    EXPECT_EQ(TConfigReader::URLConfigSection(), "PROD");
+    EXPECT_EQ(TConfigReader::LocalConfigSection(), "");
+    struct Switch {
+        const char* name;
+        bool (*get)();
+        bool expected;
+    };
+    const Switch switches[] = {
+        {"ENABLE_DB_TRACING", TConfigReader::IsDBTracingEnabled, false},
+        {"DBCACHE", TConfigReader::IsDBCacheEnabled, true},
+        {"CLEARLOGATSTARTUP", TConfigReader::ClearLogAtStartup, false},
+        {"ENCRYPTION", TConfigReader::EncryptedLogs, true},
+        {"CREATEFORMSDYNAMICALLY", TConfigReader::GetCreateFormsDynamically, true},
+        {"CREATEDBCOMPONENTSDYNAMICALLY", TConfigReader::CreateDBComponentsDynamically, true},
+        {"DEBUGSUBMIT", TConfigReader::DebugSubmit, false},
+        {"EARLYPDFCREATE", TConfigReader::EarlyPDFCreate, false},
+        {"DELETEDBCACHEONSTARTUP", TConfigReader::DeletedDBCacheOnStartup, true},
+        {"LOGGING", TConfigReader::IsLoggingEnabled, false},
+        {"FASTTRACKDISABLED", TConfigReader::IsFastTrackDisabled, false},
+        {"APPSTATS", TConfigReader::AppStatsEnabled, true},
+        {"AUTOUPDATE", TConfigReader::AutoUpdateEnabled, true},
+        {"SAVEACCEPTANCEPDF", TConfigReader::SaveAcceptancePDFToDisk, false},
+        {"DISABLEFASTTRACTCHECK", TConfigReader::DisableFastTrackCheck, false},
+        {"DELETEETA", TConfigReader::DeleteETA, false},
+        {"SHOWCOVID19NURSEBOOKING", TConfigReader::ShowCovid19NurseBookingMessage, true},
+        {"LOCK_PREMIUMPAYER_TO_LIFEASSURED", TConfigReader::LockPremiumPayerToLifeAssured, false},
+    };
+    for (const Switch& s : switches) EXPECT_EQ(s.get(), s.expected) << s.name;
+    EXPECT_EQ(TConfigReader::GetDBCacheSize(), 41943040);
+    EXPECT_EQ(TConfigReader::AppStatsURL(), "https://download.vextor.invalid/vextorstats");
+    const TServiceHosts hosts = DefaultServiceHosts();
+    for (std::size_t i = 0; i < kServiceAddressCount; ++i) {
+        const auto a = static_cast<TServiceAddress>(i);
+        EXPECT_EQ(TConfigReader::ServiceAddress(a), DefaultServiceAddress(a, hosts)) << ServiceAddressInfo(a).Key;
+    }
+    EXPECT_EQ(TConfigReader::HTTPUploadURL(), Prod("/risk/Lumora-NewBusiness-JAX-WS_ID/NewBusinessPolicy"));
+    EXPECT_EQ(TConfigReader::GetUSSDCheckURL(),
+              Prod("/riskonboardingapi/api/v1/party/verification/client?idNumber=%s&cellNumber=%s"));
+    EXPECT_EQ(TConfigReader::ASISAURL(), "");
+    EXPECT_FALSE(fs::exists(LocalConfigFileName()));  // reading never creates it
+}
+
+TEST_F(Config, EnvironmentOfTheLocalFileSelectsABuiltInSectionOnly) {
+    Load("[CONFIG]\r\nENVIRONMENT=1\r\nLOGGING=1\r\nDBCACHESIZE=1000\r\n");
+    EXPECT_FALSE(TConfigReader::UseLocalConfig());
+    EXPECT_EQ(TConfigReader::URLConfigSection(), "PRE");
+    EXPECT_FALSE(TConfigReader::IsLoggingEnabled());
+    EXPECT_EQ(TConfigReader::GetDBCacheSize(), 41943040);
+    EXPECT_EQ(TConfigReader::HTTPUploadURL(),
+              "https://api-pre.corvane.invalid/risk/Lumora-NewBusiness-JAX-WS_ID/NewBusinessPolicy");
+    EXPECT_EQ(TConfigReader::IDCheckURL(), "https://api-pre.corvane.invalid/riskpartysearch/api/v1/searches");
+    EXPECT_EQ(TConfigReader::GetUSSDCheckURL(),
+              "https://api-pre.corvane.invalid/riskonboardingapi/api/v1/party/verification/client?idNumber=%s&cellNumber=%s");
+    EXPECT_EQ(TConfigReader::GetVersionCheckURL(), "https://download.vextor.invalid/vextor/versions.ini");
+}
+
+TEST_F(Config, DevelopmentKeepsTheDefaultsItDoesNotHold) {
+    Load("[CONFIG]\r\nENVIRONMENT=2\r\n");
+    EXPECT_EQ(TConfigReader::URLConfigSection(), "DEV");
+    EXPECT_EQ(TConfigReader::GetUSSDCheckURL(),
+              Prod("/riskonboardingapi/api/v1/party/verification/client?idNumber=%s&cellNumber=%s"));
+    EXPECT_EQ(TConfigReader::GetVersionCheckURL(), "https://download.vextor.invalid/vextor/versions.ini");
+    EXPECT_EQ(TConfigReader::ETAURL(), "https://api-dev.corvane.invalid/farolux-services/api/v1/farolux/eta");
+    EXPECT_EQ(TConfigReader::ETAFarolux(), "https://api-dev.corvane.invalid/riskonboardingapi/api/v1/eta");
+}
+
+TEST_F(Config, UnknownEnvironmentNumbersUseNoSection) {
+    for (const char* env : {"-1", "7"}) {
+        Load(std::string("[CONFIG]\r\nENVIRONMENT=") + env + "\r\n");
+        EXPECT_EQ(TConfigReader::URLConfigSection(), "UNKNOWN") << env;
+        EXPECT_EQ(TConfigReader::ETAURL(), Prod("/riskonboardingapi/api/v1/eta")) << env;
+    }
+}
+
+TEST_F(Config, UseConfigMakesTheLocalFileTheOnlySource) {
+    Load("[CONFIG]\r\nUSECONFIG=MINE\r\nENVIRONMENT=2\r\nLOGGING=0\r\nENCRYPTION=0\r\nDBCACHESIZE=2000000\r\n"
+         "SHOWCOVID19NURSEBOOKING=0\r\nAPPSTATSURL=\r\n"
+         "[MINE]\r\nLOGGING=1\r\nHTTPUPLOADURL=https://soap.example.test/upload\r\nASISA_URL=\r\n"
+         "ESIGNATURE_WEB=\r\nSET_POLICY_DETAIL=https://rest.example.test/policy\r\n"
+         "LOCK_PREMIUMPAYER_TO_LIFEASSURED=1\r\n"
+         "[DEV]\r\nNURSEURL=https://wrong.example.test/\r\n");
+    EXPECT_TRUE(TConfigReader::UseLocalConfig());
+    EXPECT_EQ(TConfigReader::LocalConfigSection(), "MINE");
+    EXPECT_EQ(TConfigReader::URLConfigSection(), "MINE");
+    EXPECT_TRUE(TConfigReader::IsLoggingEnabled());  // the section overrides [CONFIG]
+    EXPECT_FALSE(TConfigReader::EncryptedLogs());
+    EXPECT_EQ(TConfigReader::GetDBCacheSize(), 2000000);
+    EXPECT_FALSE(TConfigReader::ShowCovid19NurseBookingMessage());  // the section does not hold it
+    EXPECT_TRUE(TConfigReader::LockPremiumPayerToLifeAssured());
+    EXPECT_EQ(TConfigReader::AppStatsURL(), "");
+    EXPECT_EQ(TConfigReader::HTTPUploadURL(), "https://soap.example.test/upload");
+    EXPECT_EQ(TConfigReader::ASISAURL(), "");
+    EXPECT_EQ(TConfigReader::ESignatureWeb(), "");  // present but empty stays empty
+    EXPECT_EQ(TConfigReader::NurseURL(), Prod("/riskfastlaneapi/api/v1/vexta/booking/"));  // absent: default
+    EXPECT_EQ(TConfigReader::PostPolicyDetailsURL(), "https://rest.example.test/policy");
+    EXPECT_EQ(TConfigReader::PutQuoteJuristicDetailsURL(),
+              Prod("/risk/Lumora-NewBusiness-WS/api/v1/policies/%s/policyHolders/%s?code1=%s&code2=%s&save=true&userid=%s"));
+}
+
+TEST_F(Config, SectionMayTurnTheNurseMessageOnAgain) {
+    Load("[CONFIG]\r\nUSECONFIG=MINE\r\nSHOWCOVID19NURSEBOOKING=0\r\n[MINE]\r\nSHOWCOVID19NURSEBOOKING=1\r\n");
+    EXPECT_TRUE(TConfigReader::ShowCovid19NurseBookingMessage());
+}
+
+TEST_F(Config, WordsCountAsAbsentForSwitches) {
+    Load("[CONFIG]\r\nUSECONFIG=MINE\r\nDBCACHE=false\r\nLOGGING=yes\r\nDBCACHESIZE=big\r\nAPPSTATS=5\r\n[MINE]\r\n");
+    EXPECT_TRUE(TConfigReader::IsDBCacheEnabled());
+    EXPECT_FALSE(TConfigReader::IsLoggingEnabled());
+    EXPECT_EQ(TConfigReader::GetDBCacheSize(), 41943040);
+    EXPECT_TRUE(TConfigReader::AppStatsEnabled());
+}
+
+TEST_F(Config, RegistrationAuthenticationOnlyForExactlyOne) {
+    struct Case {
+        const char* value;
+        bool expected;
+    };
+    for (const Case c : {Case{"1", true}, Case{"true", false}, Case{"2", false}, Case{"", false}}) {
+        Load(std::string("[CONFIG]\r\nUSECONFIG=MINE\r\nFORCE_REG_AUTH=") + c.value + "\r\n");
+        EXPECT_EQ(TConfigReader::NeedRegistrationAuthentication("Thandi Nkosi"), c.expected) << c.value;
+        EXPECT_FALSE(TConfigReader::NeedRegistrationAuthentication("  " + TConfigReader::DemoUserName() + " "));
+    }
+}
+
+TEST_F(Config, NameRules) {
+    Load("");
+    EXPECT_TRUE(TConfigReader::IsDemoUser(" demo USER "));
+    EXPECT_FALSE(TConfigReader::IsDemoUser("Demo Users"));
+    EXPECT_FALSE(TConfigReader::ShowEnvironmentLabels(" intermediary "));
+    EXPECT_TRUE(TConfigReader::ShowEnvironmentLabels("Thandi"));
+}
+
+TEST_F(Config, BulkTestArgument) {
+    struct Case {
+        std::vector<std::string> args;
+        bool testing;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{"-bulktest /tmp/list.txt"}, true, "/tmp/list.txt"},
+        {{"-bulktest=C:/quotes.txt", "other"}, true, "C:/quotes.txt"},
+        {{"-bulktest"}, true, ""},
+        {{"-BULKTEST /tmp/list.txt"}, false, ""},
+        {{"other", "-bulktest /tmp/x"}, false, ""},
+        {{}, false, ""},
+        {{"-bulktest " + std::string(300, 'p')}, true, std::string(255, 'p')},
+    };
+    for (const Case& c : cases) {
+        SetProgramArguments(c.args);
+        Load("");
+        EXPECT_EQ(TConfigReader::IsBulkTesting(), c.testing) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(TConfigReader::BulkTestingFileName(), c.file);
+    }
+}
+
+TEST_F(Config, BulkQuoteKeepsItsNumberWhileInactiveAndLogsSteps) {
+    Load("");
+    FormatSettings() = RegionalFormatSettings();
+    InitializeLogger();
+    SetLoggingEnabled(true);
+    SetLogEncryption(false);
+    EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentSequenceNo(), -1);
+    TConfigReader::SetBulkQuoteActive(true, 3);
+    TConfigReader::SetBulkQuoteActive(false, 7);
+    EXPECT_FALSE(TConfigReader::IsBulkQuoteActive());
+    EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentSequenceNo(), 3);
+
+    TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::Error);
+    TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::Done);
+    EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentStep(), TBulkQuoteCurrentStep::Done);
+    std::string log;
+    ReadFileBytes(LogFileNameFor(clock_.now), log);
+    EXPECT_EQ(log,
+              "2021/11/07 10:00:00 - BulkQuoteSeq = 3 BulkQuoteCurrentStep changed from None to Error\r\n"
+              "2021/11/07 10:00:00 - BulkQuoteSeq = 3 BulkQuoteCurrentStep changed from Error to Done\r\n");
+}
+
+TEST_F(Config, PerCallKeysAreReadAndWrittenAtOnce) {
+    Load("");
+    EXPECT_EQ(TConfigReader::GetCountry(), 0);
+    TConfigReader::SetCountry(1);
+    EXPECT_TRUE(fs::exists(LocalConfigFileName()));
+    EXPECT_EQ(TConfigReader::GetCountry(), 1);
+    TConfigReader::SetEnvironment(2);
+    EXPECT_EQ(TConfigReader::GetEnvironmentFromExternalConfig(), 2);
+    EXPECT_FALSE(TConfigReader::GetLoadAllVXPs());
+    TConfigReader::SetLoadAllVXPs(true);
+    EXPECT_TRUE(TConfigReader::GetLoadAllVXPs());
+    EXPECT_FALSE(TConfigReader::GetMessageVisibilityHidden("M12"));
+    TConfigReader::SetMessageVisibilityHidden("M12", true);
+    EXPECT_TRUE(TConfigReader::GetMessageVisibilityHidden("m12"));
+
+    // The adviser's choice of PDF viewer is stored as chosen.
+    EXPECT_TRUE(TConfigReader::UseExternalPDF());
+    TConfigReader::SetUseExternalPDF(false);
+    EXPECT_FALSE(TConfigReader::UseExternalPDF());
+    TConfigReader::SetUseExternalPDF(true);
+    EXPECT_TRUE(TConfigReader::UseExternalPDF());
+
+    TMemIniFile ini(LocalConfigFileName());
+    EXPECT_EQ(ini.ReadString("CONFIG", "COUNTRY", ""), "1");
+    EXPECT_EQ(ini.ReadString("CONFIG", "EXTERNALPDF", ""), "1");
+    // Written keys do not change the loaded values until the next load.
+    EXPECT_EQ(TConfigReader::URLConfigSection(), "PROD");
+}
+
+TEST_F(Config, SetterReportsAFileThatCannotBeWritten) {
+    Load("");
+    fs::remove_all(sInstallPath);
+    EXPECT_THROW(TConfigReader::SetCountry(1), Exception);
+}
+
+TEST_F(Config, ReplacementAdviceFormDate) {
+    ApplyCountry(0);  // process date format "yyyy-mm-dd"
+    Load("");
+    EXPECT_EQ(TConfigReader::RPAR2StartDate(), EncodeDate(2019, 9, 1));
+    clock_.now = EncodeDateTime(2019, 8, 31, 23, 0, 0, 0);
+    EXPECT_FALSE(TConfigReader::IsRARModeForced(false, ""));
+    clock_.now = EncodeDateTime(2019, 9, 1, 0, 0, 0, 0);
+    EXPECT_TRUE(TConfigReader::IsRARModeForced(false, ""));
+    EXPECT_FALSE(TConfigReader::IsRARModeForced(true, ""));
+    EXPECT_TRUE(TConfigReader::IsRARModeForced(true, "Y"));
+
+    struct Case {
+        const char* text;
+        TDateTime expected;
+    };
+    for (const Case c : {Case{"2020-01-15", EncodeDate(2020, 1, 15)}, Case{"soon", EncodeDate(2019, 9, 1)},
+                         Case{"1899-12-30", EncodeDate(2019, 9, 1)}, Case{"", EncodeDate(2019, 9, 1)}}) {
+        Load(std::string("[CONFIG]\r\nRPAR2StartDate=") + c.text + "\r\n");
+        EXPECT_EQ(TConfigReader::RPAR2StartDate(), c.expected) << c.text;
+    }
+}
+
+TEST_F(Config, SwitchingTheEnvironmentReloadsAndAppliesTheLogSwitches) {
+    Load("");
+    SetLoggingEnabled(true);
+    SetLogEncryption(false);
+    ASSERT_TRUE(TConfigReader::SwitchEnvironment(2));
+    EXPECT_EQ(TConfigReader::GetEnvironmentFromExternalConfig(), 2);
+    EXPECT_EQ(TConfigReader::URLConfigSection(), "DEV");
+    EXPECT_EQ(TConfigReader::ETAURL(), "https://api-dev.corvane.invalid/farolux-services/api/v1/farolux/eta");
+    EXPECT_FALSE(LoggingEnabled());
+    EXPECT_TRUE(LogEncryption());
+
+    Load("[CONFIG]\r\nUSECONFIG=MINE\r\n");
+    EXPECT_FALSE(TConfigReader::SwitchEnvironment(1));
+    EXPECT_EQ(TConfigReader::URLConfigSection(), "MINE");
+}
+
+TEST_F(Config, HostsSectionPointsTheBuiltInAddressesAtRealHosts) {
+    Load("[CONFIG]\r\nENVIRONMENT=1\r\n[HOSTS]\r\nPROD=https://api.example.test/\r\n"
+         "PRE=https://pre.example.test\r\nDOWNLOAD=https://dl.example.test\r\n");
+    EXPECT_EQ(TConfigReader::HTTPUploadURL(), "https://pre.example.test/risk/Lumora-NewBusiness-JAX-WS_ID/NewBusinessPolicy");
+    EXPECT_EQ(TConfigReader::GetVersionCheckURL(), "https://dl.example.test/vextor/versions.ini");
+    EXPECT_EQ(TConfigReader::AppStatsURL(), "https://dl.example.test/vextorstats");
+    EXPECT_EQ(TConfigReader::IDCheckURL(), "https://pre.example.test/riskpartysearch/api/v1/searches");
+
+    Load("[HOSTS]\r\nPROD=https://api.example.test/\r\n");
+    EXPECT_EQ(TConfigReader::ETAURL(), "https://api.example.test/riskonboardingapi/api/v1/eta");
+    EXPECT_EQ(TConfigReader::IDCheckURL(), "https://mobile.corvane-brellow.invalid/risk/riskpartysearch/api/v1/searches");
+}
+
+TEST_F(Config, LogSwitchesComeFromTheConfiguration) {
+    fs::create_directories(sInstallPath);
+    std::ofstream(LocalConfigFileName(), std::ios::binary)
+        << "[CONFIG]\r\nUSECONFIG=MINE\r\nLOGGING=1\r\nENCRYPTION=0\r\n[MINE]\r\n";
+    TConfigReader::Initialize();
+    ApplyLogSwitchesFromConfig();
+    EXPECT_TRUE(LoggingEnabled());
+    EXPECT_FALSE(LogEncryption());
+}
+
+}  // namespace
+}  // namespace vx
