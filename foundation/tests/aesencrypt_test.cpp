@@ -38,8 +38,9 @@ TEST_F(AESKey, KeyTextIsSha1OfUpperAndLowerMd5) {
 }
 
 // Vectors made with the command line tool and the key's first 32 characters as bytes:
-//   printf 'Hello, Vextor!!!' | openssl enc -aes-256-ecb -nopad \
+//   printf 'Hello, Vextor!!!' | openssl enc -aes-256-ecb -nopad
 //     -K 3631303735313963633334366361396566646164313631613038633738643236 | base64
+// (one command line).
 TEST_F(AESKey, MatchesOpensslCommandLineAndPadsWithZeros) {
     EXPECT_EQ(TAESEncrypt::EncryptString("Hello, Vextor!!!"), "ZVBwA8Vh6wzwYUAOh4bhGg==");
     EXPECT_EQ(TAESEncrypt::DecryptString("ZVBwA8Vh6wzwYUAOh4bhGg=="), "Hello, Vextor!!!");
