@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "foundation/aesencrypt.h"
 #include "foundation/configreader.h"
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
@@ -39,12 +40,17 @@ int main(int argc, char** argv) {
         vx::SetProgramArguments(args);
         vx::InitializeFoundation();
         vx::ApplyLogSwitchesFromConfig();
-        if (args.size() >= 2 && vx::UpperCase(args[0]) == "-DECRYPTLOG") return DecryptLogMode(args[1]);
-        if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();
-        vx::ApplyCountry(static_cast<std::uint8_t>(vx::TConfigReader::GetCountry()));
+        int rc = 0;
+        if (args.size() >= 2 && vx::UpperCase(args[0]) == "-DECRYPTLOG") {
+            rc = DecryptLogMode(args[1]);
+        } else {
+            if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();
+            vx::ApplyCountry(static_cast<std::uint8_t>(vx::TConfigReader::GetCountry()));
+        }
+        vx::TAESEncrypt::Finalize();
+        return rc;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Vextor: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

@@ -52,9 +52,35 @@ public:
 // behind a UTF-8 byte-order mark. A file that does not decrypt opens empty and is
 // marked unreadable; UpdateFile then keeps the old file as "<name>.unreadable" before
 // writing, so a wrong key or a damaged file never loses the data it held.
-class TEncryptedIniFile : public TMemIniFile {
+class TEncryptedIniFile : private TMemIniFile {
 public:
     explicit TEncryptedIniFile(std::string fileName);
+
+    // The in-memory document's operations. Those that would write or read the file as
+    // plain text (its UpdateFile, SaveToFile, Reload) are left out on purpose.
+    using TMemIniFile::Clear;
+    using TMemIniFile::DeleteKey;
+    using TMemIniFile::EraseSection;
+    using TMemIniFile::FileName;
+    using TMemIniFile::GetText;
+    using TMemIniFile::ReadBool;
+    using TMemIniFile::ReadDate;
+    using TMemIniFile::ReadFloat;
+    using TMemIniFile::ReadInteger;
+    using TMemIniFile::ReadSection;
+    using TMemIniFile::ReadSections;
+    using TMemIniFile::ReadSectionValues;
+    using TMemIniFile::ReadString;
+    using TMemIniFile::SectionExists;
+    using TMemIniFile::SetText;
+    using TMemIniFile::ValueExists;
+    using TMemIniFile::WriteBool;
+    using TMemIniFile::WriteDate;
+    using TMemIniFile::WriteFloat;
+    using TMemIniFile::WriteInteger;
+    using TMemIniFile::WriteString;
+    // Read access for code that takes an in-memory INI document.
+    const TMemIniFile& Document() const { return *this; }
 
     // Encrypts the whole text and replaces the file (temporary file and rename, mode
     // 0600). Throws vx::Exception when the file cannot be written.
