@@ -74,7 +74,7 @@ bool Crypt(std::string_view in, std::string& out, bool encrypt) {
 }
 
 // Length of the valid UTF-8 sequence at s[i], or 0.
-std::size_t Utf8SeqLen(std::string_view s, std::size_t i) {
+inline std::size_t Utf8SeqLen(std::string_view s, std::size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) return 1;
     std::size_t n;
@@ -107,6 +107,10 @@ std::size_t Utf8SeqLen(std::string_view s, std::size_t i) {
 std::string AsUtf8(std::string bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t n = Utf8SeqLen(bytes, i);
         if (n == 0) break;
         i += n;
@@ -132,6 +136,10 @@ bool IsReadableText(std::string_view s) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return false;
         if (c == 0x7F) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t n = Utf8SeqLen(s, i);
         if (n == 0) return false;
         i += n;
