@@ -25,7 +25,7 @@ bool HasExponent(const char* t, std::size_t n) {
 
 }  // namespace
 
-double RoundToDecimals(double Value, int Digits) {
+double RoundToDecimalsOnText(double Value, int Digits) {
     const double scale = Pow10(Digits);
     const double scaled = Value * scale;
     const TFormatSettings& fs = FormatSettings();
@@ -54,6 +54,40 @@ double RoundToDecimals(double Value, int Digits) {
     const bool negative = text[0] == '-';
     if (negative) return (e < '5' ? d : d - 1) / scale;
     return (e >= '5' ? d + 1 : d) / scale;
+}
+
+double RoundToDecimals(double Value, int Digits) {
+    // Most values decide without writing the text: the text's 15 significant digits
+    // leave f = 15 - (integer digits) decimals, and only where the fraction lies near
+    // a rounding boundary of those decimals does the text have to be written.
+    static constexpr double kNegPow10[] = {1e0,  1e-1, 1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                           1e-8, 1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15};
+    const double scale = Pow10(Digits);
+    const double scaled = Value * scale;
+    const double x = std::fabs(scaled);
+    if (!(x >= 1.5e-4 && x < 9.9e14)) return RoundToDecimalsOnText(Value, Digits);  // exponent forms, NaN
+
+    double t = 0;
+    bool up = false;
+    if (x >= 0.1) {
+        int f = 15;  // below 1: "0," and 15 digits
+        if (x >= 1) {
+            int k = 1;
+            while (k < 15 && x >= Pow10(k)) ++k;
+            f = 15 - k;
+        }
+        const double half = 0.5 * kNegPow10[f];
+        const double margin = 0.25 * half + 1e-15;
+        t = std::floor(x);
+        const double frac = x - t;  // exact
+        if (std::fabs(frac - half) <= margin || std::fabs(frac - (1 - half)) <= margin ||
+            std::fabs(frac - (0.5 - half)) <= margin)
+            return RoundToDecimalsOnText(Value, Digits);
+        if (frac < half || frac > 1 - half) return Value;  // the text has no decimals
+        up = frac > 0.5 - half;
+    }
+    if (scaled < 0) return (up ? -t - 1 : -t) / scale;
+    return (up ? t + 1 : t) / scale;
 }
 
 }  // namespace vx

@@ -8,5 +8,7 @@ namespace vx {
 // that 1.005 gives 1.01 at 2 decimals. A scaled value whose text has no fraction,
 // or that only an exponent form can write, comes back unchanged. Allocates nothing.
 double RoundToDecimals(double Value, int Digits);
+// The same, always by writing the text (the reference the quick decisions are checked against).
+double RoundToDecimalsOnText(double Value, int Digits);
 
 }  // namespace vx

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "foundation/codelists.h"
 #include "foundation/rounding.h"
@@ -69,6 +70,29 @@ TEST_P(RoundingTest, SpecialsComeBackUnchanged) {
     EXPECT_TRUE(std::isnan(RoundToDecimals(std::nan(""), 2)));
     EXPECT_EQ(RoundToDecimals(HUGE_VAL, 2), HUGE_VAL);
     EXPECT_EQ(RoundToDecimals(0.0, 2), 0.0);
+}
+
+// The quick decisions must agree with the text in every case, near-halves included.
+TEST_P(RoundingTest, QuickPathAgreesWithTheText) {
+    std::mt19937_64 gen(7);
+    std::uniform_real_distribution<double> mant(-1.0, 1.0);
+    std::uniform_int_distribution<int> expo(-6, 16), digits(0, 9), ulps(-3, 3);
+    auto check = [](double v, int d) {
+        const double a = RoundToDecimals(v, d), b = RoundToDecimalsOnText(v, d);
+        ASSERT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << v << " at " << d << ": " << a << " vs " << b;
+        ASSERT_EQ(std::signbit(a), std::signbit(b)) << v << " at " << d;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int d = digits(gen);
+        check(mant(gen) * std::pow(10.0, expo(gen)), d);
+        // Halves and near-halves at the rounding place, a few ulps either side.
+        double v = (std::floor(mant(gen) * std::pow(10.0, expo(gen) % 12)) + 0.5) / std::pow(10.0, d);
+        for (int u = ulps(gen); u < 0; ++u) v = std::nextafter(v, -HUGE_VAL);
+        for (int u = ulps(gen); u > 0; --u) v = std::nextafter(v, HUGE_VAL);
+        check(v, d);
+        // Values just below a power of ten, where the digit count changes.
+        check(std::nextafter(std::pow(10.0, expo(gen) % 15), 0.0) / std::pow(10.0, d), d);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, RoundingTest, ::testing::Values(',', '.'));
