@@ -8,6 +8,7 @@
 
 #include "foundation/aesencrypt.h"
 #include "foundation/configreader.h"
+#include "foundation/dbcache.h"
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
 #include "foundation/startup.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
             if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();
             vx::ApplyCountry(static_cast<std::uint8_t>(vx::TConfigReader::GetCountry()));
         }
+        vx::TDBCache::Finalize();
         vx::TAESEncrypt::Finalize();
         return rc;
     } catch (const std::exception& e) {

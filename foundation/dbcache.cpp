@@ -4,8 +4,10 @@
 #include <memory>
 #include <mutex>
 
+#include "foundation/configreader.h"
 #include "foundation/directories.h"
 #include "foundation/initialize.h"
+#include "foundation/logger.h"
 #include "platform/inifile.h"
 #include "platform/textfmt.h"
 
@@ -202,8 +204,9 @@ bool TDBCache::SaveDBCache() {
     std::lock_guard<std::mutex> g(st.lock);
     if (!st.doc) return false;
     std::string error;
-    if (!WriteFileAtomic(st.doc->FileName(), st.doc->GetText(), false, &error)) return false;
-    return true;
+    if (WriteFileAtomic(st.doc->FileName(), st.doc->GetText(), false, &error)) return true;
+    LogMessage("DBCache could not be saved: " + error);
+    return false;
 }
 
 void TDBCache::Initialize(bool deleteOnStartup, bool enabled) {
@@ -215,6 +218,7 @@ void TDBCache::Initialize(bool deleteOnStartup, bool enabled) {
             std::filesystem::remove(path, ec);
             // A file that should go but cannot is not used: its answers may be stale.
             load = !std::filesystem::exists(path, ec);
+            if (!load) LogMessage("DBCache could not be deleted at start-up and is not used: " + path);
         }
     }
     auto doc = load ? std::make_unique<TMemIniFile>(path) : std::make_unique<TMemIniFile>();
@@ -223,6 +227,10 @@ void TDBCache::Initialize(bool deleteOnStartup, bool enabled) {
     std::lock_guard<std::mutex> g(st.lock);
     st.enabled = enabled;
     st.doc = std::move(doc);
+}
+
+void TDBCache::Initialize() {
+    Initialize(TConfigReader::DeletedDBCacheOnStartup(), TConfigReader::IsDBCacheEnabled());
 }
 
 void TDBCache::Finalize() {

@@ -47,6 +47,8 @@ public:
     // and makes the document over <log folder>/DBCache.ini, loading the file when it
     // is there. A file that should be deleted but cannot be is not loaded.
     static void Initialize(bool deleteOnStartup, bool enabled);
+    // Start-up with the configuration's switches (DELETEDBCACHEONSTARTUP, DBCACHE).
+    static void Initialize();
     // Shutdown: writes the document (cache on or off) and frees it.
     static void Finalize();
 

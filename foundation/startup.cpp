@@ -2,6 +2,7 @@
 
 #include "foundation/aesencrypt.h"
 #include "foundation/configreader.h"
+#include "foundation/dbcache.h"
 #include "foundation/directories.h"
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
@@ -14,6 +15,7 @@ void InitializeFoundation() {
     InitializeLogger();  // takes the regional format before the settings step copies it
     InitializeSettings();
     TConfigReader::Initialize();
+    TDBCache::Initialize();
 }
 
 }  // namespace vx
