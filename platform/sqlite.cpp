@@ -270,6 +270,7 @@ void TSQLiteConnection::Open(const std::string& fileName, const TConnectionOptio
             Exec(db, ("PRAGMA cache_size = -" + IntToStr(kib)).c_str());
         }
         if (options.Mode == TOpenMode::ReadOnly) Exec(db, "PRAGMA query_only = true");
+        if (options.HoldLock) Exec(db, "PRAGMA locking_mode = EXCLUSIVE");
     } catch (...) {
         sqlite3_close(db);
         throw;
@@ -455,7 +456,8 @@ bool TSQLiteConnection::TableExists(std::string_view tableName) {
 }
 
 bool TSQLiteConnection::EncryptPlainDatabase(const std::string& fileName, std::string_view key) {
-    if (key.empty() || DetectDatabaseFile(fileName) != TDatabaseFileKind::Plain) return false;
+    TDatabaseFileKind kind = DetectDatabaseFile(fileName);
+    if (key.empty() || (kind != TDatabaseFileKind::Plain && kind != TDatabaseFileKind::Empty)) return false;
     std::string tmp = fileName + ".encrypting";
     std::error_code ec;
     std::filesystem::remove(tmp, ec);

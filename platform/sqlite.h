@@ -45,6 +45,10 @@ struct TConnectionOptions {
     int PageSize = 8192;  // applied to plain files only (takes effect on a new file)
     bool TempStoreMemory = true;
     bool ShrinkMemory = true;
+    // Keeps the file's read lock between statements (locking_mode EXCLUSIVE), which
+    // spares the lock, journal and change checks of every statement. For files no
+    // other connection writes: the read-only shipped databases.
+    bool HoldLock = false;
 };
 
 enum class TDatabaseFileKind { Missing, Empty, Plain, Encrypted };
@@ -98,7 +102,7 @@ public:
     bool Tracing() const { return static_cast<bool>(trace_); }
 
     // Encrypts a plain database file in place with the key (through sqlcipher_export
-    // into a new file that then replaces the old one). False when the file is missing
+    // into a new file that then replaces the old one). An empty file counts as plain. False when the file is missing
     // or not plain; raises on SQLite errors.
     static bool EncryptPlainDatabase(const std::string& fileName, std::string_view key);
 

@@ -113,6 +113,17 @@ TEST_F(SQLiteTest, OpenModesAndPragmas) {
     EXPECT_TRUE(ro.IsReadOnly());
     EXPECT_EQ(ScalarText(ro, "PRAGMA query_only"), "1");
     EXPECT_THROW(ro.ExecSQL("INSERT INTO t VALUES (1)"), ESQLiteError);
+    ro.Close();
+
+    // A held read lock still lets other readers in.
+    TConnectionOptions held = Mode(TOpenMode::ReadOnly);
+    held.HoldLock = true;
+    ro.Open(file, held);
+    EXPECT_EQ(ScalarText(ro, "PRAGMA locking_mode"), "exclusive");
+    EXPECT_EQ(ScalarText(ro, "select count(*) from t"), "0");
+    TSQLiteConnection other;
+    other.Open(file, held);
+    EXPECT_EQ(ScalarText(other, "select count(*) from t"), "0");
 }
 
 TEST_F(SQLiteTest, ParametersMatchInAnyCase) {
