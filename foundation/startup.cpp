@@ -3,6 +3,7 @@
 #include "foundation/aesencrypt.h"
 #include "foundation/configreader.h"
 #include "foundation/dbcache.h"
+#include "foundation/dbengine.h"
 #include "foundation/directories.h"
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
@@ -15,6 +16,7 @@ void InitializeFoundation() {
     InitializeLogger();  // takes the regional format before the settings step copies it
     InitializeSettings();
     TConfigReader::Initialize();
+    InitializeDBEngineModule();  // cache size, tracing and pool mode from the configuration
     TDBCache::Initialize();
 }
 

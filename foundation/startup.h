@@ -3,8 +3,8 @@
 
 namespace vx {
 
-// Folders, the encryption key, the log, the settings, the configuration, the lookup
-// cache; later steps (database engine, ...) join here in their order.
+// Folders, the encryption key, the log, the settings, the configuration, the database
+// engine, the lookup cache; later steps join here in their order.
 void InitializeFoundation();
 
 }  // namespace vx

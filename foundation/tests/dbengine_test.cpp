@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "foundation/configreader.h"
 #include "foundation/dbengine.h"
 #include "foundation/directories.h"
 #include "platform/tests/test_tempdir.h"
@@ -312,6 +314,27 @@ TEST_F(DBEngineTest, EncryptDatabaseInPlace) {
     TQueryHandle q = NewQueryForDB("crm.s3db");
     q->Open("select n from crm");
     EXPECT_EQ(q->FieldByName("n").AsString(), "Plain-Marker");
+}
+
+TEST_F(DBEngineTest, SettingsComeFromTheConfiguration) {
+    {
+        std::ofstream ini(PathJoin(sInstallPath, "config.ini"), std::ios::binary);
+        ini << "[CONFIG]\r\nUSECONFIG=DEV\r\nDBCACHESIZE=2097152\r\nCREATEDBCOMPONENTSDYNAMICALLY=0\r\nENABLE_DB_TRACING=1\r\n";
+    }
+    TConfigReader::Initialize();
+    InitializeDBEngineModule();
+    EXPECT_EQ(DBEngineSettings().CacheSizeBytes, 2097152);
+    EXPECT_TRUE(DBPoolMode());
+    EXPECT_TRUE(DBEngineSettings().TracingConfigured);
+    std::string file = MakeDB("app.s3db", "CREATE TABLE t (a)");
+    TDBEngine e(file, "", true, false, false);
+    ASSERT_TRUE(e.ConnectToDB());
+    TQueryHandle q = NewQueryForDB("app.s3db");
+    q->Open("PRAGMA cache_size");
+    EXPECT_EQ(q->Fields(0).AsInteger(), -2048);
+    q.reset();
+    std::filesystem::remove(PathJoin(sInstallPath, "config.ini"));
+    TConfigReader::Initialize();
 }
 
 }  // namespace
