@@ -50,6 +50,16 @@ std::string DigestHex(const EVP_MD* md, std::string_view bytes, bool upper) {
     return Hex(out, len, upper);
 }
 
+// The cipher, fetched once: an implicit fetch per call takes a provider lock that
+// every logging thread would contend for.
+const EVP_CIPHER* Aes256Ecb() {
+    static const EVP_CIPHER* cipher = [] {
+        const EVP_CIPHER* c = EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr);
+        return c ? c : EVP_aes_256_ecb();
+    }();
+    return cipher;
+}
+
 // One cipher pass over whole blocks; OpenSSL's own padding is off because the
 // format pads with zero bytes itself.
 bool Crypt(std::string_view in, std::string& out, bool encrypt) {
@@ -58,7 +68,7 @@ bool Crypt(std::string_view in, std::string& out, bool encrypt) {
     if (in.empty()) return true;
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     if (!ctx) return false;
-    bool ok = EVP_CipherInit_ex(ctx, EVP_aes_256_ecb(), nullptr, gKey.data(), nullptr, encrypt ? 1 : 0) == 1 &&
+    bool ok = EVP_CipherInit_ex(ctx, Aes256Ecb(), nullptr, gKey.data(), nullptr, encrypt ? 1 : 0) == 1 &&
               EVP_CIPHER_CTX_set_padding(ctx, 0) == 1;
     if (ok) {
         out.resize(in.size());
