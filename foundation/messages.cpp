@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "foundation/dbengine.h"
 #include "foundation/initialize.h"
 #include "platform/formatsettings.h"
 #include "platform/textfmt.h"
@@ -104,17 +105,42 @@ namespace {
 std::mutex gQueryLock;
 TMessageTextQuery gQuery;
 
-std::optional<std::string> EngineQuery(std::string_view dbName, const std::string&, std::string_view) {
-    throw Exception("Database " + std::string(dbName) + " not connected.");
+// The first column of the first row of an opened query; none without a row.
+std::optional<std::string> FirstText(TQuery& q) {
+    if (!q.Active() || q.IsEmpty()) return std::nullopt;
+    q.First();
+    return q.Fields(0).AsString();  // NULL reads as empty text
 }
 
-std::optional<std::string> RunQuery(std::string_view dbName, const std::string& sql, std::string_view code) {
+enum class TQueryKind { Pooled, Own };
+
+// Through the engine: a pooled query (handed back whatever happens), or a query
+// object of its own. The code is a bound parameter.
+std::optional<std::string> EngineQuery(std::string_view dbName, const std::string& sql, std::string_view code,
+                                       TQueryKind kind) {
+    if (kind == TQueryKind::Own) {
+        TQuery q(&GetConnectorForDB(dbName));
+        q.SetSQL(sql);
+        q.ParamByName("CODE").SetAsString(code);
+        q.Open();
+        return FirstText(q);
+    }
+    TQueryHandle q = AcquireQuery();
+    q->SetConnection(&GetConnectorForDB(dbName));
+    q->SetSQL(sql);
+    q->ParamByName("CODE").SetAsString(code);
+    q->Open();
+    return FirstText(*q);
+}
+
+std::optional<std::string> RunQuery(std::string_view dbName, const std::string& sql, std::string_view code,
+                                    TQueryKind kind = TQueryKind::Pooled) {
     TMessageTextQuery q;
     {
         std::lock_guard<std::mutex> g(gQueryLock);
         q = gQuery;
     }
-    return q ? q(dbName, sql, code) : EngineQuery(dbName, sql, code);
+    return q ? q(dbName, sql, code) : EngineQuery(dbName, sql, code, kind);
 }
 
 // The column names are fixed texts chosen by the language; the code is bound.
@@ -144,7 +170,9 @@ std::string TKPMErrorLookupServiceRSK::GetAppErrorMsg(std::string_view Code) {
     return RunQuery("application.s3db", AppSql(), Code).value_or(std::string());
 }
 
-std::string GetAppText(std::string_view Code) { return TKPMErrorLookupServiceRSK::GetAppErrorMsg(Code); }
+std::string GetAppText(std::string_view Code) {
+    return RunQuery("application.s3db", AppSql(), Code, TQueryKind::Own).value_or(std::string());
+}
 
 std::string FormatAppText(std::string_view Code, const TMsgArgs& Args) { return FormatMsg(GetAppText(Code), Args); }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
+#include "foundation/dbengine.h"
 #include "foundation/initialize.h"
 #include "foundation/messages.h"
 #include "platform/formatsettings.h"
@@ -133,6 +136,74 @@ TEST_F(MessagesTest, DatabaseErrorsReachTheCaller) {
     });
     EXPECT_THROW(TKPMErrorLookupServiceRSK::GetErrorMsg("PM7017"), Exception);
     EXPECT_THROW(EDERoziException::Create("PM7017"), Exception);
+}
+
+}  // namespace
+}  // namespace vx
+
+// Through the database engine: the shipped application texts and a product-model
+// error table of a test database.
+namespace vx {
+namespace {
+
+class MessagesFromDatabases : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* shipped = std::getenv("VX_SHIPPED_DIR");
+        ASSERT_NE(shipped, nullptr);
+        appDb_ = std::string(shipped) + "/application.s3db";
+        ASSERT_TRUE(std::filesystem::exists(appDb_)) << appDb_;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vx_messages_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        derozi_ = (dir_ / "derozi.db3").string();
+        {
+            TSQLiteConnection c;
+            TConnectionOptions o;
+            o.Mode = TOpenMode::CreateUTF8;
+            c.Open(derozi_, o);
+            c.ExecSQL(
+                "CREATE TABLE FPDERRPF (ERRMSGID varchar(6) PRIMARY KEY, ERRMSGENG text, ERRMSGAFR text);"
+                "INSERT INTO FPDERRPF VALUES ('PM7017', 'Sum assured too low', 'Versekerde bedrag te laag');"
+                "INSERT INTO FPDERRPF VALUES ('PM0001', NULL, NULL);");
+        }
+        savedLanguage_ = ApplicationSettings.Settings.Language;
+        InitializeDBEngineModule(TDBEngineSettings{});
+    }
+    void TearDown() override {
+        ApplicationSettings.Settings.Language = savedLanguage_;
+        std::filesystem::remove_all(dir_);
+    }
+    std::string appDb_, derozi_, savedLanguage_;
+    std::filesystem::path dir_;
+};
+
+TEST_F(MessagesFromDatabases, LookupsReadTheTables) {
+    TDBEngine app(appDb_, "", true, false, false);
+    TDBEngine pm(derozi_, "", true, false, false);
+    ASSERT_TRUE(app.ConnectToDB());
+    ASSERT_TRUE(pm.ConnectToDB());
+
+    EXPECT_EQ(TKPMErrorLookupServiceRSK::GetAppErrorMsg("DSNVAL.98"), "Please enter the applicant's date of birth.");
+    EXPECT_EQ(GetAppText("DAO.1"), "An error occurred while updating the quote.");
+    EXPECT_EQ(TKPMErrorLookupServiceRSK::GetErrorMsg("PM7017"), "Sum assured too low");
+    EXPECT_EQ(TKPMErrorLookupServiceRSK::GetErrorMsg("PM0001"), "");  // NULL text
+    EXPECT_EQ(TKPMErrorLookupServiceRSK::GetErrorMsg("PM9999"), "");
+    EXPECT_EQ(GetAppText("x' OR '1'='1"), "");
+    EXPECT_EQ(EDERoziValidationException::CreateWithParams("PM7017", {5, "abc"}).Message(),
+              "Sum assured too low: 5, abc");
+
+    ApplicationSettings.Settings.Language = "Afrikaans";
+    EXPECT_EQ(GetAppText("DSNVAL.98"), "Voer asseblief die aansoeker se geboortedatum in.");
+    EXPECT_EQ(TKPMErrorLookupServiceRSK::GetAppErrorMsg("SP.QUOT.10"),
+              "Die kwotasie kon nie verwerk word nie. Probeer asseblief weer.");
+    EXPECT_EQ(TKPMErrorLookupServiceRSK::GetErrorMsg("PM7017"), "Versekerde bedrag te laag");
+}
+
+TEST_F(MessagesFromDatabases, ADatabaseThatIsNotThereRaises) {
+    EXPECT_THROW(TKPMErrorLookupServiceRSK::GetErrorMsg("PM7017"), Exception);
+    EXPECT_THROW(GetAppText("DAO.1"), Exception);
 }
 
 }  // namespace
