@@ -1,0 +1,32 @@
+#include "quotemodel/doccode.h"
+
+#include <climits>
+
+#include "foundation/directories.h"
+#include "foundation/logger.h"
+#include "platform/exceptions.h"
+#include "platform/inifile.h"
+
+namespace vx {
+
+std::string DocumentCodeText(long long value) {
+    std::string s = std::to_string(value);
+    if (s.size() < 10) s.insert(0, 10 - s.size(), '0');
+    return s;
+}
+
+std::string NextDocumentCode(const std::string& folder) {
+    TMemIniFile ini(PathJoin(folder, kDocCodeFileName));
+    int n = ini.ReadInteger("DOCCODE", "REFNO", 0);
+    if (n == INT_MAX) throw Exception("The document counter in doccode.ini has reached its largest value");
+    ini.WriteInteger("DOCCODE", "REFNO", n + 1);
+    try {
+        ini.UpdateFile();
+    } catch (const std::exception& e) {
+        LogMessage(std::string("Exception(GenerateDOCCode -> INI.UpdateFile) ") + e.what());
+        throw;
+    }
+    return DocumentCodeText(static_cast<long long>(n) + 1);
+}
+
+}  // namespace vx
