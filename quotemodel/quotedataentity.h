@@ -1,0 +1,372 @@
+#pragma once
+// The quote data model: one quote in twelve memory tables and eleven name=value
+// stores, read and written through typed properties of the current rows. Choosing
+// the current life role, life, benefit or rider filters the tables below it.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "foundation/binding.h"
+#include "platform/dataset.h"
+#include "platform/stringlist.h"
+#include "productmodel/access/validcombinations.h"
+#include "quotemodel/dataentity.h"
+#include "quotemodel/quoteproperties.h"
+#include "quotemodel/quotetables.h"
+
+namespace vx {
+
+class TKDesignerQuoteDataEntity;
+
+// The table classes of the quote. They live in their own namespace because the
+// valid-combination lists have a record of the same name as the rider table.
+namespace quotetables {
+
+// A table of the quote model; its after-row-change operation runs the cascade of
+// the kind it stands for.
+class TQuoteTableEntity : public TBaseDataEntity {
+public:
+    TQuoteTableEntity(TKDesignerQuoteDataEntity* model, TQuoteTable kind, TDataSet& structure);
+    TQuoteTable Kind() const { return kind_; }
+    TKDesignerQuoteDataEntity* Model() const { return model_; }
+    void AfterScrollCallback(TDataSet& dataSet) override;
+
+private:
+    TKDesignerQuoteDataEntity* model_;
+    TQuoteTable kind_;
+};
+
+#define VX_QUOTE_TABLE_CLASS(cls)                                                                    \
+    class cls : public TQuoteTableEntity {                                                           \
+    public:                                                                                          \
+        using TQuoteTableEntity::TQuoteTableEntity;                                                  \
+    };
+VX_QUOTE_TABLE_CLASS(TApplicants)
+VX_QUOTE_TABLE_CLASS(TLifeRole)
+VX_QUOTE_TABLE_CLASS(TApplicantLifeRole)
+VX_QUOTE_TABLE_CLASS(TLifeAssureds)
+VX_QUOTE_TABLE_CLASS(TBenefits)
+VX_QUOTE_TABLE_CLASS(TRiderBenefits)
+VX_QUOTE_TABLE_CLASS(TLinkedBenefits)
+VX_QUOTE_TABLE_CLASS(TBenefitQXValues)
+VX_QUOTE_TABLE_CLASS(TRiderQXValues)
+VX_QUOTE_TABLE_CLASS(TLMRQuote)
+VX_QUOTE_TABLE_CLASS(TQuote)
+VX_QUOTE_TABLE_CLASS(TDOC)
+#undef VX_QUOTE_TABLE_CLASS
+
+}  // namespace quotetables
+
+// Memo of whether a life has main benefits (filled by its owner).
+struct TDoesLifeHaveMainBenefitsCache {
+    bool IncludeExtendedFamily = false;
+    int LifeCount = 0;
+    int BenefitCount = 0;
+    int RiderCount = 0;
+    double MonthlyAmount = 0;
+    std::unique_ptr<TStringList> MainBenefitLives;  // made on first use
+};
+
+// The registry from memory-table name to memory table; names compare without case.
+// It does not own the tables.
+class TDatasetRegistry {
+public:
+    void Add(std::string name, TDataSet* table);
+    TDataSet* Find(std::string_view name) const;
+    int Count() const { return static_cast<int>(items_.size()); }
+    void Clear() { items_.clear(); }
+    const std::vector<std::pair<std::string, TDataSet*>>& Items() const { return items_; }
+
+private:
+    std::vector<std::pair<std::string, TDataSet*>> items_;
+};
+
+// The four record-number bookmarks of the walked tables, and the linked-benefit one.
+struct TQuoteBookmarks {
+    TBookmark LRPlace, LAPlace, BenefitPlace, RiderPlace;
+};
+
+using TOnClearCalculatedValues = std::function<void()>;
+using TOnInsertLifeAssured = std::function<void(const std::string& lifeNo)>;
+using TOnLifeAssuredRemoved = std::function<void()>;
+using TLockQuoteProc = std::function<void()>;
+
+class TKDesignerQuoteDataEntity : public TBoundObject {
+public:
+    // Create: an empty object without tables or stores.
+    TKDesignerQuoteDataEntity();
+    ~TKDesignerQuoteDataEntity() override;
+
+    // Life cycle.
+    // Prepares the object for one quote: loaded from the quote file when the name
+    // denotes one, else a new quote with its document code and defaults.
+    void InitializeDAO(const std::string& QuoteFilename);
+    void CleanupAndFreeDAO();
+    void SetupQuoteFirstTimeDefaults(const std::string& ProductCode, int PackageCode,
+                                     const std::string& path = {}, const std::string& creationSource = {});
+    void SetProductDetails(const std::string& ProductCode, const std::string& InsurableSubcode, int PackageCode);
+    // Gives the document the next code of the counter in the database folder.
+    void GenerateDOCCode();
+    // The folder of doccode.ini (the database folder unless set).
+    void SetDocCodeFolder(std::string folder) { docCodeFolder_ = std::move(folder); }
+
+    // Snapshot transactions over the twelve tables: Rollback puts back every row
+    // and position as they were at StartTransaction. They nest.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // Typed access by property index; the first argument is the index.
+    TDateTime GetDateTimeByIndex(int index) const;
+    void SetDateTimeByIndex(int index, TDateTime value);
+    double GetFloatByIndex(int index) const;
+    void SetFloatByIndex(int index, double value);
+    std::string GetStringByIndex(int index) const;
+    void SetStringByIndex(int index, const std::string& value);
+    bool GetBooleanByIndex(int index) const;
+    void SetBooleanByIndex(int index, bool value);
+    std::int16_t GetSmallIntByIndex(int index) const;
+    void SetSmallIntByIndex(int index, std::int16_t value);
+    std::int32_t GetIntegerByIndex(int index) const;
+    void SetIntegerByIndex(int index, std::int32_t value);
+    std::int64_t GetInt64ByIndex(int index) const;
+    void SetInt64ByIndex(int index, std::int64_t value);
+    std::uint64_t GetUInt64ByIndex(int index) const;
+    void SetUInt64ByIndex(int index, std::uint64_t value);
+    void WritePolicyConforming(const std::string& value);
+
+    // The indexed properties by name: BenefitInsuredAmount() and SetBenefitInsuredAmount().
+#define VX_QP_CTYPE_Text std::string
+#define VX_QP_CTYPE_Float double
+#define VX_QP_CTYPE_DateTime TDateTime
+#define VX_QP_CTYPE_Boolean bool
+#define VX_QP_CTYPE_Int16 std::int16_t
+#define VX_QP_CTYPE_Int32 std::int32_t
+#define VX_QP_CTYPE_Int64 std::int64_t
+#define VX_QP_CTYPE_UInt64 std::uint64_t
+#define VX_QP_GET_Text GetStringByIndex
+#define VX_QP_GET_Float GetFloatByIndex
+#define VX_QP_GET_DateTime GetDateTimeByIndex
+#define VX_QP_GET_Boolean GetBooleanByIndex
+#define VX_QP_GET_Int16 GetSmallIntByIndex
+#define VX_QP_GET_Int32 GetIntegerByIndex
+#define VX_QP_GET_Int64 GetInt64ByIndex
+#define VX_QP_GET_UInt64 GetUInt64ByIndex
+#define VX_QP_SET_Text SetStringByIndex
+#define VX_QP_SET_Float SetFloatByIndex
+#define VX_QP_SET_DateTime SetDateTimeByIndex
+#define VX_QP_SET_Boolean SetBooleanByIndex
+#define VX_QP_SET_Int16 SetSmallIntByIndex
+#define VX_QP_SET_Int32 SetIntegerByIndex
+#define VX_QP_SET_Int64 SetInt64ByIndex
+#define VX_QP_SET_UInt64 SetUInt64ByIndex
+#define VX_QP_SETTER_ReadWrite(idx, name, type) \
+    void Set##name(const VX_QP_CTYPE_##type& value) { VX_QP_SET_##type(idx, value); }
+#define VX_QP_SETTER_YesNoText VX_QP_SETTER_ReadWrite
+#define VX_QP_SETTER_ReadOnly(idx, name, type)
+#define VX_QP_SETTER_PolicyConforming(idx, name, type) \
+    void Set##name(const VX_QP_CTYPE_##type& value) { WritePolicyConforming(value); }
+#define VX_QUOTE_PROPERTY(idx, name, type, table, column, access)            \
+    VX_QP_CTYPE_##type name() const { return VX_QP_GET_##type(idx); } \
+    VX_QP_SETTER_##access(idx, name, type)
+#include "quotemodel/quoteproperties.def"
+
+    // Properties without an index.
+    bool GetOtherMaturityDateEntered() const;
+    std::string GetBenefitCommissionMaximumString() const;
+    std::string GetLifeAssuredDateOfBirthAsString() const;
+    std::string ReadLifeAssuredOvalisNewAppOption() const;
+    void WriteLifeAssuredOvalisNewAppOption(const std::string& value);
+    bool IsFastTrack() const { return FIsFastTrack; }
+    const std::string& EmailRecipients() const { return FEmailRecipients; }
+    void SetEmailRecipients(const std::string& v) { FEmailRecipients = v; }
+    const std::string& EmailSender() const { return FEmailSender; }
+    void SetEmailSender(const std::string& v) { FEmailSender = v; }
+    const std::string& EmailSubject() const { return FEmailSubject; }
+    void SetEmailSubject(const std::string& v) { FEmailSubject = v; }
+    const std::string& EmailBody() const { return FEMailBody; }
+    void SetEmailBody(const std::string& v) { FEMailBody = v; }
+    const std::string& ReportFooter() const { return FReportFooter; }
+    void SetReportFooter(const std::string& v) { FReportFooter = v; }
+    const std::string& QuoteStatusMsg() const { return FQuoteStatusMsg; }
+    void SetQuoteStatusMsg(const std::string& v) { FQuoteStatusMsg = v; }
+    const std::string& FileName() const { return FQuoteFilename; }
+    void SetFileName(const std::string& v) { FQuoteFilename = v; }
+    const std::string& VXPFilename() const { return FVXPFilename; }
+    void SetVXPFilename(const std::string& v) { FVXPFilename = v; }
+    double StartPremium() const { return FStartPremium; }
+    void SetStartPremium(double v) { FStartPremium = v; }
+    bool Changed() const { return bChanged; }
+    void SetChanged(bool v) { bChanged = v; }
+    bool BirtdayExceptionDateWarningDisplayed() const { return bBirtdayExceptionDateWarningDisplayed; }
+    void SetBirtdayExceptionDateWarningDisplayed(bool v) { bBirtdayExceptionDateWarningDisplayed = v; }
+    const TDatasetRegistry* Datasets() const { return FDataSets.get(); }
+
+    // Short tests of the current benefit's table code.
+    bool IsCurrentBenefitRARecurring() const;
+    bool IsCurrentBenefitRASingle() const;
+    bool IsInvestmentBenefit() const;
+    bool IsCurrentBenefitInvestmentOrRA() const;
+
+    // Current rows.
+    bool SelectLifeAssuredRole(const std::string& LANr);
+    bool SelectLifeAssured(const std::string& LANr);
+    bool SelectBenefit(const std::string& BNr);
+    bool SelectRiderBenefit(const std::string& BNr);
+    bool SelectBenefitOnLife(const std::string& LNr, const std::string& BNr);
+    void SelectSubLifeAssuredOnCurrentBenefit();
+    bool SelectSubLifeLinkedBenefit();
+    // Moves the life-role table to its first row when it has rows.
+    void SelectFirstLifeRole();
+
+    void GetAllQuoteBookmarks(TBookmark& LRPlace, TBookmark& LAPlace, TBookmark& BenefitPlace,
+                              TBookmark& RiderPlace) const;
+    void SetAllQuoteBookmarks(const TBookmark& LRPlace, const TBookmark& LAPlace, const TBookmark& BenefitPlace,
+                              const TBookmark& RiderPlace);
+    void FreeAllQuoteBookmarks(TBookmark& LRPlace, TBookmark& LAPlace, TBookmark& BenefitPlace,
+                               TBookmark& RiderPlace) const;
+    void GetAllQuoteBookmarksIncLinkedBenefits(TBookmark& LRPlace, TBookmark& LAPlace, TBookmark& BenefitPlace,
+                                               TBookmark& RiderPlace, TBookmark& LinkedPlace) const;
+    void SetAllQuoteBookmarksIncLinkedBenefits(const TBookmark& LRPlace, const TBookmark& LAPlace,
+                                               const TBookmark& BenefitPlace, const TBookmark& RiderPlace,
+                                               const TBookmark& LinkedPlace);
+    void FreeAllQuoteBookmarksIncLinkedBenefits(TBookmark& LRPlace, TBookmark& LAPlace, TBookmark& BenefitPlace,
+                                                TBookmark& RiderPlace, TBookmark& LinkedPlace) const;
+    void UnLinkDataSourcesCascading() {}
+    void ReLinkDataSourcesCascading() {}
+
+    // The table entity and memory table of a kind; nullptr before InitializeDAO.
+    quotetables::TQuoteTableEntity* Table(TQuoteTable t) const { return tables_[static_cast<std::size_t>(t)]; }
+    TDataSet* DataSetOf(TQuoteTable t) const;
+    // The application store of a kind; nullptr before InitializeDAO.
+    TStringList* Store(TQuoteStore s) const;
+
+    // Bumped by every property write that changes a value and by InitializeDAO, so
+    // memos of answers about the quote can tell that they are stale.
+    std::uint64_t WriteGeneration() const { return writeGeneration_; }
+
+    // The cascade of one table kind (its after-row-change operation).
+    void RunCascade(quotetables::TQuoteTableEntity& table);
+    // Called with the kind of each table whose cascade starts (tests and diagnostics).
+    void SetCascadeTrace(std::function<void(TQuoteTable)> trace) { cascadeTrace_ = std::move(trace); }
+
+    // Members (see the field list of the model).
+    std::unique_ptr<TDoesLifeHaveMainBenefitsCache> DoesLifeHaveMainBenefitsCache;
+    std::unique_ptr<quotetables::TApplicants> Applicants;
+    quotetables::TLifeRole* QuoteClientLifeRole = nullptr;  // the same object as LifeRole
+    std::unique_ptr<quotetables::TApplicantLifeRole> QuoteClientApplicantRole;
+    std::unique_ptr<quotetables::TLifeRole> LifeRole;
+    std::unique_ptr<quotetables::TLifeAssureds> LifeAssureds;
+    std::unique_ptr<quotetables::TBenefits> Benefits;
+    std::unique_ptr<quotetables::TRiderBenefits> RiderBenefits;
+    std::unique_ptr<quotetables::TLinkedBenefits> LinkedBenefits;
+    std::unique_ptr<quotetables::TBenefitQXValues> BenefitQXValues;
+    std::unique_ptr<quotetables::TRiderQXValues> RiderQXValues;
+    std::unique_ptr<quotetables::TLMRQuote> LMRQuote;
+    std::unique_ptr<quotetables::TQuote> Quote;
+    std::unique_ptr<quotetables::TDOC> DOC;
+    std::unique_ptr<TStringList> PremiumPayerDetails;
+    std::unique_ptr<TStringList> Beneficiaries;
+    std::unique_ptr<TStringList> RPAR2_RecommendationReasons;
+    std::unique_ptr<TStringList> RPAR2_ReplacementReasons;
+    std::unique_ptr<TStringList> FastTrackInterActive;
+    std::unique_ptr<TStringList> FastTrackIndividualQuestions;
+    std::unique_ptr<TStringList> FastTrackMedicalQuestions;
+    bool FIsFastTrack = false;
+    std::unique_ptr<TStringList> FastTrackAcceptance;
+    std::unique_ptr<TStringList> FastTrackNurseBooking;
+    std::unique_ptr<TStringList> FullApplication;
+    std::unique_ptr<TStringList> CommisionSplit;
+    std::unique_ptr<TArrayMainBenefits> ValidMainBnft;
+    std::unique_ptr<TArrayRiderBenefits> ValidRiderBnft;
+    std::unique_ptr<TArrayRiderToRider> ValidRdrToRdr;
+    std::unique_ptr<TArrayProductToProduct> ValidPrdToPrd;
+    std::unique_ptr<TStringList> Frequency;
+    std::unique_ptr<TStringList> TaxStatusList;
+    bool SalaryHasChanged = false;
+    TOnClearCalculatedValues OnClearCalculatedValues;
+    TOnInsertLifeAssured OnInsertLifeAssured;
+    TOnLifeAssuredRemoved OnLifeAssuredRemoved;
+    TLockQuoteProc LockQuoteProc;
+
+    static const TPropertyTable& ClassProperties();
+
+protected:
+    const TPropertyTable& Properties() const override { return ClassProperties(); }
+
+private:
+    struct TColumnRef {
+        TDataSet* ds;
+        int column;
+    };
+    // The memory table and column of a property for this access; {nullptr, -1} when
+    // the index resolves to no property or its table does not exist. A column that
+    // the table lacks raises the dataset layer's field-not-found error.
+    TColumnRef Resolve(const TQuotePropertyDescriptor* d) const;
+    const TValue& Cell(const TColumnRef& ref) const;
+    // Puts the table into edit mode for a property write: false (logged) when the
+    // table has no visible row and may not gain one this way.
+    bool BeginWrite(const TQuotePropertyDescriptor& d, TDataSet& ds);
+    void StoreCell(TDataSet& ds, int column, const TValue& value);
+    void MarkChanged();
+
+    void LoadStructure(TQuoteTable t);
+    void AddExtraColumns(TQuoteTable t);
+    void SetCascadeBound(bool bound);
+    void SetupNewQuoteDefaults();
+    void ApplyIDTypeDefaults();
+    void ResolveAllColumns();
+
+    // Cascades.
+    void CascadeFromLife(int L);
+    void CascadeFromBenefit(int L, int B);
+    void ApplyFilter(TQuoteTable t, const std::string& filter);
+    // Runs the life-role cascade for the current life role, as a move to it would.
+    void ResetCascadeFromLifeRole();
+    int CurrentNumber(TQuoteTable t, std::string_view column) const;
+    bool SelectInTable(TQuoteTable t, std::string_view column, const std::string& value);
+
+    bool bChanged = false;
+    bool bBirtdayExceptionDateWarningDisplayed = false;
+    std::unique_ptr<TDatasetRegistry> FDataSets;
+    std::string FQuoteFilename;
+    std::string FVXPFilename;
+    double FStartPremium = 0;
+    std::string FQuoteStatusMsg;
+    std::string FEmailRecipients, FEmailSender, FEmailSubject, FEMailBody;
+    std::string FReportFooter;
+
+    std::array<quotetables::TQuoteTableEntity*, kQuoteTableCount> tables_{};
+    // Column of each property in its table, resolved once per table.
+    mutable std::array<int, kQuotePropertyCount> columns_{};
+    std::string docCodeFolder_;
+    std::uint64_t writeGeneration_ = 0;
+    std::vector<TQuoteBookmarks> transactionMarks_;  // positions at each open transaction
+    std::function<void(TQuoteTable)> cascadeTrace_;
+};
+
+// Saves the positions of the four walked tables (and, when asked, the linked
+// benefits) and restores them when it goes out of scope, also when a walk fails.
+class TQuotePositionGuard {
+public:
+    explicit TQuotePositionGuard(TKDesignerQuoteDataEntity& quote, bool includeLinkedBenefits = false);
+    ~TQuotePositionGuard();
+    TQuotePositionGuard(const TQuotePositionGuard&) = delete;
+    TQuotePositionGuard& operator=(const TQuotePositionGuard&) = delete;
+    // Restores now (the destructor then does nothing).
+    void Restore();
+
+private:
+    TKDesignerQuoteDataEntity& quote_;
+    bool linked_;
+    bool done_ = false;
+    TBookmark lr_, la_, benefit_, rider_, linkedPlace_;
+};
+
+}  // namespace vx
