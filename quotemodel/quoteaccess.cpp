@@ -24,7 +24,6 @@ std::string CellText(const TValue& v) {
     return v.AsString();
 }
 
-bool CellIsText(const TValue& v) { return v.Kind() == TValueKind::Text; }
 
 bool ReadBoolean(const TValue& v) {
     if (v.IsEmptyOrNull()) return false;

@@ -144,7 +144,10 @@ void TKDesignerQuoteDataEntity::RunCascade(quotetables::TQuoteTableEntity& table
                         break;
                     }
                 }
-                if (!found) lives.SetRecNo(remembered);
+                if (!found) {
+                    lives.First();
+                    lives.SetRecNo(remembered);
+                }
             }
             CascadeFromLife(L);
             break;

@@ -1,0 +1,111 @@
+#pragma once
+// Test support for programs that work on a quote: service doubles that do what the
+// services of the product definitions and the quote files promise, an environment
+// with the application database of the build, and a builder of quotes with a given
+// number of lives, benefits per life and riders per benefit.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/dbengine.h"
+#include "platform/datetime.h"
+#include "platform/tests/test_tempdir.h"
+#include "platform/value.h"
+#include "quotemodel/quotedataentity.h"
+#include "quotemodel/services.h"
+
+namespace vx::testing {
+
+// Product definitions: a fixed tariff and rate date, insurable-interest codes from a map.
+class TFakeProductDefinitions : public IProductDefinitions {
+public:
+    TDateTime TariffDate = EncodeDate(2021, 9, 1);
+    std::map<std::string, std::string> InsurableInterestCodes{{"0", "OWN"}, {"1", "OP01"}};
+    int TariffDateCalls = 0;
+
+    TDateTime GetTariffDate() override {
+        ++TariffDateCalls;
+        return TariffDate;
+    }
+    TDateTime GetRateDate() override { return TariffDate; }
+    std::string GetInsurableInterestCode(const std::string& insurableSubcode) override;
+};
+
+// General rules: the inception date of a new quote is the first day of the month
+// after Today, not earlier than 1 January 2009.
+class TFakeGeneralRules : public IGeneralRules {
+public:
+    TDateTime Today = 0;  // 0: the current date
+    TDateTime SetInceptionDate() override;
+};
+
+// Quote files: IsQuoteINIFormat reads [METADATA] INITYPE of the file as an INI
+// document (a missing file is none); LoadQuoteINIFormat fills every application
+// store from its section, IsFastTrack from [FASTTRACK] ISFASTTRACK, and then hands
+// the file to TableLoader, which fills the tables in whatever way a test likes.
+class TFakeQuoteFileStore : public IQuoteFileStore {
+public:
+    std::function<void(const std::string& fileName, TKDesignerQuoteDataEntity& quote)> TableLoader;
+    int IsQuoteCalls = 0;
+    int Loads = 0;
+
+    bool IsQuoteINIFormat(const std::string& fileName) override;
+    void LoadQuoteINIFormat(const std::string& fileName, TKDesignerQuoteDataEntity& quote) override;
+};
+
+// A temporary data root (VEXTOR_DATA_ROOT, HOME), the folders of the program, the
+// application database of the build registered as "application.s3db", the log on
+// (plain text), and the doubles above installed. One per test.
+class TQuoteTestEnvironment {
+public:
+    // appDatabase: the file to register; empty takes $VX_SHIPPED_DIR/application.s3db.
+    explicit TQuoteTestEnvironment(const std::string& appDatabase = {});
+    ~TQuoteTestEnvironment();
+    TQuoteTestEnvironment(const TQuoteTestEnvironment&) = delete;
+    TQuoteTestEnvironment& operator=(const TQuoteTestEnvironment&) = delete;
+
+    TTempDir& Dir() { return dir_; }
+    // The application database of the build.
+    static std::string ShippedApplicationDatabase();
+    // Today's log text so far.
+    std::string LogText() const;
+
+    TFakeProductDefinitions ProductDefinitions;
+    TFakeGeneralRules GeneralRules;
+    TFakeQuoteFileStore QuoteFileStore;
+
+private:
+    TTempDir dir_;
+    std::unique_ptr<TDBEngine> engine_;
+    std::unique_ptr<TScopedQuoteModelServices> services_;
+};
+
+// What a built quote holds. Lives are numbered 1..Lives; the applicant gets the
+// next number. Benefits are numbered over the quote (life 1 holds 1..B, life 2
+// B+1..2B, ...); riders are numbered 1..R under each benefit, so that their
+// number and the benefit's number together name a rider.
+struct TQuoteFixtureSpec {
+    int Lives = 3;
+    int BenefitsPerLife = 4;
+    int RidersPerBenefit = 4;
+    bool Applicant = true;
+    int QxPerBenefit = 0;       // benefit qx rows per benefit
+    int QxPerRider = 0;         // rider qx rows per rider
+    int LinksPerBenefit = 0;    // linked-benefit rows per benefit, naming the next life
+};
+
+// Adds the rows to a quote that InitializeDAO made (as a new quote); the cascade
+// does not run while the rows go in, and at the end the first life role is made
+// current, which runs it.
+void BuildQuoteFixture(TKDesignerQuoteDataEntity& quote, const TQuoteFixtureSpec& spec = {});
+
+// Appends one row to a table of the quote with the given column values; no cascade
+// runs for it and the table stays on the row it was on (the new row when it was empty).
+void AppendQuoteRow(TKDesignerQuoteDataEntity& quote, TQuoteTable table,
+                    const std::vector<std::pair<std::string, TValue>>& values);
+
+// The numbers (seq_no) of the visible rows of a table, joined by ",".
+std::string VisibleNumbers(TKDesignerQuoteDataEntity& quote, TQuoteTable table, const std::string& column = "SEQ_NO");
+
+}  // namespace vx::testing
