@@ -344,6 +344,7 @@ const TPropertyTable& TKDesignerQuoteDataEntity::ClassProperties() {
         {
 #include "quotemodel/quoteproperties.def"
             Property<&Q::GetOtherMaturityDateEntered>("OtherMaturityDateEntered"),
+            Property<&Q::LifeAssuredActiveDays, &Q::SetLifeAssuredActiveDays>("LifeAssuredActiveDays"),
             Property<&Q::GetBenefitCommissionMaximumString>("BenefitCommissionMaximumString"),
             Property<&Q::GetLifeAssuredDateOfBirthAsString>("LifeAssuredDateOfBirthAsString"),
             Property<&Q::ReadLifeAssuredOvalisNewAppOption, &Q::WriteLifeAssuredOvalisNewAppOption>(

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "foundation/clock.h"
 #include "foundation/dbengine.h"
 #include "foundation/directories.h"
 #include "foundation/initialize.h"
@@ -321,7 +322,7 @@ void TKDesignerQuoteDataEntity::GenerateDOCCode() {
 }
 
 void TKDesignerQuoteDataEntity::SetupNewQuoteDefaults() {
-    const TDateTime now = Now();
+    const TDateTime now = ClockNow();
     {
         TMemTable& doc = DOC->ClientDataSet();
         doc.Edit();

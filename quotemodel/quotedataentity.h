@@ -178,6 +178,9 @@ public:
 #include "quotemodel/quoteproperties.def"
 
     // Properties without an index.
+    // The name the quote-file and document parts use for GYM_VISITS of the current life.
+    std::string LifeAssuredActiveDays() const { return LifeAssuredGymVisits(); }
+    void SetLifeAssuredActiveDays(const std::string& value) { SetLifeAssuredGymVisits(value); }
     bool GetOtherMaturityDateEntered() const;
     std::string GetBenefitCommissionMaximumString() const;
     std::string GetLifeAssuredDateOfBirthAsString() const;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "foundation/clock.h"
 #include "foundation/directories.h"
 #include "foundation/logger.h"
 #include "platform/inifile.h"
@@ -19,7 +20,7 @@ std::string TFakeProductDefinitions::GetInsurableInterestCode(const std::string&
 }
 
 TDateTime TFakeGeneralRules::SetInceptionDate() {
-    const TDateTime today = Today != 0 ? Today : Date();
+    const TDateTime today = Today != 0 ? Today : DateOf(ClockNow());
     int y = 0, m = 0, d = 0;
     DecodeDate(today, y, m, d);
     if (++m > 12) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "foundation/clock.h"
 #include "foundation/directories.h"
 #include "foundation/initialize.h"
 #include "platform/inifile.h"
@@ -32,9 +33,18 @@ std::string WriteQuoteFile(const std::string& fileName, const std::string& extra
     return fileName;
 }
 
+struct TFixedClock : IClock {
+    TDateTime At;
+    explicit TFixedClock(TDateTime at) : At(at) {}
+    TDateTime Now() const override { return At; }
+};
+
 TEST_F(LifecycleTest, NewQuoteRowsDefaultsAndDocumentCode) {
+    const TFixedClock clock(EncodeDateTime(2026, 3, 14, 15, 9, 26, 0));
+    SetClock(&clock);
     TKDesignerQuoteDataEntity q;
     q.InitializeDAO("");
+    SetClock(nullptr);
     EXPECT_EQ(q.Code(), "0000000001");  // no doccode.ini yet
     EXPECT_EQ(q.TypeId(), "quote.rsk.lumora");
     EXPECT_EQ(q.DocType(), "Quote");
@@ -46,7 +56,8 @@ TEST_F(LifecycleTest, NewQuoteRowsDefaultsAndDocumentCode) {
     EXPECT_EQ(doc.FieldByName("VIA_ZAZIZOVIZ").AsString(), "F");
     EXPECT_EQ(doc.FieldByName("ZAZIZOVIZ_REQUIRE_VALIDATION").AsString(), "F");
     EXPECT_FALSE(q.IsTemplate());
-    EXPECT_NEAR(q.CreateDate(), Now(), 1.0 / 24);
+    EXPECT_EQ(q.CreateDate(), clock.At);
+    EXPECT_EQ(doc.FieldByName("CREATE_TIME").AsDateTime(), clock.At);
 
     TMemTable& quote = q.Quote->ClientDataSet();
     EXPECT_EQ(quote.RecordCount(), 1);
@@ -59,7 +70,7 @@ TEST_F(LifecycleTest, NewQuoteRowsDefaultsAndDocumentCode) {
     EXPECT_EQ(q.LmrQuoteFrequency(), "M");
     EXPECT_EQ(q.SpecialQuote(), "No");
     EXPECT_EQ(q.PolicyConforming(), "No");
-    EXPECT_EQ(q.InceptionDate(), Date());
+    EXPECT_EQ(q.InceptionDate(), EncodeDate(2026, 3, 14));
     EXPECT_EQ(q.LMRQuote->ClientDataSet().FieldByName("quote_code").AsString(), "0000000001");
     EXPECT_EQ(q.TotalKSTIGuaranteeDiscount(), 0.0);
     EXPECT_FALSE(q.LMRQuote->ClientDataSet().FieldByName("TOTAL_KSTI_GUARANTEED_DISCOUNT").IsNull());
