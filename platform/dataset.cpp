@@ -594,20 +594,38 @@ void TDataSet::Post() {
     CheckActive();
     if (state_ == TDataSetState::dsEdit) {
         rows_[static_cast<std::size_t>(editRow_)] = std::move(editBuf_);
-        int keep = editRow_;
+        const int row = editRow_;
         state_ = TDataSetState::dsBrowse;
         editRow_ = -1;
         editBuf_.clear();
         modified_ = false;
-        Refilter(keep, pos_);
+        // Only the edited row can change its place in the filter: test just that row.
+        if (useVisible_ && !RowPasses(rows_[static_cast<std::size_t>(row)])) {
+            auto it = std::lower_bound(visible_.begin(), visible_.end(), row);
+            if (it != visible_.end() && *it == row) visible_.erase(it);
+            const int count = VisibleCount();
+            pos_ = count == 0 ? -1 : std::clamp(pos_, 0, count - 1);
+        }
     } else if (state_ == TDataSetState::dsInsert) {
-        int at = insertAt_;
+        const int at = insertAt_;
         rows_.insert(rows_.begin() + at, std::move(editBuf_));
         state_ = TDataSetState::dsBrowse;
         insertAt_ = -1;
         editBuf_.clear();
         modified_ = false;
-        Refilter(at, savedPos_ < 0 ? 0 : savedPos_);
+        if (!useVisible_) {
+            pos_ = at;
+        } else {
+            // Rows at and after the insert point moved down by one; only the new row needs the filter.
+            auto it = std::lower_bound(visible_.begin(), visible_.end(), at);
+            for (auto j = it; j != visible_.end(); ++j) ++*j;
+            if (RowPasses(rows_[static_cast<std::size_t>(at)])) {
+                pos_ = static_cast<int>(visible_.insert(it, at) - visible_.begin());
+            } else {
+                const int count = VisibleCount();
+                pos_ = count == 0 ? -1 : std::clamp(savedPos_ < 0 ? 0 : savedPos_, 0, count - 1);
+            }
+        }
     } else {
         return;
     }

@@ -138,6 +138,49 @@ TEST_F(MemTableTest, FiltersOfTheSubsetTheCallersWrite) {
     EXPECT_EQ(t_.RecordCount(), 5);
 }
 
+TEST_F(MemTableTest, PostUnderAFilterKeepsTheViewTrue) {
+    t_.SetFilter("LIFE_ASSURED_SEQ_NO = 2");
+    t_.SetFiltered(true);
+    ASSERT_EQ(Seqs(), "345");
+
+    // An edit that keeps the row in view leaves the position alone.
+    t_.SetRecNo(2);
+    t_.Edit();
+    t_.FieldByName("insured_amount").SetAsFloat(1.0);
+    t_.Post();
+    EXPECT_EQ(Current(), "4");
+    EXPECT_EQ(t_.RecNo(), 2);
+
+    // An edit that moves the row out of view leaves it hidden; the next visible row is current.
+    t_.Edit();
+    t_.FieldByName("life_assured_seq_no").SetAsString("1");
+    t_.Post();
+    EXPECT_EQ(t_.RecordCount(), 2);
+    EXPECT_EQ(Current(), "5");
+    EXPECT_EQ(Seqs(), "35");
+
+    // Insert before a visible row: the new row shows in its place and later rows keep theirs.
+    t_.First();
+    t_.Next();  // on "5"
+    t_.Insert();
+    t_.FieldByName("life_assured_seq_no").SetAsString("2");
+    t_.FieldByName("seq_no").SetAsString("9");
+    t_.Post();
+    EXPECT_EQ(Current(), "9");
+    EXPECT_EQ(t_.RecNo(), 2);
+    EXPECT_EQ(Seqs(), "395");
+
+    // An inserted row outside the filter is stored but not shown.
+    t_.First();
+    t_.Insert();
+    t_.FieldByName("life_assured_seq_no").SetAsString("7");
+    t_.FieldByName("seq_no").SetAsString("8");
+    t_.Post();
+    EXPECT_EQ(Seqs(), "395");
+    t_.SetFiltered(false);
+    EXPECT_EQ(Seqs(), "12834" "95");
+}
+
 TEST_F(MemTableTest, FilterChangeKeepsOrMovesTheCurrentRowWithEventsInOrder) {
     std::vector<std::string> log;
     t_.BeforeScroll = [&](TDataSet& d) { log.push_back("before:" + d.FieldByName("SEQ_NO").AsString()); };
