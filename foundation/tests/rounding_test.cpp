@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "foundation/codelists.h"
@@ -46,7 +49,32 @@ const RoundCase kRoundCases[] = {
     {99.995, 2, 100.0},
     {1234567.8949, 3, 1234567.895},
     {0.285, 2, 0.29},        // binary 0.28499999...
+    {-0.285, 2, -0.29},
     {1.115, 2, 1.12},
+    {1.255, 2, 1.26},        // binary 1.25499999...
+    {-1.255, 2, -1.26},
+    {0.045, 2, 0.05},
+    {-8.345, 2, -8.35},
+    {1.0049999999, 2, 1.0},
+    {-0.005, 2, -0.01},
+    {1.5, 0, 2},
+    {-1.5, 0, -2},
+    {4.35, 1, 4.4},
+    {1e15, 2, 1e15},
+    {-1e15, 2, -1e15},
+    {1e15, 9, 1e15},
+    {1e15 + 0.5, 0, 1e15 + 1},               // the fixed form decides the half
+    {999999999999999.5, 0, 1e15},
+    {-999999999999999.5, 0, -1e15},
+    {1234567890123.455, 2, 1234567890123.455},  // 15 digits already: no fraction in the text
+    {-0.1234567895, 9, -0.12345679},
+    {1.0000000005, 9, 1.000000001},
+    {-1.0000000005, 9, -1.000000001},
+    {0.0000000005, 9, 0.000000001},
+    {-0.0000000005, 9, -0.000000001},
+    {0.0000000004999, 9, 0},
+    {-123.4567891235, 9, -123.456789124},
+    {12345.6789012345, 9, 12345.678901235},
 };
 
 class RoundingTest : public ::testing::TestWithParam<char> {
@@ -92,6 +120,46 @@ TEST_P(RoundingTest, QuickPathAgreesWithTheText) {
         check(v, d);
         // Values just below a power of ten, where the digit count changes.
         check(std::nextafter(std::pow(10.0, expo(gen) % 15), 0.0) / std::pow(10.0, d), d);
+    }
+}
+
+// The rule written once more with the C library's own number text ("%.15g" and
+// "%.18f" in the C locale), to check the routine against something it does not share.
+double RoundWithPrintf(double value, int digits) {
+    double scale = 1;
+    for (int i = 0; i < digits; ++i) scale *= 10;
+    const double scaled = value * scale;
+    char t[512];
+    std::snprintf(t, sizeof t, "%.15g", scaled);
+    if (std::strpbrk(t, "eE")) {
+        if (!(std::fabs(scaled) < 1e18)) return value;  // not even the fixed form has digits to round
+        std::snprintf(t, sizeof t, "%.18f", scaled);
+    }
+    const char* sep = t[0] ? std::strchr(t + 1, '.') : nullptr;
+    if (!sep) return value;
+    const int e = sep[1] - '0';
+    const double d = std::strtod(std::string(t, static_cast<std::size_t>(sep - t)).c_str(), nullptr);
+    if (t[0] == '-') return (e < 5 ? d : d - 1) / scale;
+    return (e >= 5 ? d + 1 : d) / scale;
+}
+
+TEST_P(RoundingTest, AgreesWithTheRuleOnPrintfText) {
+    auto check = [](double v, int d) {
+        const double a = RoundToDecimals(v, d), b = RoundWithPrintf(v, d);
+        ASSERT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << v << " at " << d << ": " << a << " vs " << b;
+        ASSERT_EQ(std::signbit(a), std::signbit(b)) << v << " at " << d;
+    };
+    for (const RoundCase& c : kRoundCases) check(c.value, c.digits);
+    std::mt19937_64 gen(11);
+    std::uniform_real_distribution<double> mant(-1.0, 1.0);
+    std::uniform_int_distribution<int> expo(-12, 17), digits(0, 9);
+    for (int i = 0; i < 100000; ++i) {
+        const int d = digits(gen);
+        check(mant(gen) * std::pow(10.0, expo(gen)), d);
+        // Decimal halves at the rounding place, as money amounts are typed.
+        const double half = (std::floor(mant(gen) * 1e6) * 10 + 5) / std::pow(10.0, d + 1);
+        check(half, d);
+        check(std::nextafter(half, 0.0), d);
     }
 }
 
