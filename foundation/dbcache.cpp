@@ -131,7 +131,98 @@ std::string Join(const Parts& parts) {
     return out;
 }
 
+// Fields: "\" escapes a "|" or "\" inside a field.
+void AppendField(std::string& out, std::string_view field) {
+    for (char c : field) {
+        if (c == '|' || c == '\\') out += '\\';
+        out += c;
+    }
+}
+
+template <typename Fields>
+std::string JoinEscaped(const Fields& fields) {
+    std::string out;
+    bool first = true;
+    for (const auto& f : fields) {
+        if (!first) out += '|';
+        first = false;
+        AppendField(out, f);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string TDBCache::FloatValue(double Value) {
+    const TFormatSettings& fs = FormatSettings();
+    char buf[64];
+    std::size_t n = 0;
+    for (int precision = 15; precision <= 17; ++precision) {
+        n = FloatToText(buf, Value, TFloatFormat::ffGeneral, precision, 0, fs);
+        double back;
+        if (TryStrToFloat(std::string_view(buf, n), back, fs) && back == Value) break;
+    }
+    return std::string(buf, n);
+}
+
+double TDBCache::ValueToFloat(std::string_view Text) {
+    double v;
+    if (TryStrToFloat(Text, v, FormatSettings())) return v;
+    // A text written under the other separator (a kept file of an earlier format).
+    TFormatSettings other = FormatSettings();
+    other.DecimalSeparator = other.DecimalSeparator == ',' ? '.' : ',';
+    if (TryStrToFloat(Text, v, other)) return v;
+    return StrToFloat(Text, FormatSettings());  // raises the parser's error
+}
+
+std::string TDBCache::JoinFields(std::initializer_list<std::string_view> Fields) { return JoinEscaped(Fields); }
+
+std::string TDBCache::JoinFields(const std::vector<std::string>& Fields) { return JoinEscaped(Fields); }
+
+std::vector<std::string> TDBCache::SplitFields(std::string_view Value) {
+    std::vector<std::string> out;
+    if (Value.empty()) return out;
+    out.emplace_back();
+    for (std::size_t i = 0; i < Value.size(); ++i) {
+        const char c = Value[i];
+        if (c == '\\' && i + 1 < Value.size()) {
+            out.back() += Value[++i];
+        } else if (c == '|') {
+            out.emplace_back();
+        } else {
+            out.back() += c;
+        }
+    }
+    return out;
+}
+
+std::string TDBCache::JoinFloats(const std::vector<double>& Values) {
+    std::string out;
+    for (std::size_t i = 0; i < Values.size(); ++i) {
+        if (i) out += '|';
+        out += FloatValue(Values[i]);
+    }
+    return out;
+}
+
+std::vector<double> TDBCache::SplitFloats(std::string_view Value) {
+    std::vector<double> out;
+    if (Value.empty()) return out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = Value.find('|', start);
+        out.push_back(ValueToFloat(Value.substr(start, end == std::string_view::npos ? end : end - start)));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+void TDBCache::ClearDBCache() {
+    TCacheState& st = State();
+    std::lock_guard<std::mutex> g(st.lock);
+    if (st.doc) st.doc->Clear();
+}
 
 std::string TDBCache::FileName() { return PathJoin(sLogPath, "DBCache.ini"); }
 

@@ -39,6 +39,31 @@ public:
     static void SetDBCacheStringList(std::string_view UniqueName, std::string_view UniqueString,
                                      const TStringList& Strlist);
 
+    // Forgets every entry (the file keeps them until the next save), for when the
+    // product-model database is replaced while the program runs.
+    static void ClearDBCache();
+
+    // The value forms of the lookups.
+    //
+    // A number: its process-wide number text ("12,5", "0", "1E15") when that reads
+    // back as the same double, else the 16 or 17 digits that do, so an answer from
+    // the cache equals the answer read from the database. Also for number key parts.
+    static std::string FloatValue(double Value);
+    // The number of such a text (either decimal separator); EConvertError otherwise.
+    static double ValueToFloat(std::string_view Text);
+    // Several fields joined with "|"; a "|" or "\" inside a field is escaped with "\".
+    static std::string JoinFields(std::initializer_list<std::string_view> Fields);
+    static std::string JoinFields(const std::vector<std::string>& Fields);
+    // The fields of such a value; an empty value has none.
+    static std::vector<std::string> SplitFields(std::string_view Value);
+    // A vector of numbers: FloatValue of each, joined with "|"; empty for no element.
+    static std::string JoinFloats(const std::vector<double>& Values);
+    // EConvertError when an element is no number.
+    static std::vector<double> SplitFloats(std::string_view Value);
+    // Lists of lines ("!"-delimited rider lines, comma text of code=indicator pairs)
+    // are stored as the string list's DelimitedText or CommaText, which quote every
+    // item that holds the delimiter, a blank or a quote, so items read back whole.
+
     // Writes the whole document to the file at once (temporary file and rename).
     // False when it could not be written (the failure is also logged).
     static bool SaveDBCache();

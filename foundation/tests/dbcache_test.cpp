@@ -6,7 +6,10 @@
 #include "foundation/dbcache.h"
 #include "foundation/directories.h"
 #include "foundation/initialize.h"
+#include "platform/exceptions.h"
+#include "platform/formatsettings.h"
 #include "platform/inifile.h"
+#include "platform/textfmt.h"
 
 namespace vx {
 namespace {
@@ -25,10 +28,14 @@ protected:
         savedCountry_ = CurrentCountry;
         sLogPath = dir_.string();
         CurrentCountry = 0;
+        savedFormat_ = FormatSettings();
+        FormatSettings().DecimalSeparator = ',';
+        FormatSettings().ThousandSeparator = ' ';
         TDBCache::Initialize(true, true);
     }
     void TearDown() override {
         TDBCache::Finalize();
+        FormatSettings() = savedFormat_;
         sLogPath = savedLog_;
         CurrentCountry = savedCountry_;
         fs::remove_all(dir_);
@@ -40,6 +47,7 @@ protected:
     fs::path dir_;
     std::string savedLog_;
     std::uint8_t savedCountry_ = 0;
+    TFormatSettings savedFormat_;
 };
 
 TEST_F(DBCacheTest, KeysFromParts) {
@@ -174,6 +182,105 @@ TEST_F(DBCacheTest, SaveWritesTheWholeDocumentAtOnce) {
     int files = 0;
     for (const auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+TEST_F(DBCacheTest, NumbersReadBackAsTheSameDouble) {
+    struct Case {
+        double value;
+        const char* text;  // nullptr: only the read-back is checked
+    };
+    const Case cases[] = {
+        {7.5, "7,5"}, {0, "0"}, {-12.25, "-12,25"}, {1e15, "1E15"}, {0.00004, "4E-5"}, {100, "100"},
+        {0.1 + 0.2, "0,30000000000000004"},  // 15 digits would read back as 0.3
+        {1.0 / 3, nullptr}, {-2.0 / 3 * 1e-7, nullptr}, {123456789.123456789, nullptr}, {5e-324, nullptr},
+        {1.7976931348623157e308, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string t = TDBCache::FloatValue(c.value);
+        if (c.text) {
+            EXPECT_EQ(t, c.text);
+        }
+        EXPECT_EQ(TDBCache::ValueToFloat(t), c.value) << t;
+        // Through the cache and its file.
+        TDBCache::SetDBCacheValue("LookupKRate", t, t);
+    }
+    ASSERT_TRUE(TDBCache::SaveDBCache());
+    TDBCache::Initialize(false, true);
+    for (const Case& c : cases) {
+        const std::string t = TDBCache::FloatValue(c.value);
+        std::string v;
+        ASSERT_TRUE(TDBCache::GetDBCacheValue("LookupKRate", t, v)) << t;
+        EXPECT_EQ(TDBCache::ValueToFloat(v), c.value) << v;
+    }
+    EXPECT_EQ(TDBCache::ValueToFloat("7.5"), 7.5);  // the other separator is read too
+    EXPECT_THROW(TDBCache::ValueToFloat("abc"), EConvertError);
+    EXPECT_THROW(TDBCache::ValueToFloat(""), EConvertError);
+}
+
+TEST_F(DBCacheTest, FieldsAndVectors) {
+    EXPECT_EQ(TDBCache::JoinFields({"Level", "12,5", "3"}), "Level|12,5|3");
+    EXPECT_EQ(TDBCache::JoinFloats({0, 0, 0}), "0|0|0");
+    EXPECT_EQ(TDBCache::JoinFloats({}), "");
+    EXPECT_TRUE(TDBCache::SplitFloats("").empty());
+    EXPECT_EQ(TDBCache::SplitFloats("0,5|1|-2,25"), (std::vector<double>{0.5, 1, -2.25}));
+    EXPECT_THROW(TDBCache::SplitFloats("0,5|x"), EConvertError);
+
+    const std::vector<std::vector<std::string>> records = {
+        {"a", "b"}, {"", ""}, {"x|y", "\\", "a\\|b"}, {"", "tail|"}, {"|"}, {"one"}, {}};
+    for (const auto& r : records) {
+        const std::string v = TDBCache::JoinFields(r);
+        TDBCache::SetDBCacheValue("Fields", v, v);
+        std::string back;
+        ASSERT_TRUE(TDBCache::GetDBCacheValue("Fields", v, back));
+        EXPECT_EQ(TDBCache::SplitFields(back), r) << v;
+    }
+    const std::vector<double> q = {0.001234, 1.0 / 7, 0, 2.5e-9};
+    EXPECT_EQ(TDBCache::SplitFloats(TDBCache::JoinFloats(q)), q);
+}
+
+// The list forms of the rider and link lookups: "!"-delimited lines of "|"-joined
+// fields, and comma text of code=indicator pairs.
+TEST_F(DBCacheTest, DelimitedAndCommaTextListsReadBackWhole) {
+    TStringList riders;
+    riders.Delimiter = '!';
+    riders.Add(TDBCache::JoinFields({"RD01", "RDB", "Rider disability", "RDB", "R1", "C1", "Cover \"A\"!"}));
+    riders.Add(TDBCache::JoinFields({"RD|02", "", "Ouer se voordeel", "", "R2", "", ""}));
+    TDBCache::SetDBCacheValue("ValidRBenefits", "k", riders.DelimitedText());
+    std::string v;
+    ASSERT_TRUE(TDBCache::GetDBCacheValue("ValidRBenefits", "k", v));
+    TStringList back;
+    back.Delimiter = '!';
+    back.SetDelimitedText(v);
+    ASSERT_EQ(back.Items(), riders.Items());
+    EXPECT_EQ(TDBCache::SplitFields(back[1])[0], "RD|02");
+    EXPECT_EQ(TDBCache::SplitFields(back[0])[6], "Cover \"A\"!");
+
+    TStringList pairs;
+    pairs.Add("WPRM=C");
+    pairs.Add("ADB 1=V");
+    TDBCache::SetDBCacheValue("GetRiderToRider", "k", pairs.CommaText());
+    ASSERT_TRUE(TDBCache::GetDBCacheValue("GetRiderToRider", "k", v));
+    TStringList pairsBack;
+    pairsBack.SetCommaText(v);
+    EXPECT_EQ(pairsBack.Items(), pairs.Items());
+    TDBCache::SetDBCacheValue("GetRiderToRider", "empty", TStringList().CommaText());
+    ASSERT_TRUE(TDBCache::GetDBCacheValue("GetRiderToRider", "empty", v));
+    pairsBack.SetCommaText(v);
+    EXPECT_EQ(pairsBack.Count(), 0);
+}
+
+// A product-model database replaced while running: its old answers must not come back,
+// neither from memory nor from the file written at shutdown.
+TEST_F(DBCacheTest, ClearForgetsEveryEntry) {
+    TDBCache::SetDBCacheValue("A", "k", "old");
+    TDBCache::SetDBCacheValue("B", "k", "old");
+    TDBCache::ClearDBCache();
+    EXPECT_EQ(Get("A", "k"), "<miss:55AA>");
+    TDBCache::SetDBCacheValue("A", "k", "new");
+    TDBCache::Finalize();
+    TDBCache::Initialize(false, true);
+    EXPECT_EQ(Get("A", "k"), "new");
+    EXPECT_EQ(Get("B", "k"), "<miss:55AA>");
 }
 
 }  // namespace
