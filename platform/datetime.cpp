@@ -522,9 +522,12 @@ bool ScanTime(Scanner& sc, const TFormatSettings& fs, TDateTime& result) {
 
 }  // namespace
 
-// The date may be followed by a time after a blank; the result then holds both.
 bool TryStrToDate(std::string_view text, TDateTime& value, const TFormatSettings& fs) {
-    return TryStrToDateTime(text, value, fs);
+    Scanner sc{text};
+    TDateTime d;
+    if (!ScanDate(sc, fs, d) || !sc.AtEnd()) return false;
+    value = d;
+    return true;
 }
 bool TryStrToDate(std::string_view text, TDateTime& value) {
     return TryStrToDate(text, value, FormatSettings());
@@ -550,20 +553,23 @@ bool TryStrToTime(std::string_view text, TDateTime& value, const TFormatSettings
     return true;
 }
 
+// A date, optionally followed by a time after a blank; failing that, a time alone.
 bool TryStrToDateTime(std::string_view text, TDateTime& value, const TFormatSettings& fs) {
     Scanner sc{text};
     TDateTime d;
-    if (!ScanDate(sc, fs, d)) return false;
-    if (sc.AtEnd()) {
-        value = d;
-        return true;
+    if (ScanDate(sc, fs, d)) {
+        if (sc.AtEnd()) {
+            value = d;
+            return true;
+        }
+        // The time must be set off by a blank.
+        TDateTime t;
+        if ((text[sc.pos - 1] == ' ' || text[sc.pos - 1] == '\t') && ScanTime(sc, fs, t) && sc.AtEnd()) {
+            value = Combine(d, t);
+            return true;
+        }
     }
-    // The time must be set off by a blank.
-    if (sc.pos == 0 || (text[sc.pos - 1] != ' ' && text[sc.pos - 1] != '\t')) return false;
-    TDateTime t;
-    if (!ScanTime(sc, fs, t) || !sc.AtEnd()) return false;
-    value = Combine(d, t);
-    return true;
+    return TryStrToTime(text, value, fs);
 }
 bool TryStrToDateTime(std::string_view text, TDateTime& value) {
     return TryStrToDateTime(text, value, FormatSettings());

@@ -50,8 +50,10 @@ std::string DateTimeToStr(TDateTime value);
 // Date parsing by the order of the format's ShortDateFormat (y, m, d) with its
 // DateSeparator; two-digit years are placed in the century window of the class library
 // (within 50 years of now). Only the format's DateSeparator separates the fields;
-// blanks around them are allowed. Also takes an optional time after a blank, and the
-// result then holds date and time. Two fields alone are day and month of this year.
+// blanks around them are allowed. Two fields alone are day and month of this year.
+// StrToDate takes a date alone (a text with a time is not a date, as in the class
+// library); StrToDateTime takes a date with an optional time after a blank, or a time
+// alone (then on day zero).
 bool TryStrToDate(std::string_view text, TDateTime& value, const TFormatSettings& fs);
 bool TryStrToDate(std::string_view text, TDateTime& value);
 TDateTime StrToDate(std::string_view text, const TFormatSettings& fs);  // EConvertError "'x' is not a valid date"

@@ -171,12 +171,10 @@ TEST(StrToDate, FollowsTheShortDateOrder) {
     mdy.ShortDateFormat = "m/d/yyyy";
     EXPECT_TRUE(TryStrToDate("11/17/2021", v, mdy));
     EXPECT_EQ(v, EncodeDate(2021, 11, 17));
-    EXPECT_TRUE(TryStrToDate("2021-11-17 13:30", v, app));
-    EXPECT_EQ(v, EncodeDateTime(2021, 11, 17, 13, 30, 0, 0));
 
     const char* bad[] = {"2021-02-30", "2021-13-01", "2021-00-10", "2021/11/17", "", "  ",
                          "2021-11-17x", "2021-11-17 25:00", "2021--11", "abc", "20211-1-1",
-                         "2021-11-17 13:30 junk"};
+                         "2021-11-17 13:30 junk", "2021-11-17 13:30", "13:30"};
     for (const char* b : bad) EXPECT_FALSE(TryStrToDate(b, v, app)) << b;
     try {
         StrToDate("2021-02-30", app);
@@ -185,6 +183,39 @@ TEST(StrToDate, FollowsTheShortDateOrder) {
         EXPECT_EQ(e.Message(), "'2021-02-30' is not a valid date");
     }
     EXPECT_EQ(StrToDateDef("nope", 5.0, app), 5.0);
+}
+
+TEST(StrToDateTime, DateWithOptionalTimeOrTimeAlone) {
+    const TFormatSettings app = AppFormat();
+    const struct {
+        const char* text;
+        bool ok;
+        TDateTime value;
+    } cases[] = {
+        {"2021-11-17", true, EncodeDate(2021, 11, 17)},
+        {"2021-11-17 13:30", true, EncodeDateTime(2021, 11, 17, 13, 30, 0, 0)},
+        {" 2021-11-17  13:30:05 ", true, EncodeDateTime(2021, 11, 17, 13, 30, 5, 0)},
+        {"2021-11-17 1:30 PM", true, EncodeDateTime(2021, 11, 17, 13, 30, 0, 0)},
+        {"13:30", true, EncodeTime(13, 30, 0, 0)},  // a time alone lies on day zero
+        {"2021-11-17 25:00", false, 0},
+        {"2021-11-17 13:30 junk", false, 0},
+        {"2021-11-17x13:30", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        TDateTime v = -1;
+        EXPECT_EQ(TryStrToDateTime(c.text, v, app), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+    EXPECT_EQ(StrToDateTime("2021-11-17 13:30", app), EncodeDateTime(2021, 11, 17, 13, 30, 0, 0));
+    try {
+        StrToDateTime("someday", app);
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'someday' is not a valid date and time");
+    }
 }
 
 TEST(StrToDate, TwoDigitYearsUseTheCenturyWindow) {
