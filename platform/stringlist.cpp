@@ -140,7 +140,7 @@ void TStringList::SetText(std::string_view text) {
     }
 }
 
-std::string TStringList::Join(char delimiter, char quote) const {
+std::string TStringList::Join(char delimiter, char quote, bool strict) const {
     if (items_.size() == 1 && items_[0].empty()) return std::string(2, quote);
     std::string out;
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -150,7 +150,7 @@ std::string TStringList::Join(char delimiter, char quote) const {
         bool needsQuote = false;
         for (char c : s) {
             if (c == '\0') break;
-            if (c == quote || c == delimiter || (!StrictDelimiter && IsBlankChar(c))) {
+            if (c == quote || c == delimiter || (!strict && IsBlankChar(c))) {
                 needsQuote = true;
                 break;
             }
@@ -206,11 +206,11 @@ void TStringList::Split(std::string_view t, char delimiter, char quote, bool str
     }
 }
 
-std::string TStringList::CommaText() const { return Join(',', '"'); }
+std::string TStringList::CommaText() const { return Join(',', '"', false); }
 
-void TStringList::SetCommaText(std::string_view text) { Split(text, ',', '"', StrictDelimiter); }
+void TStringList::SetCommaText(std::string_view text) { Split(text, ',', '"', false); }
 
-std::string TStringList::DelimitedText() const { return Join(Delimiter, QuoteChar); }
+std::string TStringList::DelimitedText() const { return Join(Delimiter, QuoteChar, StrictDelimiter); }
 
 void TStringList::SetDelimitedText(std::string_view text) {
     Split(text, Delimiter, QuoteChar, StrictDelimiter);

@@ -49,18 +49,20 @@ public:
     void SetText(std::string_view text);
 
     // CommaText: items quoted when they hold a blank, control character, comma or
-    // quote (quotes doubled), joined by ","; reading splits at commas and, unless
-    // StrictDelimiter, at blanks outside quotes.
+    // quote (quotes doubled), joined by ","; reading splits at commas and at blanks
+    // outside quotes. It always uses "," and '"' and ignores StrictDelimiter, as the
+    // class library does.
     std::string CommaText() const;
     void SetCommaText(std::string_view text);
-    // DelimitedText: as CommaText with Delimiter and QuoteChar.
+    // DelimitedText: as CommaText with Delimiter and QuoteChar; with StrictDelimiter
+    // only the delimiter splits and blanks need no quotes.
     std::string DelimitedText() const;
     void SetDelimitedText(std::string_view text);
 
     void Sort();  // case-insensitive
 
 private:
-    std::string Join(char delimiter, char quote) const;
+    std::string Join(char delimiter, char quote, bool strict) const;
     void Split(std::string_view text, char delimiter, char quote, bool strict);
     std::vector<std::string> items_;
 };

@@ -158,6 +158,17 @@ TEST(StringList, StrictDelimiterSplitsOnlyAtTheDelimiter) {
     EXPECT_EQ(back.Items(), w.Items());
 }
 
+TEST(StringList, CommaTextIgnoresStrictDelimiter) {
+    TStringList l = ListOf({"a b", "c"});
+    l.StrictDelimiter = true;
+    l.Delimiter = '!';
+    EXPECT_EQ(l.CommaText(), "\"a b\",c");
+    EXPECT_EQ(l.DelimitedText(), "a b!c");
+    l.SetCommaText("x y,z");
+    EXPECT_EQ(l.Items(), (Lines{"x", "y", "z"}));
+    EXPECT_TRUE(l.StrictDelimiter);
+}
+
 TEST(StringList, DelimitedTextUsesOwnDelimiterAndQuote) {
     TStringList l = ListOf({"a;b", "it's", "c d"});
     l.Delimiter = ';';
