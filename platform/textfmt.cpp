@@ -536,6 +536,10 @@ namespace {
     throw EConvertError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
 }
 
+[[noreturn]] void ThrowArgumentMissing(std::string_view fmt) {
+    throw EConvertError("No argument for format '" + std::string(fmt) + "'");
+}
+
 // Negative 32-bit values print as 32-bit two's complement in %x/%u, like an Integer
 // argument would; wider values use 64 bits.
 std::uint64_t UnsignedView(std::int64_t v) {
@@ -566,7 +570,7 @@ std::string FormatArray(std::string_view fmt, const TVarRec* args, std::size_t c
     std::size_t i = 0;
     const std::size_t n = fmt.size();
     auto nextArg = [&]() -> const TVarRec& {
-        if (argIndex >= count) ThrowFormat(fmt);
+        if (argIndex >= count) ThrowArgumentMissing(fmt);
         return args[argIndex++];
     };
     // A number, or "*" taking an integer argument; -1 when absent.

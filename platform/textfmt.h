@@ -66,7 +66,8 @@ private:
 
 // Format(fmt, args): "%s %d %.Nd %u %f %.Nf %e %g %n %.Nn %m %.Nm %x %.Nx %%", with
 // optional "-" (left justify), width and "*" as the class library allows.
-// A mismatched or missing argument raises EConvertError with the class library's text.
+// A mismatched argument or a bad specifier raises EConvertError "Format '...' invalid or
+// incompatible with argument", a missing one "No argument for format '...'".
 std::string Format(std::string_view fmt, std::initializer_list<TVarRec> args);
 std::string Format(std::string_view fmt, std::initializer_list<TVarRec> args,
                    const TFormatSettings& fs);

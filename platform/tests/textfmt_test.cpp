@@ -157,19 +157,24 @@ TEST(Format, Specifiers) {
 }
 
 TEST(Format, MismatchedOrMissingArgumentRaises) {
+    const char* kInvalid = "Format '%s' invalid or incompatible with argument";
+    const char* kMissing = "No argument for format '%s'";
     const struct {
         const char* fmt;
         std::initializer_list<TVarRec> args;
+        const char* message;
     } cases[] = {
-        {"%d", {1.5}}, {"%d", {"12"}}, {"%f", {"1.5"}}, {"%f", {1}}, {"%s", {12}},
-        {"%s %s", {"a"}}, {"%d", {}}, {"%q", {1}}, {"50%", {}}, {"%x", {2.0}},
+        {"%d", {1.5}, kInvalid},  {"%d", {"12"}, kInvalid}, {"%f", {"1.5"}, kInvalid},
+        {"%f", {1}, kInvalid},    {"%s", {12}, kInvalid},   {"%q", {1}, kInvalid},
+        {"50%", {}, kInvalid},    {"%x", {2.0}, kInvalid},  {"%s %s", {"a"}, kMissing},
+        {"%d", {}, kMissing},     {"%*d", {3}, kMissing},   {"%2:s", {"a", "b"}, kMissing},
     };
     for (const auto& c : cases) {
         try {
             Format(c.fmt, c.args, Dot());
             ADD_FAILURE() << c.fmt;
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), std::string("Format '") + c.fmt + "' invalid or incompatible with argument");
+            EXPECT_EQ(e.Message(), StringReplace(c.message, "%s", c.fmt, false));
         }
     }
 }
