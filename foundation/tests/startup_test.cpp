@@ -7,7 +7,9 @@
 #include "foundation/constants.h"
 #include "foundation/directories.h"
 #include "foundation/initialize.h"
+#include "platform/datetime.h"
 #include "platform/formatsettings.h"
+#include "platform/textfmt.h"
 
 namespace vx {
 namespace {
@@ -90,6 +92,22 @@ TEST(Country, ApplicationFormatIsInstalledProcessWide) {
     EXPECT_EQ(fs.LongTimeFormat, "hh:nn:ss");
     EXPECT_EQ(GetAppFormatSettings().DecimalSeparator, ',');
     EXPECT_EQ(GetSavedFormatSettings().DecimalSeparator, RegionalFormatSettings().DecimalSeparator);
+}
+
+TEST(Country, ProcessFormatWritesAndReadsTheApplicationForms) {
+    for (std::uint8_t country : {std::uint8_t{0}, std::uint8_t{1}}) {
+        ApplyCountry(country);
+        EXPECT_EQ(FormatGrouped(1234.5, 2), "1 234,50");
+        EXPECT_EQ(Format("%.2n|%m", {1234.5, 1234.5}), "1 234,50|" + CurrencySymbol + "1 234,50");
+        EXPECT_EQ(FloatToStr(1234.5), "1234,5");
+        TDateTime d = 0;
+        ASSERT_TRUE(TryStrToDate("2021-11-17", d));
+        EXPECT_EQ(d, EncodeDate(2021, 11, 17));
+        EXPECT_EQ(DateToStr(d), "2021-11-17");
+        EXPECT_EQ(FormatDateTime("c", d + EncodeTime(9, 5, 0, 0)), "2021-11-17 09:05:00");
+        EXPECT_EQ(FormatDateTime("dddddd", d), "Wednesday, November 17, 2021");
+    }
+    ApplyCountry(0);
 }
 
 struct PlaceholderCase {
