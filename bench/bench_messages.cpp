@@ -49,6 +49,21 @@ void BM_RoundToDecimals(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundToDecimals);
 
+// The worst case: the decimal text written every time (values whose 15-digit text
+// lies on a rounding boundary take this path).
+void BM_RoundToDecimalsOnText(benchmark::State& state) {
+    vx::FormatSettings().DecimalSeparator = ',';
+    const double values[] = {2.675, -2.675, 1.005, 0.285, 1.255, -8.345, 99.995, 123456.785};
+    std::size_t i = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        double r = vx::RoundToDecimalsOnText(values[i++ & 7], 2);
+        benchmark::DoNotOptimize(r);
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_RoundToDecimalsOnText);
+
 void BM_DBCacheHit(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "vx_bench_dbcache";
     std::filesystem::create_directories(dir);
