@@ -18,7 +18,6 @@ namespace vx {
 namespace {
 
 constexpr std::string_view kConfig = "CONFIG";
-constexpr std::string_view kHostsSection = "HOSTS";
 constexpr int kDefaultDBCacheSize = 41943040;
 // Desktop builds are never the mobile platforms that always check registrations.
 constexpr bool kIsMobilePlatform = false;
@@ -114,17 +113,6 @@ std::string EnvironmentName(int environment) {
 
 std::unique_ptr<TMemIniFile> OpenLocal() { return std::make_unique<TMemIniFile>(LocalConfigFileName()); }
 
-// Hosts of the built-in addresses: placeholders unless [HOSTS] of the local file names them.
-TServiceHosts ConfiguredHosts(const TMemIniFile& local) {
-    TServiceHosts hosts = DefaultServiceHosts();
-    for (std::size_t i = 0; i < kServiceHostCount; ++i) {
-        std::string v = Trim(local.ReadString(kHostsSection, ServiceHostInfo(static_cast<TServiceHost>(i)).ConfigKey, ""));
-        while (!v.empty() && v.back() == '/') v.pop_back();
-        if (!v.empty()) hosts[i] = v;
-    }
-    return hosts;
-}
-
 // A present key keeps its value, even an empty one; only an absent key takes the default.
 std::string ReadPresent(const TMemIniFile& ini, std::string_view section, std::string_view key, std::string def) {
     return ini.ValueExists(section, key) ? ini.ReadString(section, key, "") : def;
@@ -179,10 +167,9 @@ void TConfigReader::Initialize() {
 }
 
 std::unique_ptr<TMemIniFile> TConfigReader::CreateINIConfig(bool forceLocalINIFile) {
-    auto local = OpenLocal();
-    if (forceLocalINIFile || gSw.useLocalConfig) return local;
+    if (forceLocalINIFile || gSw.useLocalConfig) return OpenLocal();
     auto builtIn = std::make_unique<TMemIniFile>();
-    builtIn->SetText(BuiltInConfigText(ConfiguredHosts(*local)));
+    builtIn->SetText(BuiltInConfigText());
     return builtIn;
 }
 
@@ -190,7 +177,6 @@ std::unique_ptr<TMemIniFile> TConfigReader::UpdateINISource() { return CreateINI
 
 void TConfigReader::LoadINIParams() {
     const std::unique_ptr<TMemIniFile> src = UpdateINISource();
-    const TServiceHosts hosts = ConfiguredHosts(*OpenLocal());
     const TMemIniFile& ini = *src;
     auto t = std::make_shared<Texts>(*LoadTexts());
 
@@ -209,7 +195,7 @@ void TConfigReader::LoadINIParams() {
     gSw.logging = ini.ReadBool(kConfig, "LOGGING", false);
     gSw.fastTrackDisabled = ini.ReadBool(kConfig, "FASTTRACKDISABLED", false);
     gSw.appStats = ini.ReadBool(kConfig, "APPSTATS", true);
-    t->appStatsURL = ReadPresent(ini, kConfig, "APPSTATSURL", DefaultAppStatsURL(hosts));
+    t->appStatsURL = ReadPresent(ini, kConfig, "APPSTATSURL", DefaultAppStatsURL());
     gSw.autoUpdate = ini.ReadBool(kConfig, "AUTOUPDATE", true);
     gSw.country = ini.ReadInteger(kConfig, "COUNTRY", 0);
     gSw.saveAcceptancePDF = ini.ReadBool(kConfig, "SAVEACCEPTANCEPDF", false);
@@ -240,7 +226,7 @@ void TConfigReader::LoadINIParams() {
     gSw.logging = ini.ReadBool(sec, "LOGGING", gSw.logging);
     auto readAddress = [&](std::size_t i) {
         const auto a = static_cast<TServiceAddress>(i);
-        t->addresses[i] = ReadPresent(ini, sec, ServiceAddressInfo(a).Key, DefaultServiceAddress(a, hosts));
+        t->addresses[i] = ReadPresent(ini, sec, ServiceAddressInfo(a).Key, DefaultServiceAddress(a));
     };
     for (std::size_t i = 0; i < kAddressesAfterLockKey; ++i) readAddress(i);
     gSw.lockPremiumPayerToLifeAssured = ini.ReadBool(sec, "LOCK_PREMIUMPAYER_TO_LIFEASSURED", false);

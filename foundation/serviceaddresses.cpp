@@ -7,13 +7,13 @@ namespace vx {
 
 namespace {
 
-constexpr std::array<TServiceHostInfo, kServiceHostCount> kHosts{{
-    {"PROD", "https://api.corvane.invalid"},
-    {"PRE", "https://api-pre.corvane.invalid"},
-    {"DEV", "https://api-dev.corvane.invalid"},
-    {"MOBILE", "https://mobile.corvane-brellow.invalid"},
-    {"DOWNLOAD", "https://download.vextor.invalid"},
-}};
+constexpr std::array<std::string_view, kServiceHostCount> kHosts{
+    "https://api.corvane.invalid",             // Production
+    "https://api-pre.corvane.invalid",         // PreProduction
+    "https://api-dev.corvane.invalid",         // Development
+    "https://mobile.corvane-brellow.invalid",  // MobileServices
+    "https://download.vextor.invalid",         // Download
+};
 
 // Key, host and path of every address default, in reading order. The client
 // verification carries personal data, so its production default stays on the
@@ -59,34 +59,19 @@ constexpr std::array<TServiceAddressInfo, kServiceAddressCount> kAddresses{{
 
 }  // namespace
 
-const TServiceHostInfo& ServiceHostInfo(TServiceHost host) { return kHosts.at(static_cast<std::size_t>(host)); }
+std::string_view BuiltInServiceHost(TServiceHost host) { return kHosts.at(static_cast<std::size_t>(host)); }
 
 const TServiceAddressInfo& ServiceAddressInfo(TServiceAddress address) {
     return kAddresses.at(static_cast<std::size_t>(address));
 }
 
-TServiceHosts DefaultServiceHosts() {
-    TServiceHosts hosts;
-    for (std::size_t i = 0; i < kServiceHostCount; ++i) hosts[i] = std::string(kHosts[i].Placeholder);
-    return hosts;
-}
-
-std::string DefaultServiceAddress(TServiceAddress address, const TServiceHosts& hosts) {
+std::string DefaultServiceAddress(TServiceAddress address) {
     const TServiceAddressInfo& info = ServiceAddressInfo(address);
     if (info.Path.empty()) return {};
-    return hosts.at(static_cast<std::size_t>(info.Host)) + std::string(info.Path);
+    return std::string(BuiltInServiceHost(info.Host)) + std::string(info.Path);
 }
 
-std::string DefaultAppStatsURL(const TServiceHosts& hosts) {
-    return hosts.at(static_cast<std::size_t>(TServiceHost::Download)) + "/vextorstats";
-}
-
-std::string BuiltInConfigText(const TServiceHosts& hosts) {
-    std::string text(BuiltInConfigText());
-    for (std::size_t i = 0; i < kServiceHostCount; ++i)
-        if (hosts[i] != kHosts[i].Placeholder) text = StringReplace(text, kHosts[i].Placeholder, hosts[i], false);
-    return text;
-}
+std::string DefaultAppStatsURL() { return std::string(BuiltInServiceHost(TServiceHost::Download)) + "/vextorstats"; }
 
 std::string PercentEncode(std::string_view value) {
     static constexpr char hex[] = "0123456789ABCDEF";

@@ -1,6 +1,6 @@
 #pragma once
 // The addresses of the insurer's online services: the keys of an environment section,
-// their built-in defaults, the built-in configuration text and the hosts behind them.
+// their built-in defaults and the built-in configuration text.
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -52,17 +52,13 @@ inline constexpr std::size_t kServiceAddressCount = 36;
 // The first three keys read after LOCK_PREMIUMPAYER_TO_LIFEASSURED start here.
 inline constexpr std::size_t kAddressesAfterLockKey = static_cast<std::size_t>(TServiceAddress::FastTrackSumAtRiskorLOAURL);
 
-// The hosts the built-in addresses use. They are settings: the built-in values are
-// placeholders under the reserved ".invalid" domain, and the [HOSTS] section of the
-// local config.ini replaces them (keys PROD, PRE, DEV, MOBILE, DOWNLOAD).
+// The hosts of the built-in addresses: placeholders under the reserved ".invalid"
+// domain, so a build never reaches a real server by itself. config.ini points the
+// program at real services (USECONFIG naming a section of full addresses).
 enum class TServiceHost : std::size_t { Production, PreProduction, Development, MobileServices, Download };
 inline constexpr std::size_t kServiceHostCount = 5;
-
-struct TServiceHostInfo {
-    std::string_view ConfigKey;    // key in [HOSTS]
-    std::string_view Placeholder;  // built-in value, scheme included, no trailing "/"
-};
-const TServiceHostInfo& ServiceHostInfo(TServiceHost host);
+// Scheme and host, no trailing "/".
+std::string_view BuiltInServiceHost(TServiceHost host);
 
 struct TServiceAddressInfo {
     std::string_view Key;      // key in an environment section
@@ -71,19 +67,13 @@ struct TServiceAddressInfo {
 };
 const TServiceAddressInfo& ServiceAddressInfo(TServiceAddress address);
 
-// The hosts in use (placeholders unless configured).
-using TServiceHosts = std::array<std::string, kServiceHostCount>;
-TServiceHosts DefaultServiceHosts();
-
-// The built-in default of an address with the given hosts.
-std::string DefaultServiceAddress(TServiceAddress address, const TServiceHosts& hosts);
+// The built-in default of an address.
+std::string DefaultServiceAddress(TServiceAddress address);
 // The usage-statistics address default ([CONFIG] APPSTATSURL).
-std::string DefaultAppStatsURL(const TServiceHosts& hosts);
+std::string DefaultAppStatsURL();
 
-// The built-in configuration text "VCONFIG" as compiled in (placeholder hosts), and
-// with the placeholder hosts replaced by the given ones.
+// The built-in configuration text "VCONFIG" as compiled in.
 std::string_view BuiltInConfigText();
-std::string BuiltInConfigText(const TServiceHosts& hosts);
 
 // Percent-encoding of one value for a URL (RFC 3986: only A-Z a-z 0-9 - . _ ~ stay).
 std::string PercentEncode(std::string_view value);

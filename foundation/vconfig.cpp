@@ -1,5 +1,7 @@
 // The built-in configuration text "VCONFIG": environment sections of service
 // addresses. Hosts are placeholders under ".invalid"; see serviceaddresses.h.
+// The client verification carries identity and cell numbers and its default is on the
+// production host, so [DEV] names its own host for it rather than fall back to that.
 #include "foundation/serviceaddresses.h"
 
 namespace vx {
@@ -47,6 +49,7 @@ SUBMIT_URL=https://api-dev.corvane.invalid/risk/Lumora-NewBusiness-WS/api/v1/pol
 BENEFICIARY_URL=https://api-dev.corvane.invalid/risk/Lumora-NewBusiness-WS/api/v1/policies/%s/beneficiaries?code1=%s&code2=%s&userid=%s
 GET_POLICY_STATUS=https://api-dev.corvane.invalid/risk/Lumora-NewBusiness-WS/api/v1/policies/history?userid=%s&code1=%s&code2=%s&quoteRef=%s&validate=true
 FASTTRACK_SUMATRISKORLOA=https://api-dev.corvane.invalid/risk/Lumora-NewBusiness-WS/api/v1/fastTrack/sumAtRiskAndLOACheck?quoteRef=%s&code1=%s&code2=%s&userid=%s
+USSDCHECKURL=https://api-dev.corvane.invalid/riskonboardingapi/api/v1/party/verification/client?idNumber=%s&cellNumber=%s
 
 [PRE]
 HTTPUPLOADURL=https://api-pre.corvane.invalid/risk/Lumora-NewBusiness-JAX-WS_ID/NewBusinessPolicy

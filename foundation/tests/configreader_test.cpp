@@ -95,10 +95,9 @@ TEST_F(Config, WithoutLocalFileEverythingTakesItsDefault) {
     for (const Switch& s : switches) EXPECT_EQ(s.get(), s.expected) << s.name;
     EXPECT_EQ(TConfigReader::GetDBCacheSize(), 41943040);
     EXPECT_EQ(TConfigReader::AppStatsURL(), "https://download.vextor.invalid/vextorstats");
-    const TServiceHosts hosts = DefaultServiceHosts();
     for (std::size_t i = 0; i < kServiceAddressCount; ++i) {
         const auto a = static_cast<TServiceAddress>(i);
-        EXPECT_EQ(TConfigReader::ServiceAddress(a), DefaultServiceAddress(a, hosts)) << ServiceAddressInfo(a).Key;
+        EXPECT_EQ(TConfigReader::ServiceAddress(a), DefaultServiceAddress(a)) << ServiceAddressInfo(a).Key;
     }
     EXPECT_EQ(TConfigReader::HTTPUploadURL(), Prod("/risk/Lumora-NewBusiness-JAX-WS_ID/NewBusinessPolicy"));
     EXPECT_EQ(TConfigReader::GetUSSDCheckURL(),
@@ -124,8 +123,10 @@ TEST_F(Config, EnvironmentOfTheLocalFileSelectsABuiltInSectionOnly) {
 TEST_F(Config, DevelopmentKeepsTheDefaultsItDoesNotHold) {
     Load("[CONFIG]\r\nENVIRONMENT=2\r\n");
     EXPECT_EQ(TConfigReader::URLConfigSection(), "DEV");
+    // Client verification of test data stays on the development host, not production.
     EXPECT_EQ(TConfigReader::GetUSSDCheckURL(),
-              Prod("/riskonboardingapi/api/v1/party/verification/client?idNumber=%s&cellNumber=%s"));
+              "https://api-dev.corvane.invalid/riskonboardingapi/api/v1/party/verification/client?idNumber=%s&cellNumber=%s");
+    EXPECT_EQ(TConfigReader::ASISAURL(), "");
     EXPECT_EQ(TConfigReader::GetVersionCheckURL(), "https://download.vextor.invalid/vextor/versions.ini");
     EXPECT_EQ(TConfigReader::ETAURL(), "https://api-dev.corvane.invalid/farolux-services/api/v1/farolux/eta");
     EXPECT_EQ(TConfigReader::ETAFarolux(), "https://api-dev.corvane.invalid/riskonboardingapi/api/v1/eta");
@@ -315,17 +316,79 @@ TEST_F(Config, SwitchingTheEnvironmentReloadsAndAppliesTheLogSwitches) {
     EXPECT_EQ(TConfigReader::URLConfigSection(), "MINE");
 }
 
-TEST_F(Config, HostsSectionPointsTheBuiltInAddressesAtRealHosts) {
-    Load("[CONFIG]\r\nENVIRONMENT=1\r\n[HOSTS]\r\nPROD=https://api.example.test/\r\n"
-         "PRE=https://pre.example.test\r\nDOWNLOAD=https://dl.example.test\r\n");
-    EXPECT_EQ(TConfigReader::HTTPUploadURL(), "https://pre.example.test/risk/Lumora-NewBusiness-JAX-WS_ID/NewBusinessPolicy");
-    EXPECT_EQ(TConfigReader::GetVersionCheckURL(), "https://dl.example.test/vextor/versions.ini");
+// What the README tells an adviser to do for real services: USECONFIG naming a section
+// that holds every address, and APPSTATSURL in [CONFIG].
+TEST_F(Config, UseConfigPointsEveryAddressAtRealHosts) {
+    std::string ini = "[CONFIG]\r\nUSECONFIG=LIVE\r\nAPPSTATSURL=https://dl.example.test/vextorstats\r\n[LIVE]\r\n";
+    for (std::size_t i = 0; i < kServiceAddressCount; ++i) {
+        const TServiceAddressInfo& info = ServiceAddressInfo(static_cast<TServiceAddress>(i));
+        ini += std::string(info.Key) + "=https://api.example.test" + std::string(info.Path) + "\r\n";
+    }
+    Load(ini);
+    for (std::size_t i = 0; i < kServiceAddressCount; ++i) {
+        const auto a = static_cast<TServiceAddress>(i);
+        const std::string path(ServiceAddressInfo(a).Path);
+        EXPECT_EQ(TConfigReader::ServiceAddress(a), "https://api.example.test" + path) << ServiceAddressInfo(a).Key;
+    }
     EXPECT_EQ(TConfigReader::AppStatsURL(), "https://dl.example.test/vextorstats");
-    EXPECT_EQ(TConfigReader::IDCheckURL(), "https://pre.example.test/riskpartysearch/api/v1/searches");
+    EXPECT_EQ(TConfigReader::TeleCancelURL(),
+              "https://api.example.test/riskonboardingapi/api/v1/telebooking/cancelTeleInterview/%s/%s");
+}
 
-    Load("[HOSTS]\r\nPROD=https://api.example.test/\r\n");
-    EXPECT_EQ(TConfigReader::ETAURL(), "https://api.example.test/riskonboardingapi/api/v1/eta");
-    EXPECT_EQ(TConfigReader::IDCheckURL(), "https://mobile.corvane-brellow.invalid/risk/riskpartysearch/api/v1/searches");
+// Each [CONFIG] switch is read under its own key: set to the opposite of its default in
+// the local file, it flips its getter and no other.
+TEST_F(Config, EverySwitchIsReadUnderItsOwnKey) {
+    struct Switch {
+        const char* key;
+        bool (*get)();
+        bool def;
+    };
+    const Switch switches[] = {
+        {"ENABLE_DB_TRACING", TConfigReader::IsDBTracingEnabled, false},
+        {"DBCACHE", TConfigReader::IsDBCacheEnabled, true},
+        {"CLEARLOGATSTARTUP", TConfigReader::ClearLogAtStartup, false},
+        {"ENCRYPTION", TConfigReader::EncryptedLogs, true},
+        {"CREATEFORMSDYNAMICALLY", TConfigReader::GetCreateFormsDynamically, true},
+        {"CREATEDBCOMPONENTSDYNAMICALLY", TConfigReader::CreateDBComponentsDynamically, true},
+        {"DEBUGSUBMIT", TConfigReader::DebugSubmit, false},
+        {"EARLYPDFCREATE", TConfigReader::EarlyPDFCreate, false},
+        {"DELETEDBCACHEONSTARTUP", TConfigReader::DeletedDBCacheOnStartup, true},
+        {"LOGGING", TConfigReader::IsLoggingEnabled, false},
+        {"FASTTRACKDISABLED", TConfigReader::IsFastTrackDisabled, false},
+        {"APPSTATS", TConfigReader::AppStatsEnabled, true},
+        {"AUTOUPDATE", TConfigReader::AutoUpdateEnabled, true},
+        {"SAVEACCEPTANCEPDF", TConfigReader::SaveAcceptancePDFToDisk, false},
+        {"DISABLEFASTTRACTCHECK", TConfigReader::DisableFastTrackCheck, false},
+        {"DELETEETA", TConfigReader::DeleteETA, false},
+        {"SHOWCOVID19NURSEBOOKING", TConfigReader::ShowCovid19NurseBookingMessage, true},
+    };
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.key);
+        Load(std::string("[CONFIG]\r\nUSECONFIG=MINE\r\n") + s.key + "=" + (s.def ? "0" : "1") + "\r\n[MINE]\r\n");
+        for (const Switch& other : switches) EXPECT_EQ(other.get(), &other == &s ? !other.def : other.def) << other.key;
+    }
+}
+
+// The four switches an environment section may hold override [CONFIG] either way.
+TEST_F(Config, SectionSwitchesOverrideTheConfigSection) {
+    struct Switch {
+        const char* key;
+        bool (*get)();
+    };
+    for (const Switch s : {Switch{"ENCRYPTION", TConfigReader::EncryptedLogs},
+                           Switch{"DEBUGSUBMIT", TConfigReader::DebugSubmit},
+                           Switch{"EARLYPDFCREATE", TConfigReader::EarlyPDFCreate},
+                           Switch{"LOGGING", TConfigReader::IsLoggingEnabled}}) {
+        for (const bool inConfig : {false, true}) {
+            const std::string key(s.key);
+            const std::string cfg = key + "=" + (inConfig ? "1" : "0") + "\r\n";
+            Load("[CONFIG]\r\nUSECONFIG=MINE\r\n" + cfg + "[MINE]\r\n" + key + "=" + (inConfig ? "0" : "1") + "\r\n");
+            EXPECT_EQ(s.get(), !inConfig) << key;
+            // A section value that is not an integer counts as absent.
+            Load("[CONFIG]\r\nUSECONFIG=MINE\r\n" + cfg + "[MINE]\r\n" + key + "=yes\r\n");
+            EXPECT_EQ(s.get(), inConfig) << key;
+        }
+    }
 }
 
 TEST_F(Config, LogSwitchesComeFromTheConfiguration) {

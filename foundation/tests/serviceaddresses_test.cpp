@@ -30,22 +30,25 @@ TEST(ServiceAddresses, KeysAreUniqueAndReadInTheirOrder) {
     EXPECT_EQ(ServiceAddressInfo(TServiceAddress::GetVersionCheckURL).Key, "VERSIONCHECKURL");
 }
 
+std::string Host(TServiceHost host) { return std::string(BuiltInServiceHost(host)); }
+
 TEST(ServiceAddresses, DefaultsUseTheirHostsAndThePrivateCheckStaysOnProduction) {
-    const TServiceHosts hosts = DefaultServiceHosts();
-    const std::string prod = hosts[static_cast<std::size_t>(TServiceHost::Production)];
-    EXPECT_EQ(DefaultServiceAddress(TServiceAddress::GetUSSDCheckURL, hosts),
-              prod + "/riskonboardingapi/api/v1/party/verification/client?idNumber=%s&cellNumber=%s");
-    EXPECT_EQ(DefaultServiceAddress(TServiceAddress::IDCheckURL, hosts),
-              hosts[static_cast<std::size_t>(TServiceHost::MobileServices)] + "/risk/riskpartysearch/api/v1/searches");
-    EXPECT_EQ(DefaultServiceAddress(TServiceAddress::GetVersionCheckURL, hosts),
-              hosts[static_cast<std::size_t>(TServiceHost::Download)] + "/vextor/versions.ini");
-    EXPECT_EQ(DefaultAppStatsURL(hosts), hosts[static_cast<std::size_t>(TServiceHost::Download)] + "/vextorstats");
-    EXPECT_EQ(DefaultServiceAddress(TServiceAddress::ASISAURL, hosts), "");
-    EXPECT_EQ(DefaultServiceAddress(TServiceAddress::ETAFarolux, hosts),
-              DefaultServiceAddress(TServiceAddress::ETAURL, hosts));
-    EXPECT_EQ(DefaultServiceAddress(TServiceAddress::PostPolicyDetailsURL, hosts),
-              DefaultServiceAddress(TServiceAddress::PutQuoteJuristicDetailsURL, hosts));
-    for (const std::string& h : hosts) EXPECT_TRUE(h.size() > 8 && h.ends_with(".invalid")) << h;
+    EXPECT_EQ(DefaultServiceAddress(TServiceAddress::GetUSSDCheckURL),
+              Host(TServiceHost::Production) +
+                  "/riskonboardingapi/api/v1/party/verification/client?idNumber=%s&cellNumber=%s");
+    EXPECT_EQ(DefaultServiceAddress(TServiceAddress::IDCheckURL),
+              Host(TServiceHost::MobileServices) + "/risk/riskpartysearch/api/v1/searches");
+    EXPECT_EQ(DefaultServiceAddress(TServiceAddress::GetVersionCheckURL),
+              Host(TServiceHost::Download) + "/vextor/versions.ini");
+    EXPECT_EQ(DefaultAppStatsURL(), Host(TServiceHost::Download) + "/vextorstats");
+    EXPECT_EQ(DefaultServiceAddress(TServiceAddress::ASISAURL), "");
+    EXPECT_EQ(DefaultServiceAddress(TServiceAddress::ETAFarolux), DefaultServiceAddress(TServiceAddress::ETAURL));
+    EXPECT_EQ(DefaultServiceAddress(TServiceAddress::PostPolicyDetailsURL),
+              DefaultServiceAddress(TServiceAddress::PutQuoteJuristicDetailsURL));
+    for (std::size_t i = 0; i < kServiceHostCount; ++i) {
+        const std::string h = Host(static_cast<TServiceHost>(i));
+        EXPECT_TRUE(h.starts_with("https://") && h.ends_with(".invalid")) << h;
+    }
 }
 
 TEST(ServiceAddresses, BuiltInTextHoldsTheThreeEnvironments) {
@@ -55,19 +58,19 @@ TEST(ServiceAddresses, BuiltInTextHoldsTheThreeEnvironments) {
     EXPECT_EQ(ini.ReadString("CONFIG", "USECONFIG", ""), "PROD");
     EXPECT_TRUE(ini.ReadSection("PROD").empty());
 
-    const TServiceHosts hosts = DefaultServiceHosts();
     struct Env {
         const char* section;
         TServiceHost host;
         std::size_t keys;
     };
-    for (const Env& env : {Env{"DEV", TServiceHost::Development, 33}, Env{"PRE", TServiceHost::PreProduction, 34}}) {
+    // Both hold 33 addresses plus the client verification on their own host.
+    for (const Env& env : {Env{"DEV", TServiceHost::Development, 34}, Env{"PRE", TServiceHost::PreProduction, 34}}) {
         SCOPED_TRACE(env.section);
         EXPECT_EQ(ini.ReadSection(env.section).size(), env.keys);
         for (const char* absent : {"ASISA_URL", "VERSIONCHECKURL", "ENCRYPTION", "DEBUGSUBMIT", "EARLYPDFCREATE",
                                    "LOGGING", "LOCK_PREMIUMPAYER_TO_LIFEASSURED", "SHOWCOVID19NURSEBOOKING"})
             EXPECT_FALSE(ini.ValueExists(env.section, absent)) << absent;
-        EXPECT_EQ(ini.ValueExists(env.section, "USSDCHECKURL"), std::string(env.section) == "PRE");
+        EXPECT_TRUE(ini.ValueExists(env.section, "USSDCHECKURL"));
         for (const std::string& key : ini.ReadSection(env.section)) {
             TServiceAddress a{};
             bool found = false;
@@ -78,22 +81,13 @@ TEST(ServiceAddresses, BuiltInTextHoldsTheThreeEnvironments) {
                 }
             ASSERT_TRUE(found) << key;
             const std::string value = ini.ReadString(env.section, key, "");
-            EXPECT_EQ(HostOf(value), hosts[static_cast<std::size_t>(env.host)]) << key;
+            EXPECT_EQ(HostOf(value), Host(env.host)) << key;
             std::string expectedPath(ServiceAddressInfo(a).Path);
             if (key == "IDCHECKURL") expectedPath = "/riskpartysearch/api/v1/searches";
             if (key == "ETAURL") expectedPath = "/farolux-services/api/v1/farolux/eta";
             EXPECT_EQ(PathOf(value), expectedPath) << key;
         }
     }
-}
-
-TEST(ServiceAddresses, ConfiguredHostsReplaceThePlaceholders) {
-    TServiceHosts hosts = DefaultServiceHosts();
-    hosts[static_cast<std::size_t>(TServiceHost::Development)] = "https://dev.example.test";
-    TMemIniFile ini;
-    ini.SetText(BuiltInConfigText(hosts));
-    EXPECT_EQ(ini.ReadString("DEV", "ETAURL", ""), "https://dev.example.test/farolux-services/api/v1/farolux/eta");
-    EXPECT_EQ(HostOf(ini.ReadString("PRE", "ETAURL", "")), "https://api-pre.corvane.invalid");
 }
 
 TEST(ServiceAddresses, TemplateValuesArePercentEncoded) {
