@@ -17,12 +17,12 @@
 namespace {
 
 // -DECRYPTLOG <file>: decrypts an encrypted log in place for support.
-int DecryptLogMode(const std::string& fileName) {
+bool IsDecryptLogMode(const std::vector<std::string>& args) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec)) {
-        std::fprintf(stderr, "No such log file: %s\n", fileName.c_str());
-        return 1;
-    }
+    return args.size() >= 2 && vx::UpperCase(args[0]) == "-DECRYPTLOG" && std::filesystem::exists(args[1], ec);
+}
+
+int DecryptLogMode(const std::string& fileName) {
     const vx::TLogDecryptResult r = vx::DecryptLogFile(fileName);
     if (!r.Ok) {
         std::fprintf(stderr, "%s\n", r.Error.c_str());
@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         vx::InitializeFoundation();
         vx::ApplyLogSwitchesFromConfig();
         int rc = 0;
-        if (args.size() >= 2 && vx::UpperCase(args[0]) == "-DECRYPTLOG") {
+        // A log file that does not exist leaves the start-up to go on as usual.
+        if (IsDecryptLogMode(args)) {
             rc = DecryptLogMode(args[1]);
         } else {
             if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();

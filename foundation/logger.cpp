@@ -188,7 +188,7 @@ void LogMessage(std::string_view message) {
         // The message is trimmed as well, so leading blanks do not reach the line.
         std::string line = Trim(DateTimeToStr(now, gLogFormat) + " - " + Trim(text));
         if (gEncrypted.load(std::memory_order_relaxed)) line = Trim(StripLineBreaks(TAESEncrypt::EncryptString(line)));
-        AppendLine(gCurrentFile, line);
+        if (!line.empty()) AppendLine(gCurrentFile, line);  // a failed encryption loses the line, not a blank one
     } catch (...) {
         // Logging never disturbs the caller.
     }
