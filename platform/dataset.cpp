@@ -638,10 +638,17 @@ void TDataSet::Cancel() {
         state_ = TDataSetState::dsBrowse;
         editRow_ = -1;
     } else if (state_ == TDataSetState::dsInsert) {
+        // The row current before the insert comes back: a row change like any other.
+        DoBeforeScroll();
         state_ = TDataSetState::dsBrowse;
         insertAt_ = -1;
+        editBuf_.clear();
+        modified_ = false;
         pos_ = savedPos_ < VisibleCount() ? savedPos_ : VisibleCount() - 1;
         eof_ = IsEmpty();
+        bof_ = pos_ <= 0;
+        DoAfterScroll();
+        return;
     } else {
         return;
     }

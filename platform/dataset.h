@@ -164,7 +164,9 @@ public:
     bool ControlsDisabled() const { return controlsDisabled_ > 0; }
 
     // Editing (only datasets that allow it; others raise "Cannot modify a read-only dataset").
-    // Edit on a dataset without a visible row appends a row instead.
+    // Edit on a dataset without a visible row appends a row instead. Append, Insert,
+    // Delete and the Cancel of an insert change the current row and run BeforeScroll
+    // and AfterScroll; Edit, Post and the Cancel of an edit do not.
     void Edit();
     void Append();
     void Insert();

@@ -143,8 +143,8 @@ void TMemTable::CopyDataSet(TDataSet& source, TCopyOptions options) {
 void TMemTable::AddColumnKeepingRows(const TFieldDef& def) {
     bool wasActive = Active();
     if (wasActive) CheckBrowseMode();
-    std::vector<TRow> rows = std::move(rows_);
     int keep = CurrentRowIndex();
+    std::vector<TRow> rows = std::move(rows_);
     Close();
     defs_.push_back(def);
     for (TRow& r : rows) r.push_back(TValue::Null());

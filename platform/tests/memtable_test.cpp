@@ -205,6 +205,28 @@ TEST_F(MemTableTest, FilterChangeKeepsOrMovesTheCurrentRowWithEventsInOrder) {
     EXPECT_EQ(t_.RecNo(), 0);
 }
 
+// A cancelled insert gives the row that was current before back, and that is a row
+// change like any other: owners keep dependent tables in step on it.
+TEST_F(MemTableTest, CancelledInsertRunsTheScrollEvents) {
+    std::vector<std::string> log;
+    t_.BeforeScroll = [&](TDataSet& d) { log.push_back("before:" + d.FieldByName("SEQ_NO").AsString()); };
+    t_.AfterScroll = [&](TDataSet& d) { log.push_back("after:" + d.FieldByName("SEQ_NO").AsString()); };
+    t_.SetRecNo(2);
+    log.clear();
+    t_.Append();
+    t_.FieldByName("SEQ_NO").SetAsString("6");
+    t_.Cancel();
+    EXPECT_EQ(Current(), "2");
+    EXPECT_EQ(log, (std::vector<std::string>{"before:2", "after:", "before:6", "after:2"}));
+    log.clear();
+    t_.Edit();  // a cancelled edit stays on its row: no row change
+    t_.FieldByName("SEQ_NO").SetAsString("X");
+    t_.Cancel();
+    EXPECT_TRUE(log.empty());
+    t_.Cancel();  // in browse mode: nothing
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(MemTableTest, LocateOverVisibleRows) {
     EXPECT_TRUE(t_.Locate("LIFE_ASSURED_SEQ_NO;SEQ_NO", {TValue("2"), TValue(4)}));
     EXPECT_EQ(t_.RecNo(), 4);
@@ -368,6 +390,34 @@ TEST_F(MemTableTest, FieldTypesConvertAndCheckRange) {
     EXPECT_FALSE(m.Active());
     EXPECT_TRUE(m.FieldDefs().empty());
     EXPECT_EQ(m.FieldCount(), 0);
+}
+
+TEST_F(MemTableTest, AddedColumnKeepsRowsAndCurrentRow) {
+    for (bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "filtered" : "unfiltered");
+        TMemTable m;
+        m.AddFieldDef("LIFE", TFieldType::ftString, 10);
+        m.AddFieldDef("SEQ_NO", TFieldType::ftString, 10);
+        m.CreateDataSet();
+        for (const char* seq : {"1", "2", "3", "4"}) {
+            m.Append();
+            m.FieldByName("LIFE").SetAsString(seq[0] <= '2' ? "1" : "2");
+            m.FieldByName("SEQ_NO").SetAsString(seq);
+            m.Post();
+        }
+        if (filtered) {
+            m.SetFilter("LIFE = 2");
+            m.SetFiltered(true);
+        }
+        m.SetRecNo(2);
+        const std::string current = m.FieldByName("SEQ_NO").AsString();
+        m.AddColumnKeepingRows({"BENEFIT_NO", TFieldType::ftInteger, 0, false});
+        EXPECT_EQ(m.RecNo(), 2);
+        EXPECT_EQ(m.FieldByName("SEQ_NO").AsString(), current);
+        EXPECT_TRUE(m.FieldByName("BENEFIT_NO").IsNull());
+        EXPECT_EQ(m.TotalRowCount(), 4);
+        EXPECT_EQ(m.Filtered(), filtered);
+    }
 }
 
 }  // namespace
