@@ -290,6 +290,8 @@ void TdmDBEngine::SetPassword(std::string_view password) {
 }
 
 bool TdmDBEngine::Connect() {
+    // Opening again would drop the attached files and the prepared statements.
+    if (connection_.IsOpen()) return true;
     TModule& m = Module();
     if (tracing_ && m.monitor) {
         TTraceMonitor* monitor = m.monitor.get();
@@ -402,11 +404,11 @@ void TDBEngine::AttachDatabase(const std::string& dbFilename, std::string_view p
     std::error_code ec;
     if (!std::filesystem::exists(dbFilename, ec)) throw Exception("Error attaching database: " + dbFilename);
     if (!dm_ || !dm_->IsConnected()) return;
-    if (password.empty()) {
-        dm_->Connection().Attach(dbFilename, "unencrypted", "");
-    } else {
-        dm_->Connection().Attach(dbFilename, "encrypted", TdmDBEngine::GeneratePassword(password));
-    }
+    TSQLiteConnection& c = dm_->Connection();
+    const std::string_view schema = password.empty() ? "unencrypted" : "encrypted";
+    // Attaching again (a fresh copy of the file) replaces the earlier attachment.
+    if (c.IsAttached(schema)) c.Detach(schema);
+    c.Attach(dbFilename, schema, password.empty() ? std::string() : TdmDBEngine::GeneratePassword(password));
 }
 
 }  // namespace vx

@@ -90,7 +90,9 @@ public:
     TDBEngine(const TDBEngine&) = delete;
     TDBEngine& operator=(const TDBEngine&) = delete;
 
-    // Opens the connection; errors are logged, not raised.
+    // Opens the connection; errors are logged, not raised. An open connection stays
+    // as it is (with its attached files): to read a file that was replaced meanwhile,
+    // DisconnectFromDB first.
     bool ConnectToDB();
     void DisconnectFromDB();  // errors swallowed
     // Frees the data module and removes this engine from the registry.
@@ -115,7 +117,8 @@ public:
 
     // Attaches another file as schema "encrypted" (with the key text of the password)
     // or "unencrypted" (empty password); raises "Error attaching database: <file>" for
-    // a missing file; does nothing without an open connection.
+    // a missing file; does nothing without an open connection. A file attached under
+    // the same name before is detached first.
     void AttachDatabase(const std::string& dbFilename, std::string_view password);
     static void EncryptDatabase(const std::string& dbFilename, std::string_view password) {
         TdmDBEngine::EncryptDatabase(dbFilename, password);

@@ -430,19 +430,28 @@ std::vector<TFieldDef> TSQLiteConnection::TableStructure(std::string_view tableN
     return defs;
 }
 
-bool TSQLiteConnection::TableExists(std::string_view tableName) {
+std::vector<std::string> TSQLiteConnection::SchemaNames() {
     if (!db_) throw EDatabaseError("Database not connected.");
     std::vector<std::string> schemas;
-    {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA database_list", -1, &stmt, nullptr) != SQLITE_OK) RaiseError(SQLITE_ERROR);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const unsigned char* s = sqlite3_column_text(stmt, 1);
-            if (s) schemas.emplace_back(reinterpret_cast<const char*>(s));
-        }
-        sqlite3_finalize(stmt);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA database_list", -1, &stmt, nullptr) != SQLITE_OK) RaiseError(SQLITE_ERROR);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* s = sqlite3_column_text(stmt, 1);
+        if (s) schemas.emplace_back(reinterpret_cast<const char*>(s));
     }
-    for (const std::string& schema : schemas) {
+    sqlite3_finalize(stmt);
+    return schemas;
+}
+
+bool TSQLiteConnection::IsAttached(std::string_view schemaName) {
+    for (const std::string& schema : SchemaNames()) {
+        if (SameText(schema, schemaName)) return true;
+    }
+    return false;
+}
+
+bool TSQLiteConnection::TableExists(std::string_view tableName) {
+    for (const std::string& schema : SchemaNames()) {
         std::string sql = "SELECT 1 FROM " + QuoteIdentifier(schema) +
                           ".sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE";
         sqlite3_stmt* stmt = nullptr;

@@ -47,7 +47,10 @@ struct TConnectionOptions {
     bool ShrinkMemory = true;
     // Keeps the file's read lock between statements (locking_mode EXCLUSIVE), which
     // spares the lock, journal and change checks of every statement. For files no
-    // other connection writes: the read-only shipped databases.
+    // other connection writes: the read-only shipped databases. Writers then get
+    // "database is locked". Such a file is replaced by removing or renaming over it,
+    // never by rewriting it in place: the connection goes on reading the file it
+    // opened, and only a new Open sees the replacement.
     bool HoldLock = false;
 };
 
@@ -88,6 +91,8 @@ public:
     // An empty key attaches a plain file (also when this connection is keyed).
     void Attach(const std::string& fileName, std::string_view schemaName, std::string_view key);
     void Detach(std::string_view schemaName);
+    // Whether a schema of that name ("main", "temp" or an attached one) is open.
+    bool IsAttached(std::string_view schemaName);
     std::string CipherVersion();
     // Column structure of a table through PRAGMA table_info (empty when the table is missing).
     std::vector<TFieldDef> TableStructure(std::string_view tableName, std::string_view schema = "main");
@@ -115,6 +120,7 @@ public:
 
 private:
     static int TraceCallback(unsigned type, void* ctx, void* p, void* x);
+    std::vector<std::string> SchemaNames();
     void FinalizeAll();
 
     sqlite3* db_ = nullptr;

@@ -7,6 +7,7 @@
 #include "foundation/configreader.h"
 #include "foundation/dbengine.h"
 #include "foundation/directories.h"
+#include "foundation/logger.h"
 #include "platform/tests/test_tempdir.h"
 
 namespace vx {
@@ -83,10 +84,18 @@ TEST_F(DBEngineTest, MissingFileIsCreatedReadWriteAndRefusedReadOnly) {
     const std::string missing = dir_.File("new/crm.s3db");
     std::filesystem::create_directories(dir_.Path() / "new");
     {
+        InitializeLogger();
+        SetLoggingEnabled(true);
+        SetLogEncryption(false);
         TDBEngine ro(missing, "", true, false, false);
         EXPECT_FALSE(ro.ConnectToDB());
         EXPECT_FALSE(ro.IsConnected());
         EXPECT_FALSE(std::filesystem::exists(missing));
+        SetLoggingEnabled(false);
+        SetLogEncryption(true);
+        const std::string log = ReadAllBytes(CurrentLogFileName());
+        EXPECT_NE(log.find(" - Exception(TdmDBEngine.Connect) unable to open database file"), std::string::npos)
+            << log;
     }
     TDBEngine rw(missing, "", false, false, false);
     EXPECT_TRUE(rw.ConnectToDB());
@@ -109,6 +118,73 @@ TEST_F(DBEngineTest, PragmasOfTheConnection) {
     EXPECT_EQ(q->Fields(0).AsString(), "exclusive");
     q->Close();
     EXPECT_THROW(e.DBConnector()->ExecSQL("INSERT INTO t VALUES (1)"), ESQLiteError);
+}
+
+// Start-up deploys fresh copies of the shipped files while engines of an earlier
+// deployment may still hold theirs: removing a held file and copying the new one in
+// its place never mixes the two, and the engines see the new file once they open it
+// again (reconnect, re-attach or a new engine).
+TEST_F(DBEngineTest, RedeployingFilesThatEnginesHold) {
+    const std::string password = "attach-password-17";
+    const std::string keyText = TdmDBEngine::GeneratePassword(password);
+    auto shipped = [&](const std::string& name, const std::string& version, int rows, const std::string& key) {
+        std::string sql = "CREATE TABLE DBINFO (DATA_VERSION varchar(32)); INSERT INTO DBINFO VALUES ('" + version +
+                          "'); CREATE TABLE big (v TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                          "FROM n WHERE i < " + IntToStr(rows) + ") INSERT INTO big SELECT hex(randomblob(100)) FROM n;";
+        if (!key.empty()) sql += "CREATE TABLE fpdprdrlpf (rule TEXT); INSERT INTO fpdprdrlpf VALUES ('" + version + "');";
+        return MakeDB(name, sql, key);
+    };
+    auto deploy = [](const std::string& from, const std::string& to) {
+        std::filesystem::remove(to);
+        std::filesystem::copy_file(from, to);  // fails when the target exists
+    };
+    const std::string app = dir_.File("db/application.s3db"), rules = dir_.File("db/fpdprdrlpf.s3db");
+    std::filesystem::create_directories(dir_.Path() / "db");
+    deploy(shipped("v1/application.s3db", "1", 2000, ""), app);
+    deploy(shipped("v1/fpdprdrlpf.s3db", "1", 10, keyText), rules);
+    std::string model = MakeDB("db/derozi.db3", "CREATE TABLE own (v TEXT)");
+
+    auto appEngine = std::make_unique<TDBEngine>(app, "", true, false, false);
+    ASSERT_TRUE(appEngine->ConnectToDB());
+    TDBEngine pm(model, "", true, false, false);
+    ASSERT_TRUE(pm.ConnectToDB());
+    pm.AttachDatabase(rules, password);
+    auto scalar = [](std::string_view db, const std::string& sql) {
+        TQueryHandle q = NewQueryForDB(db);
+        q->Open(sql);
+        return q->Fields(0).AsString();
+    };
+    EXPECT_EQ(GetEngineForDB("application.s3db").GetDBVersion(), "1");
+    EXPECT_EQ(scalar("derozi.db3", "select rule from fpdprdrlpf"), "1");
+
+    // A writer on a held file is refused, not silently mixed in.
+    TSQLiteConnection writer;
+    writer.Open(app, TConnectionOptions{});
+    EXPECT_THROW(writer.ExecSQL("UPDATE DBINFO SET DATA_VERSION = 'x'"), ESQLiteError);
+    writer.Close();
+
+    // The next distribution arrives while both files are held.
+    deploy(shipped("v2/application.s3db", "2", 50, ""), app);
+    deploy(shipped("v2/fpdprdrlpf.s3db", "2", 10, keyText), rules);
+    EXPECT_EQ(scalar("application.s3db", "select count(*) from big"), "2000");  // pages never read before
+    EXPECT_EQ(GetEngineForDB("application.s3db").GetDBVersion(), "1");
+    // Connecting again keeps the connection and its attached file.
+    EXPECT_TRUE(pm.ConnectToDB());
+    EXPECT_EQ(scalar("derozi.db3", "select rule from fpdprdrlpf"), "1");
+    // Attaching the fresh copy replaces the old attachment.
+    pm.AttachDatabase(rules, password);
+    EXPECT_EQ(scalar("derozi.db3", "select rule from fpdprdrlpf"), "2");
+    EXPECT_EQ(scalar("derozi.db3", "select count(*) from encrypted.big"), "10");
+
+    appEngine->DisconnectFromDB();
+    ASSERT_TRUE(appEngine->ConnectToDB());
+    EXPECT_EQ(appEngine->GetDBVersion(), "2");
+    EXPECT_EQ(scalar("application.s3db", "select count(*) from big"), "50");
+    appEngine.reset();  // finalised: a new engine takes the name
+    TDBEngine again(app, "", true, false, false);
+    ASSERT_TRUE(again.ConnectToDB());
+    EXPECT_EQ(&GetEngineForDB("APPLICATION.S3DB"), &again);
+    EXPECT_EQ(again.GetDBVersion(), "2");
 }
 
 TEST_F(DBEngineTest, PoolOfTenQueries) {
