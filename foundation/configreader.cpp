@@ -19,8 +19,9 @@ namespace {
 
 constexpr std::string_view kConfig = "CONFIG";
 constexpr int kDefaultDBCacheSize = 41943040;
-// Desktop builds are never the mobile platforms that always check registrations.
-constexpr bool kIsMobilePlatform = false;
+// An adviser's registration is always checked against the sign-in service, as on the
+// mobile platforms: an unverified broker and house code must never become a profile.
+constexpr bool kAlwaysVerifyRegistration = true;
 constexpr std::string_view kDefaultDemoUserName = "Demo User";
 
 constexpr std::array<std::string_view, 17> kStepNames{
@@ -337,7 +338,7 @@ bool TConfigReader::IsDemoUser(std::string_view preparedByName) {
 }
 
 bool TConfigReader::NeedRegistrationAuthentication(std::string_view preparedByName) {
-    return (kIsMobilePlatform || LoadTexts()->forceRegAuth == "1") && !IsDemoUser(preparedByName);
+    return (kAlwaysVerifyRegistration || LoadTexts()->forceRegAuth == "1") && !IsDemoUser(preparedByName);
 }
 
 bool TConfigReader::ShowEnvironmentLabels(std::string_view preparedByName) {
