@@ -36,23 +36,11 @@ void StripTrailingZeros(Decimal& dec) {
     }
 }
 
-// Rounds a finite value to `precision` significant digits (round-half-even on the
-// exact binary value).
-void Decompose(double v, int precision, Decimal& dec) {
-    dec.negative = std::signbit(v);
-    dec.n = 0;
-    dec.exp = 0;
-    if (v == 0) {
-        dec.negative = false;
-        return;
-    }
-    char tmp[48];
-    auto r = std::to_chars(tmp, tmp + sizeof tmp, std::fabs(v), std::chars_format::scientific,
-                           precision - 1);
-    const char* p = tmp;
-    const char* end = r.ptr;
+// Digits and decimal exponent of std::to_chars' scientific text "d.ddde-x".
+int ReadScientific(const char* p, const char* end, char* digits, int& exp10) {
+    int n = 0;
     while (p < end && *p != 'e') {
-        if (*p >= '0' && *p <= '9' && dec.n < static_cast<int>(sizeof dec.d)) dec.d[dec.n++] = *p;
+        if (*p >= '0' && *p <= '9') digits[n++] = *p;
         ++p;
     }
     int e = 0;
@@ -63,6 +51,48 @@ void Decompose(double v, int precision, Decimal& dec) {
         while (p < end) e = e * 10 + (*p++ - '0');
         if (neg) e = -e;
     }
+    exp10 = e;
+    return n;
+}
+
+// Rounds a finite value to `precision` significant digits, half away from zero on the
+// exact binary value (so 0.125 at 2 digits is 0.13, as the class library writes it).
+void Decompose(double v, int precision, Decimal& dec) {
+    dec.negative = std::signbit(v);
+    dec.n = 0;
+    dec.exp = 0;
+    if (v == 0) {
+        dec.negative = false;
+        return;
+    }
+    // One digit more than asked decides the rounding, unless it is a 5: that digit is
+    // itself rounded and may stand for a value below the half, so take enough digits
+    // to see which side of the half the value lies.
+    const double a = std::fabs(v);
+    char tmp[64];
+    char digits[48];
+    int e = 0;
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, a, std::chars_format::scientific, precision);
+    int n = ReadScientific(tmp, r.ptr, digits, e);
+    if (n > precision && digits[precision] == '5') {
+        r = std::to_chars(tmp, tmp + sizeof tmp, a, std::chars_format::scientific, 39);
+        n = ReadScientific(tmp, r.ptr, digits, e);
+    }
+    const bool up = n > precision && digits[precision] >= '5';
+    if (n > precision) n = precision;
+    if (up) {
+        int i = n - 1;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {  // all nines: 1 x 10^(e+1)
+            digits[0] = '1';
+            n = 1;
+            ++e;
+        }
+    }
+    std::memcpy(dec.d, digits, static_cast<std::size_t>(n));
+    dec.n = n;
     dec.exp = e + 1;
     StripTrailingZeros(dec);
 }

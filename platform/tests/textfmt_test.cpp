@@ -64,6 +64,36 @@ TEST(FloatToStr, GeneralForm) {
     EXPECT_EQ(FloatToStr(1.5E-7, AppFormat()), "1,5E-7");
 }
 
+// Exact binary halves at the last kept digit round away from zero; a value just below
+// a half (1.005 is 1.00499999999999989...) rounds down.
+TEST(FloatToStrF, HalvesRoundAwayFromZero) {
+    const struct {
+        double value;
+        int precision;
+        const char* general;
+    } cases[] = {
+        {0.125, 2, "0.13"},
+        {-0.125, 2, "-0.13"},
+        {2.5, 1, "3"},
+        {1.25, 2, "1.3"},
+        {0.375, 2, "0.38"},
+        {9.5, 1, "1E1"},
+        {1.005, 3, "1"},
+        {1.0050000000000001, 3, "1.01"},
+        {10000000000000.25, 15, "10000000000000.3"},
+        {1234567890123445.0, 15, "1.23456789012345E15"},
+        {100000000000000.5, 15, "100000000000001"},
+        {0.30000000000000004, 15, "0.3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStrF(c.value, TFloatFormat::ffGeneral, c.precision, 0, Dot()), c.general)
+            << c.value << " at " << c.precision;
+    EXPECT_EQ(FloatToStr(10000000000000.25, Dot()), "10000000000000.3");
+    EXPECT_EQ(FloatToStrF(2.5, TFloatFormat::ffExponent, 1, 0, Dot()), "3E+0");
+    EXPECT_EQ(Format("%.2g|%.1e", {0.125, 0.25}, Dot()), "0.13|3E-001");
+    EXPECT_EQ(FormatFixed(100000000000000.5, 1, Dot()), "100000000000001.0");
+}
+
 TEST(FloatToStrF, ExponentAndGeneralDigits) {
     EXPECT_EQ(FloatToStrF(1234.5, TFloatFormat::ffExponent, 5, 3, Dot()), "1.2345E+003");
     EXPECT_EQ(FloatToStrF(-0.00012, TFloatFormat::ffExponent, 3, 0, Dot()), "-1.20E-4");
