@@ -6,6 +6,7 @@
 #include "foundation/logger.h"
 #include "platform/exceptions.h"
 #include "platform/inifile.h"
+#include "platform/textfmt.h"
 
 namespace vx {
 
@@ -17,7 +18,11 @@ std::string DocumentCodeText(long long value) {
 
 std::string NextDocumentCode(const std::string& folder) {
     TMemIniFile ini(PathJoin(folder, kDocCodeFileName));
-    int n = ini.ReadInteger("DOCCODE", "REFNO", 0);
+    // A value that is no counter would start the codes over at 1 and hand them out again.
+    const std::string stored = Trim(ini.ReadString("DOCCODE", "REFNO", ""));
+    int n = 0;
+    if (!stored.empty() && (!TryStrToInt(stored, n) || n < 0))
+        throw Exception("The document counter in doccode.ini is not valid: " + stored);
     if (n == INT_MAX) throw Exception("The document counter in doccode.ini has reached its largest value");
     ini.WriteInteger("DOCCODE", "REFNO", n + 1);
     try {

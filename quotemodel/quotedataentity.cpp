@@ -126,6 +126,7 @@ void TKDesignerQuoteDataEntity::SetCascadeBound(bool bound) {
 }
 
 void TKDesignerQuoteDataEntity::CleanupAndFreeDAO() {
+    DropTransactions();
     QuoteClientLifeRole = nullptr;
     SetCascadeBound(false);
     if (FDataSets) FDataSets->Clear();
@@ -236,6 +237,8 @@ void TKDesignerQuoteDataEntity::ResolveAllColumns() {
 void TKDesignerQuoteDataEntity::InitializeDAO(const std::string& QuoteFilename) {
     const std::string fileName = QuoteFilename.empty() ? std::string(kEmptyQuoteMarker) : QuoteFilename;
 
+    // A rollback after this point would bring the earlier quote's rows back.
+    DropTransactions();
     if (!FDataSets) FDataSets = std::make_unique<TDatasetRegistry>();
     EnsureList(TaxStatusList);
     EnsureList(Frequency);
@@ -362,6 +365,7 @@ void TKDesignerQuoteDataEntity::SetupNewQuoteDefaults() {
 
 void TKDesignerQuoteDataEntity::SetupQuoteFirstTimeDefaults(const std::string& ProductCode, int PackageCode,
                                                              const std::string&, const std::string&) {
+    if (!LMRQuote || !Quote) throw Exception("The quote has no tables: InitializeDAO has not run");
     SetProductDetails(ProductCode, IntToStr(InsurableInterestSubcode()), PackageCode);
     SetInceptionDate(GeneralRulesService().SetInceptionDate());
     SetSpecialQuote(_UserService::HasRole(1) ? "Yes" : "No");
@@ -372,6 +376,7 @@ void TKDesignerQuoteDataEntity::SetupQuoteFirstTimeDefaults(const std::string& P
 
 void TKDesignerQuoteDataEntity::SetProductDetails(const std::string& ProductCode, const std::string& InsurableSubcode,
                                                   int PackageCode) {
+    if (!LMRQuote || !Quote) throw Exception("The quote has no tables: InitializeDAO has not run");
     TMemTable& lmr = LMRQuote->ClientDataSet();
     lmr.Edit();
     lmr.FieldByName("package_code").SetAsInteger(PackageCode);
@@ -449,5 +454,11 @@ void TKDesignerQuoteDataEntity::Rollback() {
 }
 
 bool TKDesignerQuoteDataEntity::InTransaction() const { return !transactionMarks_.empty(); }
+
+void TKDesignerQuoteDataEntity::DropTransactions() {
+    if (DOC)
+        while (!transactionMarks_.empty()) Commit();
+    transactionMarks_.clear();
+}
 
 }  // namespace vx

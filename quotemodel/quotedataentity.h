@@ -323,6 +323,8 @@ private:
     void AddExtraColumns(TQuoteTable t);
     void SetCascadeBound(bool bound);
     void SetupNewQuoteDefaults();
+    // Ends every open transaction, keeping the rows as they are.
+    void DropTransactions();
     void ApplyIDTypeDefaults();
     void ResolveAllColumns();
 

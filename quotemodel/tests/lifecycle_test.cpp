@@ -109,6 +109,22 @@ TEST_F(LifecycleTest, ACounterThatCannotBeWrittenFailsTheNewQuote) {
     EXPECT_THROW(NextDocumentCode(sDBPath), Exception);
 }
 
+// A counter that cannot be read would start over at 1 and hand out codes again.
+TEST_F(LifecycleTest, AnUnreadableCounterHandsOutNothing) {
+    for (const char* stored : {"12x", "-5", "abc"}) {
+        SCOPED_TRACE(stored);
+        TMemIniFile ini(PathJoin(sDBPath, kDocCodeFileName));
+        ini.WriteString("DOCCODE", "REFNO", stored);
+        ini.UpdateFile();
+        EXPECT_THROW(NextDocumentCode(sDBPath), Exception);
+        EXPECT_EQ(TMemIniFile(PathJoin(sDBPath, kDocCodeFileName)).ReadString("DOCCODE", "REFNO", ""), stored);
+    }
+    TMemIniFile ini(PathJoin(sDBPath, kDocCodeFileName));
+    ini.WriteString("DOCCODE", "REFNO", " 7 ");
+    ini.UpdateFile();
+    EXPECT_EQ(NextDocumentCode(sDBPath), "0000000008");
+}
+
 TEST_F(LifecycleTest, SecondInitializeEmptiesEverythingAndKeepsTheTables) {
     TKDesignerQuoteDataEntity q;
     q.InitializeDAO("");
@@ -199,6 +215,33 @@ TEST_F(LifecycleTest, LoadedQuoteThroughTheFileStore) {
     EXPECT_FALSE(q.IsFastTrack());
     EXPECT_EQ(q.StartPremium(), 0.0);
     EXPECT_EQ(q.FullApplication->Count(), 0);
+}
+
+// A quote file may bring its tables in a column order of its own; the properties
+// must still reach their columns.
+TEST_F(LifecycleTest, ALoadedTableWithItsOwnColumnOrderIsReadByName) {
+    const std::string file = WriteQuoteFile(env_.Dir().File("reordered.ini"), "");
+    env_.QuoteFileStore.TableLoader = [](const std::string&, TKDesignerQuoteDataEntity& q) {
+        TMemTable& benefits = q.Benefits->ClientDataSet();
+        std::vector<TFieldDef> defs(benefits.FieldDefs().rbegin(), benefits.FieldDefs().rend());
+        benefits.Close();
+        benefits.SetFieldDefs(defs);
+        benefits.CreateDataSet();
+        testing::AppendQuoteRow(q, TQuoteTable::LifeAssureds, {{"seq_no", "1"}});
+        testing::AppendQuoteRow(q, TQuoteTable::LifeRole, {{"QUOTE_CLIENT_SEQ_NO", "1"}});
+        testing::AppendQuoteRow(q, TQuoteTable::Benefits, {{"life_assured_seq_no", "1"},
+                                                           {"seq_no", "1"},
+                                                           {"description", "WDLL"},
+                                                           {"insured_amount", 250000.0}});
+    };
+    TKDesignerQuoteDataEntity q;
+    q.InitializeDAO("");  // the columns are first resolved on the database's order
+    EXPECT_EQ(q.BenefitInsuredAmount(), 0.0);
+    q.InitializeDAO(file);
+    EXPECT_EQ(q.BenefitDescription(), "WDLL");
+    EXPECT_EQ(q.BenefitInsuredAmount(), 250000.0);
+    q.SetBenefitInsuredAmount(300000.0);
+    EXPECT_EQ(q.Benefits->ClientDataSet().FieldByName("insured_amount").AsFloat(), 300000.0);
 }
 
 TEST_F(LifecycleTest, AFailingLoadPropagates) {
@@ -304,6 +347,29 @@ TEST_F(LifecycleTest, ReleaseAndReuse) {
     q.InitializeDAO("");
     EXPECT_EQ(q.Datasets()->Count(), 12);
     EXPECT_EQ(q.Code(), "0000000002");
+}
+
+TEST_F(LifecycleTest, ProductDetailsBeforeInitialisationRaise) {
+    TKDesignerQuoteDataEntity q;
+    EXPECT_THROW(q.SetProductDetails("LUMR", "0", 5), Exception);
+    EXPECT_THROW(q.SetupQuoteFirstTimeDefaults("LUMR", 5), Exception);
+}
+
+// A transaction does not outlive the quote it was started on: a rollback after the
+// next InitializeDAO would bring the earlier quote's rows into the new one.
+TEST_F(LifecycleTest, InitialisationEndsAnOpenTransaction) {
+    TKDesignerQuoteDataEntity q;
+    q.InitializeDAO("");
+    BuildQuoteFixture(q, {1, 1, 1});
+    q.StartTransaction();
+    q.InitializeDAO("");
+    EXPECT_FALSE(q.InTransaction());
+    q.Rollback();
+    EXPECT_EQ(q.LifeAssureds->ClientDataSet().RecordCount(), 0);
+    EXPECT_EQ(q.Code(), "0000000002");
+    q.StartTransaction();
+    q.CleanupAndFreeDAO();
+    EXPECT_FALSE(q.InTransaction());
 }
 
 // A copy of the application database whose rider table lacks the extra columns
