@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <limits>
 
@@ -133,6 +134,8 @@ void TDataSet::SetDefs(std::vector<TFieldDef> defs) {
 }
 
 void TDataSet::BuildFields() {
+    static std::atomic<std::uint64_t> lastVersion{0};
+    structureVersion_ = ++lastVersion;
     fields_.clear();
     fieldIndex_.clear();
     for (std::size_t i = 0; i < defs_.size(); ++i) {

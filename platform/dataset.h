@@ -123,6 +123,9 @@ public:
     const TField& FieldByName(std::string_view name) const;
     TField* FindField(std::string_view name);
     int FieldIndex(std::string_view name) const;  // -1 when absent
+    // Changes whenever the columns are built anew, and is never the same for two
+    // structures of any datasets, so a column index kept with it can be checked.
+    std::uint64_t StructureVersion() const { return structureVersion_; }
 
     // Navigation over the visible rows (those that pass the filter). Each move runs
     // BeforeScroll and AfterScroll; a pending edit is posted first (cancelled when
@@ -229,6 +232,7 @@ private:
     std::string filterText_;
     bool filtered_ = false;
     std::vector<FilterTerm> terms_;
+    std::uint64_t structureVersion_ = 0;
     bool useVisible_ = false;
     std::vector<int> visible_;
     int controlsDisabled_ = 0;

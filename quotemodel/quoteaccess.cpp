@@ -81,15 +81,15 @@ TKDesignerQuoteDataEntity::TColumnRef TKDesignerQuoteDataEntity::Resolve(const T
     if (!e) return {nullptr, -1};
     TDataSet* ds = &e->ClientDataSet();
     const std::size_t slot = static_cast<std::size_t>(d - kQuoteProperties.data());
-    int col = columns_[slot];
-    // A table whose structure was replaced (a quote file bringing its own column
+    TResolvedColumn& cached = columns_[slot];
+    // A table whose structure was built anew (a quote file bringing its own column
     // order, a rollback) no longer has the column where it was found.
-    if (col < 0 || col >= ds->FieldCount() ||
-        !SameText(ds->FieldDefs()[static_cast<std::size_t>(col)].Name, d->Column)) {
-        col = ds->FieldIndex(d->Column);
+    if (cached.structure != ds->StructureVersion()) {
+        const int col = ds->FieldIndex(d->Column);
         if (col < 0) ds->FieldByName(d->Column);  // raises the dataset layer's field-not-found error
-        columns_[slot] = col;
+        cached = {ds->StructureVersion(), col};
     }
+    const int col = cached.column;
     return {ds, col};
 }
 

@@ -85,7 +85,6 @@ TKDesignerQuoteDataEntity::TKDesignerQuoteDataEntity()
       Frequency(std::make_unique<TStringList>()),
       TaxStatusList(std::make_unique<TStringList>()),
       FDataSets(std::make_unique<TDatasetRegistry>()) {
-    columns_.fill(-1);
 }
 
 TKDesignerQuoteDataEntity::~TKDesignerQuoteDataEntity() {
@@ -223,14 +222,6 @@ void TKDesignerQuoteDataEntity::AddExtraColumns(TQuoteTable t) {
     }
 }
 
-void TKDesignerQuoteDataEntity::ResolveAllColumns() {
-    for (std::size_t i = 0; i < kQuoteProperties.size(); ++i) {
-        const TQuotePropertyDescriptor& d = kQuoteProperties[i];
-        TDataSet* ds = DataSetOf(d.Table);
-        columns_[i] = ds ? ds->FieldIndex(d.Column) : -1;
-    }
-}
-
 // ---------------------------------------------------------------------------------
 // InitializeDAO
 
@@ -281,7 +272,6 @@ void TKDesignerQuoteDataEntity::InitializeDAO(const std::string& QuoteFilename) 
         if (spec.Table == TQuoteTable::LifeRole && QuoteClientLifeRole != LifeRole.get())
             QuoteClientLifeRole = LifeRole.get();
     }
-    ResolveAllColumns();
 
     EnsureList(PremiumPayerDetails);
     EnsureList(Beneficiaries);

@@ -326,7 +326,6 @@ private:
     // Ends every open transaction, keeping the rows as they are.
     void DropTransactions();
     void ApplyIDTypeDefaults();
-    void ResolveAllColumns();
 
     // Cascades.
     void CascadeFromLife(int L);
@@ -348,8 +347,12 @@ private:
     std::string FReportFooter;
 
     std::array<quotetables::TQuoteTableEntity*, kQuoteTableCount> tables_{};
-    // Column of each property in its table, resolved once per table.
-    mutable std::array<int, kQuotePropertyCount> columns_{};
+    // Column of each property in its table, resolved once per structure of the table.
+    struct TResolvedColumn {
+        std::uint64_t structure = 0;  // StructureVersion of the table it was found in; 0 none
+        int column = -1;
+    };
+    mutable std::array<TResolvedColumn, kQuotePropertyCount> columns_{};
     std::string docCodeFolder_;
     std::uint64_t writeGeneration_ = 0;
     std::vector<TQuoteBookmarks> transactionMarks_;  // positions at each open transaction

@@ -420,5 +420,30 @@ TEST_F(MemTableTest, AddedColumnKeepsRowsAndCurrentRow) {
     }
 }
 
+// Callers keep column indexes with the structure version; it must change with every
+// new structure and never repeat between tables.
+TEST_F(MemTableTest, StructureVersionChangesWithTheColumns) {
+    TMemTable a, b;
+    a.AddFieldDef("X", TFieldType::ftString, 10);
+    a.CreateDataSet();
+    b.CopyStructure(a);
+    const auto first = a.StructureVersion();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(b.StructureVersion(), first);
+    a.Append();
+    a.FieldByName("X").SetAsString("1");
+    a.Post();
+    a.First();
+    EXPECT_EQ(a.StructureVersion(), first);  // rows and moves keep it
+    a.AddColumnKeepingRows({"Y", TFieldType::ftInteger, 0, false});
+    const auto second = a.StructureVersion();
+    EXPECT_NE(second, first);
+    std::stringstream stored;
+    b.SaveToStream(stored);
+    a.LoadFromStream(stored);
+    EXPECT_NE(a.StructureVersion(), second);
+    EXPECT_EQ(a.FieldIndex("Y"), -1);
+}
+
 }  // namespace
 }  // namespace vx
