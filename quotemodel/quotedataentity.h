@@ -186,6 +186,12 @@ public:
     std::string GetLifeAssuredDateOfBirthAsString() const;
     std::string ReadLifeAssuredOvalisNewAppOption() const;
     void WriteLifeAssuredOvalisNewAppOption(const std::string& value);
+    // The same under the property names the other parts read them by.
+    bool OtherMaturityDateEntered() const { return GetOtherMaturityDateEntered(); }
+    std::string BenefitCommissionMaximumString() const { return GetBenefitCommissionMaximumString(); }
+    std::string LifeAssuredDateOfBirthAsString() const { return GetLifeAssuredDateOfBirthAsString(); }
+    std::string LifeAssuredOvalisNewAppOption() const { return ReadLifeAssuredOvalisNewAppOption(); }
+    void SetLifeAssuredOvalisNewAppOption(const std::string& v) { WriteLifeAssuredOvalisNewAppOption(v); }
     bool IsFastTrack() const { return FIsFastTrack; }
     const std::string& EmailRecipients() const { return FEmailRecipients; }
     void SetEmailRecipients(const std::string& v) { FEmailRecipients = v; }

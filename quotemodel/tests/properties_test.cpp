@@ -56,6 +56,7 @@ TEST_F(PropertyTest, EveryTypeRoundTrips) {
     q_.SetLifeAssuredDateOfBirth(dob);
     EXPECT_EQ(q_.LifeAssuredDateOfBirth(), dob);
     EXPECT_EQ(q_.GetLifeAssuredDateOfBirthAsString(), DateToStr(dob));
+    EXPECT_EQ(q_.LifeAssuredDateOfBirthAsString(), DateToStr(dob));
     q_.SetBenefitInsuredAmountEntered(true);
     EXPECT_TRUE(q_.BenefitInsuredAmountEntered());
     q_.SetIsTemplate(true);  // a text column: "T"
@@ -289,6 +290,7 @@ TEST_F(PropertyTest, PropertiesWithoutAnIndex) {
     lmr.FieldByName("OTHER_MATURITY_DATE").SetAsDateTime(EncodeDate(2040, 1, 1));
     lmr.Post();
     EXPECT_TRUE(q_.GetOtherMaturityDateEntered());
+    EXPECT_TRUE(q_.OtherMaturityDateEntered());
     EXPECT_EQ(q_.OtherMaturityDate(), EncodeDate(2040, 1, 1));
 
     q_.SetBenefitCommissionMaximum(80);
@@ -296,12 +298,17 @@ TEST_F(PropertyTest, PropertiesWithoutAnIndex) {
     EXPECT_EQ(q_.GetBenefitCommissionMaximumString(), FloatToStr(80.0));
     q_.SetBenefitDescription("RFTA");
     EXPECT_EQ(q_.GetBenefitCommissionMaximumString(), FloatToStr(2.5));
+    EXPECT_EQ(q_.BenefitCommissionMaximumString(), FloatToStr(2.5));
 
     TMemTable& lives = q_.LifeAssureds->ClientDataSet();
     lives.Edit();
     q_.WriteLifeAssuredOvalisNewAppOption("2");
     lives.Post();
     EXPECT_EQ(q_.ReadLifeAssuredOvalisNewAppOption(), "2");
+    lives.Edit();
+    q_.SetLifeAssuredOvalisNewAppOption("3");
+    lives.Post();
+    EXPECT_EQ(q_.LifeAssuredOvalisNewAppOption(), "3");
     ApplyCountry(1);
     EXPECT_EQ(q_.ReadLifeAssuredOvalisNewAppOption(), "0");
     lives.Edit();
