@@ -1,6 +1,7 @@
 #include "quotemodel/doccode.h"
 
 #include <climits>
+#include <filesystem>
 
 #include "foundation/directories.h"
 #include "foundation/logger.h"
@@ -17,7 +18,15 @@ std::string DocumentCodeText(long long value) {
 }
 
 std::string NextDocumentCode(const std::string& folder) {
-    TMemIniFile ini(PathJoin(folder, kDocCodeFileName));
+    const std::string fileName = PathJoin(folder, kDocCodeFileName);
+    // A counter that is there but cannot be read must not be taken for a missing one.
+    std::string bytes;
+    std::error_code ec;
+    if (!ReadFileBytes(fileName, bytes) && std::filesystem::exists(fileName, ec))
+        throw Exception("The document counter cannot be read: " + fileName);
+    TMemIniFile ini;
+    ini.SetFileName(fileName);
+    ini.SetText(bytes);
     // A value that is no counter would start the codes over at 1 and hand them out again.
     const std::string stored = Trim(ini.ReadString("DOCCODE", "REFNO", ""));
     int n = 0;

@@ -123,6 +123,15 @@ TEST_F(LifecycleTest, AnUnreadableCounterHandsOutNothing) {
     ini.WriteString("DOCCODE", "REFNO", " 7 ");
     ini.UpdateFile();
     EXPECT_EQ(NextDocumentCode(sDBPath), "0000000008");
+    // One that is there but cannot be read is no missing counter.
+    const std::string blocked = env_.Dir().File("blocked");
+    std::filesystem::create_directories(PathJoin(blocked, kDocCodeFileName));
+    try {
+        NextDocumentCode(blocked);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(LifecycleTest, SecondInitializeEmptiesEverythingAndKeepsTheTables) {
