@@ -134,20 +134,20 @@ void TKDesignerQuoteDataEntity::CleanupAndFreeDAO() {
     ValidRiderBnft.reset();
     ValidRdrToRdr.reset();
     ValidPrdToPrd.reset();
-    if (DOC) {
-        DOC.reset();
-        Quote.reset();
-        LMRQuote.reset();
-        RiderQXValues.reset();
-        BenefitQXValues.reset();
-        LinkedBenefits.reset();
-        LifeRole.reset();
-        QuoteClientApplicantRole.reset();
-        LifeAssureds.reset();
-        Benefits.reset();
-        RiderBenefits.reset();
-        Applicants.reset();
-    }
+    // Also the tables of an initialisation that stopped before DOC: kept, they would
+    // miss from the registry the next InitializeDAO makes.
+    DOC.reset();
+    Quote.reset();
+    LMRQuote.reset();
+    RiderQXValues.reset();
+    BenefitQXValues.reset();
+    LinkedBenefits.reset();
+    LifeRole.reset();
+    QuoteClientApplicantRole.reset();
+    LifeAssureds.reset();
+    Benefits.reset();
+    RiderBenefits.reset();
+    Applicants.reset();
     tables_ = {Applicants.get(), LifeRole.get(), QuoteClientApplicantRole.get(), LifeAssureds.get(),
                Benefits.get(), RiderBenefits.get(), LinkedBenefits.get(), BenefitQXValues.get(),
                RiderQXValues.get(), LMRQuote.get(), Quote.get(), DOC.get()};

@@ -443,6 +443,10 @@ TEST(LifecycleStructure, AMissingSourceTableIsLoggedAndRaised) {
     EXPECT_NE(env.LogText().find("Exception(LoadStructureFromApplicationDatabase) DOC - "), std::string::npos);
     EXPECT_NE(q.Quote, nullptr);  // the tables before DOC exist: partly initialised
     EXPECT_EQ(q.DOC, nullptr);
+    // Released all the same, so that a later initialisation registers every table.
+    q.CleanupAndFreeDAO();
+    for (const auto& spec : kQuoteTables) EXPECT_EQ(q.Table(spec.Table), nullptr) << spec.TableName;
+    EXPECT_EQ(q.Quote, nullptr);
 }
 
 TEST(LifecycleStructure, WithoutTheApplicationDatabaseTheEngineLookupRaises) {
