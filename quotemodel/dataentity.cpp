@@ -145,7 +145,8 @@ void TBaseDataEntity::LoadFromDataSet(void* parent, TDataSet& source, const std:
 
 void TBaseDataEntity::ClearData() {
     table_->First();
-    while (!table_->IsEmpty()) table_->Delete();
+    // Bounded by the rows visible now, in case a scroll handler adds rows back.
+    for (int left = table_->RecordCount(); left > 0 && !table_->IsEmpty(); --left) table_->Delete();
 }
 
 void TBaseDataEntity::GetBookmark(TBookmark& bm) const {

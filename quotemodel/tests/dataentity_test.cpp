@@ -159,6 +159,18 @@ TEST_F(DataEntityTest, ClearDataUnderAFilterDeletesTheVisibleRowsOnly) {
     EXPECT_EQ(t.ClientDataSet().RecordCount(), 0);
     t.ClientDataSet().SetFiltered(false);
     EXPECT_EQ(Seqs(t), "12");
+
+    // A scroll handler that appends a row on every change cannot keep it going forever.
+    int appended = 0;
+    t.ClientDataSet().AfterScroll = [&](TDataSet& d) {
+        if (d.State() != TDataSetState::dsBrowse || appended >= 100) return;
+        ++appended;
+        d.Append();
+        d.FieldByName("BNFSEQNO").SetAsString("x");
+        d.Post();
+    };
+    t.ClearData();
+    EXPECT_LT(appended, 100);
 }
 
 TEST_F(DataEntityTest, SaveToStreamWritesEveryRowAndKeepsTheFilter) {
