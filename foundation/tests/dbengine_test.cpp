@@ -253,16 +253,23 @@ TEST_F(DBEngineTest, PoolOfFiftyMemoryTablesComeBackUnnamedAndEmpty) {
 
 // Objects that are not pool members are freed in both modes.
 TEST_F(DBEngineTest, FreeObjectFreesObjectsOutsideThePools) {
-    struct Probe : TQuery {
-        explicit Probe(bool* d) : destroyed(d) {}
-        ~Probe() override { *destroyed = true; }
+    struct QueryProbe : TQuery {
+        explicit QueryProbe(bool* d) : destroyed(d) {}
+        ~QueryProbe() override { *destroyed = true; }
+        bool* destroyed;
+    };
+    struct TableProbe : TMemTable {
+        explicit TableProbe(bool* d) : destroyed(d) {}
+        ~TableProbe() override { *destroyed = true; }
         bool* destroyed;
     };
     for (bool pool : {false, true}) {
         if (pool) PoolMode();
-        bool destroyed = false;
-        FreeObject(new Probe(&destroyed));
-        EXPECT_TRUE(destroyed) << pool;
+        bool queryDestroyed = false, tableDestroyed = false;
+        FreeObject(new QueryProbe(&queryDestroyed));
+        FreeObject(new TableProbe(&tableDestroyed));
+        EXPECT_TRUE(queryDestroyed) << pool;
+        EXPECT_TRUE(tableDestroyed) << pool;
     }
     Init(TDBEngineSettings{});
     TQueryHandle a = AcquireQuery(), b = AcquireQuery();
