@@ -114,6 +114,25 @@ TEST_F(CascadeTest, ABenefitWithoutRidersKeepsItsOwnQxRows) {
               "LIFE_ASSURED_SEQ_NO = 1 and BENEFIT_SEQ_NO = 1 and RIDER_SEQ_NO = -1");
 }
 
+TEST_F(CascadeTest, ABenefitBecomingCurrentFiltersItsRidersLinksAndQxRows) {
+    Build({2, 3, 2, true, 2, 2, 1});
+    ASSERT_TRUE(q_.SelectLifeAssured("2"));
+    TMemTable& benefits = q_.Benefits->ClientDataSet();
+    for (int rec : {3, 1, 2}) {
+        SCOPED_TRACE(rec);
+        benefits.SetRecNo(rec);
+        const std::string b = q_.BenefitSeqNo();
+        ASSERT_EQ(b, std::to_string(3 + rec));
+        EXPECT_EQ(q_.RiderBenefitSeqNo(), "1");  // its first rider
+        EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::RiderBenefits, "BENEFIT_SEQ_NO"), b + "," + b);
+        EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::LinkedBenefits, "benefit_seq_no"), b);
+        EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::BenefitQXValues, "BENEFIT_SEQ_NO"), b + "," + b);
+        EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::RiderQXValues, "BENEFIT_SEQ_NO"), b + "," + b);
+        EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::RiderQXValues, "RIDER_SEQ_NO"), "1,1");
+        EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::RiderQXValues, "LIFE_ASSURED_SEQ_NO"), "2,2");
+    }
+}
+
 TEST_F(CascadeTest, ARiderBecomingCurrentFiltersItsQxRows) {
     Build({1, 1, 3, true, 0, 2, 0});
     q_.RiderBenefits->ClientDataSet().SetRecNo(3);
