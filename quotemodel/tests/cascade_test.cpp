@@ -244,6 +244,25 @@ TEST_F(CascadeTest, RestoringPastTheLastRowTakesTheLastRow) {
     EXPECT_EQ(q_.RiderBenefitSeqNo(), "3");
 }
 
+// The walk removed the saved life itself: the nearest surviving position is taken
+// and the tables below it are filtered for that life, not for the removed one.
+TEST_F(CascadeTest, RestoringAfterTheSavedLifeWasRemovedTakesTheNearestLife) {
+    Build({3, 2, 2});
+    ASSERT_TRUE(q_.SelectBenefitOnLife("3", "6"));
+    TBookmark lr, la, b, r;
+    q_.GetAllQuoteBookmarks(lr, la, b, r);
+    q_.LifeRole->ClientDataSet().Delete();  // life 3's role and life
+    q_.LifeAssureds->ClientDataSet().Last();
+    q_.LifeAssureds->ClientDataSet().Delete();
+    q_.LifeRole->ClientDataSet().First();
+    q_.SetAllQuoteBookmarks(lr, la, b, r);
+    EXPECT_EQ(q_.LifeAssuredSeqNo(), "2");
+    EXPECT_EQ(q_.LifeRole->ClientDataSet().FieldByName("QUOTE_CLIENT_SEQ_NO").AsString(), "2");
+    EXPECT_EQ(q_.BenefitSeqNo(), "4");  // record 2 of life 2's benefits
+    EXPECT_EQ(View(), "B[3,4] R[1,2] L[] BQ[] RQ[]");
+    EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::RiderBenefits, "BENEFIT_SEQ_NO"), "4,4");
+}
+
 TEST_F(CascadeTest, BookmarksOfEmptyTablesHoldZero) {
     q_.InitializeDAO("");
     TBookmark lr, la, b, r;
