@@ -94,11 +94,8 @@ void TKDesignerQuoteDataEntity::ApplyFilter(TQuoteTable t, const std::string& fi
     auto* e = Table(t);
     if (!e) return;
     TMemTable& ds = e->ClientDataSet();
-    if (!ds.Filtered()) {
-        // Only the final switch-on re-positions the table and runs its cascade.
-        TIgnoreScope quiet(e);
-        ds.SetFilter(filter);
-    }
+    // A changed condition re-positions the table and runs its cascade once: here when
+    // the filter is on, else when it is switched on (a filter that is off changes no view).
     ds.SetFilter(filter);
     ds.SetFiltered(true);
 }
