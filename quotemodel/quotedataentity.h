@@ -186,7 +186,7 @@ public:
     std::string GetLifeAssuredDateOfBirthAsString() const;
     std::string ReadLifeAssuredOvalisNewAppOption() const;
     void WriteLifeAssuredOvalisNewAppOption(const std::string& value);
-    // The same under the property names the other parts read them by.
+    // The same under the property names other libraries read them by.
     bool OtherMaturityDateEntered() const { return GetOtherMaturityDateEntered(); }
     std::string BenefitCommissionMaximumString() const { return GetBenefitCommissionMaximumString(); }
     std::string LifeAssuredDateOfBirthAsString() const { return GetLifeAssuredDateOfBirthAsString(); }
