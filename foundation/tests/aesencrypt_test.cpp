@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,11 +8,13 @@
 #include "platform/base64.h"
 #include "platform/exceptions.h"
 #include "platform/inifile.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using vx::testing::TTempDir;
 
 // Restores the default process key after every test that changes it.
 class AESKey : public ::testing::Test {
@@ -142,16 +143,7 @@ class EncryptedIni : public AESKey {
 protected:
     void SetUp() override {
         AESKey::SetUp();
-        dir_ = fs::temp_directory_path() /
-               ("vx-encini-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         file_ = (dir_ / "preparedby.ini").string();
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
-        AESKey::TearDown();
     }
     static void WriteRaw(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
@@ -161,7 +153,8 @@ protected:
         ReadFileBytes(name, bytes);
         return bytes;
     }
-    fs::path dir_;
+    TTempDir temp_;
+    const fs::path& dir_ = temp_.Path();
     std::string file_;
 };
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,11 +15,13 @@
 #include "platform/exceptions.h"
 #include "platform/formatsettings.h"
 #include "platform/inifile.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using vx::testing::TTempDir;
 
 class TestClock final : public IClock {
 public:
@@ -32,12 +32,6 @@ public:
 class Config : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("vx-config-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "home");
-        ::setenv("VEXTOR_DATA_ROOT", (root_ / "data").c_str(), 1);
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
         InitializeDirectories();
         SetProgramArguments({});
         clock_.now = EncodeDateTime(2021, 11, 7, 10, 0, 0, 0);
@@ -49,7 +43,7 @@ protected:
         SetLoggingEnabled(false);
         SetLogEncryption(true);
         FormatSettings() = RegionalFormatSettings();
-        fs::remove_all(root_);
+        fs::remove_all(dir_.Path());  // first, so that the reset reads no config.ini
         TConfigReader::Initialize();
     }
     // Writes config.ini and loads the configuration as at start-up.
@@ -58,7 +52,7 @@ protected:
         TConfigReader::Initialize();
     }
     static std::string Prod(const std::string& path) { return "https://api.corvane.invalid" + path; }
-    fs::path root_;
+    TTempDir dir_;
     TestClock clock_;
 };
 

@@ -10,20 +10,17 @@
 #include "platform/formatsettings.h"
 #include "platform/inifile.h"
 #include "platform/textfmt.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using vx::testing::TTempDir;
 
 class DBCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vx_dbcache_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         savedLog_ = sLogPath;
         savedCountry_ = CurrentCountry;
         sLogPath = dir_.string();
@@ -38,13 +35,13 @@ protected:
         FormatSettings() = savedFormat_;
         sLogPath = savedLog_;
         CurrentCountry = savedCountry_;
-        fs::remove_all(dir_);
     }
     static std::string Get(std::string_view section, std::string_view key) {
         std::string v;
         return TDBCache::GetDBCacheValue(section, key, v) ? v : "<miss:" + v + ">";
     }
-    fs::path dir_;
+    TTempDir temp_;
+    const fs::path& dir_ = temp_.Path();
     std::string savedLog_;
     std::uint8_t savedCountry_ = 0;
     TFormatSettings savedFormat_;

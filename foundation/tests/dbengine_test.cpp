@@ -8,22 +8,14 @@
 #include "foundation/dbengine.h"
 #include "foundation/directories.h"
 #include "foundation/logger.h"
-#include "platform/tests/test_tempdir.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
 
+using vx::testing::MessageOf;
 using vx::testing::ReadAllBytes;
 using vx::testing::TTempDir;
-
-std::string MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
 
 class DBEngineTest : public ::testing::Test {
 protected:

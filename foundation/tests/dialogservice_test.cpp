@@ -14,11 +14,13 @@
 #include "foundation/directories.h"
 #include "foundation/logger.h"
 #include "foundation/mainthread.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using vx::testing::TTempDir;
 
 struct TShown {
     std::string text;
@@ -112,10 +114,6 @@ private:
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vx_dialogs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         savedLog_ = sLogPath;
         sLogPath = dir_.string();
         SetLoggingEnabled(true);
@@ -142,7 +140,6 @@ protected:
         SetMainThreadDispatcher(nullptr);
         SetLoggingEnabled(false);
         sLogPath = savedLog_;
-        fs::remove_all(dir_);
     }
     std::string LogText() {
         std::string all;
@@ -160,7 +157,8 @@ protected:
         TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::QuoteValidating);
     }
 
-    fs::path dir_;
+    TTempDir temp_;
+    const fs::path& dir_ = temp_.Path();
     std::string savedLog_;
     TRecordingDialogs dialogs_;
     std::mutex lookupLock_;

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,11 +15,13 @@
 #include "platform/datetime.h"
 #include "platform/formatsettings.h"
 #include "platform/inifile.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using vx::testing::TTempDir;
 
 class TestClock final : public IClock {
 public:
@@ -32,12 +32,6 @@ public:
 class Log : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("vx-log-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "home");
-        ::setenv("VEXTOR_DATA_ROOT", (root_ / "data").c_str(), 1);
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
         InitializeDirectories();
         FormatSettings() = RegionalFormatSettings();
         TAESEncrypt::InitializeDefault();
@@ -52,7 +46,6 @@ protected:
         SetLogEncryption(true);
         SetClock(nullptr);
         FormatSettings() = RegionalFormatSettings();
-        fs::remove_all(root_);
     }
     static std::string Read(const std::string& name) {
         std::string bytes;
@@ -74,7 +67,7 @@ protected:
         }
         return out;
     }
-    fs::path root_;
+    TTempDir dir_;
     TestClock clock_;
 };
 

@@ -8,6 +8,7 @@
 #include "foundation/initialize.h"
 #include "foundation/messages.h"
 #include "platform/formatsettings.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
@@ -153,11 +154,7 @@ protected:
         ASSERT_NE(shipped, nullptr);
         appDb_ = std::string(shipped) + "/application.s3db";
         ASSERT_TRUE(std::filesystem::exists(appDb_)) << appDb_;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vx_messages_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        derozi_ = (dir_ / "derozi.db3").string();
+        derozi_ = temp_.File("derozi.db3");
         {
             TSQLiteConnection c;
             TConnectionOptions o;
@@ -173,10 +170,9 @@ protected:
     }
     void TearDown() override {
         ApplicationSettings.Settings.Language = savedLanguage_;
-        std::filesystem::remove_all(dir_);
     }
+    vx::testing::TTempDir temp_;
     std::string appDb_, derozi_, savedLanguage_;
-    std::filesystem::path dir_;
 };
 
 TEST_F(MessagesFromDatabases, LookupsReadTheTables) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -10,32 +9,22 @@
 #include "platform/datetime.h"
 #include "platform/formatsettings.h"
 #include "platform/textfmt.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using vx::testing::TScopedCurrentDir;
+using vx::testing::TTempDir;
 
+// Runs from the folder "src" of a temporary data root.
 class TempRoot : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("vx-startup-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "home");
-        fs::create_directories(root_ / "src");
-        ::setenv("VEXTOR_DATA_ROOT", (root_ / "data").c_str(), 1);
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
-        ::unsetenv("XDG_CONFIG_HOME");
-        oldCwd_ = fs::current_path();
-        fs::current_path(root_ / "src");
-    }
-    void TearDown() override {
-        fs::current_path(oldCwd_);
-        fs::remove_all(root_);
-        ApplyCountry(0);
-    }
-    fs::path root_, oldCwd_;
+    void TearDown() override { ApplyCountry(0); }
+    TTempDir dir_;
+    const fs::path& root_ = dir_.Path();
+    TScopedCurrentDir cwd_{root_ / "src"};
 };
 
 TEST_F(TempRoot, FoldersAreCreatedAndDatabasePathsSetWithoutFiles) {

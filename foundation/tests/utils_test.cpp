@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,11 +16,13 @@
 #include "foundation/initialize.h"
 #include "foundation/utils.h"
 #include "platform/formatsettings.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using vx::testing::TTempDir;
 
 // Checks text against a shape where '#' is an upper-case hex digit, '9' a decimal
 // digit run and any other character itself.
@@ -46,19 +47,12 @@ bool HasShape(const std::string& text, const std::string& shape) {
 
 class UtilsFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/vx_utils_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ::setenv("VEXTOR_DATA_ROOT", dir_.c_str(), 1);
-        ::setenv("HOME", dir_.c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string Path(const std::string& name) const { return temp_.File(name); }
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
     }
-    std::string dir_;
+    TTempDir temp_;
+    const std::string dir_ = temp_.Path().string();
 };
 
 // ---- named values ----

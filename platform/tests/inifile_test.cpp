@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,30 +8,25 @@
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
 #include "platform/inifile.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using vx::testing::TTempDir;
 using Names = std::vector<std::string>;
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/vx_ini_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ::setenv("VEXTOR_DATA_ROOT", dir_.c_str(), 1);
-        ::setenv("HOME", dir_.c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string Path(const std::string& name) const { return temp_.File(name); }
     static mode_t ModeOf(const std::string& path) {
         struct stat st {};
         EXPECT_EQ(::stat(path.c_str(), &st), 0);
         return st.st_mode & 0777;
     }
-    std::string dir_;
+    TTempDir temp_;
+    const std::string dir_ = temp_.Path().string();
 };
 
 TEST(MemIniFile, ParsesTrimsAndSkips) {

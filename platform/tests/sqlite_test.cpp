@@ -5,7 +5,7 @@
 #include "platform/datetime.h"
 #include "platform/formatsettings.h"
 #include "platform/sqlite.h"
-#include "platform/tests/test_tempdir.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {

@@ -7,22 +7,14 @@
 
 #include "foundation/directories.h"
 #include "platform/formatsettings.h"
-#include "platform/tests/test_tempdir.h"
 #include "quotemodel/dataentity.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
 
+using vx::testing::MessageOf;
 using vx::testing::TTempDir;
-
-std::string MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
 
 class DataEntityTest : public ::testing::Test {
 protected:
