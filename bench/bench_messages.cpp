@@ -2,50 +2,27 @@
 // with heap allocations per call.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
+#include "bench/support/alloc_counter.h"
 #include "foundation/binding.h"
 #include "foundation/dbcache.h"
 #include "foundation/directories.h"
 #include "foundation/rounding.h"
 #include "platform/formatsettings.h"
 
-// GCC pairs the replaced operators below with its built-in knowledge of malloc/free
-// and warns about a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-void CountAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/call"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
-}
 
 void BM_RoundToDecimals(benchmark::State& state) {
     vx::FormatSettings().DecimalSeparator = ',';
     const double values[] = {2.675, -2.675, 1.005, 123456.785, 0.00004, 99.995, 1234.5, 7.0};
     std::size_t i = 0;
-    const long before = gAllocations.load();
+    const long before = vx::bench::Allocations();
     for (auto _ : state) {
         double r = vx::RoundToDecimals(values[i++ & 7], 2);
         benchmark::DoNotOptimize(r);
     }
-    CountAllocations(state, before);
+    vx::bench::ReportAllocationsPerCall(state, before);
 }
 BENCHMARK(BM_RoundToDecimals);
 
@@ -55,12 +32,12 @@ void BM_RoundToDecimalsOnText(benchmark::State& state) {
     vx::FormatSettings().DecimalSeparator = ',';
     const double values[] = {2.675, -2.675, 1.005, 0.285, 1.255, -8.345, 99.995, 123456.785};
     std::size_t i = 0;
-    const long before = gAllocations.load();
+    const long before = vx::bench::Allocations();
     for (auto _ : state) {
         double r = vx::RoundToDecimalsOnText(values[i++ & 7], 2);
         benchmark::DoNotOptimize(r);
     }
-    CountAllocations(state, before);
+    vx::bench::ReportAllocationsPerCall(state, before);
 }
 BENCHMARK(BM_RoundToDecimalsOnText);
 
@@ -73,12 +50,12 @@ void BM_DBCacheHit(benchmark::State& state) {
         vx::TDBCache::SetDBCacheValue("GetFundOptDescrSPResult", "RSA_" + std::to_string(i), "Level|12,5");
     const std::string key = vx::TDBCache::BuildUniqueValue({"RSA", "1234"});
     std::string value;
-    const long before = gAllocations.load();
+    const long before = vx::bench::Allocations();
     for (auto _ : state) {
         bool hit = vx::TDBCache::GetDBCacheValue("GetFundOptDescrSPResult", key, value);
         benchmark::DoNotOptimize(hit);
     }
-    CountAllocations(state, before);
+    vx::bench::ReportAllocationsPerCall(state, before);
     vx::TDBCache::Initialize(true, false);
     std::filesystem::remove_all(dir);
 }
@@ -123,12 +100,12 @@ void BM_BoundPropertyWrite(benchmark::State& state) {
     auto edit = std::make_shared<TBenchEdit>();
     source.Bind("Premium", edit, "Text");
     double v = 100;
-    const long before = gAllocations.load();
+    const long before = vx::bench::Allocations();
     for (auto _ : state) {
         source.SetPremium(v += 0.25);
         benchmark::DoNotOptimize(edit->Text);
     }
-    CountAllocations(state, before);
+    vx::bench::ReportAllocationsPerCall(state, before);
     source.ClearBindings();
 }
 BENCHMARK(BM_BoundPropertyWrite);

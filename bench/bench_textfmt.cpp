@@ -1,28 +1,8 @@
 // Cost per call of the number text routines, and heap allocations per call.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/alloc_counter.h"
 #include "platform/textfmt.h"
-
-// GCC pairs the replaced operators below with its built-in knowledge of malloc/free
-// and warns about a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Counts every heap allocation the process makes.
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -38,13 +18,12 @@ const double kValues[] = {1234.5, 0.1 + 0.2, 100.49999999999999, 987654.321, -0.
 template <typename F>
 void Run(benchmark::State& state, F f) {
     std::size_t i = 0;
-    const long before = gAllocations.load();
+    const long before = vx::bench::Allocations();
     for (auto _ : state) {
         auto s = f(kValues[i++ & 7]);
         benchmark::DoNotOptimize(s);
     }
-    state.counters["allocs/call"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+    vx::bench::ReportAllocationsPerCall(state, before);
 }
 
 void BM_FloatToStr(benchmark::State& state) {
