@@ -57,6 +57,15 @@ std::function<std::string()> Fixed(std::string text) {
     return [t = std::move(text)] { return t; };
 }
 
+// An OK box of the given type, shown on the main thread.
+void ShowOnMain(std::function<std::string()> text, TMsgDlgType type, TInputCloseDialogProc onClose) {
+    TDialogStep step;
+    step.text = std::move(text);
+    step.type = type;
+    step.onClose = std::move(onClose);
+    RunOnMain(step);
+}
+
 }  // namespace
 
 IDialogService& DialogService() {
@@ -79,47 +88,31 @@ std::string_view MsgDlgTypeName(TMsgDlgType type) {
 
 void DERoziMessageDlgFromCode(std::string_view PMTextCode, const TMsgArgs& Params, TMsgDlgType DlgType, int,
                               TInputCloseDialogProc AnonProc) {
-    TDialogStep step;
-    step.text = [code = std::string(PMTextCode), joined = VarRecsToString(Params, ", ")] {
-        return TKPMErrorLookupServiceRSK::GetErrorMsg(code) + ": " + joined;
-    };
-    step.type = DlgType;
-    step.onClose = std::move(AnonProc);
-    RunOnMain(step);
+    ShowOnMain(
+        [code = std::string(PMTextCode), joined = VarRecsToString(Params, ", ")] {
+            return TKPMErrorLookupServiceRSK::GetErrorMsg(code) + ": " + joined;
+        },
+        DlgType, std::move(AnonProc));
 }
 
 void DERoziMessageDlgFormatFromCode(std::string_view PMTextCode, const TMsgArgs& Args, TMsgDlgType DlgType, int,
                                     TInputCloseDialogProc AnonProc) {
-    TDialogStep step;
-    step.text = Fixed(PMErrorTextFmt(PMTextCode, Args));
-    step.type = DlgType;
-    step.onClose = std::move(AnonProc);
-    RunOnMain(step);
+    ShowOnMain(Fixed(PMErrorTextFmt(PMTextCode, Args)), DlgType, std::move(AnonProc));
 }
 
 void AppMessageDlgFromCode(std::string_view aAppTextCode, TMsgDlgType ADlgType, int, TInputCloseDialogProc AnonProc) {
-    TDialogStep step;
-    step.text = [code = std::string(aAppTextCode)] { return TKPMErrorLookupServiceRSK::GetAppErrorMsg(code); };
-    step.type = ADlgType;
-    step.onClose = std::move(AnonProc);
-    RunOnMain(step);
+    ShowOnMain([code = std::string(aAppTextCode)] { return TKPMErrorLookupServiceRSK::GetAppErrorMsg(code); },
+               ADlgType, std::move(AnonProc));
 }
 
 void AppMessageDlgFromCode(std::string_view aAppTextCode, const TMsgArgs& Args, TMsgDlgType ADlgType, int,
                            TInputCloseDialogProc AnonProc) {
-    TDialogStep step;
-    step.text = Fixed(FormatMsg(TKPMErrorLookupServiceRSK::GetAppErrorMsg(aAppTextCode), Args));
-    step.type = ADlgType;
-    step.onClose = std::move(AnonProc);
-    RunOnMain(step);
+    ShowOnMain(Fixed(FormatMsg(TKPMErrorLookupServiceRSK::GetAppErrorMsg(aAppTextCode), Args)), ADlgType,
+               std::move(AnonProc));
 }
 
 void AppMessageDlg(std::string_view AMessage, TMsgDlgType ADlgType, int, TInputCloseDialogProc AnonProc) {
-    TDialogStep step;
-    step.text = Fixed(std::string(AMessage));
-    step.type = ADlgType;
-    step.onClose = std::move(AnonProc);
-    RunOnMain(step);
+    ShowOnMain(Fixed(std::string(AMessage)), ADlgType, std::move(AnonProc));
 }
 
 void MessageDlg(std::string_view AMessage, TMsgDlgType ADialogType, TMsgDlgButtons AButtons,

@@ -82,6 +82,13 @@ constexpr TPropertyKind KindOf() {
     else return TPropertyKind::Other;
 }
 
+// Whether a property of type T gets a setter: the binding writes no enumeration and
+// no other kind, so those stay read-only.
+template <typename T>
+constexpr bool Settable() {
+    return KindOf<T>() != TPropertyKind::Enumeration && KindOf<T>() != TPropertyKind::Other;
+}
+
 template <typename T>
 TValue ToValue(const T& v) {
     using U = std::remove_cvref_t<T>;
@@ -138,9 +145,7 @@ TPropertyInfo Property(std::string_view name) {
     p.Get = [](const IPropertyAccess& self) {
         return property_detail::ToValue((static_cast<const C&>(self).*Getter)());
     };
-    if constexpr (!std::is_null_pointer_v<decltype(Setter)> &&
-                  property_detail::KindOf<T>() != TPropertyKind::Enumeration &&
-                  property_detail::KindOf<T>() != TPropertyKind::Other) {
+    if constexpr (!std::is_null_pointer_v<decltype(Setter)> && property_detail::Settable<T>()) {
         p.Set = [](IPropertyAccess& self, const TValue& v) {
             (static_cast<C&>(self).*Setter)(property_detail::FromValue<T>(v));
         };
@@ -158,8 +163,7 @@ TPropertyInfo Field(std::string_view name) {
     p.Name = name;
     p.Kind = property_detail::KindOf<T>();
     p.Get = [](const IPropertyAccess& self) { return property_detail::ToValue(static_cast<const C&>(self).*Member); };
-    if constexpr (property_detail::KindOf<T>() != TPropertyKind::Enumeration &&
-                  property_detail::KindOf<T>() != TPropertyKind::Other) {
+    if constexpr (property_detail::Settable<T>()) {
         p.Set = [](IPropertyAccess& self, const TValue& v) {
             static_cast<C&>(self).*Member = property_detail::FromValue<T>(v);
         };

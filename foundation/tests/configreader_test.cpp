@@ -29,6 +29,32 @@ public:
     TDateTime now = 0;
 };
 
+// The switches of [CONFIG] with their defaults.
+struct TSwitch {
+    const char* key;
+    bool (*get)();
+    bool def;
+};
+const TSwitch kConfigSwitches[] = {
+    {"ENABLE_DB_TRACING", TConfigReader::IsDBTracingEnabled, false},
+    {"DBCACHE", TConfigReader::IsDBCacheEnabled, true},
+    {"CLEARLOGATSTARTUP", TConfigReader::ClearLogAtStartup, false},
+    {"ENCRYPTION", TConfigReader::EncryptedLogs, true},
+    {"CREATEFORMSDYNAMICALLY", TConfigReader::GetCreateFormsDynamically, true},
+    {"CREATEDBCOMPONENTSDYNAMICALLY", TConfigReader::CreateDBComponentsDynamically, true},
+    {"DEBUGSUBMIT", TConfigReader::DebugSubmit, false},
+    {"EARLYPDFCREATE", TConfigReader::EarlyPDFCreate, false},
+    {"DELETEDBCACHEONSTARTUP", TConfigReader::DeletedDBCacheOnStartup, true},
+    {"LOGGING", TConfigReader::IsLoggingEnabled, false},
+    {"FASTTRACKDISABLED", TConfigReader::IsFastTrackDisabled, false},
+    {"APPSTATS", TConfigReader::AppStatsEnabled, true},
+    {"AUTOUPDATE", TConfigReader::AutoUpdateEnabled, true},
+    {"SAVEACCEPTANCEPDF", TConfigReader::SaveAcceptancePDFToDisk, false},
+    {"DISABLEFASTTRACTCHECK", TConfigReader::DisableFastTrackCheck, false},
+    {"DELETEETA", TConfigReader::DeleteETA, false},
+    {"SHOWCOVID19NURSEBOOKING", TConfigReader::ShowCovid19NurseBookingMessage, true},
+};
+
 class Config : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,32 +87,8 @@ TEST_F(Config, WithoutLocalFileEverythingTakesItsDefault) {
     EXPECT_FALSE(TConfigReader::UseLocalConfig());
     EXPECT_EQ(TConfigReader::URLConfigSection(), "PROD");
     EXPECT_EQ(TConfigReader::LocalConfigSection(), "");
-    struct Switch {
-        const char* name;
-        bool (*get)();
-        bool expected;
-    };
-    const Switch switches[] = {
-        {"ENABLE_DB_TRACING", TConfigReader::IsDBTracingEnabled, false},
-        {"DBCACHE", TConfigReader::IsDBCacheEnabled, true},
-        {"CLEARLOGATSTARTUP", TConfigReader::ClearLogAtStartup, false},
-        {"ENCRYPTION", TConfigReader::EncryptedLogs, true},
-        {"CREATEFORMSDYNAMICALLY", TConfigReader::GetCreateFormsDynamically, true},
-        {"CREATEDBCOMPONENTSDYNAMICALLY", TConfigReader::CreateDBComponentsDynamically, true},
-        {"DEBUGSUBMIT", TConfigReader::DebugSubmit, false},
-        {"EARLYPDFCREATE", TConfigReader::EarlyPDFCreate, false},
-        {"DELETEDBCACHEONSTARTUP", TConfigReader::DeletedDBCacheOnStartup, true},
-        {"LOGGING", TConfigReader::IsLoggingEnabled, false},
-        {"FASTTRACKDISABLED", TConfigReader::IsFastTrackDisabled, false},
-        {"APPSTATS", TConfigReader::AppStatsEnabled, true},
-        {"AUTOUPDATE", TConfigReader::AutoUpdateEnabled, true},
-        {"SAVEACCEPTANCEPDF", TConfigReader::SaveAcceptancePDFToDisk, false},
-        {"DISABLEFASTTRACTCHECK", TConfigReader::DisableFastTrackCheck, false},
-        {"DELETEETA", TConfigReader::DeleteETA, false},
-        {"SHOWCOVID19NURSEBOOKING", TConfigReader::ShowCovid19NurseBookingMessage, true},
-        {"LOCK_PREMIUMPAYER_TO_LIFEASSURED", TConfigReader::LockPremiumPayerToLifeAssured, false},
-    };
-    for (const Switch& s : switches) EXPECT_EQ(s.get(), s.expected) << s.name;
+    for (const TSwitch& s : kConfigSwitches) EXPECT_EQ(s.get(), s.def) << s.key;
+    EXPECT_FALSE(TConfigReader::LockPremiumPayerToLifeAssured());  // read from the environment section
     EXPECT_EQ(TConfigReader::GetDBCacheSize(), 41943040);
     EXPECT_EQ(TConfigReader::AppStatsURL(), "https://download.vextor.invalid/vextorstats");
     for (std::size_t i = 0; i < kServiceAddressCount; ++i) {
@@ -332,34 +334,11 @@ TEST_F(Config, UseConfigPointsEveryAddressAtRealHosts) {
 // Each [CONFIG] switch is read under its own key: set to the opposite of its default in
 // the local file, it flips its getter and no other.
 TEST_F(Config, EverySwitchIsReadUnderItsOwnKey) {
-    struct Switch {
-        const char* key;
-        bool (*get)();
-        bool def;
-    };
-    const Switch switches[] = {
-        {"ENABLE_DB_TRACING", TConfigReader::IsDBTracingEnabled, false},
-        {"DBCACHE", TConfigReader::IsDBCacheEnabled, true},
-        {"CLEARLOGATSTARTUP", TConfigReader::ClearLogAtStartup, false},
-        {"ENCRYPTION", TConfigReader::EncryptedLogs, true},
-        {"CREATEFORMSDYNAMICALLY", TConfigReader::GetCreateFormsDynamically, true},
-        {"CREATEDBCOMPONENTSDYNAMICALLY", TConfigReader::CreateDBComponentsDynamically, true},
-        {"DEBUGSUBMIT", TConfigReader::DebugSubmit, false},
-        {"EARLYPDFCREATE", TConfigReader::EarlyPDFCreate, false},
-        {"DELETEDBCACHEONSTARTUP", TConfigReader::DeletedDBCacheOnStartup, true},
-        {"LOGGING", TConfigReader::IsLoggingEnabled, false},
-        {"FASTTRACKDISABLED", TConfigReader::IsFastTrackDisabled, false},
-        {"APPSTATS", TConfigReader::AppStatsEnabled, true},
-        {"AUTOUPDATE", TConfigReader::AutoUpdateEnabled, true},
-        {"SAVEACCEPTANCEPDF", TConfigReader::SaveAcceptancePDFToDisk, false},
-        {"DISABLEFASTTRACTCHECK", TConfigReader::DisableFastTrackCheck, false},
-        {"DELETEETA", TConfigReader::DeleteETA, false},
-        {"SHOWCOVID19NURSEBOOKING", TConfigReader::ShowCovid19NurseBookingMessage, true},
-    };
-    for (const Switch& s : switches) {
+    for (const TSwitch& s : kConfigSwitches) {
         SCOPED_TRACE(s.key);
         Load(std::string("[CONFIG]\r\nUSECONFIG=MINE\r\n") + s.key + "=" + (s.def ? "0" : "1") + "\r\n[MINE]\r\n");
-        for (const Switch& other : switches) EXPECT_EQ(other.get(), &other == &s ? !other.def : other.def) << other.key;
+        for (const TSwitch& other : kConfigSwitches)
+            EXPECT_EQ(other.get(), &other == &s ? !other.def : other.def) << other.key;
     }
 }
 
