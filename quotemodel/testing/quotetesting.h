@@ -10,7 +10,7 @@
 
 #include "foundation/dbengine.h"
 #include "platform/datetime.h"
-#include "platform/tests/test_tempdir.h"
+#include "testsupport/testsupport.h"
 #include "platform/value.h"
 #include "quotemodel/quotedataentity.h"
 #include "quotemodel/services.h"
