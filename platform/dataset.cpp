@@ -623,7 +623,9 @@ void TDataSet::Post() {
             auto it = std::lower_bound(visible_.begin(), visible_.end(), at);
             for (auto j = it; j != visible_.end(); ++j) ++*j;
             if (RowPasses(rows_[static_cast<std::size_t>(at)])) {
-                pos_ = static_cast<int>(visible_.insert(it, at) - visible_.begin());
+                const auto index = it - visible_.begin();  // before insert, which may reallocate
+                visible_.insert(it, at);
+                pos_ = static_cast<int>(index);
             } else {
                 const int count = VisibleCount();
                 pos_ = count == 0 ? -1 : std::clamp(savedPos_ < 0 ? 0 : savedPos_, 0, count - 1);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
+#include <vector>
 
 #include "platform/formatsettings.h"
 #include "platform/memtable.h"
@@ -179,6 +182,79 @@ TEST_F(MemTableTest, PostUnderAFilterKeepsTheViewTrue) {
     EXPECT_EQ(Seqs(), "395");
     t_.SetFiltered(false);
     EXPECT_EQ(Seqs(), "12834" "95");
+}
+
+// Random edits, inserts and deletes under a filter, checked against a plain model of the
+// rows: the view and the current row must always be what filtering every row would give.
+TEST(MemTableRandom, ViewMatchesAFullRefilterAfterEveryChange) {
+    for (const bool filtered : {true, false}) {
+        SCOPED_TRACE(filtered ? "filtered" : "unfiltered");
+        TMemTable t;
+        t.AddFieldDef("K", TFieldType::ftString, 10);
+        t.AddFieldDef("ID", TFieldType::ftInteger);
+        t.CreateDataSet();
+        t.SetFilter("K = 'a'");
+        t.SetFiltered(filtered);
+        std::vector<std::pair<std::string, int>> model;  // all rows, in storage order
+        std::mt19937 rng(1234);
+        int nextId = 1;
+        auto visibleIds = [&] {
+            std::vector<int> ids;
+            for (const auto& r : model)
+                if (!filtered || r.first == "a") ids.push_back(r.second);
+            return ids;
+        };
+        for (int step = 0; step < 3000; ++step) {
+            const int cur = t.RecordCount() == 0 ? -1 : t.FieldByName("ID").AsInteger();
+            const std::string key = (rng() % 3 == 0) ? "b" : "a";
+            const int op = static_cast<int>(rng() % 4);
+            if (op <= 1) {  // append or insert
+                const int id = nextId++;
+                std::size_t at = model.size();
+                if (op == 1 && cur >= 0) {
+                    t.Insert();
+                    at = static_cast<std::size_t>(
+                        std::find_if(model.begin(), model.end(), [&](auto& r) { return r.second == cur; }) - model.begin());
+                } else {
+                    t.Append();
+                }
+                t.FieldByName("K").SetAsString(key);
+                t.FieldByName("ID").SetAsInteger(id);
+                t.Post();
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), {key, id});
+                if (!filtered || key == "a") {
+                    EXPECT_EQ(t.FieldByName("ID").AsInteger(), id);
+                }
+            } else if (op == 2 && cur >= 0) {  // edit the current row's key
+                t.Edit();
+                t.FieldByName("K").SetAsString(key);
+                t.Post();
+                for (auto& r : model)
+                    if (r.second == cur) r.first = key;
+                if (!filtered || key == "a") {
+                    EXPECT_EQ(t.FieldByName("ID").AsInteger(), cur);
+                }
+            } else if (op == 3 && cur >= 0) {
+                t.Delete();
+                model.erase(std::find_if(model.begin(), model.end(), [&](auto& r) { return r.second == cur; }));
+            }
+            const std::vector<int> want = visibleIds();
+            ASSERT_EQ(t.RecordCount(), static_cast<int>(want.size())) << "step " << step;
+            if (!want.empty()) {
+                const int pos = t.RecNo();
+                ASSERT_GE(pos, 1);
+                ASSERT_LE(pos, static_cast<int>(want.size()));
+                ASSERT_EQ(t.FieldByName("ID").AsInteger(), want[static_cast<std::size_t>(pos - 1)]) << "step " << step;
+            }
+            if (step % 97 == 0) {  // walk the whole view now and then
+                std::vector<int> seen;
+                const int keep = t.RecNo();
+                for (t.First(); !t.Eof(); t.Next()) seen.push_back(static_cast<int>(t.FieldByName("ID").AsInteger()));
+                ASSERT_EQ(seen, want) << "step " << step;
+                if (keep > 0) t.SetRecNo(keep);
+            }
+        }
+    }
 }
 
 TEST_F(MemTableTest, FilterChangeKeepsOrMovesTheCurrentRowWithEventsInOrder) {
