@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iomanip>
+#include <random>
+#include <string>
 #include <limits>
 
 #include "platform/exceptions.h"
@@ -66,6 +71,46 @@ TEST(FloatToStr, GeneralForm) {
 
 // Exact binary halves at the last kept digit round away from zero; a value just below
 // a half (1.005 is 1.00499999999999989...) rounds down.
+// Random doubles over the whole range: the general text is the value at 15 significant
+// digits in its shortest form, in fixed notation exactly from 1E-4 up to 15 integer digits,
+// and it reads back through the strict parser under both separators.
+TEST(FloatToStr, RandomValuesMatchFifteenDigitRounding) {
+    std::mt19937_64 rng(42);
+    std::uniform_int_distribution<int> exp10(-30, 30);
+    std::uniform_real_distribution<double> mant(1.0, 10.0);
+    for (int i = 0; i < 200000; ++i) {
+        const double x = (rng() & 1 ? -1.0 : 1.0) * mant(rng) * std::pow(10.0, exp10(rng));
+        char exact[64];
+        std::snprintf(exact, sizeof exact, "%.40e", std::fabs(x));
+        // Skip exact binary ties beyond the 15th digit: those round away from zero on purpose.
+        const std::string tail = std::string(exact).substr(16, 20);  // digits after the 15th
+        if (tail.rfind("5000000000", 0) == 0) continue;
+        char ref[64];
+        std::snprintf(ref, sizeof ref, "%.14e", x);
+        const double want = std::strtod(ref, nullptr);
+
+        const std::string text = FloatToStr(x, Dot());
+        double back = 0;
+        ASSERT_TRUE(TryStrToFloat(text, back, Dot())) << text;
+        ASSERT_EQ(back, want) << std::setprecision(17) << x << " gave " << text;
+
+        const double mag = std::fabs(want);
+        const bool exponentForm = text.find('E') != std::string::npos;
+        ASSERT_EQ(exponentForm, mag < 1e-4 || mag >= 1e15) << text;
+        if (!exponentForm && text.find('.') != std::string::npos) {
+            ASSERT_NE(text.back(), '0') << text;
+        }
+        if (exponentForm) {
+            ASSERT_EQ(text.find("E+"), std::string::npos) << text;
+        }
+
+        std::string comma = text;
+        for (char& c : comma)
+            if (c == '.') c = ',';
+        ASSERT_EQ(FloatToStr(x, AppFormat()), comma);
+    }
+}
+
 TEST(FloatToStrF, HalvesRoundAwayFromZero) {
     const struct {
         double value;
