@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/exceptions.h"
 #include "platform/stringlist.h"
+#include "platform/textfmt.h"
 
 namespace vx {
 namespace {
@@ -202,6 +205,80 @@ TEST(StringList, EditingAndRangeErrors) {
     copy.Assign(l);
     EXPECT_EQ(copy.Items(), l.Items());
     EXPECT_EQ(copy.Delimiter, ';');
+}
+
+// Random lists over an alphabet of the characters the quoting rules care about.
+std::string RandomItem(std::mt19937& rng) {
+    static const std::string alphabet = "ab Z,\"'=;|!\t x";
+    std::uniform_int_distribution<int> len(0, 6), pick(0, static_cast<int>(alphabet.size()) - 1);
+    std::string s;
+    for (int n = len(rng); n > 0; --n) s += alphabet[static_cast<std::size_t>(pick(rng))];
+    return s;
+}
+
+Lines RandomLines(std::mt19937& rng) {
+    std::uniform_int_distribution<int> count(0, 5);
+    Lines lines;
+    for (int n = count(rng); n > 0; --n) lines.push_back(RandomItem(rng));
+    return lines;
+}
+
+TEST(StringList, CommaAndDelimitedTextRoundTripRandomLists) {
+    std::mt19937 rng(20261215);
+    for (int round = 0; round < 20000; ++round) {
+        const Lines lines = RandomLines(rng);
+        const TStringList src = ListOf(lines);
+        TStringList back;
+        back.SetCommaText(src.CommaText());
+        ASSERT_EQ(back.Items(), lines) << src.CommaText();
+        for (bool strict : {false, true}) {
+            TStringList d = ListOf(lines);
+            d.Delimiter = '|';
+            d.QuoteChar = '\'';
+            d.StrictDelimiter = strict;
+            TStringList r;
+            r.Delimiter = '|';
+            r.QuoteChar = '\'';
+            r.StrictDelimiter = strict;
+            r.SetDelimitedText(d.DelimitedText());
+            ASSERT_EQ(r.Items(), lines) << d.DelimitedText() << " strict " << strict;
+        }
+    }
+}
+
+TEST(StringList, ValuesMatchAModelOfNamedLines) {
+    std::mt19937 rng(7);
+    static const char* names[] = {"a", "A", "key", "KEY", "Key", "b c", "x_1", "X_1"};
+    static const char* values[] = {"", "", "1", "v=w", " lead", "trail ", "a,b", "\"q\""};
+    std::uniform_int_distribution<int> pickName(0, 7), pickValue(0, 7);
+    for (int round = 0; round < 2000; ++round) {
+        TStringList l;
+        std::vector<std::pair<std::string, std::string>> model;  // in order, names unique without case
+        for (int step = 0; step < 12; ++step) {
+            const std::string name = names[pickName(rng)];
+            const std::string value = values[pickValue(rng)];
+            l.SetValues(name, value);
+            auto it = std::find_if(model.begin(), model.end(),
+                                   [&](const auto& e) { return SameText(e.first, name); });
+            if (value.empty()) {
+                if (it != model.end()) model.erase(it);
+            } else if (it == model.end()) {
+                model.emplace_back(name, value);
+            } else {
+                *it = {name, value};
+            }
+            ASSERT_EQ(l.Count(), static_cast<int>(model.size()));
+            for (std::size_t i = 0; i < model.size(); ++i) {
+                EXPECT_EQ(l.Names(static_cast<int>(i)), model[i].first);
+                EXPECT_EQ(l.ValueFromIndex(static_cast<int>(i)), model[i].second);
+            }
+            for (const char* n : names) {
+                auto m = std::find_if(model.begin(), model.end(),
+                                      [&](const auto& e) { return SameText(e.first, n); });
+                EXPECT_EQ(l.Values(n), m == model.end() ? std::string() : m->second) << n;
+            }
+        }
+    }
 }
 
 }  // namespace
