@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -233,6 +237,71 @@ TEST_F(IniFileTest, ReadFileBytes) {
     ASSERT_TRUE(WriteFileAtomic(Path("bin"), binary, false));
     ASSERT_TRUE(ReadFileBytes(Path("bin"), bytes));
     EXPECT_EQ(bytes, binary);
+}
+
+// Random documents written key by key, then through the file text into a new document.
+std::string AsciiLower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string RandomText(std::mt19937& rng, const std::vector<std::string>& alphabet, int maxLen) {
+    std::uniform_int_distribution<int> len(0, maxLen);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string s;
+    for (int n = len(rng); n > 0; --n) s += alphabet[pick(rng)];
+    return s;
+}
+
+TEST(IniFile, RandomDocumentsReadBackThroughTheirText) {
+    // Names: no "=" or "]", no blanks at the ends, not starting with ";" or "[" (a
+    // comment or section line); values: anything but CR/LF kept, ends trimmed.
+    const std::vector<std::string> nameChars = {"a", "B", "k", "K", "1", "_", "é", "Ж", ".", " "};
+    const std::vector<std::string> valueChars = {"x", "Y", "=", ";", "[", "]", " ", "\t", "é", "€",
+                                                 "\"", "\r", "\n", "0"};
+    std::mt19937 rng(4242);
+    std::uniform_int_distribution<int> pickSection(0, 3), steps(1, 40);
+    for (int round = 0; round < 2000; ++round) {
+        struct Section {
+            std::string name;
+            std::vector<std::string> order;                          // lower-case keys, first write first
+            std::map<std::string, std::pair<std::string, std::string>> keys;  // lower key -> key, value
+        };
+        std::vector<Section> model;
+        TMemIniFile ini;
+        for (int n = steps(rng); n > 0; --n) {
+            std::string section = "S" + std::to_string(pickSection(rng)) + RandomText(rng, nameChars, 2);
+            section = Trim(section);
+            std::string key = RandomText(rng, nameChars, 5);
+            key = Trim(key);
+            if (key.empty()) key = "k";
+            const std::string value = RandomText(rng, valueChars, 8);
+            ini.WriteString(section, key, value);
+
+            auto s = std::find_if(model.begin(), model.end(),
+                                  [&](const Section& m) { return SameText(m.name, section); });
+            if (s == model.end()) s = model.insert(model.end(), Section{section, {}, {}});
+            std::string expected = value;
+            for (char& c : expected)
+                if (c == '\r' || c == '\n') c = ' ';
+            const std::string lower = AsciiLower(key);
+            if (!s->keys.count(lower)) s->order.push_back(lower);
+            s->keys[lower] = {key, Trim(expected)};
+        }
+        TMemIniFile back;
+        back.SetText(ini.GetText());
+        ASSERT_EQ(back.ReadSections().size(), model.size()) << ini.GetText();
+        for (const Section& s : model) {
+            const Names keys = back.ReadSection(AsciiLower(s.name));
+            ASSERT_EQ(keys.size(), s.order.size()) << ini.GetText();
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                EXPECT_EQ(AsciiLower(keys[i]), s.order[i]);
+                const auto& [key, value] = s.keys.at(s.order[i]);
+                EXPECT_EQ(back.ReadString(s.name, key, "<none>"), value) << ini.GetText();
+                EXPECT_EQ(back.ReadString(s.name, AsciiLower(key), "<none>"), value);
+            }
+        }
+    }
 }
 
 }  // namespace
