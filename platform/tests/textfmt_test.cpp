@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -376,6 +377,93 @@ TEST(IntegerText, IntToStrHexAndBool) {
     EXPECT_EQ(BoolToStr(false), "0");
     EXPECT_EQ(BoolToStr(true, true), "True");
     EXPECT_EQ(BoolToStr(false, true), "False");
+}
+
+// Format's integer, text and fixed conversions against the C library's on random
+// arguments. Fixed values have few significant digits (integers over a power of two),
+// where the decimal text is exact and only halves need the away-from-zero rule.
+std::string CFormat(const char* fmt, auto... args) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, fmt, args...);
+    return buf;
+}
+
+std::string HalfAwayFixed(double x, int decimals) {
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const long long r = static_cast<long long>(std::llround(x * static_cast<double>(scale)));
+    const unsigned long long a = static_cast<unsigned long long>(r < 0 ? -r : r);
+    std::string s = (r < 0 ? "-" : "") + std::to_string(a / static_cast<unsigned long long>(scale));
+    if (decimals > 0) {
+        std::string frac = std::to_string(a % static_cast<unsigned long long>(scale));
+        s += '.' + std::string(static_cast<std::size_t>(decimals) - frac.size(), '0') + frac;
+    }
+    return s;
+}
+
+TEST(Format, RandomArgumentsMatchTheCLibrary) {
+    const TFormatSettings dot = Dot();
+    std::mt19937_64 rng(99);
+    std::uniform_int_distribution<int> anyInt(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    std::uniform_int_distribution<int> digits(0, 12), width(0, 14), bits(1, 31);
+    std::uniform_int_distribution<int> smallInt(-1048575, 1048575), shift(0, 4), decimals(0, 4);
+    const std::string alphabet = "abc XYZ,.%-09";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1), len(0, 12);
+    for (int round = 0; round < 30000; ++round) {
+        // Integers of every size, not only full-width ones.
+        const int v = anyInt(rng) >> (31 - bits(rng));
+        const int n = digits(rng), w = width(rng);
+        ASSERT_EQ(Format("%d", {v}, dot), CFormat("%d", v));
+        // C prints nothing for zero at precision 0; the class library prints "0".
+        const int p = v == 0 && n == 0 ? 1 : n;
+        ASSERT_EQ(Format("%.*d", {n, v}, dot), CFormat("%.*d", p, v)) << n;
+        ASSERT_EQ(Format("%*d", {w, v}, dot), CFormat("%*d", w, v)) << w;
+        ASSERT_EQ(Format("%-*d|", {w, v}, dot), CFormat("%-*d|", w, v)) << w;
+        ASSERT_EQ(Format("%x", {v}, dot), CFormat("%X", static_cast<unsigned>(v)));
+        ASSERT_EQ(Format("%.*x", {n, v}, dot), CFormat("%.*X", p, static_cast<unsigned>(v))) << n;
+        const long long big = static_cast<long long>(static_cast<unsigned>(anyInt(rng))) << 8;
+        ASSERT_EQ(Format("%d|%x", {big, big}, dot), CFormat("%lld|%llX", big, big));
+
+        std::string text;
+        for (std::size_t k = len(rng); k > 0; --k) text += alphabet[pick(rng)];
+        ASSERT_EQ(Format("%s", {text}, dot), text);
+        ASSERT_EQ(Format("[%*s]", {w, text}, dot), CFormat("[%*s]", w, text.c_str())) << w;
+        ASSERT_EQ(Format("[%-*s]", {w, text}, dot), CFormat("[%-*s]", w, text.c_str())) << w;
+
+        const double x = std::ldexp(static_cast<double>(smallInt(rng)), -shift(rng));
+        const int d = decimals(rng);
+        const std::string fixed = HalfAwayFixed(x, d);
+        if (fixed.find_first_not_of("-0.") == std::string::npos && fixed[0] == '-') continue;  // sign of a rounded zero not compared
+        ASSERT_EQ(Format("%.*f", {d, x}, dot), fixed) << x << " " << d;
+        ASSERT_EQ(Format("%*.*f", {w, d, x}, dot), CFormat("%*s", w, fixed.c_str())) << x;
+        ASSERT_EQ(Format("%f", {x}, dot), HalfAwayFixed(x, 2)) << x;
+    }
+}
+
+// Grouping only inserts separators into the fixed form's integer digits.
+std::string GroupedFromFixed(std::string fixed, char separator) {
+    const std::size_t start = fixed[0] == '-' ? 1 : 0;
+    std::size_t end = start;
+    while (end < fixed.size() && std::isdigit(static_cast<unsigned char>(fixed[end]))) ++end;
+    if (separator != '\0')
+        for (std::size_t p = end; p > start + 3; p -= 3) fixed.insert(p - 3, 1, separator);
+    return fixed;
+}
+
+TEST(FormatGrouped, RandomValuesEqualFixedWithSeparators) {
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-4, 15), decimals(0, 4);
+    TFormatSettings none = Dot();
+    none.ThousandSeparator = '\0';
+    for (const TFormatSettings& fs : {Dot(), AppFormat(), none}) {
+        for (int round = 0; round < 20000; ++round) {
+            const double x = mantissa(rng) * std::pow(10.0, exponent(rng));
+            const int d = decimals(rng);
+            ASSERT_EQ(FormatGrouped(x, d, fs), GroupedFromFixed(FormatFixed(x, d, fs), fs.ThousandSeparator))
+                << x << " " << d;
+        }
+    }
 }
 
 }  // namespace
