@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
 
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
@@ -264,6 +268,41 @@ TEST(DateTime, NowIsTodayOnTheLocalClock) {
     const TDateTime now = Now();
     EXPECT_EQ(Date(), std::trunc(now));
     EXPECT_GT(now, EncodeDate(2020, 1, 1));
+}
+
+// Random moments over the whole range: fields survive encoding, the written text
+// holds the decoded fields, and a date's text reads back as the same day.
+TEST(DateTime, RandomMomentsRoundTripThroughFieldsAndText) {
+    std::mt19937 rng(1234);
+    std::uniform_int_distribution<int> year(1, 9999), month(1, 12), day(1, 31), hour(0, 23), minute(0, 59),
+        msec(0, 999);
+    const TFormatSettings formats[] = {AppFormat(), RegionalFormatSettings(), DayFirst()};
+    for (int round = 0; round < 50000; ++round) {
+        const int y = year(rng), mo = month(rng), d = std::min(day(rng), DaysInMonth(y, mo));
+        const int h = hour(rng), mi = minute(rng), se = minute(rng), ms = msec(rng);
+        const TDateTime t = EncodeDateTime(y, mo, d, h, mi, se, ms);
+        int f[7];
+        DecodeDateTime(t, f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+        const int want[7] = {y, mo, d, h, mi, se, ms};
+        for (int i = 0; i < 7; ++i) ASSERT_EQ(f[i], want[i]) << i << " of " << t;
+
+        const std::string text = FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", t, AppFormat());
+        int g[7] = {};
+        ASSERT_EQ(std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &g[0], &g[1], &g[2], &g[3], &g[4], &g[5],
+                              &g[6]),
+                  7)
+            << text;
+        for (int i = 0; i < 7; ++i) ASSERT_EQ(g[i], want[i]) << text;
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, h, mi, se, ms);
+        ASSERT_EQ(text, expected);
+
+        for (const TFormatSettings& fs : formats) {
+            TDateTime back = -1e9;
+            ASSERT_TRUE(TryStrToDate(DateToStr(t, fs), back, fs)) << DateToStr(t, fs);
+            ASSERT_EQ(back, DateOf(t)) << DateToStr(t, fs);
+        }
+    }
 }
 
 }  // namespace
