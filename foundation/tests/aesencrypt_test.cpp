@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "foundation/aesencrypt.h"
@@ -289,6 +290,70 @@ TEST_F(EncryptedIni, SmallFileIsNeverSalvaged) {
     TEncryptedIniFile ini(file_);
     EXPECT_TRUE(ini.Unreadable());
     EXPECT_TRUE(ini.ReadSections().empty());
+}
+
+// Random valid UTF-8 (every sequence length, control characters and inner NULs
+// included) comes back exactly once the zero padding is cut.
+std::string RandomUtf8(std::mt19937& rng, std::size_t maxBytes) {
+    std::uniform_int_distribution<int> kind(0, 4);
+    std::string s;
+    std::size_t target = std::uniform_int_distribution<std::size_t>(0, maxBytes)(rng);
+    while (s.size() < target) {
+        unsigned cp;
+        switch (kind(rng)) {
+            case 0: cp = std::uniform_int_distribution<unsigned>(0x00, 0x1F)(rng); break;
+            case 1: cp = std::uniform_int_distribution<unsigned>(0x20, 0x7F)(rng); break;
+            case 2: cp = std::uniform_int_distribution<unsigned>(0x80, 0x7FF)(rng); break;
+            case 3:
+                cp = std::uniform_int_distribution<unsigned>(0x800, 0xFFFF - 0x800)(rng);
+                if (cp >= 0xD800) cp += 0x800;  // no surrogates
+                break;
+            default: cp = std::uniform_int_distribution<unsigned>(0x10000, 0x10FFFF)(rng); break;
+        }
+        std::string seq;
+        if (cp < 0x80) {
+            seq += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            seq += static_cast<char>(0xC0 | (cp >> 6));
+            seq += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            seq += static_cast<char>(0xE0 | (cp >> 12));
+            seq += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            seq += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            seq += static_cast<char>(0xF0 | (cp >> 18));
+            seq += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            seq += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            seq += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        if (s.size() + seq.size() > target) break;
+        s += seq;
+    }
+    while (!s.empty() && s.back() == '\0') s.pop_back();
+    return s;
+}
+
+bool Readable(const std::string& s) {
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) return false;
+    }
+    return true;
+}
+
+TEST_F(AESKey, RandomTextsRoundTripExactly) {
+    std::mt19937 rng(31337);
+    for (int round = 0; round < 5000; ++round) {
+        const std::string plain = RandomUtf8(rng, 100);
+        const std::string enc = TAESEncrypt::EncryptString(plain);
+        const std::string dec = TAESEncrypt::DecryptString(enc);
+        ASSERT_EQ(dec.size(), (plain.size() + 15) / 16 * 16) << enc;
+        ASSERT_EQ(TrimZeros(dec), plain) << enc;
+        std::string tried;
+        const bool readable = !plain.empty() && Readable(plain);
+        ASSERT_EQ(TAESEncrypt::TryDecryptString(enc, tried), readable) << enc;
+        ASSERT_EQ(tried, readable ? plain : std::string());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "platform/base64.h"
@@ -54,6 +55,26 @@ TEST(Base64, KeepsZeroBytes) {
     const std::string zeros("\0\0\0\0", 4);
     EXPECT_EQ(EncodeBase64(zeros), "AAAAAA==");
     EXPECT_EQ(DecodeBase64("AAAAAA=="), zeros);
+}
+
+TEST(Base64, RandomBytesRoundTrip) {
+    std::mt19937 rng(64);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<std::size_t> len(0, 100);
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        for (std::size_t n = len(rng); n > 0; --n) bytes += static_cast<char>(byte(rng));
+        const std::string text = EncodeBase64(bytes);
+        ASSERT_EQ(text.size(), (bytes.size() + 2) / 3 * 4);
+        std::string back;
+        ASSERT_TRUE(DecodeBase64(text, back)) << text;
+        ASSERT_EQ(back, bytes) << text;
+        // Line breaks and blanks as mail and PEM put them are skipped.
+        std::string broken = text;
+        for (std::size_t p = 76; p < broken.size(); p += 78) broken.insert(p, "\r\n");
+        if (!broken.empty()) broken.insert(0, " ");
+        ASSERT_EQ(DecodeBase64(broken), bytes) << broken;
+    }
 }
 
 }  // namespace
