@@ -3,6 +3,7 @@
 // rows, whatever the filter) and a shadow of every value written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@ using testing::BuildQuoteFixture;
 using testing::TQuoteTestEnvironment;
 
 constexpr int kLives = 3, kBenefits = 4, kRiders = 3;
+constexpr int kAllLives = 4, kAllBenefits = kLives * kBenefits + 1;
 
 std::string Text(const TValue& v) {
     if (v.IsEmptyOrNull()) return {};
@@ -118,6 +120,12 @@ protected:
         ApplyCountry(0);
         q_.InitializeDAO("");
         BuildQuoteFixture(q_, {kLives, kBenefits, kRiders, true, 2, 2, 1});
+        // A life without benefits and a benefit without riders, links or qx rows.
+        testing::AppendQuoteRow(q_, TQuoteTable::LifeAssureds, {{"seq_no", "4"}, {"quote_code", q_.Code()}});
+        testing::AppendQuoteRow(q_, TQuoteTable::LifeRole,
+                                {{"CLIENT_ROLE", "1"}, {"QUOTE_CODE", q_.Code()}, {"QUOTE_CLIENT_SEQ_NO", "4"}});
+        testing::AppendQuoteRow(q_, TQuoteTable::Benefits,
+                                {{"life_assured_seq_no", "3"}, {"seq_no", "13"}, {"quote_code", q_.Code()}});
         for (const auto& d : kQuoteProperties) {
             if (d.Access != TQuotePropAccess::ReadWrite && d.Access != TQuotePropAccess::YesNoText) continue;
             if (!IsWritableTable(d.Table) || IsKeyColumn(d.Column)) continue;
@@ -223,6 +231,10 @@ protected:
         return out;
     }
 
+    bool Stored(TQuoteTable t, const std::vector<std::pair<std::string, std::string>>& where) {
+        return !Expected(t, {"SEQ_NO"}, where).empty();
+    }
+
     // Every visible dependent row belongs to the current life, benefit and rider,
     // and every stored row that does is visible.
     void CheckCascade(const std::string& where) {
@@ -318,6 +330,7 @@ protected:
                 break;
             default: q_.SetInt64ByIndex(d.Index, value.AsInteger()); break;
         }
+        ++(changes ? changingWrites_ : equalWrites_);
         ASSERT_EQ(q_.Changed(), changes);
         ASSERT_EQ(q_.WriteGeneration() != generation, changes);
         ASSERT_EQ(Positions(), p) << "a write moved a current row";
@@ -367,6 +380,7 @@ protected:
     std::mt19937 rng_{20261215};
     std::vector<TWritable> writable_;
     TShadow shadow_;
+    int changingWrites_ = 0, equalWrites_ = 0;
 };
 
 TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
@@ -377,28 +391,45 @@ TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
         TPositions positions;
     };
     std::vector<TOpen> open;
+    int rollbacks = 0, failedWalks = 0, withoutBenefit = 0, withoutRider = 0;
     for (int i = 0; i < 3000; ++i) {
         const std::string where = "step " + std::to_string(i);
         const int op = Pick(100);
         if (op < 12) {
-            ASSERT_TRUE(q_.SelectLifeAssured(std::to_string(1 + Pick(kLives)))) << where;
+            ASSERT_TRUE(q_.SelectLifeAssured(std::to_string(1 + Pick(kAllLives)))) << where;
         } else if (op < 24) {
             // A benefit of the current life, or now and then one of another life (refused).
-            const int life = std::stoi(Positions().la);
-            const int b = Pick(10) == 0 ? 1 + Pick(kLives * kBenefits) : (life - 1) * kBenefits + 1 + Pick(kBenefits);
-            const bool own = (b - 1) / kBenefits + 1 == life;
-            EXPECT_EQ(q_.SelectBenefit(std::to_string(b)), own) << where;
+            const std::string life = Positions().la;
+            const std::string b = std::to_string(Pick(10) == 0 ? 1 + Pick(kAllBenefits)
+                                                               : (std::stoi(life) - 1) * kBenefits + 1 + Pick(kBenefits + 1));
+            const bool own = Stored(TQuoteTable::Benefits, {{"LIFE_ASSURED_SEQ_NO", life}, {"SEQ_NO", b}});
+            EXPECT_EQ(q_.SelectBenefit(b), own) << where << " benefit " << b;
             if (own) {
-                EXPECT_EQ(Positions().b, std::to_string(b)) << where;
+                EXPECT_EQ(Positions().b, b) << where;
             }
         } else if (op < 34) {
-            const int r = 1 + Pick(kRiders + 1);
-            EXPECT_EQ(q_.SelectRiderBenefit(std::to_string(r)), r <= kRiders) << where;
+            const std::string r = std::to_string(1 + Pick(kRiders + 1));
+            const TPositions p = Positions();
+            const bool own = Stored(TQuoteTable::RiderBenefits,
+                                    {{"LIFE_ASSURED_SEQ_NO", p.la}, {"BENEFIT_SEQ_NO", p.b}, {"SEQ_NO", r}});
+            EXPECT_EQ(q_.SelectRiderBenefit(r), own) << where << " rider " << r;
         } else if (op < 38) {
-            const int life = 1 + Pick(kLives);
-            ASSERT_TRUE(q_.SelectBenefitOnLife(std::to_string(life),
-                                               std::to_string((life - 1) * kBenefits + 1 + Pick(kBenefits))))
-                << where;
+            const std::string life = std::to_string(1 + Pick(kAllLives));
+            const std::string b = std::to_string(1 + Pick(kAllBenefits));
+            const bool own = Stored(TQuoteTable::Benefits, {{"LIFE_ASSURED_SEQ_NO", life}, {"SEQ_NO", b}});
+            EXPECT_EQ(q_.SelectBenefitOnLife(life, b), own) << where << " life " << life << " benefit " << b;
+            EXPECT_EQ(Positions().la, life) << where;
+        } else if (op < 44) {
+            // A grid moving one of the walked tables itself.
+            static constexpr TQuoteTable moved[] = {TQuoteTable::LifeRole, TQuoteTable::LifeAssureds,
+                                                    TQuoteTable::Benefits, TQuoteTable::RiderBenefits};
+            TMemTable& ds = Ds(moved[Pick(4)]);
+            switch (Pick(4)) {
+                case 0: ds.SetRecNo(1 + Pick(std::max(1, ds.RecordCount()))); break;
+                case 1: ds.Last(); break;
+                case 2: ds.Prior(); break;
+                default: ds.Next(); break;
+            }
         } else if (op < 80) {
             WriteSome(where);
         } else if (op < 86) {
@@ -410,6 +441,7 @@ TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
                 q_.Commit();
             } else {
                 q_.Rollback();
+                ++rollbacks;
                 shadow_ = open.back().shadow;
                 EXPECT_EQ(Positions(), open.back().positions) << where << ": rollback positions";
             }
@@ -422,12 +454,15 @@ TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
                 Walk(fail ? Pick(40) : -1, where);
                 EXPECT_FALSE(fail) << where;
             } catch (const TWalkFailed&) {
+                ++failedWalks;
                 EXPECT_TRUE(fail) << where;
             }
             ASSERT_EQ(Positions(), before) << where << ": positions after a walk";
         }
         if (HasFatalFailure() || HasFailure()) return;
         CheckCascade(where);
+        if (Positions().b == "-") ++withoutBenefit;
+        if (Positions().b != "-" && Positions().r == "-") ++withoutRider;
         if (i % 100 == 0) CheckShadow(where);
         if (HasFailure()) return;
     }
@@ -438,6 +473,13 @@ TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
     }
     CheckShadow("end");
     CheckCascade("end");
+    // The run reached the cases it is for.
+    EXPECT_GT(changingWrites_, 1000);
+    EXPECT_GT(equalWrites_, 200);
+    EXPECT_GT(rollbacks, 30);
+    EXPECT_GT(failedWalks, 30);
+    EXPECT_GT(withoutBenefit, 100);
+    EXPECT_GT(withoutRider, 50);
 }
 
 // A bound control that holds the value pushed into it, as an edit box does, so the
