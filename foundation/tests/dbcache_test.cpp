@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <map>
+#include <random>
+#include <tuple>
 #include <string>
 
 #include "foundation/dbcache.h"
@@ -278,6 +282,71 @@ TEST_F(DBCacheTest, ClearForgetsEveryEntry) {
     TDBCache::Initialize(false, true);
     EXPECT_EQ(Get("A", "k"), "new");
     EXPECT_EQ(Get("B", "k"), "<miss:55AA>");
+}
+
+// Random names, keys, values and lists, per country, against a model; then the same
+// after a save and a load. Names and keys compare without case, as in the file.
+TEST_F(DBCacheTest, RandomEntriesReadBackExactlyAlsoAfterReload) {
+    const std::vector<std::string> chars = {"_", "|", "!", "\\", "=", "[", "]", ";", "%", "%41", "a", "B",
+                                            " ", "\t", "5", "A", "55AA", "é", "\"", ","};
+    std::mt19937 rng(55);
+    std::uniform_int_distribution<std::size_t> pick(0, chars.size() - 1), len(0, 6), lines(0, 4);
+    auto text = [&] {
+        std::string s;
+        for (std::size_t n = len(rng); n > 0; --n) s += chars[pick(rng)];
+        return s;
+    };
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    using Key = std::tuple<int, std::string, std::string>;  // country, lower name, lower key
+    std::map<Key, std::tuple<std::string, std::string, std::string>> values;  // name, key, value
+    std::map<Key, std::tuple<std::string, std::string, std::vector<std::string>>> lists;
+    for (int n = 0; n < 3000; ++n) {
+        CurrentCountry = static_cast<std::uint8_t>(n % 2);
+        const std::string name = "V" + text(), key = text(), value = text();
+        TDBCache::SetDBCacheValue(name, key, value);
+        values[{CurrentCountry, lower(name), lower(key)}] = {name, key, value};
+
+        TStringList list;
+        for (std::size_t k = lines(rng); k > 0; --k) list.Add(text());
+        const std::string listName = "L" + text();
+        TDBCache::SetDBCacheStringList(listName, key, list);
+        // The joined text is trimmed at both ends; an empty text is an empty list.
+        std::string joined;
+        for (int i = 0; i < list.Count(); ++i) joined += (i ? "~" : "") + list[i];
+        joined = Trim(joined);
+        std::vector<std::string> expected;
+        for (std::size_t start = 0; !joined.empty();) {
+            const std::size_t end = joined.find('~', start);
+            expected.push_back(joined.substr(start, end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        lists[{CurrentCountry, lower(listName), lower(key)}] = {listName, key, expected};
+    }
+    auto check = [&](const char* when) {
+        for (const auto& [k, e] : values) {
+            CurrentCountry = static_cast<std::uint8_t>(std::get<0>(k));
+            const auto& [name, key, value] = e;
+            EXPECT_EQ(Get(lower(name), key), value == "55AA" ? "<miss:55AA>" : value)
+                << when << " [" << name << "] [" << key << "]";
+        }
+        for (const auto& [k, e] : lists) {
+            CurrentCountry = static_cast<std::uint8_t>(std::get<0>(k));
+            const auto& [name, key, expected] = e;
+            TStringList got;
+            const bool miss = expected.size() == 1 && expected[0] == "55AA";
+            EXPECT_EQ(TDBCache::GetDBCacheStringList(name, key, got), !miss) << when << " [" << key << "]";
+            EXPECT_EQ(got.Items(), miss ? std::vector<std::string>() : expected)
+                << when << " [" << name << "] [" << key << "]";
+        }
+    };
+    check("in memory");
+    ASSERT_TRUE(TDBCache::SaveDBCache());
+    TDBCache::Initialize(false, true);
+    check("after reload");
 }
 
 }  // namespace
