@@ -142,10 +142,20 @@ int DayOfWeek(TDateTime value) {
     return r == 0 ? 7 : r;
 }
 
-TDateTime DateOf(TDateTime value) { return std::trunc(value); }
+// The day and time the value is written as: rounded to the millisecond first, so a
+// value a hair below midnight (sums of hours land there) is the next day, as shown.
+TDateTime DateOf(TDateTime value) {
+    std::int64_t dayNo, ms;
+    SplitValue(value, dayNo, ms);
+    return static_cast<TDateTime>(dayNo);
+}
 
 // The time of day, always as a positive fraction.
-TDateTime TimeOf(TDateTime value) { return std::fabs(value - std::trunc(value)); }
+TDateTime TimeOf(TDateTime value) {
+    std::int64_t dayNo, ms;
+    SplitValue(value, dayNo, ms);
+    return static_cast<TDateTime>(ms) / static_cast<TDateTime>(kMSecsPerDay);
+}
 
 TDateTime IncMonth(TDateTime value, int months) {
     int y, m, d, h, n, s, z;
@@ -172,7 +182,7 @@ TDateTime Now() {
     return d + EncodeTime(local.tm_hour, local.tm_min, sec, static_cast<int>(ts.tv_nsec / 1000000));
 }
 
-TDateTime Date() { return std::trunc(Now()); }
+TDateTime Date() { return DateOf(Now()); }
 
 // ---------------------------------------------------------------------------
 // FormatDateTime

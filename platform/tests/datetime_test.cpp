@@ -305,5 +305,36 @@ TEST(DateTime, RandomMomentsRoundTripThroughFieldsAndText) {
     }
 }
 
+// Random values, many within half a millisecond of midnight (sums of hours land
+// there): the written fields are the decoded ones, and the date part agrees with them.
+TEST(DateTime, RandomValuesWriteTheirDecodedFieldsAndDay) {
+    std::mt19937_64 rng(77);
+    std::uniform_real_distribution<double> anyValue(kMinDateTime, kMaxDateTime);
+    std::uniform_int_distribution<int> anyDay(static_cast<int>(kMinDateTime), static_cast<int>(kMaxDateTime) - 1),
+        near(-4000, 4000), kind(0, 2);
+    const TFormatSettings formats[] = {AppFormat(), RegionalFormatSettings()};
+    for (int round = 0; round < 50000; ++round) {
+        TDateTime t = anyValue(rng);
+        if (kind(rng) == 0) t = anyDay(rng) + near(rng) * 1e-12;
+        if (kind(rng) == 1) {
+            t = anyDay(rng);
+            for (int h = 0; h < 24; ++h) t += t < 0 ? -1.0 / 24 : 1.0 / 24;
+        }
+        int f[7];
+        DecodeDateTime(t, f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+        const std::string text = FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", t, AppFormat());
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d %02d:%02d:%02d.%03d", f[0], f[1], f[2], f[3],
+                      f[4], f[5], f[6]);
+        ASSERT_EQ(text, expected) << t;
+        ASSERT_EQ(DateOf(t), EncodeDate(f[0], f[1], f[2])) << text;
+        for (const TFormatSettings& fs : formats) {
+            TDateTime back = -1e9;
+            ASSERT_TRUE(TryStrToDate(DateToStr(t, fs), back, fs)) << DateToStr(t, fs);
+            ASSERT_EQ(back, DateOf(t)) << DateToStr(t, fs) << " of " << t;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vx
