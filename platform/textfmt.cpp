@@ -663,9 +663,18 @@ std::string FormatArray(std::string_view fmt, const TVarRec* args, std::size_t c
             case 's': {
                 const TVarRec& a = nextArg();
                 if (a.kind() != TVarRec::Kind::Text) ThrowFormat(fmt);
+                // Precision and width count characters, not UTF-8 bytes, so a cut
+                // never splits a letter and accented names pad to the same column.
                 std::string_view s = a.AsText();
-                if (prec >= 0 && static_cast<std::size_t>(prec) < s.size()) s = s.substr(0, prec);
-                AppendPadded(out, s.data(), s.size(), width, left);
+                std::size_t chars = 0, end = 0;
+                for (; end < s.size(); ++end) {
+                    if ((static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) continue;
+                    if (prec >= 0 && chars == static_cast<std::size_t>(prec)) break;
+                    ++chars;
+                }
+                s = s.substr(0, end);
+                const int extra = static_cast<int>(s.size() - chars);
+                AppendPadded(out, s.data(), s.size(), width > 0 ? width + extra : width, left);
                 break;
             }
             case 'd':

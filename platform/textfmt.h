@@ -65,7 +65,8 @@ private:
 };
 
 // Format(fmt, args): "%s %d %.Nd %u %f %.Nf %e %g %n %.Nn %m %.Nm %x %.Nx %%", with
-// optional "-" (left justify), width and "*" as the class library allows.
+// optional "-" (left justify), width and "*" as the class library allows; for %s the
+// precision and width count characters (UTF-8 letters), not bytes.
 // A mismatched argument or a bad specifier raises EConvertError "Format '...' invalid or
 // incompatible with argument", a missing one "No argument for format '...'".
 std::string Format(std::string_view fmt, std::initializer_list<TVarRec> args);

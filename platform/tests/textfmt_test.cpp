@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <iomanip>
 #include <random>
 #include <string>
+#include <vector>
 #include <limits>
 
 #include "platform/exceptions.h"
@@ -463,6 +465,29 @@ TEST(FormatGrouped, RandomValuesEqualFixedWithSeparators) {
             ASSERT_EQ(FormatGrouped(x, d, fs), GroupedFromFixed(FormatFixed(x, d, fs), fs.ThousandSeparator))
                 << x << " " << d;
         }
+    }
+}
+
+// Texts with letters of every UTF-8 length: precision and width count letters.
+TEST(Format, TextPrecisionAndWidthCountLetters) {
+    const std::string letters[] = {"a", " ", "é", "€", "\xF0\x9F\x98\x80", "Z"};
+    std::mt19937 rng(8);
+    std::uniform_int_distribution<int> pick(0, 5), len(0, 8), num(0, 10);
+    const TFormatSettings dot = Dot();
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::string> text;
+        for (int k = len(rng); k > 0; --k) text.push_back(letters[pick(rng)]);
+        const int w = num(rng), p = num(rng);
+        std::string whole, cut;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            whole += text[k];
+            if (static_cast<int>(k) < p) cut += text[k];
+        }
+        const std::size_t shown = std::min(text.size(), static_cast<std::size_t>(p));
+        const std::string pad(static_cast<std::size_t>(std::max(0, w - static_cast<int>(shown))), ' ');
+        ASSERT_EQ(Format("[%.*s]", {p, whole}, dot), "[" + cut + "]") << whole << " " << p;
+        ASSERT_EQ(Format("[%*.*s]", {w, p, whole}, dot), "[" + pad + cut + "]") << whole << " " << w;
+        ASSERT_EQ(Format("[%-*.*s]", {w, p, whole}, dot), "[" + cut + pad + "]") << whole << " " << w;
     }
 }
 
