@@ -231,8 +231,22 @@ protected:
         return out;
     }
 
+    // The shadow values of a row whose key a write changed go with it.
+    void MoveShadowRow(TQuoteTable t, const std::string& oldKey, const std::string& newKey) {
+        std::vector<std::pair<std::string, TShadowValue>> moved;
+        for (auto it = shadow_.begin(); it != shadow_.end();) {
+            if (std::get<0>(it->first) == t && std::get<1>(it->first) == oldKey) {
+                moved.emplace_back(std::get<2>(it->first), it->second);
+                it = shadow_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& [column, v] : moved) shadow_[{t, newKey, column}] = v;
+    }
+
     bool Stored(TQuoteTable t, const std::vector<std::pair<std::string, std::string>>& where) {
-        return !Expected(t, {"SEQ_NO"}, where).empty();
+        return !Expected(t, {where[0].first}, where).empty();
     }
 
     // Every visible dependent row belongs to the current life, benefit and rider,
@@ -391,7 +405,7 @@ TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
         TPositions positions;
     };
     std::vector<TOpen> open;
-    int rollbacks = 0, failedWalks = 0, withoutBenefit = 0, withoutRider = 0;
+    int nextRider = kRiders + 1, appended = 0, rollbacks = 0, failedWalks = 0, withoutBenefit = 0, withoutRider = 0;
     for (int i = 0; i < 3000; ++i) {
         const std::string where = "step " + std::to_string(i);
         const int op = Pick(100);
@@ -429,6 +443,42 @@ TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
                 case 1: ds.Last(); break;
                 case 2: ds.Prior(); break;
                 default: ds.Next(); break;
+            }
+        } else if (op < 47) {
+            // Re-keying: a link row given to another benefit leaves the view.
+            if (!Ds(TQuoteTable::LinkedBenefits).IsEmpty()) {
+                const std::string oldKey = CurrentKey(TQuoteTable::LinkedBenefits);
+                const std::string to = std::to_string(1 + Pick(kAllBenefits));
+                const std::string client = Current(TQuoteTable::LinkedBenefits, "CLIENT_SEQ_NO");
+                // Two links of one benefit to one life would be one row too many.
+                if (!Stored(TQuoteTable::LinkedBenefits, {{"BENEFIT_SEQ_NO", to}, {"CLIENT_SEQ_NO", client}})) {
+                    q_.SetLinkedBenefitSeqNo(to);
+                    MoveShadowRow(TQuoteTable::LinkedBenefits, oldKey, to + "/" + client + "/");
+                }
+            }
+        } else if (op < 50) {
+            // A screen adding a rider to the current benefit or deleting the current one.
+            TMemTable& riders = Ds(TQuoteTable::RiderBenefits);
+            const TPositions p = Positions();
+            if (!riders.IsEmpty() && Pick(2) == 0) {
+                const std::string key = CurrentKey(TQuoteTable::RiderBenefits);
+                // Its qx rows go first, as they are shown for it.
+                for (TMemTable& qx = Ds(TQuoteTable::RiderQXValues); !qx.IsEmpty();) qx.Delete();
+                riders.Delete();
+                std::erase_if(shadow_, [&](const auto& e) {
+                    return std::get<0>(e.first) == TQuoteTable::RiderBenefits && std::get<1>(e.first) == key;
+                });
+            } else if (p.b != "-") {
+                // A number never used before, as a screen would give it.
+                const int r = nextRider++;
+                riders.Append();
+                riders.FieldByName("life_assured_seq_no").SetValue(TValue(p.la));
+                riders.FieldByName("BENEFIT_SEQ_NO").SetValue(TValue(p.b));
+                riders.FieldByName("seq_no").SetValue(TValue(std::to_string(r)));
+                riders.FieldByName("quote_code").SetValue(TValue(q_.Code()));
+                riders.Post();
+                EXPECT_EQ(Positions().r, std::to_string(r)) << where;
+                ++appended;
             }
         } else if (op < 80) {
             WriteSome(where);
@@ -477,6 +527,7 @@ TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
     EXPECT_GT(changingWrites_, 1000);
     EXPECT_GT(equalWrites_, 200);
     EXPECT_GT(rollbacks, 30);
+    EXPECT_GT(appended, 30);
     EXPECT_GT(failedWalks, 30);
     EXPECT_GT(withoutBenefit, 100);
     EXPECT_GT(withoutRider, 50);
