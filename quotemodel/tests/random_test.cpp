@@ -464,6 +464,29 @@ TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
             const bool own = Stored(TQuoteTable::Benefits, {{"LIFE_ASSURED_SEQ_NO", life}, {"SEQ_NO", b}});
             EXPECT_EQ(q_.SelectBenefitOnLife(life, b), own) << where << " life " << life << " benefit " << b;
             EXPECT_EQ(Positions().la, life) << where;
+        } else if (op < 40) {
+            // The life, and with a link the benefit, that the current benefit names.
+            const TPositions p = Positions();
+            const std::string sub = p.b == "-" ? "" : Current(TQuoteTable::Benefits, "SUB_LIFE_ASSURED_SEQ_NO");
+            const bool subIsLife = Stored(TQuoteTable::LifeAssureds, {{"SEQ_NO", sub}});
+            std::string linkedTo;
+            bool hasLink = false;
+            for (const auto& l : Visible(TQuoteTable::LinkedBenefits, {"CLIENT_SEQ_NO", "LINKED_BENEFIT_SEQ_NO"}))
+                if (!hasLink && l[0] == sub) {
+                    hasLink = true;
+                    linkedTo = l[1];
+                }
+            if (Pick(2) == 0) {
+                q_.SelectSubLifeAssuredOnCurrentBenefit();
+            } else {
+                EXPECT_EQ(q_.SelectSubLifeLinkedBenefit(), hasLink) << where;
+                if (hasLink && Stored(TQuoteTable::Benefits, {{"LIFE_ASSURED_SEQ_NO", sub}, {"SEQ_NO", linkedTo}})) {
+                    EXPECT_EQ(Positions().b, linkedTo) << where;
+                }
+                if (!hasLink) continue;
+            }
+            // A sub life that is no life leaves the last life current.
+            EXPECT_EQ(Positions().la, subIsLife ? sub : std::to_string(kAllLives)) << where << " sub life " << sub;
         } else if (op < 44) {
             // A grid moving one of the walked tables itself.
             static constexpr TQuoteTable moved[] = {TQuoteTable::LifeRole, TQuoteTable::LifeAssureds,
