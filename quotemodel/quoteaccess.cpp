@@ -109,12 +109,25 @@ bool TKDesignerQuoteDataEntity::BeginWrite(const TQuotePropertyDescriptor& d, TD
 }
 
 void TKDesignerQuoteDataEntity::StoreCell(TDataSet& ds, int column, const TValue& value) {
+    const int visible = ds.RecordCount();
     try {
         ds.Fields(column).SetValue(value);
         ds.Post();
     } catch (...) {
         ds.Cancel();
         throw;
+    }
+    // A write to a column of the filter (a benefit given to another life) takes the
+    // row out of view: the table then stands on another row, or none, without a row
+    // change, and the tables below would go on showing the old row's riders and qx
+    // rows, so that the next rider write lands under the wrong benefit.
+    if (ds.RecordCount() >= visible) return;
+    if (Benefits && &ds == &Benefits->ClientDataSet()) {
+        if (!ds.IsEmpty()) RunCascade(*Benefits);
+        else ResetCascadeFromLifeRole();
+    } else if (RiderBenefits && &ds == &RiderBenefits->ClientDataSet()) {
+        if (!ds.IsEmpty()) RunCascade(*RiderBenefits);
+        else if (Benefits && !Benefits->ClientDataSet().IsEmpty()) RunCascade(*Benefits);
     }
 }
 
