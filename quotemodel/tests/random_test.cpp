@@ -436,7 +436,7 @@ TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
         TPositions positions;
     };
     std::vector<TOpen> open;
-    int nextRider = kRiders + 1, appended = 0, rollbacks = 0, failedWalks = 0, withoutBenefit = 0, withoutRider = 0;
+    int movedBenefits = 0, nextRider = kRiders + 1, appended = 0, rollbacks = 0, failedWalks = 0, withoutBenefit = 0, withoutRider = 0;
     for (int i = 0; i < 3000; ++i) {
         const std::string where = "step " + std::to_string(i);
         const int op = Pick(100);
@@ -499,8 +499,14 @@ TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
                 default: ds.Next(); break;
             }
         } else if (op < 47) {
-            // Re-keying: a link row given to another benefit leaves the view.
-            if (!Ds(TQuoteTable::LinkedBenefits).IsEmpty()) {
+            // Re-keying: a benefit given to another life, or a link row given to
+            // another benefit, leaves the view.
+            if (Pick(3) == 0) {
+                if (!Ds(TQuoteTable::Benefits).IsEmpty()) {
+                    q_.SetBenefitLifeAssuredSeqNo(std::to_string(1 + Pick(kAllLives)));
+                    ++movedBenefits;
+                }
+            } else if (!Ds(TQuoteTable::LinkedBenefits).IsEmpty()) {
                 const std::string oldKey = CurrentKey(TQuoteTable::LinkedBenefits);
                 const std::string to = std::to_string(1 + Pick(kAllBenefits));
                 const std::string client = Current(TQuoteTable::LinkedBenefits, "CLIENT_SEQ_NO");
@@ -563,7 +569,7 @@ TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
             }
             try {
                 const std::string visited = Walk(fail ? Pick(40) : -1, where);
-                EXPECT_FALSE(fail) << where;
+                // A walk shorter than the failing step ends normally.
                 EXPECT_EQ(visited, fullWalk) << where << ": a walk saw other rows";
             } catch (const TWalkFailed&) {
                 ++failedWalks;
@@ -590,9 +596,30 @@ TEST_F(QuoteRandomTest, CascadeWritesTransactionsAndWalksStayConsistent) {
     EXPECT_GT(equalWrites_, 200);
     EXPECT_GT(rollbacks, 30);
     EXPECT_GT(appended, 10);
+    EXPECT_GT(movedBenefits, 10);
     EXPECT_GT(failedWalks, 30);
     EXPECT_GT(withoutBenefit, 100);
     EXPECT_GT(withoutRider, 10);
+}
+
+// A write that takes the current row out of its table's view leaves the table on
+// another row; the tables below follow it, so that rider writes reach the riders of
+// the benefit that is current.
+TEST_F(QuoteRandomTest, AWriteThatMovesTheCurrentRowOutOfViewRunsTheCascade) {
+    ASSERT_TRUE(q_.SelectBenefitOnLife("1", "2"));
+    q_.SetBenefitLifeAssuredSeqNo("2");  // benefit 2 now belongs to life 2
+    CheckCascade("benefit moved to another life");
+    EXPECT_EQ(Positions().la, "1");
+    EXPECT_NE(Positions().b, "2");
+    q_.SetRiderInsuredAmount(5);
+    EXPECT_EQ(Current(TQuoteTable::RiderBenefits, "BENEFIT_SEQ_NO"), Positions().b);
+    // Life 3 keeps benefits 10 to 13; giving them all to life 1 leaves it without one.
+    ASSERT_TRUE(q_.SelectLifeAssured("3"));
+    while (!Ds(TQuoteTable::Benefits).IsEmpty()) {
+        q_.SetBenefitLifeAssuredSeqNo("1");
+        CheckCascade("benefit moved from life 3");
+        ASSERT_EQ(Positions().la, "3");
+    }
 }
 
 // A bound control that holds the value pushed into it, as an edit box does, so the
