@@ -6,12 +6,7 @@
 
 namespace {
 
-vx::TFormatSettings AppFormat() {
-    vx::TFormatSettings fs;
-    fs.DecimalSeparator = ',';
-    fs.ThousandSeparator = ' ';
-    return fs;
-}
+vx::TFormatSettings AppFormat() { return vx::ApplicationFormatSettings("R"); }
 
 const double kValues[] = {1234.5, 0.1 + 0.2, 100.49999999999999, 987654.321, -0.005, 1E5, 42.0, 2.5};  // short results
 

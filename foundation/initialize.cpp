@@ -49,21 +49,8 @@ void ApplyCountry(std::uint8_t country) {
 }
 
 void BuildAppFormatSettings() {
-    TFormatSettings fs = RegionalFormatSettings();  // month and day names stay regional
-    fs.CurrencyString = CurrencySymbol;
-    fs.CurrencyDecimals = 2;
-    fs.DateSeparator = '-';
-    fs.TimeSeparator = ':';
-    fs.ShortDateFormat = "yyyy-mm-dd";
-    fs.LongDateFormat = "dddd, MMMM d, yyyy";
-    fs.TimeAMString = "AM";
-    fs.TimePMString = "PM";
-    fs.ShortTimeFormat = "hh:nn";
-    fs.LongTimeFormat = "hh:nn:ss";
-    fs.ThousandSeparator = ' ';
-    fs.DecimalSeparator = ',';
-    gAppFormatSettings = fs;
-    FormatSettings() = fs;
+    gAppFormatSettings = ApplicationFormatSettings(CurrencySymbol);
+    FormatSettings() = gAppFormatSettings;
 }
 
 TFormatSettings GetSavedFormatSettings() { return gSavedFormatSettings; }

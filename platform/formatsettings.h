@@ -37,6 +37,10 @@ struct TFormatSettings {
 // default documented in the architecture notes.
 TFormatSettings RegionalFormatSettings();
 
+// The application's own format: the regional record with decimal ",", thousands " ",
+// dates "yyyy-mm-dd", times "hh:nn"/"hh:nn:ss" and the given currency (2 decimals).
+TFormatSettings ApplicationFormatSettings(std::string currency);
+
 // The process-wide format: every conversion that names no other format uses it.
 // Written on the main thread at start-up and when the country changes.
 TFormatSettings& FormatSettings();

@@ -12,18 +12,7 @@
 namespace vx {
 namespace {
 
-// The application's own format.
-TFormatSettings AppFormat() {
-    TFormatSettings fs;
-    fs.DecimalSeparator = ',';
-    fs.ThousandSeparator = ' ';
-    fs.DateSeparator = '-';
-    fs.ShortDateFormat = "yyyy-mm-dd";
-    fs.LongDateFormat = "dddd, MMMM d, yyyy";
-    fs.ShortTimeFormat = "hh:nn";
-    fs.LongTimeFormat = "hh:nn:ss";
-    return fs;
-}
+TFormatSettings AppFormat() { return ApplicationFormatSettings("R"); }
 
 TFormatSettings DayFirst() {
     TFormatSettings fs;

@@ -17,15 +17,11 @@
 namespace vx {
 namespace {
 
-// The application's own format: decimal comma, blank thousands.
+// The application's own format, with the currency written "R 1 234,50" / "R -1,50".
 TFormatSettings AppFormat() {
-    TFormatSettings fs;
-    fs.DecimalSeparator = ',';
-    fs.ThousandSeparator = ' ';
-    fs.CurrencyString = "R";
+    TFormatSettings fs = ApplicationFormatSettings("R");
     fs.CurrencyFormat = 2;
     fs.NegCurrFormat = 12;
-    fs.CurrencyDecimals = 2;
     return fs;
 }
 
