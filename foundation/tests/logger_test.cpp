@@ -15,6 +15,7 @@
 #include "platform/datetime.h"
 #include "platform/formatsettings.h"
 #include "platform/inifile.h"
+#include "testsupport/manualclock.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -23,11 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using vx::testing::TTempDir;
 
-class TestClock final : public IClock {
-public:
-    TDateTime Now() const override { return now.load(); }
-    std::atomic<TDateTime> now{0};
-};
+using TestClock = vx::testing::TManualClock;
 
 class Log : public ::testing::Test {
 protected:
