@@ -15,7 +15,7 @@
 #include "platform/datetime.h"
 #include "platform/formatsettings.h"
 #include "platform/inifile.h"
-#include "testsupport/manualclock.h"
+#include "foundation/tests/manualclock.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
