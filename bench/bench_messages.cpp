@@ -44,7 +44,7 @@ BENCHMARK(BM_RoundToDecimalsOnText);
 void BM_DBCacheHit(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "vx_bench_dbcache";
     std::filesystem::create_directories(dir);
-    vx::sLogPath = dir.string();
+    vx::Folders().sLogPath = dir.string();
     vx::TDBCache::Initialize(true, true);
     for (int i = 0; i < 2000; ++i)
         vx::TDBCache::SetDBCacheValue("GetFundOptDescrSPResult", "RSA_" + std::to_string(i), "Level|12,5");

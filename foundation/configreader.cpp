@@ -146,7 +146,7 @@ std::vector<std::string> ProgramArguments() {
     return ProcessArguments();
 }
 
-std::string LocalConfigFileName() { return PathJoin(sInstallPath, "config.ini"); }
+std::string LocalConfigFileName() { return PathJoin(Folders().sInstallPath, "config.ini"); }
 
 void TConfigReader::Initialize() {
     gBulk.testing = false;

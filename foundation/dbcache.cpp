@@ -91,7 +91,7 @@ std::string Unescape(std::string_view s) {
 
 // The entry's key in the file: the country in use, then the caller's key.
 std::string FileKey(std::string_view uniqueString) {
-    return IntToStr(CurrentCountry) + "|" + EscapeName(uniqueString);
+    return IntToStr(CountryState().CurrentCountry) + "|" + EscapeName(uniqueString);
 }
 
 // Reads an entry; false when there is none. Caller holds the lock.
@@ -224,7 +224,7 @@ void TDBCache::ClearDBCache() {
     if (st.doc) st.doc->Clear();
 }
 
-std::string TDBCache::FileName() { return PathJoin(sLogPath, "DBCache.ini"); }
+std::string TDBCache::FileName() { return PathJoin(Folders().sLogPath, "DBCache.ini"); }
 
 bool TDBCache::Enabled() {
     TCacheState& st = State();

@@ -264,7 +264,7 @@ TdmDBEngine::TdmDBEngine(const std::string& dbPath, std::string_view dbPassword,
     EnsureInitialized();
     TModule& m = Module();
     if (tracing_ && m.monitor && m.monitor->FileName().empty()) {
-        m.monitor->SetFileName(PathJoin(sLogPath, "SQLite_Trace.txt"));
+        m.monitor->SetFileName(PathJoin(Folders().sLogPath, "SQLite_Trace.txt"));
     }
     options_.CacheSizeBytes = m.settings.CacheSizeBytes;
     options_.Mode = TOpenMode::ReadWrite;

@@ -7,19 +7,6 @@
 
 namespace vx {
 
-std::string sSourcePath;
-std::string sInstallPath;
-std::string sQuoteLibPath;
-std::string sLogPath;
-std::string sXMLPath;
-std::string sTempPath;
-std::string sPDFPath;
-std::string sDBPath;
-std::string sAppDBPath;
-std::string sDERoziDBPath;
-std::string sCRMDBPath;
-std::string sDERoziFPDPRDRLPFPath;
-std::string sHTMLPath;
 
 namespace {
 
@@ -69,33 +56,34 @@ std::string DocumentsFolder() {
 }
 
 void InitializeDirectories() {
+    TFolders& f = Folders();
     std::error_code ec;
-    sSourcePath = std::filesystem::current_path(ec).string();
-    sInstallPath = PathJoin(CommonAppDataFolder(), "Vextor");
-    CreateFolder(sSourcePath);
-    CreateFolder(sInstallPath);
+    f.sSourcePath = std::filesystem::current_path(ec).string();
+    f.sInstallPath = PathJoin(CommonAppDataFolder(), "Vextor");
+    CreateFolder(f.sSourcePath);
+    CreateFolder(f.sInstallPath);
 
     struct Sub {
-        std::string* var;
+        std::string TFolders::*var;
         const char* name;
     };
-    for (const Sub& s : {Sub{&sQuoteLibPath, "QuoteLibrary"}, Sub{&sLogPath, "Log"}, Sub{&sXMLPath, "XML"},
-                         Sub{&sTempPath, "tmp"}}) {
-        *s.var = PathJoin(sInstallPath, s.name);
-        CreateFolder(*s.var);
+    for (const Sub& s : {Sub{&TFolders::sQuoteLibPath, "QuoteLibrary"}, Sub{&TFolders::sLogPath, "Log"},
+                         Sub{&TFolders::sXMLPath, "XML"}, Sub{&TFolders::sTempPath, "tmp"}}) {
+        f.*s.var = PathJoin(f.sInstallPath, s.name);
+        CreateFolder(f.*s.var);
     }
 
-    sPDFPath = PathJoin(PathJoin(DocumentsFolder(), "Corvane"), "VextaPDF");
-    CreateFolder(sPDFPath);
+    f.sPDFPath = PathJoin(PathJoin(DocumentsFolder(), "Corvane"), "VextaPDF");
+    CreateFolder(f.sPDFPath);
 
-    sDBPath = PathJoin(sInstallPath, "DB");
-    sAppDBPath = PathJoin(sDBPath, "application.s3db");
-    sDERoziDBPath = PathJoin(sDBPath, "derozi.db3");
-    sCRMDBPath = PathJoin(sDBPath, "crm.s3db");
-    sDERoziFPDPRDRLPFPath = PathJoin(sDBPath, "fpdprdrlpf.s3db");
-    CreateFolder(sDBPath);
+    f.sDBPath = PathJoin(f.sInstallPath, "DB");
+    f.sAppDBPath = PathJoin(f.sDBPath, "application.s3db");
+    f.sDERoziDBPath = PathJoin(f.sDBPath, "derozi.db3");
+    f.sCRMDBPath = PathJoin(f.sDBPath, "crm.s3db");
+    f.sDERoziFPDPRDRLPFPath = PathJoin(f.sDBPath, "fpdprdrlpf.s3db");
+    CreateFolder(f.sDBPath);
 
-    sHTMLPath = sSourcePath;
+    f.sHTMLPath = f.sSourcePath;
 }
 
 }  // namespace vx

@@ -6,22 +6,12 @@
 
 namespace vx {
 
-std::uint8_t CurrentCountry = 0;
-std::string CountryCode = "RSA";
-std::string CurrencySymbol = "R";
-std::string CompanyName = "Corvane Brellow Life Limited";
-TKApplicationSettings ApplicationSettings;
-std::uint8_t PMTraceLevel = 1;
-double K_SPECIFIC_INTERACTIVE_CM_PERC = 2.5;
-
 namespace {
-TFormatSettings gSavedFormatSettings = RegionalFormatSettings();
-TFormatSettings gAppFormatSettings;
 constexpr const char* kVersionLabel = "Vextor 3";
 }  // namespace
 
 std::string CountryCodeText() {
-    switch (CurrentCountry) {
+    switch (CountryState().CurrentCountry) {
         case 0: return "RSA";
         case 1: return "NAB";
         default: return "";
@@ -29,7 +19,7 @@ std::string CountryCodeText() {
 }
 
 std::string CurrencySymbolText() {
-    switch (CurrentCountry) {
+    switch (CountryState().CurrentCountry) {
         case 0: return "R";
         case 1: return "N$";
         default: return "";
@@ -41,20 +31,22 @@ std::string CompanyNameForCountry(std::uint8_t country) {
 }
 
 void ApplyCountry(std::uint8_t country) {
-    CurrentCountry = country;
-    CountryCode = CountryCodeText();
-    CurrencySymbol = CurrencySymbolText();
+    TCountryState& c = CountryState();
+    c.CurrentCountry = country;
+    c.CountryCode = CountryCodeText();
+    c.CurrencySymbol = CurrencySymbolText();
     BuildAppFormatSettings();
-    CompanyName = CompanyNameForCountry(country);
+    c.CompanyName = CompanyNameForCountry(country);
 }
 
 void BuildAppFormatSettings() {
-    gAppFormatSettings = ApplicationFormatSettings(CurrencySymbol);
-    FormatSettings() = gAppFormatSettings;
+    TCountryState& c = CountryState();
+    c.AppFormatSettings = ApplicationFormatSettings(c.CurrencySymbol);
+    FormatSettings() = c.AppFormatSettings;
 }
 
-TFormatSettings GetSavedFormatSettings() { return gSavedFormatSettings; }
-TFormatSettings GetAppFormatSettings() { return gAppFormatSettings; }
+TFormatSettings GetSavedFormatSettings() { return CountryState().SavedFormatSettings; }
+TFormatSettings GetAppFormatSettings() { return CountryState().AppFormatSettings; }
 
 std::string ReplaceCompanyPlaceholders(std::string_view text) {
     struct Placeholder {
@@ -66,7 +58,7 @@ std::string ReplaceCompanyPlaceholders(std::string_view text) {
         {"K_CORVANE_BRELLOW", nullptr, "Corvane Brellow"},
         {"K_COMPANY_NAME_RSA", nullptr, "Corvane Brellow Life Limited"},
         {"K_COMPANY_NAME_NAM", nullptr, "Corvane Brellow Namibia Limited"},
-        {"K_COMPANY_NAME", &CompanyName, nullptr},
+        {"K_COMPANY_NAME", &CountryState().CompanyName, nullptr},
         {"K_COMPANY_HOLDINGS_NAME_RSA_LONG", nullptr, "Corvane Brellow Holdings Limited"},
         {"K_CORVANE_NAME_RSA", nullptr, "Corvane"},
         {"K_COMPANY_HOLDINGS_NAME_RSA_ABBR", nullptr, "CBH"},
@@ -83,12 +75,13 @@ std::mt19937& RandomGenerator() {
 }
 
 void InitializeSettings() {
-    gSavedFormatSettings = FormatSettings();
+    CountryState().SavedFormatSettings = FormatSettings();
     RandomGenerator().seed(static_cast<std::mt19937::result_type>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    ApplicationSettings.Settings.Debug = false;
-    ApplicationSettings.Settings.Language = "English";
-    ApplicationSettings.Settings.Version = kVersionLabel;
+    TAppSettings& s = ProgramSettings().ApplicationSettings.Settings;
+    s.Debug = false;
+    s.Language = "English";
+    s.Version = kVersionLabel;
 }
 
 bool _UserService::HasRole(int) { return false; }

@@ -1,23 +1,16 @@
 #pragma once
-// Country state, the application number and date format, company placeholders
-// and the process-wide application settings.
+// The country (CountryState()), the application number and date format, company
+// placeholders and the start-up settings (ProgramSettings()).
 #include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
 
 #include "foundation/constants.h"
+#include "foundation/startupstate.h"
 #include "platform/formatsettings.h"
 
 namespace vx {
-
-extern std::uint8_t CurrentCountry;  // 0 South Africa, 1 Namibia; set only by ApplyCountry
-extern std::string CountryCode;      // "RSA" or "NAB"
-extern std::string CurrencySymbol;   // "R" or "N$"
-extern std::string CompanyName;
-extern TKApplicationSettings ApplicationSettings;
-extern std::uint8_t PMTraceLevel;     // 1: lookups and the engine trace to the log
-extern double K_SPECIFIC_INTERACTIVE_CM_PERC;
 
 std::string CountryCodeText();
 std::string CurrencySymbolText();

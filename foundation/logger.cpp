@@ -170,7 +170,7 @@ std::string LogFileNameFor(TDateTime day) {
     DecodeDate(day, y, m, d);
     char name[40];
     std::snprintf(name, sizeof name, "%d-%.2d-%.2d_V3.log.txt", y, m, d);
-    return PathJoin(sLogPath, name);
+    return PathJoin(Folders().sLogPath, name);
 }
 
 std::string CurrentLogFileName() {

@@ -160,7 +160,7 @@ void SetMessageTextQuery(TMessageTextQuery query) {
     gQuery = std::move(query);
 }
 
-bool AfrikaansSelected() { return ApplicationSettings.Settings.Language == "Afrikaans"; }
+bool AfrikaansSelected() { return ProgramSettings().ApplicationSettings.Settings.Language == "Afrikaans"; }
 
 std::string TKPMErrorLookupServiceRSK::GetErrorMsg(std::string_view Code) {
     return RunQuery("derozi.db3", PMSql(), Code).value_or(std::string());

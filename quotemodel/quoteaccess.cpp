@@ -300,7 +300,7 @@ void TKDesignerQuoteDataEntity::WritePolicyConforming(const std::string& value) 
     TColumnRef r = Resolve(d);
     if (!r.ds) return;
     r.ds->Edit();
-    StoreCell(*r.ds, r.column, TValue(CurrentCountry == 1 ? std::string("No") : value));
+    StoreCell(*r.ds, r.column, TValue(CountryState().CurrentCountry == 1 ? std::string("No") : value));
     ++writeGeneration_;
     NotifyPropertyChanged("PolicyConforming");
 }
@@ -329,14 +329,14 @@ std::string TKDesignerQuoteDataEntity::GetLifeAssuredDateOfBirthAsString() const
 }
 
 std::string TKDesignerQuoteDataEntity::ReadLifeAssuredOvalisNewAppOption() const {
-    if (CurrentCountry == 1) return "0";
+    if (CountryState().CurrentCountry == 1) return "0";
     if (!LifeAssureds) return {};
     return CellText(LifeAssureds->ClientDataSet().FieldByName("OVALIS_NEW_APP").Value());
 }
 
 void TKDesignerQuoteDataEntity::WriteLifeAssuredOvalisNewAppOption(const std::string& value) {
     if (!LifeAssureds) return;
-    LifeAssureds->ClientDataSet().FieldByName("OVALIS_NEW_APP").SetAsString(CurrentCountry == 1 ? "0" : value);
+    LifeAssureds->ClientDataSet().FieldByName("OVALIS_NEW_APP").SetAsString(CountryState().CurrentCountry == 1 ? "0" : value);
 }
 
 bool TKDesignerQuoteDataEntity::IsCurrentBenefitRARecurring() const { return BenefitDescription() == "RFTA"; }

@@ -310,7 +310,7 @@ void TKDesignerQuoteDataEntity::SelectFirstLifeRole() {
 }
 
 void TKDesignerQuoteDataEntity::GenerateDOCCode() {
-    const std::string folder = docCodeFolder_.empty() ? sDBPath : docCodeFolder_;
+    const std::string folder = docCodeFolder_.empty() ? Folders().sDBPath : docCodeFolder_;
     SetCode(NextDocumentCode(folder));
 }
 
@@ -387,8 +387,8 @@ void TKDesignerQuoteDataEntity::ApplyIDTypeDefaults() {
     auto typeFor = [this](const std::string& seq, const char* idKey, const char* passportKey,
                           std::string current) -> std::string {
         if (FullApplication->Values(seq + idKey) == "TRUE") {
-            if (CurrentCountry == 0) current = "RSA";
-            else if (CurrentCountry == 1) current = "NAB";
+            if (CountryState().CurrentCountry == 0) current = "RSA";
+            else if (CountryState().CurrentCountry == 1) current = "NAB";
         }
         if (FullApplication->Values(seq + passportKey) == "TRUE") current = "UNKNO";
         return current;

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers the test programs share: a temporary data root, scoped environment
-// variables and current folder, whole-file reads and exception messages.
+// variables, current folder and process-wide records, whole-file reads and exception
+// messages.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <tuple>
 
 namespace vx::testing {
 
@@ -38,6 +40,23 @@ public:
 private:
     std::string name_;
     std::optional<std::string> old_;
+};
+
+// Keeps copies of process-wide records (the start-up folders, country and settings,
+// the process format ...) and puts them back afterwards, so that a test may change
+// them freely:
+//     TScopedState state(Folders(), CountryState(), FormatSettings());
+template <class... T>
+class TScopedState {
+public:
+    explicit TScopedState(T&... records) : records_(records...), saved_(records...) {}
+    ~TScopedState() { records_ = saved_; }
+    TScopedState(const TScopedState&) = delete;
+    TScopedState& operator=(const TScopedState&) = delete;
+
+private:
+    std::tuple<T&...> records_;
+    std::tuple<T...> saved_;
 };
 
 // Makes a folder (created if missing) the current one and goes back to the previous

@@ -75,6 +75,8 @@ protected:
         TConfigReader::Initialize();
     }
     static std::string Prod(const std::string& path) { return "https://api.corvane.invalid" + path; }
+    vx::testing::TScopedState<TFolders, TCountryState, TFormatSettings> state_{Folders(), CountryState(),
+                                                                             FormatSettings()};
     TTempDir dir_;
     TestClock clock_;
 };
@@ -267,7 +269,7 @@ TEST_F(Config, PerCallKeysAreReadAndWrittenAtOnce) {
 
 TEST_F(Config, SetterReportsAFileThatCannotBeWritten) {
     Load("");
-    fs::remove_all(sInstallPath);
+    fs::remove_all(Folders().sInstallPath);
     EXPECT_THROW(TConfigReader::SetCountry(1), Exception);
 }
 
@@ -362,7 +364,7 @@ TEST_F(Config, SectionSwitchesOverrideTheConfigSection) {
 }
 
 TEST_F(Config, LogSwitchesComeFromTheConfiguration) {
-    fs::create_directories(sInstallPath);
+    fs::create_directories(Folders().sInstallPath);
     std::ofstream(LocalConfigFileName(), std::ios::binary)
         << "[CONFIG]\r\nUSECONFIG=MINE\r\nLOGGING=1\r\nENCRYPTION=0\r\n[MINE]\r\n";
     TConfigReader::Initialize();

@@ -25,20 +25,14 @@ using vx::testing::TTempDir;
 class DBCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedLog_ = sLogPath;
-        savedCountry_ = CurrentCountry;
-        sLogPath = dir_.string();
-        CurrentCountry = 0;
-        savedFormat_ = FormatSettings();
+        Folders().sLogPath = dir_.string();
+        CountryState().CurrentCountry = 0;
         FormatSettings().DecimalSeparator = ',';
         FormatSettings().ThousandSeparator = ' ';
         TDBCache::Initialize(true, true);
     }
     void TearDown() override {
         TDBCache::Finalize();
-        FormatSettings() = savedFormat_;
-        sLogPath = savedLog_;
-        CurrentCountry = savedCountry_;
     }
     static std::string Get(std::string_view section, std::string_view key) {
         std::string v;
@@ -46,9 +40,8 @@ protected:
     }
     TTempDir temp_;
     const fs::path& dir_ = temp_.Path();
-    std::string savedLog_;
-    std::uint8_t savedCountry_ = 0;
-    TFormatSettings savedFormat_;
+    vx::testing::TScopedState<TFolders, TCountryState, TFormatSettings> state_{Folders(), CountryState(),
+                                                                             FormatSettings()};
 };
 
 TEST_F(DBCacheTest, KeysFromParts) {
@@ -145,11 +138,11 @@ TEST_F(DBCacheTest, OffSwitch) {
 TEST_F(DBCacheTest, ACountrySwitchNeverServesTheOtherCountry) {
     const std::string key = TDBCache::BuildUniqueValue({"OCC", "12"});
     TDBCache::SetDBCacheValue("GetOccLoadingSPResult", key, "1,25");
-    CurrentCountry = 1;
+    CountryState().CurrentCountry = 1;
     EXPECT_EQ(Get("GetOccLoadingSPResult", key), "<miss:55AA>");
     TDBCache::SetDBCacheValue("GetOccLoadingSPResult", key, "1,5");
     EXPECT_EQ(Get("GetOccLoadingSPResult", key), "1,5");
-    CurrentCountry = 0;
+    CountryState().CurrentCountry = 0;
     EXPECT_EQ(Get("GetOccLoadingSPResult", key), "1,25");
 }
 
@@ -304,10 +297,10 @@ TEST_F(DBCacheTest, RandomEntriesReadBackExactlyAlsoAfterReload) {
     std::map<Key, std::tuple<std::string, std::string, std::string>> values;  // name, key, value
     std::map<Key, std::tuple<std::string, std::string, std::vector<std::string>>> lists;
     for (int n = 0; n < 3000; ++n) {
-        CurrentCountry = static_cast<std::uint8_t>(n % 2);
+        CountryState().CurrentCountry = static_cast<std::uint8_t>(n % 2);
         const std::string name = "V" + text(), key = text(), value = text();
         TDBCache::SetDBCacheValue(name, key, value);
-        values[{CurrentCountry, lower(name), lower(key)}] = {name, key, value};
+        values[{CountryState().CurrentCountry, lower(name), lower(key)}] = {name, key, value};
 
         TStringList list;
         for (std::size_t k = lines(rng); k > 0; --k) list.Add(text());
@@ -324,17 +317,17 @@ TEST_F(DBCacheTest, RandomEntriesReadBackExactlyAlsoAfterReload) {
             if (end == std::string::npos) break;
             start = end + 1;
         }
-        lists[{CurrentCountry, lower(listName), lower(key)}] = {listName, key, expected};
+        lists[{CountryState().CurrentCountry, lower(listName), lower(key)}] = {listName, key, expected};
     }
     auto check = [&](const char* when) {
         for (const auto& [k, e] : values) {
-            CurrentCountry = static_cast<std::uint8_t>(std::get<0>(k));
+            CountryState().CurrentCountry = static_cast<std::uint8_t>(std::get<0>(k));
             const auto& [name, key, value] = e;
             EXPECT_EQ(Get(lower(name), key), value == "55AA" ? "<miss:55AA>" : value)
                 << when << " [" << name << "] [" << key << "]";
         }
         for (const auto& [k, e] : lists) {
-            CurrentCountry = static_cast<std::uint8_t>(std::get<0>(k));
+            CountryState().CurrentCountry = static_cast<std::uint8_t>(std::get<0>(k));
             const auto& [name, key, expected] = e;
             TStringList got;
             const bool miss = expected.size() == 1 && expected[0] == "55AA";

@@ -42,6 +42,7 @@ protected:
         c.ExecSQL(sql);
         return p.string();
     }
+    vx::testing::TScopedState<TFolders> state_{Folders()};
     TTempDir dir_;
 };
 
@@ -343,7 +344,7 @@ TEST_F(DBEngineTest, TraceFileHoldsNoKeyAndMasksBoundText) {
     q.reset();
     e.FinalizeDBEngine();
 
-    const std::string traceFile = PathJoin(sLogPath, "SQLite_Trace.txt");
+    const std::string traceFile = PathJoin(Folders().sLogPath, "SQLite_Trace.txt");
     EXPECT_EQ(DBTraceFileName(), traceFile);
     const std::string trace = ReadAllBytes(traceFile);
     EXPECT_NE(trace.find("insert into crm values (:ID, :SURNAME)"), std::string::npos) << trace;
@@ -393,7 +394,7 @@ TEST_F(DBEngineTest, EncryptDatabaseInPlace) {
 
 TEST_F(DBEngineTest, SettingsComeFromTheConfiguration) {
     {
-        std::ofstream ini(PathJoin(sInstallPath, "config.ini"), std::ios::binary);
+        std::ofstream ini(PathJoin(Folders().sInstallPath, "config.ini"), std::ios::binary);
         ini << "[CONFIG]\r\nUSECONFIG=DEV\r\nDBCACHESIZE=2097152\r\nCREATEDBCOMPONENTSDYNAMICALLY=0\r\nENABLE_DB_TRACING=1\r\n";
     }
     TConfigReader::Initialize();
@@ -408,7 +409,7 @@ TEST_F(DBEngineTest, SettingsComeFromTheConfiguration) {
     q->Open("PRAGMA cache_size");
     EXPECT_EQ(q->Fields(0).AsInteger(), -2048);
     q.reset();
-    std::filesystem::remove(PathJoin(sInstallPath, "config.ini"));
+    std::filesystem::remove(PathJoin(Folders().sInstallPath, "config.ini"));
     TConfigReader::Initialize();
 }
 

@@ -114,8 +114,7 @@ private:
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedLog_ = sLogPath;
-        sLogPath = dir_.string();
+        Folders().sLogPath = dir_.string();
         SetLoggingEnabled(true);
         SetLogEncryption(false);
         SetDialogService(&dialogs_);
@@ -139,7 +138,6 @@ protected:
         SetDialogService(nullptr);
         SetMainThreadDispatcher(nullptr);
         SetLoggingEnabled(false);
-        sLogPath = savedLog_;
     }
     std::string LogText() {
         std::string all;
@@ -159,7 +157,7 @@ protected:
 
     TTempDir temp_;
     const fs::path& dir_ = temp_.Path();
-    std::string savedLog_;
+    vx::testing::TScopedState<TFolders> folders_{Folders()};
     TRecordingDialogs dialogs_;
     std::mutex lookupLock_;
     std::vector<std::thread::id> lookupThreads_;

@@ -49,7 +49,7 @@ protected:
         ReadFileBytes(name, bytes);
         return bytes;
     }
-    std::string Today() const { return (fs::path(sLogPath) / "2021-11-07_V3.log.txt").string(); }
+    std::string Today() const { return (fs::path(Folders().sLogPath) / "2021-11-07_V3.log.txt").string(); }
     static std::vector<std::string> Lines(const std::string& bytes) {
         std::vector<std::string> out;
         std::size_t pos = 0;
@@ -64,6 +64,8 @@ protected:
         }
         return out;
     }
+    vx::testing::TScopedState<TFolders, TCountryState, TFormatSettings> state_{Folders(), CountryState(),
+                                                                             FormatSettings()};
     TTempDir dir_;
     TestClock clock_;
 };
@@ -73,7 +75,7 @@ TEST_F(Log, OffWritesNothing) {
     LogMessage("one");
     LogIfEnabled("two");
     LogValues("three", {1.0, 2.0});
-    EXPECT_TRUE(fs::is_empty(sLogPath));
+    EXPECT_TRUE(fs::is_empty(Folders().sLogPath));
     EXPECT_TRUE(CurrentLogFileName().empty());
 }
 
@@ -96,7 +98,7 @@ TEST_F(Log, MidnightStartsANewFileAndDropsTheTimePart) {
     clock_.now = EncodeDateTime(2021, 11, 8, 0, 0, 0, 0);
     LogMessage("after");
     EXPECT_EQ(Read(Today()), "2021/11/07 23:59:59 - before\r\n");
-    EXPECT_EQ(Read((fs::path(sLogPath) / "2021-11-08_V3.log.txt").string()), "2021/11/08 - after\r\n");
+    EXPECT_EQ(Read((fs::path(Folders().sLogPath) / "2021-11-08_V3.log.txt").string()), "2021/11/08 - after\r\n");
 }
 
 TEST_F(Log, EncryptedLineIsOneBase64TextThatDecryptsToTheLine) {
@@ -119,20 +121,20 @@ TEST_F(Log, ValuesUseTheProcessNumberFormat) {
 
 TEST_F(Log, ClearTodaysLogDeletesOnlyTodaysFile) {
     ClearTodaysLog();  // nothing there yet
-    EXPECT_TRUE(fs::is_empty(sLogPath));
+    EXPECT_TRUE(fs::is_empty(Folders().sLogPath));
     clock_.now = EncodeDateTime(2021, 11, 6, 12, 0, 0, 0);
     LogMessage("yesterday");
     clock_.now = EncodeDateTime(2021, 11, 7, 12, 0, 0, 0);
     LogMessage("today");
     ClearTodaysLog();
     EXPECT_FALSE(fs::exists(Today()));
-    EXPECT_TRUE(fs::exists(fs::path(sLogPath) / "2021-11-06_V3.log.txt"));
+    EXPECT_TRUE(fs::exists(fs::path(Folders().sLogPath) / "2021-11-06_V3.log.txt"));
     LogMessage("again");
     EXPECT_EQ(Read(Today()), "2021/11/07 12:00:00 - again\r\n");
 }
 
 TEST_F(Log, MissingFolderLosesTheLineQuietly) {
-    fs::remove_all(sLogPath);
+    fs::remove_all(Folders().sLogPath);
     EXPECT_NO_THROW(LogMessage("lost"));
     EXPECT_FALSE(fs::exists(Today()));
 }

@@ -17,8 +17,6 @@ namespace {
 class MessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedLanguage_ = ApplicationSettings.Settings.Language;
-        savedFormat_ = FormatSettings();
         FormatSettings().DecimalSeparator = ',';
         rows_[{"derozi.db3", "PM7017"}] = {"Sum assured too low", "Versekerde bedrag te laag"};
         rows_[{"derozi.db3", "PM7100"}] = {"Age %d is above %s", "Ouderdom %d is bo %s"};
@@ -35,13 +33,10 @@ protected:
     }
     void TearDown() override {
         SetMessageTextQuery(nullptr);
-        ApplicationSettings.Settings.Language = savedLanguage_;
-        FormatSettings() = savedFormat_;
     }
+    vx::testing::TScopedState<TProgramSettings, TFormatSettings> state_{ProgramSettings(), FormatSettings()};
     std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> rows_;
     std::string lastSql_;
-    std::string savedLanguage_;
-    TFormatSettings savedFormat_;
 };
 
 TEST_F(MessagesTest, LanguageChoosesTheColumn) {
@@ -58,7 +53,7 @@ TEST_F(MessagesTest, LanguageChoosesTheColumn) {
         {"AFRIKAANS", "Sum assured too low", "No quote is open."},
     };
     for (const Case& c : cases) {
-        ApplicationSettings.Settings.Language = c.language;
+        ProgramSettings().ApplicationSettings.Settings.Language = c.language;
         EXPECT_EQ(TKPMErrorLookupServiceRSK::GetErrorMsg("PM7017"), c.pm) << c.language;
         EXPECT_EQ(TKPMErrorLookupServiceRSK::GetAppErrorMsg("DAO.1"), c.app) << c.language;
         EXPECT_EQ(GetAppText("DAO.1"), c.app) << c.language;
@@ -75,7 +70,7 @@ TEST_F(MessagesTest, CodesAreBoundNotPastedAndUnknownCodesGiveEmptyText) {
 
 TEST_F(MessagesTest, FormatAppText) {
     EXPECT_EQ(FormatAppText("SP.QUOT.10", {"Q123"}), "Quote Q123 saved.");
-    ApplicationSettings.Settings.Language = "Afrikaans";
+    ProgramSettings().ApplicationSettings.Settings.Language = "Afrikaans";
     EXPECT_EQ(FormatAppText("SP.QUOT.10", {"Q123"}), "Kwotasie Q123 gestoor.");
     EXPECT_EQ(FormatAppText("NOPE", {"Q123"}), "");
     EXPECT_THROW(FormatAppText("SP.QUOT.10", {}), EConvertError);
@@ -104,7 +99,7 @@ TEST_F(MessagesTest, ExceptionsCarryTheirTextAndCode) {
     EXPECT_STREQ(EDERoziException::Create("PM7017").what(), "Sum assured too low");
     EXPECT_STREQ(EDERoziException::Create("PM0000").what(), "");
     EXPECT_STREQ(EDERoziWarningException::CreateFmt("PM7100", {66, "65"}).what(), "Age 66 is above 65");
-    ApplicationSettings.Settings.Language = "Afrikaans";
+    ProgramSettings().ApplicationSettings.Settings.Language = "Afrikaans";
     EXPECT_STREQ(EDERoziWarningException::CreateFmt("PM7100", {66, "65"}).what(), "Ouderdom 66 is bo 65");
 }
 
@@ -165,14 +160,11 @@ protected:
                 "INSERT INTO FPDERRPF VALUES ('PM7017', 'Sum assured too low', 'Versekerde bedrag te laag');"
                 "INSERT INTO FPDERRPF VALUES ('PM0001', NULL, NULL);");
         }
-        savedLanguage_ = ApplicationSettings.Settings.Language;
         InitializeDBEngineModule(TDBEngineSettings{});
     }
-    void TearDown() override {
-        ApplicationSettings.Settings.Language = savedLanguage_;
-    }
     vx::testing::TTempDir temp_;
-    std::string appDb_, derozi_, savedLanguage_;
+    vx::testing::TScopedState<TProgramSettings> settings_{ProgramSettings()};
+    std::string appDb_, derozi_;
 };
 
 TEST_F(MessagesFromDatabases, LookupsReadTheTables) {
@@ -190,7 +182,7 @@ TEST_F(MessagesFromDatabases, LookupsReadTheTables) {
     EXPECT_EQ(EDERoziValidationException::CreateWithParams("PM7017", {5, "abc"}).Message(),
               "Sum assured too low: 5, abc");
 
-    ApplicationSettings.Settings.Language = "Afrikaans";
+    ProgramSettings().ApplicationSettings.Settings.Language = "Afrikaans";
     EXPECT_EQ(GetAppText("DSNVAL.98"), "Voer asseblief die aansoeker se geboortedatum in.");
     EXPECT_EQ(TKPMErrorLookupServiceRSK::GetAppErrorMsg("SP.QUOT.10"),
               "Die kwotasie kon nie verwerk word nie. Probeer asseblief weer.");

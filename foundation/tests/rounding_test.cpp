@@ -9,6 +9,7 @@
 #include "foundation/codelists.h"
 #include "foundation/rounding.h"
 #include "platform/formatsettings.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
@@ -80,12 +81,10 @@ const RoundCase kRoundCases[] = {
 class RoundingTest : public ::testing::TestWithParam<char> {
 protected:
     void SetUp() override {
-        saved_ = FormatSettings();
         FormatSettings().DecimalSeparator = GetParam();
         FormatSettings().ThousandSeparator = GetParam() == ',' ? ' ' : ',';
     }
-    void TearDown() override { FormatSettings() = saved_; }
-    TFormatSettings saved_;
+    vx::testing::TScopedState<TFormatSettings> format_{FormatSettings()};
 };
 
 TEST_P(RoundingTest, HalfAwayFromZeroOnTheDecimalText) {

@@ -21,7 +21,8 @@ using vx::testing::TTempDir;
 // Runs from the folder "src" of a temporary data root.
 class TempRoot : public ::testing::Test {
 protected:
-    void TearDown() override { ApplyCountry(0); }
+    vx::testing::TScopedState<TFolders, TCountryState, TFormatSettings> state_{Folders(), CountryState(),
+                                                                             FormatSettings()};
     TTempDir dir_;
     const fs::path& root_ = dir_.Path();
     TScopedCurrentDir cwd_{root_ / "src"};
@@ -29,18 +30,18 @@ protected:
 
 TEST_F(TempRoot, FoldersAreCreatedAndDatabasePathsSetWithoutFiles) {
     InitializeDirectories();
-    EXPECT_EQ(fs::path(sSourcePath), fs::current_path());
-    EXPECT_EQ(sHTMLPath, sSourcePath);
-    EXPECT_EQ(fs::path(sInstallPath), root_ / "data" / "Vextor");
-    for (const std::string* p : {&sQuoteLibPath, &sLogPath, &sXMLPath, &sTempPath, &sDBPath, &sPDFPath})
+    EXPECT_EQ(fs::path(Folders().sSourcePath), fs::current_path());
+    EXPECT_EQ(Folders().sHTMLPath, Folders().sSourcePath);
+    EXPECT_EQ(fs::path(Folders().sInstallPath), root_ / "data" / "Vextor");
+    for (const std::string* p : {&Folders().sQuoteLibPath, &Folders().sLogPath, &Folders().sXMLPath, &Folders().sTempPath, &Folders().sDBPath, &Folders().sPDFPath})
         EXPECT_TRUE(fs::is_directory(*p)) << *p;
-    EXPECT_EQ(fs::path(sQuoteLibPath), root_ / "data" / "Vextor" / "QuoteLibrary");
-    EXPECT_EQ(fs::path(sPDFPath), root_ / "home" / "Documents" / "Corvane" / "VextaPDF");
-    EXPECT_EQ(fs::path(sAppDBPath), root_ / "data" / "Vextor" / "DB" / "application.s3db");
-    EXPECT_EQ(fs::path(sDERoziDBPath).filename(), "derozi.db3");
-    EXPECT_EQ(fs::path(sCRMDBPath).filename(), "crm.s3db");
-    EXPECT_EQ(fs::path(sDERoziFPDPRDRLPFPath).filename(), "fpdprdrlpf.s3db");
-    EXPECT_FALSE(fs::exists(sAppDBPath));
+    EXPECT_EQ(fs::path(Folders().sQuoteLibPath), root_ / "data" / "Vextor" / "QuoteLibrary");
+    EXPECT_EQ(fs::path(Folders().sPDFPath), root_ / "home" / "Documents" / "Corvane" / "VextaPDF");
+    EXPECT_EQ(fs::path(Folders().sAppDBPath), root_ / "data" / "Vextor" / "DB" / "application.s3db");
+    EXPECT_EQ(fs::path(Folders().sDERoziDBPath).filename(), "derozi.db3");
+    EXPECT_EQ(fs::path(Folders().sCRMDBPath).filename(), "crm.s3db");
+    EXPECT_EQ(fs::path(Folders().sDERoziFPDPRDRLPFPath).filename(), "fpdprdrlpf.s3db");
+    EXPECT_FALSE(fs::exists(Folders().sAppDBPath));
 }
 
 TEST_F(TempRoot, DocumentsFolderFollowsUserDirs) {
@@ -51,24 +52,24 @@ TEST_F(TempRoot, DocumentsFolderFollowsUserDirs) {
         std::fclose(f);
     }
     InitializeDirectories();
-    EXPECT_EQ(fs::path(sPDFPath), root_ / "home" / "Dokumente" / "Corvane" / "VextaPDF");
+    EXPECT_EQ(fs::path(Folders().sPDFPath), root_ / "home" / "Dokumente" / "Corvane" / "VextaPDF");
 }
 
 TEST(Country, ApplyCountrySwitchesCodeCurrencyFormatAndCompany) {
     ApplyCountry(1);
-    EXPECT_EQ(CurrentCountry, 1);
-    EXPECT_EQ(CountryCode, "NAB");
-    EXPECT_EQ(CurrencySymbol, "N$");
+    EXPECT_EQ(CountryState().CurrentCountry, 1);
+    EXPECT_EQ(CountryState().CountryCode, "NAB");
+    EXPECT_EQ(CountryState().CurrencySymbol, "N$");
     EXPECT_EQ(FormatSettings().CurrencyString, "N$");
-    EXPECT_EQ(CompanyName, "Corvane Brellow Namibia Limited");
+    EXPECT_EQ(CountryState().CompanyName, "Corvane Brellow Namibia Limited");
     ApplyCountry(0);
-    EXPECT_EQ(CountryCode, "RSA");
+    EXPECT_EQ(CountryState().CountryCode, "RSA");
     EXPECT_EQ(FormatSettings().CurrencyString, "R");
-    EXPECT_EQ(CompanyName, "Corvane Brellow Life Limited");
+    EXPECT_EQ(CountryState().CompanyName, "Corvane Brellow Life Limited");
     ApplyCountry(7);
-    EXPECT_EQ(CountryCode, "");
-    EXPECT_EQ(CurrencySymbol, "");
-    EXPECT_EQ(CompanyName, "Corvane Brellow Life Limited");
+    EXPECT_EQ(CountryState().CountryCode, "");
+    EXPECT_EQ(CountryState().CurrencySymbol, "");
+    EXPECT_EQ(CountryState().CompanyName, "Corvane Brellow Life Limited");
     ApplyCountry(0);
 }
 
@@ -87,7 +88,7 @@ TEST(Country, ProcessFormatWritesAndReadsTheApplicationForms) {
     for (std::uint8_t country : {std::uint8_t{0}, std::uint8_t{1}}) {
         ApplyCountry(country);
         EXPECT_EQ(FormatGrouped(1234.5, 2), "1 234,50");
-        EXPECT_EQ(Format("%.2n|%m", {1234.5, 1234.5}), "1 234,50|" + CurrencySymbol + "1 234,50");
+        EXPECT_EQ(Format("%.2n|%m", {1234.5, 1234.5}), "1 234,50|" + CountryState().CurrencySymbol + "1 234,50");
         EXPECT_EQ(FloatToStr(1234.5), "1234,5");
         TDateTime d = 0;
         ASSERT_TRUE(TryStrToDate("2021-11-17", d));
@@ -97,6 +98,21 @@ TEST(Country, ProcessFormatWritesAndReadsTheApplicationForms) {
         EXPECT_EQ(FormatDateTime("dddddd", d), "Wednesday, November 17, 2021");
     }
     ApplyCountry(0);
+}
+
+TEST(StartupState, ScopedStatePutsTheRecordsBack) {
+    const TFolders folders = Folders();
+    const std::uint8_t country = CountryState().CurrentCountry;
+    const char decimal = FormatSettings().DecimalSeparator;
+    {
+        vx::testing::TScopedState state(Folders(), CountryState(), FormatSettings());
+        Folders().sLogPath = "/elsewhere/Log";
+        ApplyCountry(country == 1 ? 0 : 1);
+        FormatSettings().DecimalSeparator = decimal == '#' ? '@' : '#';
+    }
+    EXPECT_EQ(Folders().sLogPath, folders.sLogPath);
+    EXPECT_EQ(CountryState().CurrentCountry, country);
+    EXPECT_EQ(FormatSettings().DecimalSeparator, decimal);
 }
 
 struct PlaceholderCase {

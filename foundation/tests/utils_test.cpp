@@ -133,11 +133,9 @@ TEST(SafeFileName, ReplacesInvalidCharactersOnly) {
 class TolerantNumbers : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = FormatSettings();
         ApplyCountry(0);  // application format: decimal ",", thousands " "
     }
-    void TearDown() override { FormatSettings() = saved_; }
-    TFormatSettings saved_;
+    vx::testing::TScopedState<TCountryState, TFormatSettings> state_{CountryState(), FormatSettings()};
 };
 
 TEST_F(TolerantNumbers, AppFormat) {

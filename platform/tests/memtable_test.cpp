@@ -8,6 +8,7 @@
 #include "platform/formatsettings.h"
 #include "platform/memtable.h"
 #include "platform/sqlite.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
@@ -16,7 +17,6 @@ namespace {
 class MemTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = FormatSettings();
         FormatSettings() = RegionalFormatSettings();
         t_.SetName("Benefits");
         t_.AddFieldDef("LIFE_ASSURED_SEQ_NO", TFieldType::ftString, 10);
@@ -28,7 +28,6 @@ protected:
         for (auto& r : rows) Add(r[0], r[1], 1000.0 * std::stoi(r[1]));
         t_.First();
     }
-    void TearDown() override { FormatSettings() = saved_; }
     void Add(const std::string& life, const std::string& seq, double amount) {
         t_.Append();
         t_.FieldByName("life_assured_seq_no").SetAsString(life);
@@ -43,7 +42,7 @@ protected:
     }
     std::string Current() { return t_.FieldByName("SEQ_NO").AsString(); }
     TMemTable t_;
-    TFormatSettings saved_;
+    vx::testing::TScopedState<TFormatSettings> format_{FormatSettings()};
 };
 
 TEST_F(MemTableTest, AppendEditPostCancelDelete) {

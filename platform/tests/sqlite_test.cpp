@@ -36,12 +36,10 @@ std::string ScalarText(TSQLiteConnection& c, const std::string& sql) {
 class SQLiteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = FormatSettings();
         FormatSettings() = RegionalFormatSettings();
     }
-    void TearDown() override { FormatSettings() = saved_; }
     TTempDir dir_;
-    TFormatSettings saved_;
+    vx::testing::TScopedState<TFormatSettings> format_{FormatSettings()};
 };
 
 TEST_F(SQLiteTest, TheBuildIsSQLCipher) {

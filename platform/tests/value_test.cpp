@@ -2,6 +2,7 @@
 
 #include "platform/formatsettings.h"
 #include "platform/value.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
@@ -10,15 +11,13 @@ namespace {
 class ValueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = FormatSettings();
         FormatSettings().DecimalSeparator = ',';
         FormatSettings().ThousandSeparator = ' ';
         FormatSettings().ShortDateFormat = "yyyy-mm-dd";
         FormatSettings().DateSeparator = '-';
         FormatSettings().LongTimeFormat = "hh:nn:ss";
     }
-    void TearDown() override { FormatSettings() = saved_; }
-    TFormatSettings saved_;
+    vx::testing::TScopedState<TFormatSettings> format_{FormatSettings()};
 };
 
 TEST_F(ValueTest, TextOfEachKind) {

@@ -19,7 +19,6 @@ using vx::testing::TTempDir;
 class DataEntityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = FormatSettings();
         FormatSettings() = RegionalFormatSettings();
         InitializeDirectories();
         InitializeDBEngineModule(TDBEngineSettings{});
@@ -38,7 +37,6 @@ protected:
     void TearDown() override {
         engine_.reset();
         InitializeDBEngineModule(TDBEngineSettings{});
-        FormatSettings() = saved_;
     }
     static std::string Seqs(TBaseDataEntity& e) {
         std::string s;
@@ -46,7 +44,7 @@ protected:
         return s;
     }
     TTempDir dir_;
-    TFormatSettings saved_;
+    vx::testing::TScopedState<TFolders, TFormatSettings> state_{Folders(), FormatSettings()};
     std::string db_;
     std::unique_ptr<TDBEngine> engine_;
 };

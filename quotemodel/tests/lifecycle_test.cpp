@@ -84,7 +84,7 @@ TEST_F(LifecycleTest, NewQuoteRowsDefaultsAndDocumentCode) {
 }
 
 TEST_F(LifecycleTest, DocumentCounterRaisesTheStoredNumber) {
-    const std::string folder = sDBPath;
+    const std::string folder = Folders().sDBPath;
     TMemIniFile ini(PathJoin(folder, kDocCodeFileName));
     ini.WriteInteger("DOCCODE", "REFNO", 41);
     ini.UpdateFile();
@@ -103,26 +103,26 @@ TEST_F(LifecycleTest, ACounterThatCannotBeWrittenFailsTheNewQuote) {
     EXPECT_THROW(q.InitializeDAO(""), Exception);
     EXPECT_NE(env_.LogText().find("Exception(GenerateDOCCode -> INI.UpdateFile)"), std::string::npos);
     // A counter at its largest value hands out nothing either.
-    TMemIniFile ini(PathJoin(sDBPath, kDocCodeFileName));
+    TMemIniFile ini(PathJoin(Folders().sDBPath, kDocCodeFileName));
     ini.WriteInteger("DOCCODE", "REFNO", 2147483647);
     ini.UpdateFile();
-    EXPECT_THROW(NextDocumentCode(sDBPath), Exception);
+    EXPECT_THROW(NextDocumentCode(Folders().sDBPath), Exception);
 }
 
 // A counter that cannot be read would start over at 1 and hand out codes again.
 TEST_F(LifecycleTest, AnUnreadableCounterHandsOutNothing) {
     for (const char* stored : {"12x", "-5", "abc"}) {
         SCOPED_TRACE(stored);
-        TMemIniFile ini(PathJoin(sDBPath, kDocCodeFileName));
+        TMemIniFile ini(PathJoin(Folders().sDBPath, kDocCodeFileName));
         ini.WriteString("DOCCODE", "REFNO", stored);
         ini.UpdateFile();
-        EXPECT_THROW(NextDocumentCode(sDBPath), Exception);
-        EXPECT_EQ(TMemIniFile(PathJoin(sDBPath, kDocCodeFileName)).ReadString("DOCCODE", "REFNO", ""), stored);
+        EXPECT_THROW(NextDocumentCode(Folders().sDBPath), Exception);
+        EXPECT_EQ(TMemIniFile(PathJoin(Folders().sDBPath, kDocCodeFileName)).ReadString("DOCCODE", "REFNO", ""), stored);
     }
-    TMemIniFile ini(PathJoin(sDBPath, kDocCodeFileName));
+    TMemIniFile ini(PathJoin(Folders().sDBPath, kDocCodeFileName));
     ini.WriteString("DOCCODE", "REFNO", " 7 ");
     ini.UpdateFile();
-    EXPECT_EQ(NextDocumentCode(sDBPath), "0000000008");
+    EXPECT_EQ(NextDocumentCode(Folders().sDBPath), "0000000008");
     // One that is there but cannot be read is no missing counter.
     const std::string blocked = env_.Dir().File("blocked");
     std::filesystem::create_directories(PathJoin(blocked, kDocCodeFileName));
@@ -203,7 +203,7 @@ TEST_F(LifecycleTest, LoadedQuoteThroughTheFileStore) {
     q.InitializeDAO(file);
     EXPECT_EQ(env_.QuoteFileStore.Loads, 1);
     EXPECT_EQ(q.Code(), "0000000777");  // no new code for a loaded quote
-    EXPECT_FALSE(std::filesystem::exists(PathJoin(sDBPath, kDocCodeFileName)));
+    EXPECT_FALSE(std::filesystem::exists(PathJoin(Folders().sDBPath, kDocCodeFileName)));
     EXPECT_EQ(q.SpecialQuote(), "No");
     EXPECT_DOUBLE_EQ(q.StartPremium(), 512.75);
     EXPECT_TRUE(q.IsFastTrack());
