@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/aesencrypt.h"
 #include "platform/base64.h"
@@ -93,6 +97,31 @@ TEST_F(AESKey, KeyDecidesAndCheckedDecryptionRejectsOtherKeys) {
     TAESEncrypt::InitializeDefault();
     EXPECT_NE(TAESEncrypt::EncryptString("[Advisers]\r\nName=Thandi Nkosi\r\n"), enc);
     EXPECT_FALSE(TAESEncrypt::TryDecryptString(enc, plain));
+}
+
+// Readers never see a phrase half replaced. The phrases differ in length and in
+// every character, so an unguarded copy during an assignment shows up as a mix
+// (or a crash) within a few thousand rounds; guarded, the test runs its time out.
+TEST_F(AESKey, PassPhraseSetAndReadFromSeveralThreads) {
+    const std::string shortPhrase(40, 'a'), longPhrase(400, 'b');
+    std::atomic<bool> stop{false};
+    std::atomic<long> torn{0}, reads{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t)
+        readers.emplace_back([&] {
+            while (!stop.load(std::memory_order_relaxed)) {
+                const std::string p = StringEncryptionPassPhrase();
+                if (p != shortPhrase && p != longPhrase) torn.fetch_add(1);
+                reads.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    for (long i = 0; torn.load() == 0 && std::chrono::steady_clock::now() < until; ++i)
+        SetStringEncryptionPassPhrase(i % 2 ? longPhrase : shortPhrase);
+    stop = true;
+    for (std::thread& t : readers) t.join();
+    EXPECT_EQ(torn.load(), 0) << "of " << reads.load() << " reads";
+    EXPECT_GT(reads.load(), 0);
 }
 
 TEST_F(AESKey, ShortKeyTextFillsTheRestWithZeros) {

@@ -50,7 +50,19 @@ TEST_F(DBCacheTest, KeysFromParts) {
     EXPECT_EQ(TDBCache::BuildUniqueValue({}), "");
     EXPECT_EQ(TDBCache::BuildUniqueValue(std::vector<std::string>{"a", "", "b"}), "a__b");
     // Parts holding the separator never give another parts' key.
-    EXPECT_NE(TDBCache::BuildUniqueValue({"a_b", "c"}), TDBCache::BuildUniqueValue({"a", "b_c"}));
+    const struct {
+        std::vector<std::string> one, other;
+    } apart[] = {
+        {{"a_b", "c"}, {"a", "b_c"}},
+        {{"a\\", "b"}, {"a_b"}},      // an escape character at the end of a part
+        {{"a\\_b"}, {"a", "b"}},
+        {{"a\\", "_b"}, {"a_", "\\b"}},
+        {{"_"}, {"", ""}},
+        {{"\\"}, {"\\\\"}},
+    };
+    for (const auto& c : apart)
+        EXPECT_NE(TDBCache::BuildUniqueValue(c.one), TDBCache::BuildUniqueValue(c.other))
+            << TDBCache::BuildUniqueValue(c.one);
     TDBCache::Initialize(true, false);
     EXPECT_EQ(TDBCache::BuildUniqueValue({"01", "M", "RSA"}), "");
 }

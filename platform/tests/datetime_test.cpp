@@ -225,6 +225,24 @@ TEST(StrToDate, TwoDigitYearsUseTheCenturyWindow) {
     EXPECT_EQ(y, cy + 40);
 }
 
+// The window spans the 100 years from 50 years back: its first year is the earliest.
+TEST(StrToDate, TwoDigitYearsAtTheEdgesOfTheWindow) {
+    const TFormatSettings dmy = DayFirst();
+    int cy, cm, cd;
+    DecodeDate(Date(), cy, cm, cd);
+    // Offsets of the year meant from the current one; -50 and 50 are typed alike.
+    for (const int offset : {-50, -49, -1, 0, 1, 49}) {
+        const int expected = cy + offset;
+        char typed[8];
+        std::snprintf(typed, sizeof typed, "%02d", expected % 100);
+        TDateTime v = 0;
+        ASSERT_TRUE(TryStrToDate(std::string("01/02/") + typed, v, dmy)) << typed;
+        int y, m, d;
+        DecodeDate(v, y, m, d);
+        EXPECT_EQ(y, expected) << typed;
+    }
+}
+
 TEST(StrToTime, Forms) {
     const TFormatSettings app = AppFormat();
     TDateTime v = 0;
@@ -239,6 +257,10 @@ TEST(StrToTime, Forms) {
     EXPECT_FALSE(TryStrToTime("13", v, app));
     EXPECT_FALSE(TryStrToTime("13 PM", v, app));
     EXPECT_FALSE(TryStrToTime("10:61", v, app));
+    // The twelve-hour clock has no hour 0.
+    EXPECT_FALSE(TryStrToTime("0:30 AM", v, app));
+    EXPECT_FALSE(TryStrToTime("0 PM", v, app));
+    EXPECT_FALSE(TryStrToDateTime("2021-11-17 0:30 PM", v, app));
 }
 
 TEST(DateSpans, YearsAndMonthsBetween) {

@@ -101,6 +101,32 @@ TEST(MemIniFile, ValuesCannotAddLines) {
     EXPECT_EQ(back.ReadString("S", "note", ""), "one  [Evil]  key=1");
 }
 
+TEST(MemIniFile, NamesCannotAddLinesOrSections) {
+    const struct {
+        const char* section;
+        const char* key;
+        const char* readSection;  // as the saved text reads back
+        const char* readKey;
+    } cases[] = {
+        {"S", "k\r\n[Evil]\r\nx", "S", "k  [Evil]  x"},
+        {"S", "k\nx=1", "S", "k x"},  // the value after the first "=" on reading
+        {"S", "k\rx", "S", "k x"},
+        {"S\r\n[Evil]", "k", "S  [Evil]", "k"},
+        {"S]\nk=1\n[Evil", "k", "S] k=1 [Evil", "k"},
+        {"S\r", "k", "S", "k"},        // trimmed on reading
+    };
+    for (const auto& c : cases) {
+        TMemIniFile ini;
+        ini.WriteString(c.section, c.key, "v");
+        const std::string text = ini.GetText();
+        TMemIniFile back;
+        back.SetText(text);
+        EXPECT_EQ(back.ReadSections(), (Names{c.readSection})) << text;
+        EXPECT_EQ(back.ReadSection(c.readSection), (Names{c.readKey})) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;  // section, key, blank line
+    }
+}
+
 TEST(MemIniFile, SectionExistsNeedsAKey) {
     TMemIniFile ini;
     ini.SetText("[Empty]\r\n[Full]\r\nk=\r\n");

@@ -197,6 +197,9 @@ TEST(StringList, EditingAndRangeErrors) {
     EXPECT_THROW(l.Delete(3), Exception);
     EXPECT_THROW(l.Insert(5, "x"), Exception);
     EXPECT_THROW(l.SetStrings(-1, "x"), Exception);
+    EXPECT_THROW(l.SetStrings(3, "x"), Exception);  // one past the last entry
+    EXPECT_THROW(l.Insert(4, "x"), Exception);
+    EXPECT_EQ(l.Count(), 3);
 
     l.AddStrings(l);
     EXPECT_EQ(l.Count(), 6);

@@ -273,6 +273,7 @@ TEST(StrToFloat, StrictParsing) {
         {"0,1", true, false, 0.1},
         {"1e400", false, false, 0},
         {"1e-400", true, true, 0},
+        {"-1e-400", true, true, -0.0},  // underflow keeps the sign
         {"", false, false, 0},
         {"   ", false, false, 0},
         {",", false, false, 0},
@@ -292,11 +293,13 @@ TEST(StrToFloat, StrictParsing) {
         EXPECT_EQ(TryStrToFloat(c.text, v, app), c.commaOk) << c.text;
         if (c.commaOk) {
             EXPECT_EQ(v, c.value) << c.text;
+            EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
         }
         v = -99;
         EXPECT_EQ(TryStrToFloat(c.text, v, dot), c.dotOk) << c.text;
         if (c.dotOk) {
             EXPECT_EQ(v, c.value) << c.text;
+            EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
         }
     }
     // Round trip of the general form is exact at 15 digits.

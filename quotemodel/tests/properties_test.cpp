@@ -214,9 +214,11 @@ TEST_F(PropertyTest, SpecialQuoteKeepsYesAndNo) {
 TEST_F(PropertyTest, PolicyConformingHasItsOwnRule) {
     auto target = Watch("PolicyConforming");
     q_.SetChanged(false);
+    const auto generation = q_.WriteGeneration();
     q_.SetPolicyConforming("Yes");
     EXPECT_EQ(q_.PolicyConforming(), "Yes");
     EXPECT_FALSE(q_.Changed());
+    EXPECT_NE(q_.WriteGeneration(), generation);  // memoised answers must not outlive it
     q_.SetPolicyConforming("Yes");
     EXPECT_EQ(target->Pushes, 2);
     ApplyCountry(1);
