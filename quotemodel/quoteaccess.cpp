@@ -365,7 +365,11 @@ const TPropertyTable& TKDesignerQuoteDataEntity::ClassProperties() {
             Property<&Q::GetLifeAssuredDateOfBirthAsString>("LifeAssuredDateOfBirthAsString"),
             Property<&Q::ReadLifeAssuredOvalisNewAppOption, &Q::WriteLifeAssuredOvalisNewAppOption>(
                 "LifeAssuredOvalisNewAppOption"),
-            Property<&Q::IsFastTrack>("IsFastTrack"),
+            Property<&Q::IsFastTrack, &Q::SetIsFastTrack>("IsFastTrack"),
+            Property<&Q::PolicyNumber, &Q::SetPolicyNumber>("PolicyNumber"),
+            Property<&Q::RateDate>("RateDate"),
+            Property<&Q::QuoteStatusLog>("QuoteStatusLog"),
+            Property<&Q::LifeAssuredQuoteStatusLog>("LifeAssuredQuoteStatusLog"),
             Property<&Q::EmailRecipients, &Q::SetEmailRecipients>("EmailRecipients"),
             Property<&Q::EmailSender, &Q::SetEmailSender>("EmailSender"),
             Property<&Q::EmailSubject, &Q::SetEmailSubject>("EmailSubject"),

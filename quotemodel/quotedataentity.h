@@ -265,6 +265,65 @@ public:
     // Called with the kind of each table whose cascade starts (tests and diagnostics).
     void SetCascadeTrace(std::function<void(TQuoteTable)> trace) { cascadeTrace_ = std::move(trace); }
 
+    // Status, locking and numbering (quotestatus.cpp). A status is stored as the
+    // decimal text of a signed byte in FullApplication and read back as a byte, so an
+    // unset status reads 255. Writes asked from another thread run on the main thread.
+    void SetQuoteStatus(std::int8_t status);
+    std::uint8_t GetQuoteStatus() const;
+    void SetLifeAssuredQuoteStatus(std::int8_t status);
+    std::uint8_t GetLifeAssuredQuoteStatus() const;
+    std::string QuoteStatusLog() const;
+    std::string LifeAssuredQuoteStatusLog() const;
+    bool IsSubmitted() const;
+    bool IsLivesLocked() const;
+    bool IsQuoteLocked() const;
+    bool CanChangeRefNumber() const;
+    bool CanUpdateCRM() const;
+    void UnlockAndReset();
+    void GenerateReferenceNo(bool IgnoreSafetyCheck);
+    void ReIndexBenefitSequences(bool SaveBookmarks);
+    // Runs work on the main thread and waits for it: the way a worker (the
+    // submission) saves the quote or touches it in any other way.
+    void RunOnMainThread(const std::function<void()>& work);
+    std::string ReadPolicyNumber() const;
+    void WritePolicyNumber(const std::string& value);
+    std::string PolicyNumber() const { return ReadPolicyNumber(); }
+    void SetPolicyNumber(const std::string& value) { WritePolicyNumber(value); }
+    // Ignored while the quote is locked.
+    void WriteIsFastTrack(bool value);
+    void SetIsFastTrack(bool value) { WriteIsFastTrack(value); }
+    TDateTime RateDate() const;
+
+    // Lives, life roles and applicant roles (quotelives.cpp).
+    void InsertLifeAssuredWithNumber(const std::string& LifeNr);
+    void InsertLifeRoleWithNumber(const std::string& LifeNr);
+    void InsertApplicantRoleWithNumber(const std::string& ClientNr);
+    bool SelectApplicantRole(const std::string& ANr);
+    bool SelectApplicant(const std::string& SeqNo) { return SelectApplicantRole(SeqNo); }
+    std::string SelectLifeAssuredWithCRMID(std::int32_t CRMID);
+    std::string GetLifeAssuredWithCRMID(std::int32_t CRMID);
+    std::string GetLifeAssuredTitleCode(const std::string& LACode);
+    std::string GetLastDeathLifeAssuredTitleCode();
+    std::string LifeAssuredDescription() const;
+    std::string LifeAssuredDescriptionWithID() const;
+    std::string ApplicantDescription() const;
+    std::string ApplicantDescriptionWithID() const;
+    std::string PremiumPayerDescription() const;
+    std::string GetLifeAssuredDescriptionWithTitle(const std::string& ALanguage);
+    std::string GetSecondLifeAssuredDescriptionWithTitle(const std::string& ALanguage);
+    std::string GetLastDeathAndInsuredLifeDescriptionWithTitle(const std::string& ALanguage);
+    bool ShowSubLifeName() const;
+    bool IsApplicantLegalEntity() const;
+    bool IsPremiumPayerSameAsQuoteUsers(const std::string& PremiumPayerID);
+    void GetClientDatasetRecordCounts(int& LA, int& Ben, int& Rider) const;
+    bool HasLifeAssuredProfessionalOccupation() const;
+    // Descriptions of lives.
+    std::string GetLifeAssuredDescription() const;
+    std::string GetLifeAssuredDescriptionFromCode(const std::string& LACode, int MIDesc);
+    std::string GetSecondLifeAssuredDescription();
+    std::string GetNameAndSurnameFromCode(const std::string& LACode);
+    std::string CurrentLifeNameAndSurname() const;
+
     // Members (see the field list of the model).
     std::unique_ptr<TDoesLifeHaveMainBenefitsCache> DoesLifeHaveMainBenefitsCache;
     std::unique_ptr<quotetables::TApplicants> Applicants;

@@ -1,6 +1,7 @@
 #include "quotemodel/testing/quotetesting.h"
 
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 
 #include "foundation/clock.h"
@@ -17,6 +18,54 @@ namespace vx::testing {
 std::string TFakeProductDefinitions::GetInsurableInterestCode(const std::string& insurableSubcode) {
     auto it = InsurableInterestCodes.find(insurableSubcode);
     return it == InsurableInterestCodes.end() ? std::string() : it->second;
+}
+
+std::string TFakeProductDefinitions::GetTitleAbrDescr(std::int32_t title, const std::string& language) {
+    auto it = TitleAbbreviations.find(title);
+    if (it == TitleAbbreviations.end()) return {};
+    return language == "A" ? it->second + "." : it->second;
+}
+
+double TFakeProductDefinitions::BenefitCommissionMaximum(const std::string& tableCode, const std::string& moneySource) {
+    auto fee = [this](const std::string& code) {
+        auto it = FeePercentages.find(code);
+        return it == FeePercentages.end() ? 0.0 : it->second;
+    };
+    if (tableCode == "WDLM") return 50;
+    if (tableCode == "RFTS") return fee(moneySource);
+    if (tableCode == "RFTA" || tableCode == "IMVS") return fee("MAW");
+    return 100;
+}
+
+double TFakeProductDefinitions::BenefitCommissionUpfront(const std::string& tableCode, double commission) {
+    if (tableCode == "RFTA" || tableCode == "IMVS") return commission < 2.5 ? commission : 2.5;
+    if (tableCode == "RFTS") return 0;
+    return commission;
+}
+
+bool TFakeProductDefinitions::IsCriticalIllnessBenefit(const std::string& code) {
+    static const std::set<std::string> codes{"HMWT", "HMFT", "HMTT", "HMWG", "HMFF", "HMTF", "HMWF"};
+    return codes.count(code) > 0;
+}
+
+bool TFakeProductDefinitions::IsCriticalIllnessRiderBenefit(const std::string& code) {
+    static const std::set<std::string> codes{"HAWF", "HATF", "HAWG", "HATG"};
+    return codes.count(code) > 0;
+}
+
+double TFakeProductDefinitions::GetSPOMinPremForLargeOrMegaCase(const std::string& type) {
+    auto it = SpecialOfferMinimums.find(Trim(type));
+    return it == SpecialOfferMinimums.end() ? 0.0 : it->second;
+}
+
+bool TFakeExceptionRules::IsLongevityCriticalIllnessRider(const std::string& code) {
+    return code == "CACL" || code == "CAEL";
+}
+
+bool TFakeExceptionRules::IsLongevityDisabilityRider(const std::string& code) {
+    static const std::set<std::string> codes{"TAOL", "TACL", "TADL", "FAAL", "FACL", "FADL",
+                                             "TAXL", "TAYL", "TAZL", "FAXL", "FAYL", "FAZL"};
+    return codes.count(code) > 0;
 }
 
 TDateTime TFakeGeneralRules::SetInceptionDate() {
@@ -73,6 +122,8 @@ TQuoteTestEnvironment::TQuoteTestEnvironment(const std::string& appDatabase) {
     services.ProductDefinitions = &ProductDefinitions;
     services.GeneralRules = &GeneralRules;
     services.QuoteFileStore = &QuoteFileStore;
+    services.ExceptionRules = &ExceptionRules;
+    services.ValidationRules = &ValidationRules;
     services_ = std::make_unique<TScopedQuoteModelServices>(services);
 }
 

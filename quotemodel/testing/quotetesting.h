@@ -5,6 +5,7 @@
 // number of lives, benefits per life and riders per benefit.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,26 @@
 
 namespace vx::testing {
 
-// Product definitions: a fixed tariff and rate date, insurable-interest codes from a map.
+// Product definitions: a fixed tariff and rate date, insurable-interest codes from a
+// map, and the code-list rules as the product definitions state them, over values a
+// test can set.
 class TFakeProductDefinitions : public IProductDefinitions {
 public:
     TDateTime TariffDate = EncodeDate(2021, 9, 1);
     std::map<std::string, std::string> InsurableInterestCodes{{"0", "OWN"}, {"1", "OP01"}};
     int TariffDateCalls = 0;
+    std::map<int, std::string> TitleAbbreviations{{1, "Mr"}, {2, "Mrs"}};
+    std::set<int> ProfessionalOccupations;
+    double CommissionUpfrontDefault = 40;
+    // Fee percentages of the fee table: the money source for "RFTS", "MAW" for "RFTA"/"IMVS".
+    std::map<std::string, double> FeePercentages{{"COMRSP1", 3.5}, {"MAW", 4.25}};
+    double UnderwritingVarnel = 85;
+    double ProfitVarnel = 90;
+    std::set<int> OptionPolicySubcodes{18};
+    int OptionPolicyCalls = 0;
+    std::map<std::string, double> SpecialOfferMinimums;
+    // The longevity lists of the exception rules that IsLongevityRider unites.
+    std::set<std::string> LongevityRiders{"CACL", "CAEL", "TAOL", "FAAL", "IPLL"};
 
     TDateTime GetTariffDate() override {
         ++TariffDateCalls;
@@ -30,6 +45,46 @@ public:
     }
     TDateTime GetRateDate() override { return TariffDate; }
     std::string GetInsurableInterestCode(const std::string& insurableSubcode) override;
+    std::string GetTitleAbrDescr(std::int32_t title, const std::string& language) override;
+    bool GetProfessionalIndicator(std::int32_t occupation) override { return ProfessionalOccupations.count(occupation) > 0; }
+    double GetCommissionUpfrontDefaultPercentage() override { return CommissionUpfrontDefault; }
+    double BenefitCommissionMaximum(const std::string& tableCode, const std::string& moneySource) override;
+    double BenefitCommissionUpfront(const std::string& tableCode, double commission) override;
+    double GetUnderwritingVarnel(const std::string&, const std::string&, const std::string&) override {
+        return UnderwritingVarnel;
+    }
+    double GetProfitVarnel(const std::string&, const std::string&, const std::string&) override { return ProfitVarnel; }
+    bool isRecurringRetiremntAnnuityBenefit(const std::string& code) override { return code == "RFTA"; }
+    bool IsSingleRetirementAnnuityBenefit(const std::string& code) override { return code == "RFTS"; }
+    bool IsInvestmentBenefit(const std::string& code) override { return code == "IMVS"; }
+    bool IsLongevityRider(const std::string& code) override { return LongevityRiders.count(code) > 0; }
+    bool IsCriticalIllnessBenefit(const std::string& code) override;
+    bool IsCriticalIllnessRiderBenefit(const std::string& code) override;
+    bool IsOptionPolicy(std::int32_t subcode) override {
+        ++OptionPolicyCalls;
+        return OptionPolicySubcodes.count(subcode) > 0;
+    }
+    double GetSPOMinPremForLargeOrMegaCase(const std::string& type) override;
+};
+
+// Exception rules: the code lists as the product rules state them.
+class TFakeExceptionRules : public IExceptionRules {
+public:
+    std::set<std::string> IncomeProtectorRiders{"IPLL"};
+    bool IsLongevityCriticalIllnessRider(const std::string& code) override;
+    bool IsLongevityDisabilityRider(const std::string& code) override;
+    bool IsLongevityIncomeProtectorRider(const std::string& code) override {
+        return IncomeProtectorRiders.count(code) > 0;
+    }
+};
+
+// Validation rules: disability table codes of the sample product line.
+class TFakeValidationRules : public IValidationRules {
+public:
+    std::set<std::string> DisabilityCodes{"BALO", "BMFS"};
+    bool IsDisabilityBenefit(const std::string& code) override {
+        return code.size() == 4 && code[0] == 'B' && DisabilityCodes.count(code) > 0;
+    }
 };
 
 // General rules: the inception date of a new quote is the first day of the month
@@ -74,6 +129,8 @@ public:
     TFakeProductDefinitions ProductDefinitions;
     TFakeGeneralRules GeneralRules;
     TFakeQuoteFileStore QuoteFileStore;
+    TFakeExceptionRules ExceptionRules;
+    TFakeValidationRules ValidationRules;
 
 private:
     TTempDir dir_;

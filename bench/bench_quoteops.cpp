@@ -1,0 +1,55 @@
+// Operations of the quote model on a quote of 3 lives x 4 benefits x 4 riders:
+// adding a life with its role, adding and removing a benefit, clearing every
+// calculated value, and the memoised main-benefit question.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "foundation/logger.h"
+#include "quotemodel/testing/quotetesting.h"
+
+namespace {
+
+using namespace vx;
+
+// The application database of the build lies in build/shipped, beside build/bench.
+void FindShippedFolder() {
+    if (std::getenv("VX_SHIPPED_DIR")) return;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) ::setenv("VX_SHIPPED_DIR", (exe.parent_path().parent_path() / "shipped").c_str(), 1);
+}
+
+struct TQuote {
+    TQuote() {
+        FindShippedFolder();
+        env = std::make_unique<testing::TQuoteTestEnvironment>();
+        SetLoggingEnabled(false);
+        quote.InitializeDAO("");
+        testing::BuildQuoteFixture(quote, {3, 4, 4, true, 0, 0, 0});
+    }
+    std::unique_ptr<testing::TQuoteTestEnvironment> env;
+    TKDesignerQuoteDataEntity quote;
+};
+
+void BM_InsertLifeWithRole(benchmark::State& state) {
+    TQuote q;
+    TMemTable& lives = q.quote.LifeAssureds->ClientDataSet();
+    TMemTable& roles = q.quote.LifeRole->ClientDataSet();
+    for (auto _ : state) {
+        q.quote.InsertLifeAssuredWithNumber("9001");
+        q.quote.InsertLifeRoleWithNumber(q.quote.LifeAssuredSeqNo());
+        state.PauseTiming();
+        roles.Last();
+        roles.Delete();
+        lives.Last();
+        lives.Delete();
+        q.quote.SelectFirstLifeRole();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InsertLifeWithRole);
+
+}  // namespace
