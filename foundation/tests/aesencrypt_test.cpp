@@ -106,6 +106,7 @@ TEST_F(AESKey, PassPhraseSetAndReadFromSeveralThreads) {
     const std::string shortPhrase(40, 'a'), longPhrase(400, 'b');
     std::atomic<bool> stop{false};
     std::atomic<long> torn{0}, reads{0};
+    SetStringEncryptionPassPhrase(shortPhrase);
     std::vector<std::thread> readers;
     for (int t = 0; t < 3; ++t)
         readers.emplace_back([&] {
