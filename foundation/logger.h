@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/logsecrets.h"
 #include "platform/datetime.h"
 
 namespace vx {
@@ -33,16 +34,6 @@ void ClearTodaysLog();
 std::string LogFileNameFor(TDateTime day);
 // The file of the last write (empty before the first).
 std::string CurrentLogFileName();
-
-// Masks credentials before text reaches the log: values of authorisation headers and
-// of password, pass phrase, secret, token, API-key, identity-number and cell-number
-// fields (in "name=value", "name: value", JSON and XML forms), and every registered
-// secret value, become "***". LogMessage applies it to every message; online calls may
-// apply it earlier to the requests and responses they log.
-std::string RedactSecrets(std::string_view text);
-// Adds a secret value (pass phrase, key text, database password) that is masked
-// wherever it appears in a log message. Values shorter than 4 characters are ignored.
-void RegisterLogSecret(std::string_view secret);
 
 // Decrypts an encrypted log in place for support: each line that decrypts is replaced
 // by its plain text (trimmed); a line that does not decrypt stays as it was. Written

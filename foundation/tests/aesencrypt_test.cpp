@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/aesencrypt.h"
+#include "foundation/encryptedini.h"
 #include "platform/base64.h"
 #include "platform/exceptions.h"
 #include "platform/inifile.h"
