@@ -1,0 +1,3 @@
+#include "aux/aux.h"
+
+int Aux() { return 2; }

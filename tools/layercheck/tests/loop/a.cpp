@@ -1,0 +1,5 @@
+#include "loop/a.h"
+
+#include "loop/b.h"
+
+int A() { return B(); }
