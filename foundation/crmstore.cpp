@@ -125,7 +125,7 @@ void ResetCRMStoreState() {
     s.titles.clear();
 }
 
-std::string CRMOldClientFilePath() { return PathJoin(sDBPath, "CRMDB.INI"); }
+std::string CRMOldClientFilePath() { return PathJoin(Folders().sDBPath, "CRMDB.INI"); }
 
 std::string FoldName(std::string_view name) {
     std::string out(name);
@@ -294,10 +294,10 @@ void TCRMTransaction::Commit() {
 bool TCRMUser::InitilizeCRMDBStore() {
     TStore& s = Store();
     if (s.engine) FinalizeCRMDBStore();
-    const bool encrypted = !FileIsPlainDatabase(sCRMDBPath);
+    const bool encrypted = !FileIsPlainDatabase(Folders().sCRMDBPath);
     std::string password = encrypted ? ClientStorePassword() : std::string();
     RegisterLogSecret(password);
-    s.engine = new TDBEngine(sCRMDBPath, password, false, false, false);
+    s.engine = new TDBEngine(Folders().sCRMDBPath, password, false, false, false);
     ForgetCRMStoreColumns();
     if (!s.engine->ConnectToDB()) return false;
     try {

@@ -42,7 +42,7 @@ class CRMMountTest : public CRMStoreTest, public ::testing::WithParamInterface<M
 
 TEST_P(CRMMountTest, PlainOnlyWhenTheFileBeginsWithSQLite) {
     const MountCase& c = GetParam();
-    c.make(sCRMDBPath);
+    c.make(Folders().sCRMDBPath);
     ASSERT_EQ(TCRMUser::InitilizeCRMDBStore(), c.connects);
     if (!c.connects) return;
     TCRMUser::PrepareCRMDatabase();
@@ -50,9 +50,9 @@ TEST_P(CRMMountTest, PlainOnlyWhenTheFileBeginsWithSQLite) {
     u->SetSurname("Mokoena-Private-Name");
     ASSERT_TRUE(u->Save());
     TCRMUser::FinalizeCRMDBStore();
-    EXPECT_EQ(DetectDatabaseFile(sCRMDBPath), c.kindAfter);
+    EXPECT_EQ(DetectDatabaseFile(Folders().sCRMDBPath), c.kindAfter);
     if (c.kindAfter == TDatabaseFileKind::Encrypted) {
-        EXPECT_EQ(ReadAllBytes(sCRMDBPath).find("Mokoena-Private-Name"), std::string::npos);
+        EXPECT_EQ(ReadAllBytes(Folders().sCRMDBPath).find("Mokoena-Private-Name"), std::string::npos);
     }
     // Mounted again, the client is there.
     ASSERT_TRUE(TCRMUser::InitilizeCRMDBStore());
@@ -289,7 +289,7 @@ TEST_F(CRMStoreTest, NewClientRowHasNumberGuidAndEmptyTypedValues) {
 
 TEST_F(CRMStoreTest, TwoEnginesAddingClientsAtOnceGetDistinctNumbers) {
     Mount();
-    TDBEngine other(sCRMDBPath, ClientStorePassword(), false, true, false);
+    TDBEngine other(Folders().sCRMDBPath, ClientStorePassword(), false, true, false);
     ASSERT_TRUE(other.ConnectToDB());
     PrepareCRMConnection(*other.DBConnector());
     constexpr int kEach = 60;

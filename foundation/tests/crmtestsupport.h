@@ -13,6 +13,7 @@
 #include "foundation/dbengine.h"
 #include "foundation/directories.h"
 #include "foundation/logger.h"
+#include "foundation/startupstate.h"
 #include "platform/formatsettings.h"
 #include "testsupport/testsupport.h"
 
@@ -27,14 +28,12 @@ protected:
         SetLoggingEnabled(true);
         SetLogEncryption(false);
         ResetCRMStoreState();
-        savedFormat_ = FormatSettings();
         FormatSettings() = ApplicationFormatSettings("R");
         titles_ = MakeTitleDatabase();
     }
     void TearDown() override {
         TCRMUser::FinalizeCRMDBStore();
         titles_.reset();
-        FormatSettings() = savedFormat_;
         SetLoggingEnabled(false);
     }
 
@@ -71,6 +70,7 @@ protected:
     std::string LogText() const { return ReadAllBytes(CurrentLogFileName()); }
 
     TTempDir dir_;
+    TScopedState<TFolders, TFormatSettings> state_{Folders(), FormatSettings()};
 
 private:
     std::unique_ptr<TDBEngine> MakeTitleDatabase() {
@@ -83,7 +83,6 @@ private:
             "INSERT INTO title VALUES (1, 'Mr'), (2, 'Mrs'), (5, 'Dr');");
         return engine;
     }
-    TFormatSettings savedFormat_;
     std::unique_ptr<TDBEngine> titles_;
 };
 
