@@ -9,6 +9,8 @@
 #include <unordered_set>
 
 #include "foundation/aesencrypt.h"
+#include "foundation/encryptedini.h"
+#include "foundation/logsecrets.h"
 #include "foundation/crmstoreinternal.h"
 #include "foundation/crmuser.h"
 #include "foundation/dbengine.h"

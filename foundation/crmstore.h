@@ -1,15 +1,13 @@
 #pragma once
 // The parts of the client store below TCRMUser: its password setting, name folding,
-// the column statements, the conversion record and the insert that takes a client
-// number. The import tool and the tests use them beside TCRMUser's class methods.
+// the column statements and the conversion record. The import tool and the tests use
+// them beside TCRMUser's class methods.
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/sqlite.h"
-#include "platform/value.h"
 
 namespace vx {
 
@@ -43,13 +41,5 @@ void RecordCRMConversion(TSQLiteConnection& connection);
 // Forgets the run's client-number counter and title cache, as a new run would (the
 // store itself stays mounted). For tools and tests that change stores in one run.
 void ResetCRMStoreState();
-
-// Inserts a client row with the given column values (names of CRM columns) in one
-// statement that also takes its number: wantedId when it is above 0 and free, else one
-// more than both the highest number of the table and floor. Another connection that
-// inserts at the same time cannot get the same number. Answers the number; raises on
-// database errors.
-std::int64_t InsertCRMRow(TSQLiteConnection& connection, std::int64_t wantedId, std::int64_t floor,
-                          const std::vector<std::pair<std::string, TValue>>& values);
 
 }  // namespace vx

@@ -1,7 +1,10 @@
 #pragma once
-// Between the client store and the client record; not for other callers.
+// Between the client store and the client record, and for the tests.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/sqlite.h"
 #include "platform/value.h"
@@ -23,6 +26,14 @@ void NoteCRMNumber(std::int64_t id);
 // for "1"; numbers read tolerantly (empty gives 0); date-times likewise, but an empty
 // one is NULL; an empty integer is NULL; other columns the trimmed text.
 TValue CRMColumnValue(TFieldType type, std::string_view text);
+
+// Inserts a client row with the given column values (names of CRM columns) in one
+// statement that also takes its number: wantedId when it is above 0 and free, else one
+// more than both the highest number of the table and floor. Another connection that
+// inserts at the same time cannot get the same number. Answers the number; raises on
+// database errors.
+std::int64_t InsertCRMRow(TSQLiteConnection& connection, std::int64_t wantedId, std::int64_t floor,
+                          const std::vector<std::pair<std::string, TValue>>& values);
 
 // BEGIN IMMEDIATE (the write lock at once, so a read-then-write cannot interleave
 // with another writer) and ROLLBACK unless committed; inside an open transaction it

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "foundation/crmstore.h"
 #include "foundation/crmstoreinternal.h"
 #include "foundation/dbengine.h"
 #include "foundation/logger.h"

@@ -9,6 +9,8 @@
 
 #include "crmtestsupport.h"
 #include "foundation/aesencrypt.h"
+#include "foundation/crmstoreinternal.h"
+#include "foundation/encryptedini.h"
 #include "foundation/utils.h"
 #include "platform/datetime.h"
 
