@@ -148,6 +148,8 @@ std::string FoldName(std::string_view name) {
 void PrepareCRMConnection(TSQLiteConnection& connection) {
     // The import tool writes the same file from another process.
     connection.ExecSQL("PRAGMA busy_timeout = 10000");
+    connection.ExecSQL("PRAGMA journal_mode = WAL");
+    connection.ExecSQL("PRAGMA synchronous = NORMAL");
     int rc = sqlite3_create_function_v2(connection.Handle(), "vx_fold_name", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                         nullptr, FoldFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) connection.RaiseError(rc);

@@ -51,6 +51,10 @@ TEST_P(CRMMountTest, PlainOnlyWhenTheFileBeginsWithSQLite) {
     std::unique_ptr<TCRMUser> u = TCRMUser::CreateNewUser();
     u->SetSurname("Mokoena-Private-Name");
     ASSERT_TRUE(u->Save());
+    // While mounted, the name may sit in the write-ahead log only.
+    const std::string wal = ReadAllBytes(Folders().sCRMDBPath + "-wal");
+    EXPECT_FALSE(wal.empty());
+    if (c.kindAfter == TDatabaseFileKind::Encrypted) EXPECT_EQ(wal.find("Mokoena-Private-Name"), std::string::npos);
     TCRMUser::FinalizeCRMDBStore();
     EXPECT_EQ(DetectDatabaseFile(Folders().sCRMDBPath), c.kindAfter);
     if (c.kindAfter == TDatabaseFileKind::Encrypted) {
