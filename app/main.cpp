@@ -11,6 +11,7 @@
 #include "foundation/dbcache.h"
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
+#include "foundation/ntmutex.h"
 #include "foundation/startup.h"
 #include "platform/textfmt.h"
 
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
         vx::SetProgramArguments(args);
         vx::InitializeFoundation();
         vx::ApplyLogSwitchesFromConfig();
+        if (!vx::TWindowsMutex::IsSingleInstance(vx::kSingleInstanceName, true)) {
+            std::fprintf(stderr, "%s\n", vx::kSingleInstanceRefused);
+            return 1;
+        }
         int rc = 0;
         // A log file that does not exist leaves the start-up to go on as usual.
         if (IsDecryptLogMode(args)) {
@@ -51,6 +56,7 @@ int main(int argc, char** argv) {
         }
         vx::TDBCache::Finalize();
         vx::TAESEncrypt::Finalize();
+        vx::TWindowsMutex::CloseMutex();
         return rc;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Vextor: %s\n", e.what());

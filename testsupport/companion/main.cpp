@@ -8,7 +8,10 @@
 //   sleep MS     sleeps MS milliseconds
 //   lock FILE    takes an exclusive flock on FILE and sleeps until killed
 //   raise N      raises signal N
+//   quiet        closes its standard input, output and error
 //   exit N       ends with code N
+// With VX_COMPANION_ARGS set it first writes its arguments there, one a line, and with
+// VX_COMPANION_EXIT set it ends with that code after the commands.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -36,6 +39,10 @@ void WriteAll(int fd, const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const char* f = std::getenv("VX_COMPANION_ARGS")) {
+        std::ofstream out(f, std::ios::binary);
+        for (int k = 0; k < argc; ++k) out << argv[k] << "\n";
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string cmd = argv[i];
         const std::string arg = i + 1 < argc ? argv[i + 1] : "";
@@ -70,9 +77,12 @@ int main(int argc, char** argv) {
         } else if (cmd == "raise") {
             std::raise(std::atoi(arg.c_str()));
             ++i;
+        } else if (cmd == "quiet") {
+            for (int fd = 0; fd <= 2; ++fd) ::close(fd);
         } else if (cmd == "exit") {
             return std::atoi(arg.c_str());
         }
     }
+    if (const char* code = std::getenv("VX_COMPANION_EXIT")) return std::atoi(code);
     return 0;
 }

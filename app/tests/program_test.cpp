@@ -1,0 +1,47 @@
+// The built Vextor program, run as a user would start it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/namedlock.h"
+#include "platform/process.h"
+#include "testsupport/testsupport.h"
+
+namespace vx {
+namespace {
+
+TEST(VextorProgram, SecondInstanceIsRefused) {
+    vx::testing::TTempDir tmp;
+    const auto run = tmp.Path() / "run";
+    std::filesystem::create_directories(run);
+    ::chmod(run.c_str(), 0700);
+    vx::testing::TScopedEnv runtime("XDG_RUNTIME_DIR", run.c_str());
+    vx::testing::TScopedCurrentDir cwd(VX_SHIPPED_FOLDER);
+
+    TProcessOptions vextor;
+    vextor.Argv = {VX_VEXTOR_PROGRAM};
+    vextor.CaptureOutput = true;
+    vextor.TimeoutMs = 60000;
+    auto r = RunProcess(vextor);
+    EXPECT_TRUE(r.Exited);
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+
+    // Another running instance: a process holding the program's lock.
+    TProcessOptions holder;
+    holder.Argv = {VX_COMPANION, "lock", LockFileName("VVVVVVexta")};
+    holder.Wait = false;
+    const auto h = RunProcess(holder);
+    for (int i = 0; i < 500 && !IsNamedLockHeld("VVVVVVexta"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    r = RunProcess(vextor);
+    ::kill(h.Pid, SIGKILL);
+    EXPECT_TRUE(r.Exited);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Output, "Vexta seems to be running. Only one instance allowed.\n");
+}
+
+}  // namespace
+}  // namespace vx
