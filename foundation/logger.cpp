@@ -1,6 +1,7 @@
 #include "foundation/logger.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,9 +40,16 @@ std::string StripLineBreaks(std::string_view s) {
 }
 
 bool AppendLine(const std::string& fileName, const std::string& line) {
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    std::string buf = line;
+    // A writer killed in the middle of a line leaves it without its line break; ending
+    // it first keeps this line whole instead of glueing it onto the fragment.
+    std::string buf;
+    struct stat st {};
+    char last = '\n';
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
+        buf = last == '\r' ? "\n" : "\r\n";
+    buf += line;
     buf += "\r\n";
     const char* p = buf.data();
     std::size_t left = buf.size();
@@ -63,6 +71,8 @@ bool AppendLine(const std::string& fileName, const std::string& line) {
 }  // namespace
 
 void InitializeLogger() {
+    // A rewrite whose folder could not be synced has succeeded, but the log should say so.
+    SetFileWarningHandler([](std::string_view text) { LogMessage(text); });
     std::lock_guard<std::mutex> lock(gLogMutex);
     gLogFormat = FormatSettings();
     gCurrentFile.clear();

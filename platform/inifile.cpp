@@ -1,7 +1,10 @@
 // In-memory INI document and the whole-file helpers behind it.
 #include "platform/inifile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,7 +57,72 @@ std::string FolderOf(const std::string& fileName) {
     return fileName.substr(0, slash);
 }
 
+std::atomic<TFileWarningHandler> gFileWarning{nullptr};
+
+void Warn(const std::string& text) {
+    if (const TFileWarningHandler handler = gFileWarning.load()) handler(text);
+}
+
+// The writer's process id when name is one of our temporary files of the target
+// called base ("<base>.<pid>-<counter>-<8 hex digits>.tmp"), else 0.
+pid_t TemporaryFileWriter(std::string_view name, std::string_view base) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (name.size() <= base.size() + 1 + kEnd.size() || name.substr(0, base.size()) != base ||
+        name[base.size()] != '.' || name.substr(name.size() - kEnd.size()) != kEnd)
+        return 0;
+    const std::string_view mid = name.substr(base.size() + 1, name.size() - base.size() - 1 - kEnd.size());
+    std::size_t i = 0;
+    auto digits = [&](std::size_t max, bool hex) {
+        const std::size_t from = i;
+        while (i < mid.size() && i - from < max &&
+               ((mid[i] >= '0' && mid[i] <= '9') || (hex && mid[i] >= 'a' && mid[i] <= 'f')))
+            ++i;
+        return i - from;
+    };
+    long pid = 0;
+    const std::size_t pidDigits = digits(9, false);
+    if (pidDigits == 0 || i >= mid.size() || mid[i] != '-') return 0;
+    for (std::size_t k = 0; k < pidDigits; ++k) pid = pid * 10 + (mid[k] - '0');
+    ++i;
+    if (digits(10, false) == 0 || i >= mid.size() || mid[i] != '-') return 0;
+    ++i;
+    if (digits(8, true) != 8 || i != mid.size()) return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Removes what killed writers of the same target left behind. A temporary file is
+// only taken when its writer's process is gone and nobody holds its lock (a writer
+// in another process namespace, where the process id means nothing, still does);
+// our own process's files may belong to a write in another thread.
+void RemoveDeadTemporaries(int dirFd, const std::string& fileName) {
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    const int listFd = ::dup(dirFd);
+    if (listFd < 0) return;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    ::rewinddir(dir);
+    const pid_t self = ::getpid();
+    while (const dirent* e = ::readdir(dir)) {
+        const pid_t writer = TemporaryFileWriter(e->d_name, base);
+        if (writer <= 0 || writer == self) continue;
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
+
+void SetFileWarningHandler(TFileWarningHandler handler) { gFileWarning.store(handler); }
 
 // ---- whole-file helpers ----
 
@@ -107,6 +175,8 @@ bool WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool p
         if (fd < 0 && errno != EEXIST) return fail(ErrorText("Cannot create file", fileName, errno));
     }
     if (fd < 0) return fail(ErrorText("Cannot create file", fileName, EEXIST));
+    // Held until the file is closed: tells a cleaner that the writer lives.
+    ::flock(fd, LOCK_EX | LOCK_NB);
 
     auto abandon = [&](const char* what, int err) {
         ::close(fd);
@@ -133,12 +203,18 @@ bool WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool p
         ::unlink(tmp.c_str());
         return fail(ErrorText("Cannot create file", fileName, err));
     }
-    // Make the rename itself durable.
-    const int dir = ::open(FolderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    // Make the rename itself durable. The new contents are in place either way, so a
+    // failure here is a warning, not a failed write.
+    const std::string folder = FolderOf(fileName);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        Warn(ErrorText("Cannot open folder", folder, errno) + ", so writing \"" + fileName + "\" may not last");
+        return true;
     }
+    if (::fsync(dir) != 0)
+        Warn(ErrorText("Cannot sync folder", folder, errno) + ", so writing \"" + fileName + "\" may not last");
+    RemoveDeadTemporaries(dir, fileName);
+    ::close(dir);
     return true;
 }
 

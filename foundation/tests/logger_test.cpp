@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +21,7 @@
 #include "platform/formatsettings.h"
 #include "platform/inifile.h"
 #include "foundation/tests/manualclock.h"
+#include "testsupport/syncfaults.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -137,6 +143,143 @@ TEST_F(Log, MissingFolderLosesTheLineQuietly) {
     fs::remove_all(Folders().sLogPath);
     EXPECT_NO_THROW(LogMessage("lost"));
     EXPECT_FALSE(fs::exists(Today()));
+}
+
+TEST_F(Log, AnUnterminatedLastLineIsEndedBeforeTheNextOne) {
+    const std::string line = "2021/11/07 10:20:30 - next\r\n";
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"", line},
+        {"2021/11/07 10:20:29 - cut sh", "2021/11/07 10:20:29 - cut sh\r\n" + line},
+        {"whole\r\n", "whole\r\n" + line},
+        {"cut between\r", "cut between\r\n" + line},
+        {"line\n", "line\n" + line},
+        {"x", "x\r\n" + line},
+    };
+    for (const auto& c : cases) {
+        fs::remove(Today());
+        if (!c.before.empty()) std::ofstream(Today(), std::ios::binary) << c.before;
+        LogMessage("next");
+        EXPECT_EQ(Read(Today()), c.after) << c.before;
+    }
+}
+
+TEST_F(Log, AnEncryptedLineAfterACutOneStaysDecryptable) {
+    SetLogEncryption(true);
+    std::ofstream(Today(), std::ios::binary) << TAESEncrypt::EncryptString("killed while writing").substr(0, 10);
+    LogMessage("next run");
+    const std::vector<std::string> lines = Lines(Read(Today()));
+    ASSERT_EQ(lines.size(), 2u);
+    std::string plain;
+    EXPECT_FALSE(TAESEncrypt::TryDecryptString(lines[0], plain));
+    ASSERT_TRUE(TAESEncrypt::TryDecryptString(lines[1], plain));
+    EXPECT_EQ(plain, "2021/11/07 10:20:30 - next run");
+}
+
+TEST_F(Log, ARewriteWhoseFolderCannotBeSyncedIsLogged) {
+    const std::string ini = (fs::path(Folders().sInstallPath) / "state.ini").string();
+    TMemIniFile doc(ini);
+    doc.WriteString("S", "k", "v");
+    {
+        vx::testing::TFailingFolderSyncs failing;
+        EXPECT_NO_THROW(doc.UpdateFile());
+    }
+    EXPECT_EQ(TMemIniFile(ini).ReadString("S", "k", ""), "v");
+    EXPECT_EQ(Lines(Read(Today())),
+              (std::vector<std::string>{"2021/11/07 10:20:30 - Cannot sync folder \"" + Folders().sInstallPath +
+                                        "\": " + std::strerror(EIO) + ", so writing \"" + ini +
+                                        "\" may not last"}));
+    doc.UpdateFile();
+    EXPECT_EQ(Lines(Read(Today())).size(), 1u);
+}
+
+// Writers killed at any moment, many times over: each next run's line is a line of
+// its own after whatever the killed one left, the rewritten file is always whole,
+// and the next rewrite leaves nothing of the killed writer's beside it.
+TEST_F(Log, WritersKilledMidWriteLeaveWholeLinesAndNoTemporaryFiles) {
+    const fs::path folder = fs::path(Folders().sInstallPath) / "store";
+    fs::create_directories(folder);
+    const std::string ini = (folder / "state.ini").string();
+    const std::string childLine = "2021/11/07 10:20:30 - child " + std::string(12000, 'x') + " end";
+    std::mt19937 rng(35);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+    // Every version of the file, the killed writer's and the next run's, has this shape.
+    auto write = [&](const std::string& round) {
+        TMemIniFile doc;
+        doc.SetFileName(ini);
+        for (int i = 0; i < 3000; ++i) doc.WriteString("S", "key" + std::to_string(i), std::string(40, 'v'));
+        doc.WriteString("S", "round", round);
+        doc.WriteString("S", "last", "end");
+        doc.UpdateFile();
+    };
+    int cutLines = 0, leftovers = 0;
+    constexpr int kKills = 40;
+    for (int k = 0; k < kKills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k));
+        // By turns a writer of log lines only (a kill may cut one short) and one that
+        // rewrites the file between its lines (a kill leaves its temporary file).
+        const bool rewrites = k % 2 == 1;
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = 0;; ++n) {
+                LogMessage(childLine.substr(22));
+                if (n == 0) (void)!::write(started[1], "s", 1);
+                if (!rewrites) continue;
+                try {
+                    write(std::to_string(n));
+                } catch (...) {
+                }
+            }
+        }
+        char c = 0;
+        ::close(started[1]);
+        ASSERT_EQ(::read(started[0], &c, 1), 1);
+        ::close(started[0]);
+        ::usleep(static_cast<useconds_t>(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        const std::string left = Read(Today());
+        if (!left.empty() && left.back() != '\n') ++cutLines;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename() != "state.ini") ++leftovers;
+        if (fs::exists(ini)) {
+            const TMemIniFile before(ini);
+            ASSERT_EQ(before.ReadSection("S").size(), 3002u);
+            ASSERT_EQ(before.ReadString("S", "last", ""), "end");
+        }
+
+        // The next run.
+        LogMessage("next run " + std::to_string(k));
+        if (rewrites) write("next run " + std::to_string(k));
+
+        const std::vector<std::string> lines = Lines(Read(Today()));
+        ASSERT_FALSE(lines.empty());
+        ASSERT_EQ(lines.back(), "2021/11/07 10:20:30 - next run " + std::to_string(k));
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (i + 2 < lines.size()) {
+                ASSERT_EQ(lines[i], childLine) << "line " << i;
+            } else {  // the killed writer's last line may be cut short
+                ASSERT_FALSE(lines[i].empty());
+                ASSERT_EQ(childLine.compare(0, lines[i].size(), lines[i]), 0) << lines[i].substr(0, 60);
+            }
+        }
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        if (rewrites) {
+            ASSERT_EQ(names, (std::vector<std::string>{"state.ini"}));
+            ASSERT_EQ(TMemIniFile(ini).ReadString("S", "round", ""), "next run " + std::to_string(k));
+        }
+        fs::remove(Today());
+    }
+    std::printf("%d kills: %d lines cut short, %d temporary files left\n", kKills, cutLines, leftovers);
+    EXPECT_GT(leftovers, 0) << "no kill landed in a rewrite: the test proved nothing";
+    EXPECT_GT(cutLines, 0) << "no kill landed in a line: the test proved nothing";
 }
 
 TEST_F(Log, EightThreadsWriteWholeLinesAndLoseNone) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -12,6 +18,7 @@
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
 #include "platform/inifile.h"
+#include "testsupport/syncfaults.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -252,6 +259,89 @@ TEST_F(IniFileTest, WriteFailuresAreReported) {
     fs::create_directory(folder);
     EXPECT_FALSE(WriteFileAtomic(folder, "x", false));
     EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// The id of a process that has ended (and been reaped).
+pid_t DeadProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST_F(IniFileTest, ARewriteRemovesTheTemporaryFilesOfDeadWritersOnly) {
+    const std::string dead = std::to_string(DeadProcess());
+    const std::string live = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"a.ini." + dead + "-0-0123abcd.tmp", true},
+        {"a.ini." + dead + "-4294967295-ffffffff.tmp", true},
+        {"a.ini." + live + "-0-0123abcd.tmp", false},   // its writer may still rename it
+        {"a.ini." + self + "-0-0123abcd.tmp", false},   // perhaps a write in another thread
+        {"b.ini." + dead + "-0-0123abcd.tmp", false},   // another file's
+        {"xa.ini." + dead + "-0-0123abcd.tmp", false},
+        {"a.ini.x." + dead + "-0-0123abcd.tmp", false},
+        {"a.ini." + dead + "-0-0123abc.tmp", false},    // not our name form
+        {"a.ini." + dead + "-0-0123ABCD.tmp", false},
+        {"a.ini." + dead + "--0123abcd.tmp", false},
+        {"a.ini." + dead + "-0-0123abcd.tmp.old", false},
+        {"a.ini.-0-0123abcd.tmp", false},
+        {"a.ini.unreadable", false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(Path(c.name)) << "half a file";
+    }
+    // A folder by such a name, and a file whose writer holds its lock (in a process
+    // namespace of its own, say), stay as well.
+    const std::string folder = "a.ini." + dead + "-1-0123abcd.tmp";
+    fs::create_directory(Path(folder));
+    const std::string locked = "a.ini." + dead + "-2-0123abcd.tmp";
+    const int fd = ::open(Path(locked).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    ASSERT_TRUE(WriteFileAtomic(Path("a.ini"), "[S]\r\n", false));
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(Path(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(Path(folder)));
+    EXPECT_TRUE(fs::exists(Path(locked)));
+    ::close(fd);
+    // Once the lock is gone, the next rewrite takes it.
+    ASSERT_TRUE(WriteFileAtomic(Path("a.ini"), "[S]\r\n", false));
+    EXPECT_FALSE(fs::exists(Path(locked)));
+    EXPECT_TRUE(fs::is_directory(Path(folder)));
+}
+
+std::vector<std::string>& FileWarnings() {
+    static std::vector<std::string> warnings;
+    return warnings;
+}
+
+TEST_F(IniFileTest, AFolderThatCannotBeSyncedIsReportedButTheWriteStands) {
+    FileWarnings().clear();
+    SetFileWarningHandler([](std::string_view text) { FileWarnings().emplace_back(text); });
+    const std::string path = Path("a.ini");
+    ASSERT_TRUE(WriteFileAtomic(path, "one", false));
+    EXPECT_TRUE(FileWarnings().empty());
+    {
+        vx::testing::TFailingFolderSyncs failing;
+        std::string error;
+        EXPECT_TRUE(WriteFileAtomic(path, "two", false, &error));
+        EXPECT_EQ(error, "");
+    }
+    SetFileWarningHandler(nullptr);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes));
+    EXPECT_EQ(bytes, "two");
+    ASSERT_EQ(FileWarnings().size(), 1u);
+    EXPECT_EQ(FileWarnings()[0], "Cannot sync folder \"" + dir_ + "\": " + std::strerror(EIO) +
+                                     ", so writing \"" + path + "\" may not last");
+    // Without a handler the warning goes nowhere, and the write still stands.
+    vx::testing::TFailingFolderSyncs failing;
+    EXPECT_TRUE(WriteFileAtomic(path, "three", false));
+    EXPECT_EQ(FileWarnings().size(), 1u);
 }
 
 TEST_F(IniFileTest, ReadFileBytes) {
