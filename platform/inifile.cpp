@@ -92,8 +92,7 @@ pid_t TemporaryFileWriter(std::string_view name, std::string_view base) {
 
 // Removes what killed writers of the same target left behind. A temporary file is
 // only taken when its writer's process is gone and nobody holds its lock (a writer
-// in another process namespace, where the process id means nothing, still does);
-// our own process's files may belong to a write in another thread.
+// in another process namespace, where the process id means nothing, still does).
 void RemoveDeadTemporaries(int dirFd, const std::string& fileName) {
     const std::size_t slash = fileName.find_last_of('/');
     const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
@@ -105,11 +104,10 @@ void RemoveDeadTemporaries(int dirFd, const std::string& fileName) {
         return;
     }
     ::rewinddir(dir);
-    const pid_t self = ::getpid();
     while (const dirent* e = ::readdir(dir)) {
         const pid_t writer = TemporaryFileWriter(e->d_name, base);
-        if (writer <= 0 || writer == self) continue;
-        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+        if (writer <= 0) continue;
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;  // alive (this process too), or not ours to judge
         const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};

@@ -314,6 +314,27 @@ TEST_F(IniFileTest, ARewriteRemovesTheTemporaryFilesOfDeadWritersOnly) {
     EXPECT_TRUE(fs::is_directory(Path(folder)));
 }
 
+// A cleaner that cannot tell by the process id (another process namespace) must
+// still find the temporary file of a write in progress locked.
+TEST_F(IniFileTest, ATemporaryFileIsLockedWhileItIsWritten) {
+    int seen = 0, locked = 0;
+    vx::testing::OnFileSync() = [&](int) {
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            if (e.path().extension() != ".tmp") continue;
+            ++seen;
+            const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ++locked;
+            ::close(fd);
+        }
+    };
+    const bool written = WriteFileAtomic(Path("a.ini"), "[S]\r\n", true);
+    vx::testing::OnFileSync() = nullptr;
+    EXPECT_TRUE(written);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(locked, 1);
+}
+
 std::vector<std::string>& FileWarnings() {
     static std::vector<std::string> warnings;
     return warnings;
