@@ -1,0 +1,97 @@
+// A typical single-row product-model lookup through the frame, on the sample product
+// line: cold (every call reads the database, as with the cache off or on a miss) and
+// warm (answered by the lookup-result cache).
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "foundation/dbcache.h"
+#include "foundation/dbengine.h"
+#include "foundation/directories.h"
+#include "foundation/initialize.h"
+#include "foundation/logger.h"
+#include "productmodel/access/pmframe.h"
+#include "productmodel/access/testing/pmtesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vx::testing::TProductModelTestEnvironment;
+
+// The sample product model as start-up deploys it: derozi.db3 read-only with the
+// product-rule file attached, the cache in the log folder, the country applied.
+struct TSampleModel {
+    fs::path dir = fs::temp_directory_path() / ("vxbench-pm-" + std::to_string(::getpid()));
+    std::unique_ptr<vx::TDBEngine> engine;
+
+    TSampleModel() {
+        fs::create_directories(dir);
+        ::setenv("VEXTOR_DATA_ROOT", (dir / "data").c_str(), 1);
+        if (!::getenv("VX_TEST_DATA")) ::setenv("VX_TEST_DATA", VX_SOURCE_DATA, 1);
+        const std::string data = TProductModelTestEnvironment::DataFolder();
+        const std::string derozi = (dir / "derozi.db3").string(), rules = (dir / "fpdprdrlpf.s3db").string();
+        TProductModelTestEnvironment::MakeDatabase(derozi, TProductModelTestEnvironment::SqlFiles(data + "/derozi"));
+        TProductModelTestEnvironment::MakeDatabase(rules, TProductModelTestEnvironment::SqlFiles(data + "/fpdprdrlpf"));
+        vx::TDBEngine::EncryptDatabase(rules, vx::ProductRuleAttachPassword());
+        vx::InitializeDirectories();
+        vx::InitializeLogger();
+        vx::InitializeDBEngineModule(vx::TDBEngineSettings{});
+        vx::ApplyCountry(0);
+        engine = std::make_unique<vx::TDBEngine>(derozi, "", true, false, false);
+        engine->ConnectToDB();
+        engine->AttachDatabase(rules, vx::ProductRuleAttachPassword());
+    }
+    ~TSampleModel() {
+        engine.reset();
+        vx::TDBCache::Finalize();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+TSampleModel& Model() {
+    static TSampleModel m;
+    return m;
+}
+
+double LookupDaf(const std::string& tableCode, const std::string& fundingOption, int packageCode) {
+    const std::string key = vx::pmframe::CacheKey(tableCode, fundingOption, packageCode);
+    return vx::pmframe::Cached<double>(
+        "LookupDAF", key,
+        [&](bool&) {
+            vx::TQueryHandle q = vx::pmframe::ProductModelQuery();
+            q->SetSQL(
+                "select a.prddafprc as DAF from fpdprdrlpf a, fpdrtdrupf b where a.prdtabcde = :TableCode "
+                "and a.prdfunopt = :FundingOption and a.prdpkgcde = :PackageCode and a.prdcntryo = :Country "
+                "and a.prdrtedte = b.rdtrtedte");
+            q->ParamByName("TableCode").SetAsString(tableCode);
+            q->ParamByName("FundingOption").SetAsString(fundingOption);
+            q->ParamByName("PackageCode").SetAsInteger(packageCode);
+            q->ParamByName("Country").SetAsString(vx::CountryCodeText());
+            q->Open();
+            const double daf = vx::pmframe::FirstFloat(*q, "DAF") / 100;
+            vx::pmframe::TraceValue("LookupDAF", daf);
+            return daf;
+        },
+        [](double v) { return vx::TDBCache::FloatValue(v); },
+        [](const std::string& t) { return vx::TDBCache::ValueToFloat(t); });
+}
+
+// range(0): 1 the cache on and filled (warm), 0 the cache off (every call queries).
+void BM_SingleRowLookup(benchmark::State& state) {
+    Model();
+    vx::TDBCache::Finalize();
+    vx::TDBCache::Initialize(true, state.range(0) != 0);
+    double sum = LookupDaf("WDLS", "STLV", 0);
+    for (auto _ : state) sum += LookupDaf("WDLS", "STLV", 0);
+    benchmark::DoNotOptimize(sum);
+    if (sum <= 0) state.SkipWithError("the sample row was not found");
+}
+BENCHMARK(BM_SingleRowLookup)->ArgName("warm")->Arg(0)->Arg(1);
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "platform/packedfile.h"
+
+#include <lzma.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "platform/exceptions.h"
+#include "platform/inifile.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 13;
+constexpr std::size_t kChunk = 1 << 16;
+
+std::string ReadWhole(const std::string& fileName) {
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes)) throw Exception("Cannot open file " + fileName);
+    return bytes;
+}
+
+void WriteWhole(const std::string& fileName, std::string_view bytes) {
+    std::string error;
+    if (!WriteFileAtomic(fileName, bytes, false, &error))
+        throw Exception("Cannot write file " + fileName + (error.empty() ? "" : ": " + error));
+}
+
+struct TStreamEnd {
+    void operator()(lzma_stream* s) const { lzma_end(s); }
+};
+
+}  // namespace
+
+void PackLZMAAloneFile(const std::string& source, const std::string& target) {
+    const std::string plain = ReadWhole(source);
+
+    lzma_options_lzma options{};
+    if (lzma_lzma_preset(&options, 6)) throw Exception("LZMA encoder options not available");
+    // Without the end marker: the size in the header says where the stream ends.
+    options.ext_flags = 0;
+    lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+
+    std::string packed(kHeaderSize, '\0');
+    packed[0] = static_cast<char>((options.pb * 5 + options.lp) * 9 + options.lc);
+    for (int i = 0; i < 4; ++i) packed[1 + i] = static_cast<char>((options.dict_size >> (8 * i)) & 0xFF);
+    const std::uint64_t size = plain.size();
+    for (int i = 0; i < 8; ++i) packed[5 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+
+    lzma_stream strm = LZMA_STREAM_INIT;
+    if (lzma_raw_encoder(&strm, filters) != LZMA_OK) throw Exception("LZMA encoder could not start");
+    std::unique_ptr<lzma_stream, TStreamEnd> guard(&strm);
+    strm.next_in = reinterpret_cast<const std::uint8_t*>(plain.data());
+    strm.avail_in = plain.size();
+    std::array<std::uint8_t, kChunk> out{};
+    for (;;) {
+        strm.next_out = out.data();
+        strm.avail_out = out.size();
+        const lzma_ret r = lzma_code(&strm, LZMA_FINISH);
+        packed.append(reinterpret_cast<const char*>(out.data()), out.size() - strm.avail_out);
+        if (r == LZMA_STREAM_END) break;
+        if (r != LZMA_OK) throw Exception("LZMA encoder failed (" + std::to_string(static_cast<int>(r)) + ")");
+    }
+    WriteWhole(target, packed);
+}
+
+void UnpackLZMAAloneFile(const std::string& source, const std::string& target, const TUnpackProgress& progress) {
+    const std::string packed = ReadWhole(source);
+    if (packed.size() < kHeaderSize) throw Exception("Error in data stream");
+    std::uint64_t size = 0;
+    for (int i = 7; i >= 0; --i) size = (size << 8) | static_cast<std::uint8_t>(packed[5 + i]);
+    // A size "unknown" (all ones) is not the form we ship.
+    if (size == UINT64_MAX) throw Exception("Error in data stream");
+
+    lzma_stream strm = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&strm, UINT64_MAX) != LZMA_OK) throw Exception("Error in data stream");
+    std::unique_ptr<lzma_stream, TStreamEnd> guard(&strm);
+    std::string plain;
+    std::array<std::uint8_t, kChunk> out{};
+    strm.next_in = reinterpret_cast<const std::uint8_t*>(packed.data());
+    strm.avail_in = packed.size();
+    if (progress) progress(0, size);
+    lzma_ret r = LZMA_OK;
+    while (plain.size() < size) {
+        strm.next_out = out.data();
+        strm.avail_out = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - plain.size()));
+        const std::size_t asked = strm.avail_out;
+        r = lzma_code(&strm, LZMA_RUN);
+        if (r != LZMA_OK && r != LZMA_STREAM_END) throw Exception("Error in data stream");
+        plain.append(reinterpret_cast<const char*>(out.data()), asked - strm.avail_out);
+        if (progress && !plain.empty()) progress(plain.size(), size);
+        if (r == LZMA_STREAM_END) break;
+        if (strm.avail_in == 0 && strm.avail_out == asked) throw Exception("Error in data stream");
+    }
+    if (plain.size() != size) throw Exception("Error in data stream");
+    if (r != LZMA_STREAM_END) {
+        // Every byte is out; the decoder must agree that the stream ends here.
+        strm.next_out = out.data();
+        strm.avail_out = 1;
+        r = lzma_code(&strm, LZMA_FINISH);
+        if (r != LZMA_STREAM_END || strm.avail_out == 0) throw Exception("Error in data stream");
+    }
+    WriteWhole(target, plain);
+}
+
+std::string FileSHA1Hex(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) throw Exception("Cannot open file " + fileName);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha1(), nullptr) != 1) throw Exception("SHA-1 not available");
+    std::vector<char> buf(16384);
+    while (in) {
+        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        const std::streamsize n = in.gcount();
+        if (n > 0) EVP_DigestUpdate(ctx.get(), buf.data(), static_cast<std::size_t>(n));
+    }
+    if (in.bad()) throw Exception("Cannot read file " + fileName);
+    std::array<unsigned char, EVP_MAX_MD_SIZE> md{};
+    unsigned int len = 0;
+    EVP_DigestFinal_ex(ctx.get(), md.data(), &len);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < len; ++i) {
+        hex += kHex[md[i] >> 4];
+        hex += kHex[md[i] & 15];
+    }
+    return hex;
+}
+
+}  // namespace vx

@@ -1,0 +1,100 @@
+#pragma once
+// What every product-model question shares: the database it reads, the number
+// texts of keys, answers and trace lines, the cache probe and store, a query that
+// is always given back, first-row reads with their no-row defaults, the trace
+// switch and the digest of an input vector.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/dbcache.h"
+#include "foundation/dbengine.h"
+
+namespace vx {
+
+inline constexpr std::string_view kProductModelDatabase = "derozi.db3";
+
+// The password of the product-rule database fpdprdrlpf.s3db (17 characters). The
+// shipped file is encrypted with its default; the key text is derived from it when
+// the file is attached.
+std::string ProductRuleAttachPassword();
+void SetProductRuleAttachPassword(std::string password);
+std::string DefaultProductRuleAttachPassword();
+
+namespace pmframe {
+
+// A double in general form with up to 15 significant digits, no thousands
+// separator, with the decimal separator of the application format (process-wide)
+// or of the regional format saved at start-up.
+std::string AppNumberText(double value);
+std::string RegionalNumberText(double value);
+
+// Key parts: integers in decimal, doubles in a form that reads back as the same
+// double, texts unchanged.
+std::string KeyPart(std::int64_t value);
+std::string KeyPart(double value);
+inline std::string KeyPart(std::string_view value) { return std::string(value); }
+inline std::string KeyPart(const char* value) { return std::string(value); }
+inline std::string KeyPart(const std::string& value) { return value; }
+inline std::string KeyPart(int value) { return KeyPart(static_cast<std::int64_t>(value)); }
+
+std::string CountryKeyPart();
+
+// The cache key of a question: its parts in order, then the current country code,
+// so that no answer of one country is served in the other. Empty when the cache is off.
+template <typename... TParts>
+std::string CacheKey(const TParts&... parts) {
+    std::vector<std::string> all{KeyPart(parts)...};
+    all.push_back(CountryKeyPart());
+    return TDBCache::BuildUniqueValue(all);
+}
+
+// A cached answer, decoded; none on a miss (and always none with the cache off).
+std::optional<std::string> CacheLookup(std::string_view section, const std::string& key);
+void CacheStore(std::string_view section, const std::string& key, std::string_view value);
+
+// The answer under (section, key) from the cache, else compute(store): the database
+// read, which clears store when the answer must not be kept (an empty result the
+// caller does not cache). encode/decode give the stored text; a stored text that
+// does not decode raises the decoder's error.
+template <typename T, typename Compute, typename Encode, typename Decode>
+T Cached(std::string_view section, const std::string& key, Compute&& compute, Encode&& encode, Decode&& decode) {
+    if (std::optional<std::string> hit = CacheLookup(section, key)) return decode(*hit);
+    bool store = true;
+    T value = compute(store);
+    if (store) CacheStore(section, key, encode(value));
+    return value;
+}
+
+// A query on the product-model database, given back on every path when the handle
+// goes (an error of the database layer passes through unchanged afterwards).
+TQueryHandle ProductModelQuery();
+
+// First-row reads by column name or alias: without a row a number reads 0 and a
+// text empty; a NULL cell reads the same way.
+double FirstFloat(TQuery& q, std::string_view column);
+std::int64_t FirstInteger(TQuery& q, std::string_view column);
+std::string FirstText(TQuery& q, std::string_view column);
+
+// Trace lines go to the daily log through LogIfEnabled: "<name>=<app number text>".
+void TraceValue(std::string_view name, double value);
+void TraceText(std::string_view name, std::string_view value);
+// The switch of the traces marked as switched: the trace level 1, or the trace role.
+bool SwitchedTraceOn();
+
+// The digest of an input vector: the application number text of every element,
+// concatenated, as the lower-case hex MD5 of its UTF-8 bytes.
+std::string VectorDigest(const std::vector<double>& values);
+
+// Rule records come in an array of two; element 1 carries the answer.
+template <typename TRecord>
+void ResetRuleRecords(std::array<TRecord, 2>& records) {
+    records.fill(TRecord{});
+}
+
+}  // namespace pmframe
+}  // namespace vx

@@ -1,0 +1,118 @@
+#pragma once
+// The product model's rule questions: class methods over the product-model database
+// that answer a value, fill an array of two rule records (element 1 carries the
+// answer), fill the caller's query for it to walk, or return a vector. Most keep
+// their answers in the lookup-result cache. This is their shared part.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/datetime.h"
+#include "platform/sqlite.h"
+
+namespace vx {
+
+struct TAgeRules {
+    std::int32_t MinBnfAge = 0;
+    std::int32_t MaxBnfAge = 0;
+    std::int32_t MinAge = 0;
+    std::int32_t MaxAge = 0;
+    std::int32_t MinExAge = 0;
+    std::int32_t MaxExAge = 0;
+    std::int32_t MinTerm = 0;
+    std::int32_t MaxTerm = 0;
+    std::int32_t MinStepTerm = 0;
+    std::int32_t MaxStepTerm = 0;
+    std::int32_t MinChildAge = 0;
+    std::int32_t MaxChildAge = 0;
+    std::int32_t MinExtendedAge = 0;
+    std::int32_t MaxExtendedAge = 0;
+    std::string AgeException;
+    friend bool operator==(const TAgeRules&, const TAgeRules&) = default;
+};
+
+struct TExceptAgeRules {
+    std::int32_t MinEntAge = 0;
+    std::int32_t MaxEntAge = 0;
+    friend bool operator==(const TExceptAgeRules&, const TExceptAgeRules&) = default;
+};
+
+struct TSumAssuredRules {
+    double MinSA = 0;
+    double MaxSA = 0;
+    std::int32_t GroupSeq = 0;
+    double MaxOccSA = 0;
+    double MaxOccProfSA = 0;
+    double MaxGroupSA = 0;
+    double MaxGroupProfSA = 0;
+    std::string GroupSADescr;
+    std::int32_t ExcptIndicator = 0;
+    double MaxGroupExcptSA = 0;
+    double MaxGroupProfExcptSA = 0;
+    double MaxChildSA = 0;
+    std::string ExcptDescr;
+    friend bool operator==(const TSumAssuredRules&, const TSumAssuredRules&) = default;
+};
+
+struct TGrowthRules {
+    double MinGrowth = 0;
+    double MaxGrowth = 0;
+    std::string Excpt;
+    std::string CompInd;  // "C": growth is compulsory
+    double Interval = 0;
+    double MinCompulsoryPerc = 0;
+    friend bool operator==(const TGrowthRules&, const TGrowthRules&) = default;
+};
+
+struct TFundPerc {
+    std::int32_t MaxAge = 0;
+    double MinPerc = 0;
+    double MaxPerc = 0;
+    friend bool operator==(const TFundPerc&, const TFundPerc&) = default;
+};
+
+// The out arrays of the record operations.
+using TAgeRulesArray = std::array<TAgeRules, 2>;
+using TExceptAgeRulesArray = std::array<TExceptAgeRules, 2>;
+using TSumAssuredRulesArray = std::array<TSumAssuredRules, 2>;
+using TGrowthRulesArray = std::array<TGrowthRules, 2>;
+using TFundPercArray = std::array<TFundPerc, 2>;
+
+class TPMStoredProcDSN {
+public:
+    TPMStoredProcDSN() = delete;
+
+    // The rate date of the rows in force: the date of the one row of the tariff table,
+    // so that it always agrees with the rows the lookups read. Without a tariff row
+    // it is 1 September 2021 (and a warning is logged). A database error passes through.
+    static TDateTime GetTariffDate();
+    // The fixed date the product model was built for.
+    static TDateTime FixedTariffDate();
+
+    // For the list operations: closes the caller's query, binds it to the product-model
+    // connection and clears its statement.
+    static void PrepareCallerQuery(TQuery& Query);
+
+    // Declared for the product definitions but not provided: each raises Exception
+    // "Not implemented: TPMStoredProcDSN.<name>" and does nothing else.
+    static void GetInvestmentPortfolioCode(std::string_view Language, std::string_view TableCode,
+                                           std::string_view FundingOption, std::int32_t PackageCode,
+                                           TQuery& QryInvPF);
+    static void GetQuoteWrapper(std::string_view Code, std::string_view Language, std::string_view Request,
+                                std::string_view DefaultStructure, std::int32_t PrdCode, TQuery& QryWrapper);
+    // Empties Category before raising.
+    static std::string GetBnfCategory(std::string_view TableCode, std::string_view Level, std::string_view Level2,
+                                      std::string_view Language, std::string& Category);
+    static void GetBnfReplaceCode(std::string_view Level, TQuery& QryBnfRplc);
+    static std::int32_t GetTaperAgeValue(std::string_view TableCode, std::string_view TempBnfType,
+                                         std::string_view Level, std::string_view Level2);
+    static void GetSumAssuredType(std::string_view Language, TQuery& QrySAType);
+    static void GetLumoraTreeStructureSP(std::string_view Language, std::string_view ReqCode, TQuery& QryTreeS);
+    static void GetAllNonFilteredBenefits(std::string_view Language, std::string_view Level, std::string_view Level2,
+                                          std::int32_t PackCode, TQuery& QryNotFilteredBnf);
+    static void GetIndustriesSP(std::string_view Language, TQuery& QryInd);
+    static bool PerformanceBased(std::string_view PortFolioCode);
+};
+
+}  // namespace vx

@@ -1,0 +1,129 @@
+#include "productmodel/access/testing/pmtesting.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "foundation/dbcache.h"
+#include "foundation/directories.h"
+#include "foundation/initialize.h"
+#include "foundation/logger.h"
+#include "platform/datetime.h"
+#include "platform/inifile.h"
+#include "productmodel/access/pmframe.h"
+
+namespace vx::testing {
+
+namespace fs = std::filesystem;
+
+std::string TProductModelTestEnvironment::DataFolder() {
+    const char* data = std::getenv("VX_TEST_DATA");
+    if (!data || !*data) throw std::runtime_error("VX_TEST_DATA is not set");
+    return data;
+}
+
+std::vector<std::string> TProductModelTestEnvironment::SqlFiles(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".sql" && e.path().filename() != "schema.sql") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    files.insert(files.begin(), (fs::path(folder) / "schema.sql").string());
+    return files;
+}
+
+void TProductModelTestEnvironment::MakeDatabase(const std::string& file, const std::vector<std::string>& sqlFiles) {
+    TSQLiteConnection c;
+    TConnectionOptions o;
+    o.Mode = TOpenMode::CreateUTF8;
+    c.Open(file, o);
+    c.ExecSQL("BEGIN");
+    for (const std::string& f : sqlFiles) {
+        std::string text;
+        if (!ReadFileBytes(f, text)) throw std::runtime_error("cannot read " + f);
+        c.ExecSQL(text);
+    }
+    c.ExecSQL("COMMIT");
+}
+
+TProductModelTestEnvironment::TProductModelTestEnvironment(const std::string& folder, TPMContent content)
+    : state_(Folders(), CountryState(), FormatSettings(), ProgramSettings()),
+      derozi_((fs::path(folder) / "derozi.db3").string()),
+      rules_((fs::path(folder) / "fpdprdrlpf.s3db").string()) {
+    fs::create_directories(folder);
+    const std::string data = DataFolder();
+    auto files = [&](const char* sub) {
+        std::vector<std::string> all = SqlFiles((fs::path(data) / sub).string());
+        if (content == TPMContent::SchemaOnly) all.resize(1);
+        return all;
+    };
+    MakeDatabase(derozi_, files("derozi"));
+    MakeDatabase(rules_, files("fpdprdrlpf"));
+    TDBEngine::EncryptDatabase(rules_, ProductRuleAttachPassword());
+
+    InitializeDirectories();
+    InitializeLogger();
+    SetLoggingEnabled(true);
+    SetLogEncryption(false);
+    InitializeDBEngineModule(TDBEngineSettings{});
+    TDBCache::Initialize(true, true);
+    ApplyCountry(0);
+    // Read-write, unlike start-up, so that a test can add rows through the same connection.
+    engine_ = std::make_unique<TDBEngine>(derozi_, "", false, false, false);
+    if (!engine_->ConnectToDB()) throw std::runtime_error("cannot open " + derozi_);
+    engine_->AttachDatabase(rules_, ProductRuleAttachPassword());
+}
+
+TProductModelTestEnvironment::~TProductModelTestEnvironment() {
+    engine_.reset();
+    TDBCache::Finalize();
+    SetLoggingEnabled(false);
+}
+
+TSQLiteConnection& TProductModelTestEnvironment::Connection() { return *engine_->DBConnector(); }
+
+void TProductModelTestEnvironment::Insert(const std::string& table, const TColumnValues& values) {
+    std::string cols, params;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) {
+            cols += ", ";
+            params += ", ";
+        }
+        cols += QuoteIdentifier(values[i].first);
+        params += ":p" + std::to_string(i);
+    }
+    TQuery q(&Connection());
+    q.SetSQL("insert into " + QuoteIdentifier(table) + " (" + cols + ") values (" + params + ")");
+    for (std::size_t i = 0; i < values.size(); ++i) q.ParamByName("p" + std::to_string(i)).SetValue(values[i].second);
+    q.ExecSQL();
+}
+
+void TProductModelTestEnvironment::Exec(const std::string& sql) { Connection().ExecSQL(sql); }
+
+void TProductModelTestEnvironment::SetCountry(std::uint8_t country) { ApplyCountry(country); }
+
+std::string TProductModelTestEnvironment::LogText() const {
+    std::string text;
+    ReadFileBytes(LogFileNameFor(Date()), text);
+    return text;
+}
+
+TProductRow::TProductRow(std::string tableCode)
+    : values_{{"prdtabcde", TValue(tableCode)}, {"prdfunopt", TValue("STLV")},  {"prdpkgcde", TValue(0)},
+              {"prdcntryo", TValue("RSA")},      {"prdrtedte", TValue("2021-09-01")},
+              {"prdnubend", TValue("2099-12-31")}, {"prdbnflvl", TValue("M")}, {"prdbnftyp", TValue("TR")}} {}
+
+TProductRow& TProductRow::Set(const std::string& column, const TValue& value) {
+    for (auto& [name, v] : values_) {
+        if (name == column) {
+            v = value;
+            return *this;
+        }
+    }
+    values_.emplace_back(column, value);
+    return *this;
+}
+
+void TProductRow::Insert(TProductModelTestEnvironment& env) const { env.Insert("fpdprdrlpf", values_); }
+
+}  // namespace vx::testing
