@@ -79,6 +79,10 @@ using TSumAssuredRulesArray = std::array<TSumAssuredRules, 2>;
 using TGrowthRulesArray = std::array<TGrowthRules, 2>;
 using TFundPercArray = std::array<TFundPerc, 2>;
 
+// The student package's maximum entry age: the tabled one when the policy covers more
+// than one life, else 30.
+std::int32_t StudentPackageAgeExceptionRule(std::int32_t NrOfLA, std::int32_t MaxEntryANB);
+
 class TPMStoredProcDSN {
 public:
     TPMStoredProcDSN() = delete;
@@ -89,6 +93,14 @@ public:
     static TDateTime GetTariffDate();
     // The fixed date the product model was built for.
     static TDateTime FixedTariffDate();
+
+    // The age and term limits of a benefit for a gender ("M" or "F"), in AgeRules[1]
+    // after the whole array is reset. Package 999 finds the rule under any package;
+    // package 901 caps MaxAge with the student rule for NrOfLA lives (-1: not known).
+    // Cached per argument and country, also when no row is found. Another gender opens
+    // no statement and fails with the database layer's error.
+    static void GetAgeRules(std::string_view TableCode, std::string_view FundingOpt, std::string_view Gender,
+                            std::int32_t PackCode, std::int32_t NrOfLA, TAgeRulesArray& AgeRules);
 
     // For the list operations: closes the caller's query, binds it to the product-model
     // connection and clears its statement.
