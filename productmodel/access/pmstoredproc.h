@@ -102,6 +102,24 @@ public:
     static void GetAgeRules(std::string_view TableCode, std::string_view FundingOpt, std::string_view Gender,
                             std::int32_t PackCode, std::int32_t NrOfLA, TAgeRulesArray& AgeRules);
 
+    // Opens the caller's query on PTYPE (benefit type term) and PLevel of a table code.
+    static void GetBnfType(std::string_view TableCode, TQuery& QryBnfType);
+    // Opens the caller's query on MonthlyIndicator and AnnualIndicator ("Y"/"N") of the
+    // payment rules of the current, still-sold product rows of the package and country;
+    // unless Request is "Initial", of the table code and funding option only.
+    static void GetFrequencySP(std::int32_t PackageCode, std::string_view TableCode, std::string_view FundingOption,
+                               std::string_view Request, TQuery& QryFreq);
+    // The text of a frequency code ("English" the English text, else the Afrikaans one);
+    // empty when not found, which is not cached.
+    static std::string GetFrequencyDescrListSP(std::string_view Language, std::string_view FrqIndicator);
+    // The entry ages an age exception allows, in ExcptAgeRules[1] (element 0 untouched);
+    // 0 and 0 without a row. Funding option "STCG" chooses the row by its funding rate,
+    // any other by its funding option and the first letter of the guarantee option
+    // (an empty guarantee option matches every one).
+    static void GetAgeExceptionRules(std::string_view TableCode, std::string_view FundingOpt,
+                                     std::string_view GuaranteeOpt, std::int32_t PackCode, double FundOptPerc,
+                                     TExceptAgeRulesArray& ExcptAgeRules);
+
     // For the list operations: closes the caller's query, binds it to the product-model
     // connection and clears its statement.
     static void PrepareCallerQuery(TQuery& Query);
