@@ -10,6 +10,7 @@
 
 #include "platform/datetime.h"
 #include "platform/sqlite.h"
+#include "platform/stringlist.h"
 
 namespace vx {
 
@@ -119,6 +120,20 @@ public:
     static void GetAgeExceptionRules(std::string_view TableCode, std::string_view FundingOpt,
                                      std::string_view GuaranteeOpt, std::int32_t PackCode, double FundOptPerc,
                                      TExceptAgeRulesArray& ExcptAgeRules);
+
+    // Links. The riders a rider (by template code) requires (indicator "V"), on
+    // DependantTableCode, Indicator, Descr, CategoryDescr.
+    static void GetCompulsoryRiders(std::string_view RiderCode, std::string_view Language, TQuery& QryDepRdr);
+    // The products whose rider links name a rider (by table code) with "V" or "C", on
+    // DependantTableCode, Descr, Indicator.
+    static void GetDependantRiders(std::string_view RiderCode, std::string_view Language, TQuery& QryDependantRider);
+    // The riders linked to a rider as template code=indicator pairs, in category, then
+    // description-sort, then code order; cached (also an empty list). Products is
+    // replaced.
+    static void GetRiderToRider(std::string_view TableCode, std::string_view Level, std::string_view Level2,
+                                TStringList& Products);
+    // The products linked to a main benefit, the same way (category, then code order).
+    static void GetProductToProduct(std::string_view TableCode, std::string_view Level, TStringList& Products);
 
     // For the list operations: closes the caller's query, binds it to the product-model
     // connection and clears its statement.
