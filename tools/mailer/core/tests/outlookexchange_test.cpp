@@ -152,7 +152,7 @@ TEST_F(OutlookExchangeTest, DescriptionEncodings) {
         {"UTF-8 with mark", "\xEF\xBB\xBF[MAIL]\r\nSUBJECT=caf\xC3\xA9\r\n"},
         {"UTF-8", "[MAIL]\r\nSUBJECT=caf\xC3\xA9\r\n"},
         {"Windows-1252", "[MAIL]\r\nSUBJECT=caf\xE9\r\n"},
-        {"UTF-16", std::string("\xFF\xFE[\0M\0A\0I\0L\0]\0\r\0\n\0S\0U\0B\0J\0E\0C\0T\0=\0c\0a\0f\0\xE9\0", 46)},
+        {"UTF-16", std::string("\xFF\xFE[\0M\0A\0I\0L\0]\0\r\0\n\0S\0U\0B\0J\0E\0C\0T\0=\0c\0a\0f\0\xE9\0", 42)},
     };
     for (const auto& c : cases) {
         Run({Description(c.bytes)});
