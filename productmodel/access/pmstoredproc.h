@@ -135,6 +135,16 @@ public:
     // The products linked to a main benefit, the same way (category, then code order).
     static void GetProductToProduct(std::string_view TableCode, std::string_view Level, TStringList& Products);
 
+    // Occupations, each by the occupation country rule. The loading of an occupation for
+    // a benefit table (0 for IMVS, RFTA and RFTS; only the death group for INVS; 0 when
+    // not found, which is not cached).
+    static double GetOccLoadingSPResult(std::string_view TableCode, std::int32_t OccSeq);
+    // Whether the occupation's class can be adjusted by the extension questions.
+    static bool OccExtention(std::int32_t Occ);
+    // The class pair ("23" for classes 2 and 3) after the adjustment of an occupation with
+    // extensions by the index; empty when the occupation is not found.
+    static std::string GetCurrentOccClassSPResult(std::int32_t OccSeq, double Index);
+
     // For the list operations: closes the caller's query, binds it to the product-model
     // connection and clears its statement.
     static void PrepareCallerQuery(TQuery& Query);
