@@ -204,19 +204,21 @@ TEST_F(Log, WritersKilledMidWriteLeaveWholeLinesAndNoTemporaryFiles) {
     const std::string ini = (folder / "state.ini").string();
     const std::string childLine = "2021/11/07 10:20:30 - child " + std::string(12000, 'x') + " end";
     std::mt19937 rng(35);
-    std::uniform_int_distribution<int> delayUs(0, 20000);
+    std::uniform_int_distribution<int> delayUs(0, 12000);
     // Every version of the file, the killed writer's and the next run's, has this shape.
+    TMemIniFile doc;
+    doc.SetFileName(ini);
+    for (int i = 0; i < 3000; ++i) doc.WriteString("S", "key" + std::to_string(i), std::string(40, 'v'));
+    doc.WriteString("S", "round", "");
+    doc.WriteString("S", "last", "end");
     auto write = [&](const std::string& round) {
-        TMemIniFile doc;
-        doc.SetFileName(ini);
-        for (int i = 0; i < 3000; ++i) doc.WriteString("S", "key" + std::to_string(i), std::string(40, 'v'));
         doc.WriteString("S", "round", round);
-        doc.WriteString("S", "last", "end");
         doc.UpdateFile();
     };
-    int cutLines = 0, leftovers = 0;
-    constexpr int kKills = 40;
-    for (int k = 0; k < kKills; ++k) {
+    // At least 40 kills, and more (up to a bound) until kills have landed both in a
+    // line and in a rewrite, which slow builds (sanitizers) make rarer.
+    int cutLines = 0, leftovers = 0, k = 0;
+    for (; k < 160 && (k < 40 || cutLines == 0 || leftovers == 0); ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
         // By turns a writer of log lines only (a kill may cut one short) and one that
         // rewrites the file between its lines (a kill leaves its temporary file).
@@ -226,14 +228,12 @@ TEST_F(Log, WritersKilledMidWriteLeaveWholeLinesAndNoTemporaryFiles) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            doc.WriteString("S", "round", "child");
+            const std::string text = doc.GetText();
             for (int n = 0;; ++n) {
                 LogMessage(childLine.substr(22));
                 if (n == 0) (void)!::write(started[1], "s", 1);
-                if (!rewrites) continue;
-                try {
-                    write(std::to_string(n));
-                } catch (...) {
-                }
+                if (rewrites) WriteFileAtomic(ini, text, false);
             }
         }
         char c = 0;
@@ -258,15 +258,19 @@ TEST_F(Log, WritersKilledMidWriteLeaveWholeLinesAndNoTemporaryFiles) {
         LogMessage("next run " + std::to_string(k));
         if (rewrites) write("next run " + std::to_string(k));
 
+        // Lines of 12000 characters are shown by their ends.
+        auto ends = [](const std::string& l) {
+            return l.size() < 120 ? l : l.substr(0, 40) + "..." + l.substr(l.size() - 40);
+        };
         const std::vector<std::string> lines = Lines(Read(Today()));
         ASSERT_FALSE(lines.empty());
-        ASSERT_EQ(lines.back(), "2021/11/07 10:20:30 - next run " + std::to_string(k));
+        ASSERT_EQ(ends(lines.back()), "2021/11/07 10:20:30 - next run " + std::to_string(k));
         for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
             if (i + 2 < lines.size()) {
-                ASSERT_EQ(lines[i], childLine) << "line " << i;
+                ASSERT_TRUE(lines[i] == childLine) << "line " << i << ": " << ends(lines[i]);
             } else {  // the killed writer's last line may be cut short
                 ASSERT_FALSE(lines[i].empty());
-                ASSERT_EQ(childLine.compare(0, lines[i].size(), lines[i]), 0) << lines[i].substr(0, 60);
+                ASSERT_EQ(childLine.compare(0, lines[i].size(), lines[i]), 0) << ends(lines[i]);
             }
         }
         std::vector<std::string> names;
@@ -277,7 +281,7 @@ TEST_F(Log, WritersKilledMidWriteLeaveWholeLinesAndNoTemporaryFiles) {
         }
         fs::remove(Today());
     }
-    std::printf("%d kills: %d lines cut short, %d temporary files left\n", kKills, cutLines, leftovers);
+    std::printf("%d kills: %d lines cut short, %d temporary files left\n", k, cutLines, leftovers);
     EXPECT_GT(leftovers, 0) << "no kill landed in a rewrite: the test proved nothing";
     EXPECT_GT(cutLines, 0) << "no kill landed in a line: the test proved nothing";
 }
