@@ -99,6 +99,21 @@ TEST_F(OccupationTest, ClassAdjustedByTheBandOfTheIndex) {
     EXPECT_EQ(TPMStoredProcDSN::GetCurrentOccClassSPResult(5, 0.5), "11");
 }
 
+TEST_F(OccupationTest, TheCountrysRowWinsWhereverTheBlankRowStands) {
+    // Occupation 7: the blank-country row first, with a higher loading and no extensions.
+    Occupation(7, "", 71, 0, "1", "1");
+    Occupation(7, "RSA", 70, 1, "3", "3");
+    Loading(71, "DTH", 9);
+    Loading(70, "DTH", 2);
+    EXPECT_DOUBLE_EQ(TPMStoredProcDSN::GetOccLoadingSPResult("WDLS", 7), 2);
+    EXPECT_TRUE(TPMStoredProcDSN::OccExtention(7));
+    EXPECT_EQ(TPMStoredProcDSN::GetCurrentOccClassSPResult(7, 5), "33");
+    pm_.SetCountry(1);
+    EXPECT_DOUBLE_EQ(TPMStoredProcDSN::GetOccLoadingSPResult("WDLS", 7), 9);
+    EXPECT_FALSE(TPMStoredProcDSN::OccExtention(7));
+    EXPECT_EQ(TPMStoredProcDSN::GetCurrentOccClassSPResult(7, 5), "11");
+}
+
 TEST(OccupationSample, SampleOccupations) {
     TTempDir temp;
     TProductModelTestEnvironment pm(temp.File("pm"), TPMContent::SampleProductLine);
