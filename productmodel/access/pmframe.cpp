@@ -90,6 +90,13 @@ std::string FirstText(TQuery& q, std::string_view column) {
     return v && !v->IsEmptyOrNull() ? q.FieldByName(column).AsString() : std::string();
 }
 
+std::string OccupationCountryRule(const std::string& x) {
+    const std::string blank = "ifnull(trim(" + x + ".occcntryo), '') = ''";
+    return "(" + x + ".occcntryo = :countrycode or " + blank + ") and (" + x + ".occcntryo = :countrycode or (" +
+           blank + " and (select count(*) from fpdoccpf oc where oc.occseqnce = " + x +
+           ".occseqnce and oc.occcntryo = :countrycode) = 0))";
+}
+
 void TraceValue(std::string_view name, double value) {
     std::string line(name);
     line += '=';

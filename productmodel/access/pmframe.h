@@ -80,6 +80,11 @@ double FirstFloat(TQuery& q, std::string_view column);
 std::int64_t FirstInteger(TQuery& q, std::string_view column);
 std::string FirstText(TQuery& q, std::string_view column);
 
+// The occupation country rule on the fpdoccpf row of alias x, with the parameter
+// :countrycode: the occupation's row for the current country, else (only when the
+// occupation has none) its blank-country row.
+std::string OccupationCountryRule(const std::string& x);
+
 // Trace lines go to the daily log through LogIfEnabled: "<name>=<app number text>".
 void TraceValue(std::string_view name, double value);
 void TraceText(std::string_view name, std::string_view value);

@@ -10,15 +10,6 @@ namespace vx {
 
 namespace {
 
-// The occupation country rule on the occupation row of alias x: its row for the current
-// country, else (only when the occupation has none) its blank-country row.
-std::string OccupationCountryRule(const std::string& x) {
-    const std::string blank = "ifnull(trim(" + x + ".occcntryo), '') = ''";
-    return "(" + x + ".occcntryo = :countrycode or " + blank + ") and (" + x + ".occcntryo = :countrycode or (" +
-           blank + " and (select count(*) from fpdoccpf oc where oc.occseqnce = " + x +
-           ".occseqnce and oc.occcntryo = :countrycode) = 0))";
-}
-
 // The adjusted class of one band ("O" the class, "I" the second class): the band whose
 // bound is the first above the index; an index on a bound belongs to the band above.
 std::string AdjustedClass(int occSeq, double index, const char* indicator, const char* oldClassColumn,
@@ -26,7 +17,7 @@ std::string AdjustedClass(int occSeq, double index, const char* indicator, const
     TQueryHandle q = pmframe::ProductModelQuery();
     q->SetSQL(std::string("select distinct e.NewOccClass as ") + alias +
               " from fpdoccpf a, fpdoccadpf b, fpdrtdrupf c, occadjustment e "
-              "where b.gocrtedte = c.rdtrtedte and a.occseqnce = :occseq and " + OccupationCountryRule("a") +
+              "where b.gocrtedte = c.rdtrtedte and a.occseqnce = :occseq and " + pmframe::OccupationCountryRule("a") +
               " and b.gocimpoci = '" + indicator +
               "' and :adjindex < b.gocindex "
               "and :adjindex >= ifnull((select max(p.gocindex) from fpdoccadpf p, fpdrtdrupf pc "
@@ -52,7 +43,7 @@ double TPMStoredProcDSN::GetOccLoadingSPResult(std::string_view TableCode, std::
     q->SetSQL(std::string(TableCode == "INVS" ? "select a.otblodper as LoadingAmnt"
                                               : "select distinct a.otblodper as LoadingAmnt") +
               " from fpdocctbpf a, fpdoccpf b, fpdoccbgpf c "
-              "where b.occseqnce = :occ and " + OccupationCountryRule("b") +
+              "where b.occseqnce = :occ and " + pmframe::OccupationCountryRule("b") +
               " and a.otbseqnce = b.occbngseq and a.otbbgrpcd = c.obgbgrpcd and c.obgtabcde = :TableCode" +
               (TableCode == "INVS" ? " and a.otbbgrpcd = 'DTH'" : "") + " order by a.otblodper desc");
     q->ParamByName("TableCode").SetAsString(TableCode);
@@ -70,7 +61,7 @@ bool TPMStoredProcDSN::OccExtention(std::int32_t Occ) {
     if (std::optional<std::string> hit = pmframe::CacheLookup("OccExtention11", key)) return *hit == "1";
     TQueryHandle q = pmframe::ProductModelQuery();
     q->SetSQL("select a.occext as Indicator from fpdoccpf a where a.occseqnce = :occ and " +
-              OccupationCountryRule("a"));
+              pmframe::OccupationCountryRule("a"));
     q->ParamByName("occ").SetAsInteger(Occ);
     q->ParamByName("countrycode").SetAsString(CountryCodeText());
     q->Open();
@@ -87,7 +78,7 @@ std::string TPMStoredProcDSN::GetCurrentOccClassSPResult(std::int32_t OccSeq, do
     {
         TQueryHandle q = pmframe::ProductModelQuery();
         q->SetSQL("select a.occext as Adjust, a.occlclass as class, A.occclass2 as class2 from fpdoccpf a "
-                  "where a.occseqnce = :occseq and " + OccupationCountryRule("a"));
+                  "where a.occseqnce = :occseq and " + pmframe::OccupationCountryRule("a"));
         q->ParamByName("occseq").SetAsInteger(OccSeq);
         q->ParamByName("countrycode").SetAsString(CountryCodeText());
         q->Open();

@@ -145,6 +145,25 @@ public:
     // extensions by the index; empty when the occupation is not found.
     static std::string GetCurrentOccClassSPResult(std::int32_t OccSeq, double Index);
 
+    // Code lists on the caller's query. Step terms (gencde, descr) and a product's
+    // waiting periods (Code, Descr), each the union of the one-, two- and longer-code
+    // groups.
+    static void GetStepTerm(std::string_view Language, TQuery& QryStepTerm);
+    static void GetWaitingPeriod(std::string_view Language, std::string_view TableCode, std::int32_t PackCode,
+                                 TQuery& QryWaitPeriod);
+    // The waiting periods an occupation's exception (its latest rate date) imposes; a
+    // query without rows (open or closed) when none applies.
+    static void GetWaitingPeriodException(std::string_view Language, std::string_view TableCode, std::int32_t PackCode,
+                                          std::int32_t OccCode, TQuery& QryWaitPeriod);
+    // The yes/no answers (Description) in sort order, "A" ascending and "D" descending;
+    // another order opens no statement and fails.
+    static void GetYesNoList(std::string_view Language, std::string_view Order, TQuery& QryYN);
+    // The occupations (occseq) whose benefit group covers a table code, by number.
+    static void OccupationBenefitCombination(std::string_view Tablecode, TQuery& QryOccBnf);
+    // The medical-professional and professional indicators of an occupation; cached
+    // (also empty answers).
+    static void GetOccProfIndicators(std::int32_t Occ, std::string& MedProfInd, std::string& ProfInd);
+
     // For the list operations: closes the caller's query, binds it to the product-model
     // connection and clears its statement.
     static void PrepareCallerQuery(TQuery& Query);
