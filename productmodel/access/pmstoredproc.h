@@ -164,6 +164,23 @@ public:
     // (also empty answers).
     static void GetOccProfIndicators(std::int32_t Occ, std::string& MedProfInd, std::string& ProfInd);
 
+    // Templates. The benefit types offered under a template code (bnftype, descr), in the
+    // order of their English texts.
+    static void GetBenefitTypeList(std::string_view Language, std::string_view TableCode, std::string_view Level,
+                                   std::string_view Level2, TQuery& QryBnfType);
+    // The tapering ages (TaperAge) a template benefit offers to a life of an age (the
+    // male limits of the product's age rule); a level other than "M"/"S" or an SPQuote
+    // other than "Yes"/"No" opens no statement and fails.
+    static void GetTaperingAgeSP(std::string_view TempTableCode, std::string_view BnfType, std::string_view TempBnfType,
+                                 std::string_view Level, std::string_view Level2, std::string_view MainTableCode,
+                                 std::string_view MainBnfType, std::string_view SPQuote, std::int32_t Age,
+                                 TQuery& QryTaperingAge);
+    // The real benefit type and table code of a template benefit; empty when none (not cached).
+    static std::string GetRealBnfType(std::string_view TempCode, std::string_view TempBnfType, std::string_view Level,
+                                      std::string_view Level2);
+    static std::string GetRealTableCode(std::string_view TempCode, std::string_view RealBnfType, std::string_view Level,
+                                        std::string_view Level2, std::string_view TempBnfType, std::int32_t TaperingAge);
+
     // For the list operations: closes the caller's query, binds it to the product-model
     // connection and clears its statement.
     static void PrepareCallerQuery(TQuery& Query);
