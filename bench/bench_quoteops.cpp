@@ -52,4 +52,36 @@ void BM_InsertLifeWithRole(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertLifeWithRole);
 
+// A benefit added to life 2 and removed again, with its cascade.
+void BM_InsertBenefit(benchmark::State& state) {
+    TQuote q;
+    q.quote.SelectLifeAssured("2");
+    for (auto _ : state) {
+        const std::string n = q.quote.InsertBenefit("DL");
+        state.PauseTiming();
+        q.quote.RemoveBenefit("2", n, false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InsertBenefit);
+
+void BM_RemoveBenefit(benchmark::State& state) {
+    TQuote q;
+    q.quote.SelectLifeAssured("2");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string n = q.quote.InsertBenefit("DL");
+        for (int r = 0; r < 4; ++r) q.quote.InsertRiderBenefit("WDAL");
+        state.ResumeTiming();
+        q.quote.RemoveBenefit("2", n, false);
+    }
+}
+BENCHMARK(BM_RemoveBenefit);
+
+void BM_ClearCalculatedValues(benchmark::State& state) {
+    TQuote q;
+    for (auto _ : state) q.quote.ClearCalculatedValues();
+}
+BENCHMARK(BM_ClearCalculatedValues);
+
 }  // namespace

@@ -324,6 +324,122 @@ public:
     std::string GetNameAndSurnameFromCode(const std::string& LACode);
     std::string CurrentLifeNameAndSurname() const;
 
+    // Benefits, riders, qx values and links (quotebenefits.cpp). Numbers run 1 to 50
+    // over the quote; the 51st raises "maximum number of benefits reached".
+    std::string BenefitNumberForNewBenefit();
+    std::string BenefitNumberForNewRiderBenefit();
+    std::string InsertBenefit(const std::string& TempCode);
+    double GetDefaultBenfitUnderwritingPerc(const std::string& BenefitTableCode);
+    double GetDefaultBenefitProfitPerc(const std::string& BenefitTableCode);
+    void RemoveBenefit(const std::string& LANr, const std::string& BenefitNr, bool OnlyMainBenefit);
+    void RemoveCurrentBenefit(bool OnlyMainBenefit);
+    void RemoveLinkedBenefits();
+    void RemoveLinksToBenefit(const std::string& BenNr);
+    void RemoveRiderBenefit(const std::string& LANr, const std::string& BenefitNr, const std::string& RiderBenefitNr);
+    void RemoveRiders();
+    void RemoveLifeAssured(const std::string& LANr, bool OnlyMainBenefit);
+    // qx rows: a failure is logged and raised again.
+    void InsertBenefitQX(std::int16_t QXnr, double QXValue, double QXValue2, double QXInactive, double QXInactive2);
+    void InsertRiderQX(std::int16_t QXnr, double QXValue);
+    void RemoveBenefitQXValues();
+    void RemoveRiderQXValues();
+    void UpdateLinkedBenefitsAccordingToANB();
+    double GetSplitTotalPremiumsForCurrentFuneralBenefit(double& Kid, double& Family);
+
+    // Predicates, counts and descriptions (quotepredicates.cpp).
+    bool IsCurrentBenefitCorvaneInteractive() const;
+    bool BenefitMoneyFromTransferringFund() const;
+    bool IsCurrentBenefitStepped() const;
+    bool IsCurrentBenefitFCO() const;
+    bool IsCurrentBenefitModifiedDeath() const;
+    bool IsLinkedBenefit() const;
+    bool IsCurrentBenefitLastDeath() const;
+    bool IsCurrentBenefitFuneral() const;
+    bool IsCurrentBenefitFixedTerm() const;
+    bool CurrentBenefitHasSevenDayWaitingPeriod() const;
+    bool IsBenefitTaperingAgeEmpty() const;
+    bool IsCurrentBenefitCalculated() const;
+    bool HasLinkedBenefits() const;
+    bool LinkedBenefitClientIsKid() const;
+    bool LinkedBenefitClientIsExtendedFamily() const;
+    bool HasLinkedBenefitWithLife(const std::string& LifeCode);
+    bool CurrentBenefitHasLinkedBenefitNotUnderwritten();
+    bool CurrentBenefitHasLongevity();
+    bool CurrentBenefitHasLongevity(std::string& BenCode);
+    bool CurrentBenefitHasLongevityDisability();
+    bool CurrentBenefitHasLongevityIncome();
+    bool IsCurrentBenefitWithFCODeathOrDisabilityRider();
+    bool CurrentBenefitHasRetrenchmentWaiverForLife(const std::string& LANr);
+    bool HasCompleteCritRiderForSelectedSCEE(const std::string& ASCEEBenefitCode);
+    static double SetSpecifiedClaimEventEnhacerBenefitAmount(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                            const std::string& ABenefitCode);
+    static bool IsSpecifiedClaimEventEnhancer(const std::string& ABenefitCode);
+    bool IsLifeAssuredMarried() const;
+    bool IsLifeInteractiveDiscountNo() const;
+    bool IsLifeInteractiveDiscount() const { return false; }
+    bool IsBMICalculated() const;
+    bool IsOvalisMainMemberMembership() const;
+    bool IsOvalisSpouseORDependantMembership() const;
+    bool IsOvalisCurrentMembership() const;
+    bool IsOvalisMembership() const;
+    bool GetLifeAssuredHasOvalis() const;
+    bool IsLifeAssuredSameAsMainApplicant();
+    bool IsNotMainLife();
+    bool IsMemberQuote() const;
+    bool IsNeedGeneratedQuote() const;
+    bool IsNeedLinkedToGroupQuote() const;
+    bool IsGeneratedQuote() const;
+    bool IsPartOfGroupQuoteButNotOfGenerator() const;
+    bool IsBuySellGeneratedQuote() const;
+    bool IsDefaultStructureForGroup() const { return false; }
+    bool IsDefaultStructureForGenerator() const;
+    bool IsHomeLoanPackage() const;
+    bool IsPolicyConforming() const;
+    bool BenefitsOnQuote();
+    bool IsSecondLifeAssuredOnABenefit(const std::string& LACode);
+    bool IsPremiumWaiverLifeAssured(const std::string& LACode);
+    bool IsSecondLifeAssuredOnLastDeathBenefit(const std::string& LACode);
+    bool HasRetrenchmentWaiverOnQuoteForLife(const std::string& LANr);
+    // Ids of 0 or below, and lives without one, never match.
+    bool OtherLifeWithSameCRMID(std::int32_t CRMID, const std::string& LACode) const;
+    bool IsLifeAssuredUsed(const std::string& LACode);
+    int GetNumberOfBenefits() const;
+    int GetNumberOfRiderBenefits() const;
+    int GetNumberOfLifeRoles() const;
+    int GetNumberOfLifeAssureds() const { return GetNumberOfLifeRoles(); }
+    int GetTotalNumberOfBenefits();
+    int NumberOfBenefitsOnQuote() { return GetTotalNumberOfBenefits(); }
+    int BenefitCount() { return GetTotalNumberOfBenefits(); }
+    std::string GetBenefitDescription() const { return BenefitDescription(); }
+    std::string GetLifeAssuredThasIsNotUsed();
+    bool IsLifeAssuredSubLife(const std::string& LACode, bool CheckInsuredBenefit, bool& AttachedBenefitsCalculated,
+                              std::string& MainLife, std::string& BenefitDescr);
+    bool IsLifeAssuredSubLifeOnBenefitOrRider(const std::string& LACode);
+
+    // Clearing calculated values (quoteclearing.cpp). A locked quote keeps them.
+    void ClearCalculatedTotalValues();
+    void ClearBenefitCalculatedValues();
+    void MakeBenefitUnCalculated();
+    void ClearLifeCalculatedValues();
+    void ClearAttachedBenefitsToLife(const std::string& LANr);
+    void ClearRiderCalculatedAmounts();
+    void ClearRiderPremiums();
+    void ClearBenefitLoading();
+    void ClearLifeBenefitLoadings();
+    void ClearLifeAssuredWorkedPercentages();
+    void ClearCoverTermTypeDependantFields();
+    void ClearBenefitInsuredAmount();
+    void ClearBenefitAmountDependantCalculatedValues();
+    void ClearBenefitTotalPremium();
+    void StoreOtherMaturityDate(bool ValueEntered, TDateTime NewMaturityDate);
+    void SetBenefitTermTypeTempWith(const std::string& Code);
+    // Clears the calculated values of every benefit and the totals.
+    void ClearCalculatedValues();
+
+    // Linked benefits, second lives and riders (quotelinked.cpp).
+    void InsertRiderBenefit(const std::string& TempCode);
+    double GetDefaultBenfitProfitPerc(const std::string& BenefitTableCode);
+
     // Members (see the field list of the model).
     std::unique_ptr<TDoesLifeHaveMainBenefitsCache> DoesLifeHaveMainBenefitsCache;
     std::unique_ptr<quotetables::TApplicants> Applicants;
@@ -434,6 +550,8 @@ public:
     TQuotePositionGuard& operator=(const TQuotePositionGuard&) = delete;
     // Restores now (the destructor then does nothing).
     void Restore();
+    // Leaves the tables where they are now (the destructor then does nothing).
+    void Dismiss() { done_ = true; }
 
 private:
     TKDesignerQuoteDataEntity& quote_;
