@@ -1,0 +1,62 @@
+#include "services/eapplogin.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/configreader.h"
+#include "foundation/logger.h"
+#include "platform/stringlist.h"
+#include "platform/textfmt.h"
+#include "services/redact.h"
+#include "services/restlib.h"
+#include "services/sessioncredentials.h"
+
+namespace vx {
+
+std::string TEAPPLogin::LoginBody(const std::string& brokerCode, const std::string& brokerageCode) {
+    if (brokerCode.empty()) return {};
+    nlohmann::ordered_json body;
+    body["brokerCode"] = brokerCode;
+    if (!brokerageCode.empty()) body["brokerageCode"] = brokerageCode;
+    return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool TEAPPLogin::EAPPLogin(const std::string& brokerCode, const std::string& brokerageCode,
+                           const std::string& userName, const std::string& password, std::string& errMsg) {
+    errMsg.clear();
+    const std::string url = TConfigReader::AuthenticationRESTURL();
+    const std::string body = LoginBody(brokerCode, brokerageCode);
+    LogMessage("(TEAPPLogin.EAPPLogin) URL: " + RedactURLForLog(url));
+    LogMessage("(TEAPPLogin.EAPPLogin) JSON: " + body);
+
+    std::string statusText, rawJSON, content;
+    TStringList output;
+    const bool ok = TRESTGet::PostRESTData(url, body, statusText, rawJSON, content, &output, userName, password);
+
+    LogMessage("(TEAPPLogin.EAPPLogin) StatusText: " + statusText);
+    LogMessage("(TEAPPLogin.EAPPLogin) Content: " + RedactJSONForLog(content));
+    LogMessage("(TEAPPLogin.EAPPLogin) RawJSON: " + RedactJSONForLog(rawJSON));
+
+    if (ok) {
+        // Only an empty code means no error: "0" is an error code too.
+        if (!output.Values("ERRORCODE").empty()) {
+            errMsg = output.Values("ERRORMESSAGE");
+            return false;
+        }
+        return true;
+    }
+    errMsg = UpperCase(statusText).find("UNAUTH") != std::string::npos ? kBadCredentials : kServiceProblem;
+    return false;
+}
+
+bool TEAPPLogin::SignIn(const std::string& brokerCode, const std::string& brokerageCode,
+                        const std::string& userName, const std::string& password, std::string& errMsg) {
+    SetSessionCredentials(userName, password);
+    const bool ok = EAPPLogin(Trim(brokerCode), Trim(brokerageCode), SessionUserName(), SessionPassword(), errMsg);
+    if (ok)
+        SetSessionCredentials(userName, password);
+    else
+        ClearSessionCredentials();
+    return ok;
+}
+
+}  // namespace vx

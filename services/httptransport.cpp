@@ -1,0 +1,277 @@
+#include "services/httptransport.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "platform/textfmt.h"
+
+namespace vx {
+
+namespace {
+
+std::atomic<long long> gTimeoutCapMs{0};
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TUrlParts {
+    std::string Scheme;
+    std::string Host;
+};
+
+// Splits an address with libcurl's own parser; throws EHttpError when it is malformed.
+TUrlParts ParseURL(std::string_view url) {
+    GlobalInit();
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+    if (!u) throw EHttpError("Out of memory");
+    const std::string text(url);
+    const CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, text.c_str(), 0);
+    if (rc != CURLUE_OK) throw EHttpError("Malformed URL: " + std::string(curl_url_strerror(rc)));
+    TUrlParts parts;
+    char* part = nullptr;
+    if (curl_url_get(u.get(), CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
+        parts.Scheme = LowerCase(part);
+        curl_free(part);
+    }
+    part = nullptr;
+    if (curl_url_get(u.get(), CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+        parts.Host = LowerCase(part);
+        curl_free(part);
+    }
+    return parts;
+}
+
+bool IsLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "[::1]" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+struct TCallState {
+    THttpResponse* Response = nullptr;
+    bool Discard = false;
+    std::chrono::steady_clock::time_point LastActivity;
+    curl_off_t Down = -1, Up = -1;
+    std::chrono::milliseconds ReadTimeout{0};
+    bool TimedOut = false;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* st = static_cast<TCallState*>(user);
+    if (!st->Discard) st->Response->Body.append(data, size * count);
+    return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* st = static_cast<TCallState*>(user);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new response (after a redirect or an interim 1xx): start over.
+        st->Response->Headers.clear();
+        st->Response->Reason.clear();
+        const std::size_t sp1 = line.find(' ');
+        if (sp1 != std::string::npos) {
+            const std::size_t sp2 = line.find(' ', sp1 + 1);
+            st->Response->Status = StrToIntDef(line.substr(sp1 + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp1 - 1), 0);
+            if (sp2 != std::string::npos) st->Response->Reason = Trim(line.substr(sp2 + 1));
+        }
+    } else if (!line.empty()) {
+        st->Response->Headers.push_back(line);
+    }
+    return size * count;
+}
+
+// Ends a call during which nothing moved for the read time-out.
+int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+    auto* st = static_cast<TCallState*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (dlnow != st->Down || ulnow != st->Up) {
+        st->Down = dlnow;
+        st->Up = ulnow;
+        st->LastActivity = now;
+        return 0;
+    }
+    if (st->ReadTimeout.count() > 0 && now - st->LastActivity > st->ReadTimeout) {
+        st->TimedOut = true;
+        return 1;
+    }
+    return 0;
+}
+
+struct TCurlSlist {
+    curl_slist* list = nullptr;
+    ~TCurlSlist() { curl_slist_free_all(list); }
+    void Add(const std::string& line) {
+        curl_slist* next = curl_slist_append(list, line.c_str());
+        if (!next) throw EHttpError("Out of memory");
+        list = next;
+    }
+};
+
+}  // namespace
+
+void SetServiceTimeoutCap(std::chrono::milliseconds cap) { gTimeoutCapMs.store(cap.count()); }
+std::chrono::milliseconds ServiceTimeoutCap() { return std::chrono::milliseconds(gTimeoutCapMs.load()); }
+
+std::chrono::milliseconds CappedTimeout(std::chrono::milliseconds timeout) {
+    const auto cap = ServiceTimeoutCap();
+    if (cap.count() <= 0) return timeout;
+    if (timeout.count() <= 0 || timeout > cap) return cap;
+    return timeout;
+}
+
+bool IsLoopbackURL(std::string_view url) {
+    try {
+        return IsLoopbackHost(ParseURL(url).Host);
+    } catch (const EHttpError&) {
+        return false;
+    }
+}
+
+void CheckServiceURL(std::string_view url) {
+    if (Trim(url).empty()) throw EHttpError("No service address is configured.");
+    const TUrlParts parts = ParseURL(url);
+    if (parts.Scheme == "https") return;
+    if (parts.Scheme == "http" && IsLoopbackHost(parts.Host)) return;
+    if (parts.Scheme == "http")
+        throw EHttpError("Plain http is refused for the service address " + std::string(url) +
+                         ": use https.");
+    throw EHttpError("Unsupported protocol in the service address " + std::string(url) + ".");
+}
+
+THttpResponse HttpExecute(const THttpRequest& request) {
+    CheckServiceURL(request.URL);
+    GlobalInit();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) throw EHttpError("Out of memory");
+    CURL* h = curl.get();
+
+    THttpResponse response;
+    TCallState st;
+    st.Response = &response;
+    st.Discard = request.DiscardBody;
+    st.ReadTimeout = request.ReadTimeout;
+    char errbuf[CURL_ERROR_SIZE] = {0};
+
+    const bool loopback = IsLoopbackURL(request.URL);
+    curl_easy_setopt(h, CURLOPT_URL, request.URL.c_str());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, loopback ? "http,https" : "https");
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.FollowRedirects ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, request.MaxRedirects);
+    // POST stays POST after a 301/302/303, as the service expects its body.
+    curl_easy_setopt(h, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+    if (request.ConnectTimeout.count() > 0)
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.ConnectTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &st);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &st);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &st);
+
+    if (request.BasicAuth) {
+        curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(h, CURLOPT_USERNAME, request.UserName.c_str());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, request.Password.c_str());
+    }
+
+    const std::string method = UpperCase(request.Method);
+    if (method == "HEAD") {
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    } else if (method == "POST" || method == "PUT") {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        const curl_off_t size = request.SendBody ? static_cast<curl_off_t>(request.Body.size()) : 0;
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, size);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.Body.c_str());
+        if (method == "PUT") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "PUT");
+    } else if (method != "GET") {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+
+    TCurlSlist headers;
+    bool contentType = false;
+    for (const std::string& line : request.Headers) {
+        headers.Add(line);
+        if (LowerCase(line).rfind("content-type:", 0) == 0) contentType = true;
+    }
+    // libcurl would call a bare POST a form.
+    if (!contentType) headers.Add("Content-Type:");
+    headers.Add("Expect:");  // no 100-continue round trip before a large body
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+
+    st.LastActivity = std::chrono::steady_clock::now();
+    const CURLcode rc = curl_easy_perform(h);
+    if (rc != CURLE_OK) {
+        if (st.TimedOut || rc == CURLE_OPERATION_TIMEDOUT)
+            throw EHttpError(st.TimedOut ? Format("The server did not answer within %d ms.",
+                                                  {static_cast<long long>(request.ReadTimeout.count())})
+                                         : std::string(errbuf[0] ? errbuf : curl_easy_strerror(rc)));
+        throw EHttpError(Trim(errbuf[0] ? errbuf : curl_easy_strerror(rc)));
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    response.Status = status;
+    if (response.Reason.empty()) response.Reason = StandardReasonPhrase(status);
+    return response;
+}
+
+std::string StandardReasonPhrase(long status) {
+    switch (status) {
+        case 100: return "Continue";
+        case 101: return "Switching Protocols";
+        case 200: return "OK";
+        case 201: return "Created";
+        case 202: return "Accepted";
+        case 203: return "Non-Authoritative Information";
+        case 204: return "No Content";
+        case 205: return "Reset Content";
+        case 206: return "Partial Content";
+        case 300: return "Multiple Choices";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 303: return "See Other";
+        case 304: return "Not Modified";
+        case 307: return "Temporary Redirect";
+        case 308: return "Permanent Redirect";
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 402: return "Payment Required";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 406: return "Not Acceptable";
+        case 407: return "Proxy Authentication Required";
+        case 408: return "Request Timeout";
+        case 409: return "Conflict";
+        case 410: return "Gone";
+        case 411: return "Length Required";
+        case 412: return "Precondition Failed";
+        case 413: return "Content Too Large";
+        case 414: return "URI Too Long";
+        case 415: return "Unsupported Media Type";
+        case 416: return "Range Not Satisfiable";
+        case 417: return "Expectation Failed";
+        case 422: return "Unprocessable Content";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        case 501: return "Not Implemented";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
+        case 505: return "HTTP Version Not Supported";
+        default: return {};
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,67 @@
+#pragma once
+// One HTTP exchange on libcurl, shared by the REST, SOAP and download clients of the
+// insurer's services: one easy handle per call, TLS peer and host verification always
+// on, plain http only to this computer, redirects only to http(s), credentials never
+// sent on to another host.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/exceptions.h"
+
+namespace vx {
+
+// A request that could not be made or did not complete (no connection, name
+// resolution, TLS, time-out, an address that is refused). The message is for the user.
+class EHttpError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct THttpRequest {
+    std::string Method = "GET";  // GET, POST, PUT, HEAD
+    std::string URL;
+    std::vector<std::string> Headers;  // "Name: value" lines
+    std::string Body;
+    bool SendBody = false;  // POST and PUT without a body send an empty one
+    // HTTP basic authentication by libcurl (user name and password as given).
+    bool BasicAuth = false;
+    std::string UserName;
+    std::string Password;
+    bool FollowRedirects = true;
+    long MaxRedirects = 20;
+    // 0: no limit of our own. The read time-out ends a call during which no byte moved
+    // for that long.
+    std::chrono::milliseconds ConnectTimeout{0};
+    std::chrono::milliseconds ReadTimeout{0};
+    bool DiscardBody = false;
+};
+
+struct THttpResponse {
+    long Status = 0;
+    std::string Reason;  // reason phrase of the last status line, else the standard one
+    std::string Body;
+    std::vector<std::string> Headers;  // header lines of the last response
+};
+
+// Runs the request on the calling thread. Throws EHttpError when no answer came.
+THttpResponse HttpExecute(const THttpRequest& request);
+
+// Refuses (EHttpError) an address that is malformed, that is not http or https, or that
+// is plain http to any host other than this computer.
+void CheckServiceURL(std::string_view url);
+bool IsLoopbackURL(std::string_view url);
+
+// Caps every time-out of the service calls at the given length (0: no cap). The
+// tests shorten the 60 s waits with it.
+void SetServiceTimeoutCap(std::chrono::milliseconds cap);
+std::chrono::milliseconds ServiceTimeoutCap();
+// The time-out to use: the given one, shortened by the cap.
+std::chrono::milliseconds CappedTimeout(std::chrono::milliseconds timeout);
+
+// The reason phrase of RFC 9110 for a status ("" when unknown).
+std::string StandardReasonPhrase(long status);
+
+}  // namespace vx

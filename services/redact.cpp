@@ -1,0 +1,84 @@
+#include "services/redact.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/logger.h"
+#include "platform/textfmt.h"
+#include "services/restlib.h"
+
+namespace vx {
+
+namespace {
+
+using ordered_json = nlohmann::ordered_json;
+
+constexpr std::string_view kPersonalNames[] = {
+    "idnumber",     "id",          "passportnumber", "name",          "names",        "firstname",
+    "firstnames",   "secondname",  "surname",        "previoussurname", "previoussurnames", "fullname",
+    "cellnumber",   "cell",        "cellphone",      "cellphonenumber", "mobilenumber", "phonenumber",
+    "telephone",    "email",       "emailaddress",   "userid",        "username",     "user",
+    "idno",         "dateofbirth",
+};
+
+void Mask(ordered_json& j) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (IsPersonalDataName(it.key()) && !it.value().is_structured() && !it.value().is_null())
+                it.value() = "***";
+            else
+                Mask(it.value());
+        }
+    } else if (j.is_array()) {
+        for (auto& e : j) Mask(e);
+    }
+}
+
+}  // namespace
+
+bool IsPersonalDataName(std::string_view name) {
+    std::string n;
+    for (char c : name)
+        if (c != '-' && c != '_') n += c;
+    n = LowerCase(n);
+    for (std::string_view p : kPersonalNames)
+        if (n == p) return true;
+    return false;
+}
+
+std::string RedactJSONForLog(std::string_view text) {
+    ordered_json doc = ordered_json::parse(text, nullptr, false);
+    if (doc.is_discarded()) return RedactSecrets(text);
+    Mask(doc);
+    return Trim(doc.dump(4, ' ', false, ordered_json::error_handler_t::replace));
+}
+
+std::string RedactedFlattenedLines(std::string_view json) {
+    if (Trim(json).empty()) return {};
+    TStringList lines;
+    TRESTGet::FlattenJSONResponse(RedactJSONForLog(json), &lines);
+    return lines.Text();
+}
+
+std::string RedactURLForLog(std::string_view url) {
+    const std::size_t q = url.find('?');
+    if (q == std::string_view::npos) return std::string(url);
+    std::string out(url.substr(0, q + 1));
+    std::string_view rest = url.substr(q + 1);
+    bool first = true;
+    while (true) {
+        const std::size_t amp = rest.find('&');
+        const std::string_view pair = rest.substr(0, amp);
+        if (!first) out += '&';
+        first = false;
+        const std::size_t eq = pair.find('=');
+        if (eq != std::string_view::npos && IsPersonalDataName(pair.substr(0, eq)) && eq + 1 < pair.size())
+            out += std::string(pair.substr(0, eq + 1)) + "***";
+        else
+            out += pair;
+        if (amp == std::string_view::npos) break;
+        rest = rest.substr(amp + 1);
+    }
+    return out;
+}
+
+}  // namespace vx

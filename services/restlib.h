@@ -1,0 +1,50 @@
+#pragma once
+// Synchronous JSON REST calls to the insurer's online services, with the reply handed
+// back as raw text, as indented JSON and as flat upper-case PATH=value lines.
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "platform/stringlist.h"
+
+namespace vx {
+
+class TRESTGet {
+public:
+    enum class TMethod { Get, Post, Put };
+
+    // True only for HTTP 200 and 202. Output (may be null) is cleared and then filled
+    // with the flattened reply, whatever the status. Parameters (may be null): each
+    // name=value line is a request parameter (query parameter on GET). A non-empty
+    // Token signs the request by OAuth 1.0 instead of basic authentication.
+    static bool GetRESTData(const std::string& baseURL, std::string& statusText, std::string& rawJSON,
+                            std::string& content, TStringList* output, const std::string& userName,
+                            const std::string& password, const std::string& token = {},
+                            const TStringList* parameters = nullptr);
+    static bool PostRESTData(const std::string& baseURL, const std::string& body, std::string& statusText,
+                             std::string& rawJSON, std::string& content, TStringList* output,
+                             const std::string& userName, const std::string& password,
+                             const std::string& token = {}, const TStringList* parameters = nullptr);
+    static bool PutRESTData(const std::string& baseURL, const std::string& body, std::string& statusText,
+                            std::string& rawJSON, std::string& content, TStringList* output,
+                            const std::string& userName, const std::string& password,
+                            const std::string& token = {}, const TStringList* parameters = nullptr);
+
+    static bool ExecuteRESTRequest(TMethod method, const std::string& baseURL, const std::string& body,
+                                   std::string& statusText, std::string& rawJSON, std::string& content,
+                                   TStringList* output, const std::string& userName, const std::string& password,
+                                   const std::string& token, const TStringList* parameters);
+
+    // One line PATH=value per scalar of the JSON text, in document order (see the .cpp).
+    // Malformed JSON leaves output empty. Nothing happens for empty text or a null list.
+    static void FlattenJSONResponse(std::string_view json, TStringList* output);
+
+    // The JSON text indented by four blanks per level, trimmed; empty when the text is
+    // empty or not JSON.
+    static std::string ReformatJSON(std::string_view text);
+
+    static constexpr std::chrono::milliseconds kTimeout{60000};
+    static constexpr std::string_view kNotFoundPrefix = "The search did not return any results. ";
+};
+
+}  // namespace vx
