@@ -87,7 +87,8 @@ void TFakeInsurer::Start(int port) {
         for (const auto& [n, v] : req.headers) r.Headers.emplace_back(n, v);
         r.Body = req.body;
         // The first segment is the key when it names a route under a key.
-        const std::string path = req.path;
+        // As sent, percent-encoding kept (the server library's own path is decoded).
+        const std::string path = req.target.substr(0, q);
         const std::size_t slash = path.find('/', 1);
         r.Key = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
         r.Path = slash == std::string::npos ? std::string() : path.substr(slash);

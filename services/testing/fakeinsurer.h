@@ -24,7 +24,7 @@ struct TStopSignal;
 struct TRecordedRequest {
     std::string Method;
     std::string Key;     // the route's key ("ETA_SEARCH"); empty for a path route
-    std::string Path;    // the path after the key, without the query
+    std::string Path;    // the path after the key, without the query, still percent-encoded
     std::string Target;  // path and query as they came
     std::string Query;   // the text after "?"
     std::vector<std::pair<std::string, std::string>> Headers;
