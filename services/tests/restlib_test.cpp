@@ -31,6 +31,7 @@ std::vector<std::string> Flatten(const std::string& json) {
 }
 
 TEST(Flatten, PathsAndValueForms) {
+    vx::testing::TScopedState<TFormatSettings> keep{FormatSettings()};
     FormatSettings() = ApplicationFormatSettings("R");
     struct Case {
         const char* name;
@@ -60,7 +61,6 @@ TEST(Flatten, PathsAndValueForms) {
         {"empty text", "", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(Flatten(c.json), c.lines) << c.name;
-    FormatSettings() = RegionalFormatSettings();
 }
 
 TEST(Flatten, LookupTakesTheFirstOfCollidingLines) {

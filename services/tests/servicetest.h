@@ -13,6 +13,7 @@
 #include "foundation/configreader.h"
 #include "foundation/directories.h"
 #include "foundation/logger.h"
+#include "foundation/startupstate.h"
 #include "platform/datetime.h"
 #include "platform/formatsettings.h"
 #include "services/httptransport.h"
@@ -50,7 +51,6 @@ protected:
         ClearSessionCredentials();
         std::filesystem::remove(LocalConfigFileName());
         TConfigReader::Initialize();
-        FormatSettings() = RegionalFormatSettings();
     }
     // Everything logged so far (plain text).
     std::string LogText() const {
@@ -58,6 +58,7 @@ protected:
         return name.empty() ? std::string() : ReadAllBytes(name);
     }
 
+    TScopedState<TFolders, TCountryState, TFormatSettings> state_{Folders(), CountryState(), FormatSettings()};
     TTempDir dir_;
     TStillClock clock_;
     TFakeInsurer fake_;
