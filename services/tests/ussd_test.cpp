@@ -124,6 +124,8 @@ TEST_F(Eta, CreateErrorText) {
         // Shorter than "Internal Server Error": the message stays.
         {500, R"({"message":"x"})", "x"},
         {500, "", "Internal Server Error"},
+        // As long as "Bad Request", not longer: the status text stays.
+        {400, R"({"a":"bcd"})", "Bad Request"},
         {409, "  Duplicate ETA for this identity number ", "Duplicate ETA for this identity number"},
     };
     for (const Case& c : cases) {
