@@ -182,6 +182,7 @@ void TDataSet::BuildFields() {
     fields_.clear();
     fieldIndex_.clear();
     indexes_.clear();
+    termsCurrent_ = false;  // their column numbers belong to the old columns
     for (std::size_t i = 0; i < defs_.size(); ++i) {
         fields_.push_back(std::unique_ptr<TField>(new TField(this, static_cast<int>(i))));
         fieldIndex_.emplace(defs_[i].Name, static_cast<int>(i));  // first of equal names wins
@@ -273,7 +274,7 @@ void TDataSet::IndexAdd(TColumnIndex& index, const TValue& cell, int row) {
         InsertSorted(index.text[*t], row);
         std::int64_t v;
         if (TextInteger(*t, v)) InsertSorted(index.number[static_cast<double>(v)], row);
-        else InsertSorted(index.looseText, row);
+        else if (!IsBlankText(cell)) InsertSorted(index.looseText, row);  // blanks read as no number
         return;
     }
     InsertSorted(index.nonText, row);
@@ -298,7 +299,7 @@ void TDataSet::IndexRemove(TColumnIndex& index, const TValue& cell, int row) {
         fromMap(index.text, *t);
         std::int64_t v;
         if (TextInteger(*t, v)) fromMap(index.number, static_cast<double>(v));
-        else EraseSorted(index.looseText, row);
+        else if (!IsBlankText(cell)) EraseSorted(index.looseText, row);
         return;
     }
     EraseSorted(index.nonText, row);
@@ -719,8 +720,12 @@ void TDataSet::SetFilterTerms(std::initializer_list<TFilterTerm> terms) {
     }
     termScratch_.clear();
     for (const TFilterTerm& t : terms) {
-        // Without columns (closed) the names are resolved when the dataset opens.
-        const int field = Active() ? FieldIndex(t.Column) : -1;
+        // Without columns (closed) the names are resolved when the dataset opens. A name
+        // spelt as in the same place of the current terms keeps its column.
+        const std::size_t at = termScratch_.size();
+        int field = -1;
+        if (termsCurrent_ && at < terms_.size() && terms_[at].name == t.Column) field = terms_[at].field;
+        else if (Active()) field = FieldIndex(t.Column);
         if (Active() && field < 0) RaiseError("Field '" + std::string(t.Column) + "' not found");
         termScratch_.push_back(field);
     }

@@ -125,15 +125,9 @@ void TKDesignerQuoteDataEntity::RunCascade(quotetables::TQuoteTableEntity& table
                 TIgnoreScope quiet(LifeAssureds.get());
                 TMemTable& lives = LifeAssureds->ClientDataSet();
                 const int remembered = lives.RecNo();
-                const int seqColumn = lives.FieldIndex("SEQ_NO");
-                bool found = false;
-                for (lives.First(); !lives.Eof(); lives.Next()) {
-                    int n = 0;
-                    if (seqColumn >= 0 && CellNumber(lives.Fields(seqColumn).Value(), n) && n == L) {
-                        found = true;
-                        break;
-                    }
-                }
+                // One move to the life's row, not a step through every row before it.
+                const bool found = lives.FieldIndex("SEQ_NO") >= 0 &&
+                                   lives.Locate("SEQ_NO", {TValue(L)});
                 if (!found) {
                     lives.First();
                     lives.SetRecNo(remembered);
