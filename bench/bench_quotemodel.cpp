@@ -1,10 +1,12 @@
-// The quote model on a quote of 3 lives x 4 benefits x 4 riders: a property read,
-// a property write, and a change of the current benefit with its cascade.
+// The quote model on a quote of 3 lives x 4 benefits x 4 riders (and 30 lives where
+// the work grows with the quote): a property read, a property write, and changes of
+// the current benefit and life with their cascade, beside bare baselines.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "foundation/logger.h"
 #include "quotemodel/testing/quotetesting.h"
@@ -21,18 +23,55 @@ void FindShippedFolder() {
     if (!ec) ::setenv("VX_SHIPPED_DIR", (exe.parent_path().parent_path() / "shipped").c_str(), 1);
 }
 
+// lives: 3 for the fixture quote (1x), 30 for 10x.
 struct TQuote {
-    TQuote() {
+    explicit TQuote(int lives = 3) {
         FindShippedFolder();
         env = std::make_unique<testing::TQuoteTestEnvironment>();
         SetLoggingEnabled(false);
         quote.InitializeDAO("");
-        testing::BuildQuoteFixture(quote, {3, 4, 4, true, 2, 2, 1});
+        testing::BuildQuoteFixture(quote, {lives, 4, 4, true, 2, 2, 1});
         quote.SelectBenefitOnLife("2", "6");
     }
     std::unique_ptr<testing::TQuoteTestEnvironment> env;
     TKDesignerQuoteDataEntity quote;
 };
+
+// Baseline: a plain write of a changed float to a field.
+void BM_BarePlainFieldWrite(benchmark::State& state) {
+    struct {
+        double insuredAmount = 0;
+    } row;
+    double v = 1;
+    for (auto _ : state) {
+        row.insuredAmount = (v += 1);
+        benchmark::DoNotOptimize(row);
+    }
+}
+BENCHMARK(BM_BarePlainFieldWrite);
+
+// Baseline for a change of benefit: picking the riders, links and qx rows of one
+// benefit out of plain vectors of keys that are kept grouped by benefit.
+void BM_BareSelectBenefitRows(benchmark::State& state) {
+    const int lives = static_cast<int>(state.range(0));
+    const int benefits = lives * 4;
+    std::vector<std::vector<int>> ridersOf(static_cast<std::size_t>(benefits)), qxOf(ridersOf), riderQxOf(ridersOf);
+    for (int b = 0; b < benefits; ++b) {
+        for (int r = 0; r < 4; ++r) ridersOf[static_cast<std::size_t>(b)].push_back(b * 4 + r);
+        for (int q = 0; q < 2; ++q) qxOf[static_cast<std::size_t>(b)].push_back(b * 2 + q);
+        for (int q = 0; q < 2; ++q) riderQxOf[static_cast<std::size_t>(b)].push_back(b * 8 + q);
+    }
+    std::vector<int> view;
+    int b = 0;
+    for (auto _ : state) {
+        b = b == 4 ? 6 : 4;
+        for (const auto* list : {&ridersOf, &qxOf, &riderQxOf}) {
+            view.assign((*list)[static_cast<std::size_t>(b)].begin(), (*list)[static_cast<std::size_t>(b)].end());
+            benchmark::DoNotOptimize(view.data());
+        }
+    }
+}
+BENCHMARK(BM_BareSelectBenefitRows)->ArgName("lives")->Arg(3)->Arg(30);
 
 void BM_PropertyRead(benchmark::State& state) {
     TQuote q;
@@ -70,7 +109,7 @@ BENCHMARK(BM_RiderPropertyWriteChanged);
 // Alternates between two benefits of the current life: each move re-filters the
 // riders, links and both qx tables.
 void BM_ChangeCurrentBenefit(benchmark::State& state) {
-    TQuote q;
+    TQuote q(static_cast<int>(state.range(0)));
     TMemTable& benefits = q.quote.Benefits->ClientDataSet();
     int rec = 1;
     for (auto _ : state) {
@@ -78,11 +117,11 @@ void BM_ChangeCurrentBenefit(benchmark::State& state) {
         benefits.SetRecNo(rec);
     }
 }
-BENCHMARK(BM_ChangeCurrentBenefit);
+BENCHMARK(BM_ChangeCurrentBenefit)->ArgName("lives")->Arg(3)->Arg(30);
 
 // A change of life: benefits, riders, links and qx rows re-filtered.
 void BM_ChangeCurrentLife(benchmark::State& state) {
-    TQuote q;
+    TQuote q(static_cast<int>(state.range(0)));
     TMemTable& roles = q.quote.LifeRole->ClientDataSet();
     int rec = 1;
     for (auto _ : state) {
@@ -90,11 +129,11 @@ void BM_ChangeCurrentLife(benchmark::State& state) {
         roles.SetRecNo(rec);
     }
 }
-BENCHMARK(BM_ChangeCurrentLife);
+BENCHMARK(BM_ChangeCurrentLife)->ArgName("lives")->Arg(3)->Arg(30);
 
 // A whole walk: every life and every benefit, positions saved and restored.
 void BM_WalkQuote(benchmark::State& state) {
-    TQuote q;
+    TQuote q(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         TQuotePositionGuard guard(q.quote);
         TMemTable& roles = q.quote.LifeRole->ClientDataSet();
@@ -104,6 +143,6 @@ void BM_WalkQuote(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_WalkQuote);
+BENCHMARK(BM_WalkQuote)->ArgName("lives")->Arg(3)->Arg(30);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace vx {
@@ -25,6 +27,47 @@ const TValue& NullValue() {
 bool IsBlankText(const TValue& v) {
     const std::string* t = v.TextPtr();
     return t && Trim(*t).empty();
+}
+
+// The integer a text reads as once trimmed, as the value comparison reads it.
+bool TextInteger(const std::string& t, std::int64_t& v) {
+    std::size_t b = 0, e = t.size();
+    while (b < e && static_cast<unsigned char>(t[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(t[e - 1]) <= ' ') --e;
+    return TryStrToInt64(std::string_view(t).substr(b, e - b), v);
+}
+
+// VarCompareValue(cell, literal) == 0 for a cell that is not Null, without making
+// a trimmed copy of a key text for every row.
+bool CellMatches(const TValue& cell, const TValue& literal) {
+    if (literal.Kind() == TValueKind::Integer) {
+        if (const std::string* t = cell.TextPtr()) {
+            std::int64_t v;
+            if (TextInteger(*t, v)) return v == literal.AsInteger();
+        } else if (cell.Kind() == TValueKind::Integer) {
+            return cell.AsInteger() == literal.AsInteger();
+        }
+    }
+    return VarCompareValue(cell, literal) == 0;
+}
+
+void InsertSorted(std::vector<int>& list, int row) {
+    list.insert(std::lower_bound(list.begin(), list.end(), row), row);
+}
+
+void EraseSorted(std::vector<int>& list, int row) {
+    auto it = std::lower_bound(list.begin(), list.end(), row);
+    if (it != list.end() && *it == row) list.erase(it);
+}
+
+std::string QuotedFilterText(const std::string& t) {
+    std::string r = "'";
+    for (char c : t) {
+        if (c == '\'') r += '\'';
+        r += c;
+    }
+    r += '\'';
+    return r;
 }
 
 }  // namespace
@@ -109,7 +152,7 @@ TField& TDataSet::Fields(int index) {
 const TField& TDataSet::Fields(int index) const { return const_cast<TDataSet*>(this)->Fields(index); }
 
 int TDataSet::FieldIndex(std::string_view name) const {
-    auto it = fieldIndex_.find(std::string(name));
+    auto it = fieldIndex_.find(name);
     return it == fieldIndex_.end() ? -1 : it->second;
 }
 
@@ -138,6 +181,8 @@ void TDataSet::BuildFields() {
     structureVersion_ = ++lastVersion;
     fields_.clear();
     fieldIndex_.clear();
+    indexes_.clear();
+    termsCurrent_ = false;  // their column numbers belong to the old columns
     for (std::size_t i = 0; i < defs_.size(); ++i) {
         fields_.push_back(std::unique_ptr<TField>(new TField(this, static_cast<int>(i))));
         fieldIndex_.emplace(defs_[i].Name, static_cast<int>(i));  // first of equal names wins
@@ -152,11 +197,14 @@ void TDataSet::OpenWith(std::vector<TFieldDef> defs, std::vector<TRow> rows) {
     state_ = TDataSetState::dsBrowse;
     modified_ = false;
     editRow_ = insertAt_ = -1;
+    undo_.clear();
     terms_.clear();
+    termsCurrent_ = Filter().empty();
     useVisible_ = false;
-    if (filtered_ && !filterText_.empty()) {
+    if (filtered_ && !Filter().empty()) {
         try {
-            terms_ = ParseFilter(filterText_);
+            terms_ = ParseFilter(Filter());
+            termsCurrent_ = true;
             useVisible_ = true;
         } catch (...) {
             state_ = TDataSetState::dsInactive;
@@ -175,8 +223,11 @@ void TDataSet::Close() {
     rows_.clear();
     visible_.clear();
     terms_.clear();
+    termsCurrent_ = Filter().empty();
     useVisible_ = false;
+    InvalidateIndexes();
     editBuf_.clear();
+    undo_.clear();
     editRow_ = insertAt_ = -1;
     modified_ = false;
     pos_ = -1;
@@ -203,12 +254,147 @@ bool TDataSet::RowPasses(const TRow& row) const {
     for (const FilterTerm& t : terms_) {
         const TValue& cell = row[static_cast<std::size_t>(t.field)];
         if (cell.IsEmptyOrNull()) return false;
-        if (VarCompareValue(cell, t.value) != 0) return false;
+        if (!CellMatches(cell, t.value)) return false;
     }
     return true;
 }
 
+// ---------------------------------------------------------------------------------
+// Column indexes
+
+void TDataSet::InvalidateIndexes() {
+    for (auto& index : indexes_) {
+        if (index) index->valid = false;
+    }
+}
+
+void TDataSet::IndexAdd(TColumnIndex& index, const TValue& cell, int row) {
+    if (cell.IsEmptyOrNull()) return;
+    if (const std::string* t = cell.TextPtr()) {
+        InsertSorted(index.text[*t], row);
+        std::int64_t v;
+        if (TextInteger(*t, v)) InsertSorted(index.number[static_cast<double>(v)], row);
+        else if (!IsBlankText(cell)) InsertSorted(index.looseText, row);  // blanks read as no number
+        return;
+    }
+    InsertSorted(index.nonText, row);
+    double d = 0;
+    try {
+        d = cell.AsFloat();
+    } catch (const Exception&) {
+        return;
+    }
+    if (!std::isnan(d)) InsertSorted(index.number[d], row);
+}
+
+void TDataSet::IndexRemove(TColumnIndex& index, const TValue& cell, int row) {
+    if (cell.IsEmptyOrNull()) return;
+    auto fromMap = [row](auto& map, const auto& key) {
+        auto it = map.find(key);
+        if (it == map.end()) return;
+        EraseSorted(it->second, row);
+        if (it->second.empty()) map.erase(it);
+    };
+    if (const std::string* t = cell.TextPtr()) {
+        fromMap(index.text, *t);
+        std::int64_t v;
+        if (TextInteger(*t, v)) fromMap(index.number, static_cast<double>(v));
+        else if (!IsBlankText(cell)) EraseSorted(index.looseText, row);
+        return;
+    }
+    EraseSorted(index.nonText, row);
+    double d = 0;
+    try {
+        d = cell.AsFloat();
+    } catch (const Exception&) {
+        return;
+    }
+    if (!std::isnan(d)) fromMap(index.number, d);
+}
+
+TDataSet::TColumnIndex& TDataSet::IndexOf(int field) {
+    if (indexes_.size() < defs_.size()) indexes_.resize(defs_.size());
+    auto& slot = indexes_[static_cast<std::size_t>(field)];
+    if (!slot) slot = std::make_unique<TColumnIndex>();
+    TColumnIndex& index = *slot;
+    if (!index.valid) {
+        index.text.clear();
+        index.number.clear();
+        index.looseText.clear();
+        index.nonText.clear();
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            IndexAdd(index, rows_[r][static_cast<std::size_t>(field)], static_cast<int>(r));
+        }
+        index.valid = true;
+    }
+    return index;
+}
+
+// Builds the visible rows from the index of the most selective condition: only its
+// rows are tested against the whole filter.
+void TDataSet::ShowFilteredView(int keepRow) {
+    visible_.clear();
+    if (useVisible_) {
+        static const std::vector<int> kNone;
+        const std::vector<int>* bestA = nullptr;
+        const std::vector<int>* bestB = nullptr;
+        std::size_t bestSize = std::numeric_limits<std::size_t>::max();
+        for (const FilterTerm& t : terms_) {
+            const TValueKind kind = t.value.Kind();
+            if (kind != TValueKind::Integer && kind != TValueKind::Float && kind != TValueKind::Text) continue;
+            TColumnIndex& index = IndexOf(t.field);
+            const std::vector<int>* a = &kNone;
+            const std::vector<int>* b = nullptr;
+            if (const std::string* text = t.value.TextPtr()) {
+                // Texts match by text; cells of other kinds compare by their own rules.
+                auto it = index.text.find(*text);
+                if (it != index.text.end()) a = &it->second;
+                b = &index.nonText;
+            } else {
+                // Numbers match numbers and integer texts; other texts are read as numbers.
+                const double d = t.value.AsFloat();
+                auto it = index.number.find(d);
+                if (it != index.number.end()) a = &it->second;
+                b = &index.looseText;
+            }
+            if (a->size() + b->size() < bestSize) {
+                bestSize = a->size() + b->size();
+                bestA = a;
+                bestB = b;
+            }
+        }
+        if (bestA) {
+            const std::vector<int>* source = bestA;
+            if (!bestB->empty()) {
+                candidates_.clear();
+                std::merge(bestA->begin(), bestA->end(), bestB->begin(), bestB->end(), std::back_inserter(candidates_));
+                source = &candidates_;
+            }
+            for (int r : *source) {
+                if (RowPasses(rows_[static_cast<std::size_t>(r)])) visible_.push_back(r);
+            }
+        } else {
+            for (std::size_t i = 0; i < rows_.size(); ++i) {
+                if (RowPasses(rows_[i])) visible_.push_back(static_cast<int>(i));
+            }
+        }
+    }
+    const int count = VisibleCount();
+    pos_ = -1;
+    if (count == 0) return;
+    if (keepRow >= 0) {
+        if (!useVisible_) {
+            if (keepRow < count) pos_ = keepRow;
+        } else {
+            auto it = std::lower_bound(visible_.begin(), visible_.end(), keepRow);
+            if (it != visible_.end() && *it == keepRow) pos_ = static_cast<int>(it - visible_.begin());
+        }
+    }
+    if (pos_ < 0) pos_ = 0;
+}
+
 void TDataSet::Refilter(int keepRow, int fallbackPos) {
+    InvalidateIndexes();
     if (useVisible_) {
         visible_.clear();
         for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -429,7 +615,7 @@ std::vector<TDataSet::FilterTerm> TDataSet::ParseFilter(std::string_view text) c
             }
             int field = FieldIndex(name);
             if (field < 0) RaiseError("Field '" + name + "' not found");
-            terms.push_back({field, std::move(literal)});
+            terms.push_back({field, std::move(literal), std::move(name)});
             expectTerm = false;
         } else {
             if (c == ')') {
@@ -450,49 +636,150 @@ std::vector<TDataSet::FilterTerm> TDataSet::ParseFilter(std::string_view text) c
     return terms;
 }
 
-void TDataSet::ApplyFilterChange(std::string newText, bool newFiltered) {
+const std::string& TDataSet::Filter() const {
+    if (filterTextStale_) {
+        filterText_.clear();
+        for (const FilterTerm& t : terms_) {
+            if (!filterText_.empty()) filterText_ += " and ";
+            filterText_ += t.name;
+            filterText_ += " = ";
+            if (const std::string* text = t.value.TextPtr()) filterText_ += QuotedFilterText(*text);
+            else filterText_ += IntToStr(t.value.AsInteger());
+        }
+        filterTextStale_ = false;
+    }
+    return filterText_;
+}
+
+void TDataSet::ApplyFilterChange(const std::string* newText, bool newFiltered) {
+    const std::string& text = newText ? *newText : Filter();
+    const bool emptyText = Trim(text).empty();
     if (!Active()) {
-        filterText_ = std::move(newText);
+        if (newText) {
+            filterText_ = *newText;
+            filterTextStale_ = false;
+            terms_.clear();
+            termsCurrent_ = emptyText;
+        }
         filtered_ = newFiltered;
         return;
     }
-    bool use = newFiltered && !Trim(newText).empty();
+    const bool use = newFiltered && !emptyText;
     if (!use && !useVisible_) {  // the view does not change
-        filterText_ = std::move(newText);
+        if (newText) {
+            filterText_ = *newText;
+            filterTextStale_ = false;
+            terms_.clear();
+            termsCurrent_ = emptyText;
+        }
         filtered_ = newFiltered;
         return;
     }
     CheckBrowseMode();
-    std::vector<FilterTerm> terms;
-    if (use) terms = ParseFilter(newText);  // raises before anything changes
+    const bool reparse = use && (newText || !termsCurrent_);
+    std::vector<FilterTerm> parsed;
+    if (reparse) parsed = ParseFilter(text);  // raises before anything changes
     DoBeforeScroll();
-    int keep = CurrentRowIndex();
-    filterText_ = std::move(newText);
+    const int keep = CurrentRowIndex();
+    if (newText) {
+        filterText_ = *newText;
+        filterTextStale_ = false;
+    }
     filtered_ = newFiltered;
-    terms_ = std::move(terms);
+    if (reparse) {
+        terms_ = std::move(parsed);
+        termsCurrent_ = true;
+    } else if (newText) {
+        terms_.clear();
+        termsCurrent_ = emptyText;
+    }
     useVisible_ = use;
-    Refilter(keep, 0);
+    ShowFilteredView(keep);
     eof_ = IsEmpty();
     bof_ = pos_ <= 0;
     DoAfterScroll();
 }
 
 void TDataSet::SetFilter(std::string_view text) {
-    if (text == filterText_) return;
-    ApplyFilterChange(std::string(text), filtered_);
+    if (text == Filter()) return;
+    const std::string newText(text);
+    ApplyFilterChange(&newText, filtered_);
 }
 
 void TDataSet::SetFiltered(bool filtered) {
     if (filtered == filtered_) return;
-    ApplyFilterChange(filterText_, filtered);
+    ApplyFilterChange(nullptr, filtered);
+}
+
+void TDataSet::SetFilterTerms(std::initializer_list<TFilterTerm> terms) {
+    for (const TFilterTerm& t : terms) {
+        const TValueKind kind = t.Value.Kind();
+        if (kind != TValueKind::Integer && kind != TValueKind::Text) {
+            RaiseError("Filter value not supported for '" + std::string(t.Column) + "'");
+        }
+    }
+    termScratch_.clear();
+    for (const TFilterTerm& t : terms) {
+        // Without columns (closed) the names are resolved when the dataset opens. A name
+        // spelt as in the same place of the current terms keeps its column.
+        const std::size_t at = termScratch_.size();
+        int field = -1;
+        if (termsCurrent_ && at < terms_.size() && terms_[at].name == t.Column) field = terms_[at].field;
+        else if (Active()) field = FieldIndex(t.Column);
+        if (Active() && field < 0) RaiseError("Field '" + std::string(t.Column) + "' not found");
+        termScratch_.push_back(field);
+    }
+    if (termsCurrent_ && terms_.size() == terms.size()) {
+        bool same = true;
+        std::size_t i = 0;
+        for (const TFilterTerm& t : terms) {
+            const FilterTerm& c = terms_[i];
+            same = same && c.field == termScratch_[i] && c.value == t.Value && c.name == t.Column;
+            ++i;
+        }
+        if (same && Active()) return;
+    }
+    const bool use = Active() && filtered_ && terms.size() > 0;
+    const bool change = use || (Active() && useVisible_);
+    int keep = -1;
+    if (change) {
+        CheckBrowseMode();
+        DoBeforeScroll();
+        keep = CurrentRowIndex();
+    }
+    // The strings of the kept terms are reused: a step of a cascade allocates nothing.
+    terms_.resize(terms.size());
+    std::size_t i = 0;
+    for (const TFilterTerm& t : terms) {
+        FilterTerm& c = terms_[i];
+        c.field = termScratch_[i];
+        c.value = t.Value;
+        c.name.assign(t.Column);
+        ++i;
+    }
+    filterTextStale_ = true;
+    termsCurrent_ = Active();
+    if (!Active()) {
+        Filter();  // the text is what an open parses
+        terms_.clear();
+        termsCurrent_ = terms.size() == 0;
+        return;
+    }
+    if (!change) return;
+    useVisible_ = use;
+    ShowFilteredView(keep);
+    eof_ = IsEmpty();
+    bof_ = pos_ <= 0;
+    DoAfterScroll();
 }
 
 // ---------------------------------------------------------------------------------
 // Editing
 
 const TValue& TDataSet::CellForRead(int index) const {
-    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
-        return editBuf_[static_cast<std::size_t>(index)];
+    if (state_ == TDataSetState::dsInsert) return editBuf_[static_cast<std::size_t>(index)];
+    if (state_ == TDataSetState::dsEdit) {
+        return rows_[static_cast<std::size_t>(editRow_)][static_cast<std::size_t>(index)];
     }
     int row = CurrentRowIndex();
     if (row < 0) return NullValue();
@@ -545,10 +832,18 @@ TValue TDataSet::ConvertForField(int index, const TValue& value) const {
 }
 
 void TDataSet::WriteCell(int index, const TValue& value) {
-    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) {
-        RaiseError("Dataset not in edit or insert mode");
+    if (state_ == TDataSetState::dsInsert) {
+        editBuf_[static_cast<std::size_t>(index)] = ConvertForField(index, value);
+        modified_ = true;
+        return;
     }
-    editBuf_[static_cast<std::size_t>(index)] = ConvertForField(index, value);
+    if (state_ != TDataSetState::dsEdit) RaiseError("Dataset not in edit or insert mode");
+    TValue converted = ConvertForField(index, value);  // raises before the row changes
+    TValue& cell = rows_[static_cast<std::size_t>(editRow_)][static_cast<std::size_t>(index)];
+    bool kept = false;
+    for (const auto& u : undo_) kept = kept || u.first == index;
+    if (!kept) undo_.emplace_back(index, std::move(cell));
+    cell = std::move(converted);
     modified_ = true;
 }
 
@@ -561,7 +856,7 @@ void TDataSet::Edit() {
         return;
     }
     editRow_ = CurrentRowIndex();
-    editBuf_ = rows_[static_cast<std::size_t>(editRow_)];
+    undo_.clear();
     modified_ = false;
     state_ = TDataSetState::dsEdit;
 }
@@ -596,14 +891,24 @@ void TDataSet::Insert() {
 void TDataSet::Post() {
     CheckActive();
     if (state_ == TDataSetState::dsEdit) {
-        rows_[static_cast<std::size_t>(editRow_)] = std::move(editBuf_);
         const int row = editRow_;
+        const TRow& stored = rows_[static_cast<std::size_t>(row)];
+        bool filterColumn = false;
+        for (const auto& [column, old] : undo_) {
+            if (static_cast<std::size_t>(column) < indexes_.size() && indexes_[static_cast<std::size_t>(column)] &&
+                indexes_[static_cast<std::size_t>(column)]->valid) {
+                TColumnIndex& index = *indexes_[static_cast<std::size_t>(column)];
+                IndexRemove(index, old, row);
+                IndexAdd(index, stored[static_cast<std::size_t>(column)], row);
+            }
+            for (const FilterTerm& t : terms_) filterColumn = filterColumn || t.field == column;
+        }
         state_ = TDataSetState::dsBrowse;
         editRow_ = -1;
-        editBuf_.clear();
+        undo_.clear();
         modified_ = false;
         // Only the edited row can change its place in the filter: test just that row.
-        if (useVisible_ && !RowPasses(rows_[static_cast<std::size_t>(row)])) {
+        if (useVisible_ && filterColumn && !RowPasses(stored)) {
             auto it = std::lower_bound(visible_.begin(), visible_.end(), row);
             if (it != visible_.end() && *it == row) visible_.erase(it);
             const int count = VisibleCount();
@@ -612,6 +917,15 @@ void TDataSet::Post() {
     } else if (state_ == TDataSetState::dsInsert) {
         const int at = insertAt_;
         rows_.insert(rows_.begin() + at, std::move(editBuf_));
+        if (at + 1 == static_cast<int>(rows_.size())) {
+            for (auto& index : indexes_) {
+                if (index && index->valid) {
+                    IndexAdd(*index, rows_.back()[static_cast<std::size_t>(&index - indexes_.data())], at);
+                }
+            }
+        } else {
+            InvalidateIndexes();  // the rows after it moved
+        }
         state_ = TDataSetState::dsBrowse;
         insertAt_ = -1;
         editBuf_.clear();
@@ -640,6 +954,9 @@ void TDataSet::Post() {
 
 void TDataSet::Cancel() {
     if (state_ == TDataSetState::dsEdit) {
+        TRow& row = rows_[static_cast<std::size_t>(editRow_)];
+        for (auto u = undo_.rbegin(); u != undo_.rend(); ++u) row[static_cast<std::size_t>(u->first)] = std::move(u->second);
+        undo_.clear();
         state_ = TDataSetState::dsBrowse;
         editRow_ = -1;
     } else if (state_ == TDataSetState::dsInsert) {

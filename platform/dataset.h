@@ -4,6 +4,7 @@
 // memory tables share this base.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -151,8 +152,16 @@ public:
     // "LIFE_ASSURED_SEQ_NO = 2 and (BENEFIT_SEQ_NO = '1')". A change re-positions the
     // cursor: the current row stays when it still passes, else the first visible row
     // becomes current; BeforeScroll and AfterScroll run either way.
-    const std::string& Filter() const { return filterText_; }
+    const std::string& Filter() const;
     void SetFilter(std::string_view text);
+    // One condition of a filter given by value. Integers and texts only.
+    struct TFilterTerm {
+        std::string_view Column;
+        TValue Value;
+    };
+    // The same as SetFilter with the text "Column = value and ..." (texts quoted),
+    // without making or parsing that text; no terms is the empty filter.
+    void SetFilterTerms(std::initializer_list<TFilterTerm> terms);
     bool Filtered() const { return filtered_; }
     void SetFiltered(bool filtered);
 
@@ -217,11 +226,27 @@ private:
     struct FilterTerm {
         int field;
         TValue value;
+        std::string name;  // as the filter spells it
+    };
+    // The rows of one column by value, kept while the rows change in place and made
+    // anew after rows were inserted, deleted or replaced. Every list is in storage order.
+    struct TColumnIndex {
+        bool valid = false;
+        std::unordered_map<std::string, std::vector<int>> text;  // text cells by text
+        std::unordered_map<double, std::vector<int>> number;     // numbers, and texts read as integers
+        std::vector<int> looseText;                              // texts with no integer reading
+        std::vector<int> nonText;                                // cells of other kinds
     };
     std::vector<FilterTerm> ParseFilter(std::string_view text) const;
     bool RowPasses(const TRow& row) const;
     void BuildFields();
-    void ApplyFilterChange(std::string newText, bool newFiltered);
+    // newText nullptr: the filter text stays.
+    void ApplyFilterChange(const std::string* newText, bool newFiltered);
+    void ShowFilteredView(int keepRow);
+    void InvalidateIndexes();
+    TColumnIndex& IndexOf(int field);
+    static void IndexAdd(TColumnIndex& index, const TValue& cell, int row);
+    static void IndexRemove(TColumnIndex& index, const TValue& cell, int row);
     const TValue& CellForRead(int index) const;
     void WriteCell(int index, const TValue& value);
 
@@ -229,14 +254,22 @@ private:
     TDataSetState state_ = TDataSetState::dsInactive;
     std::vector<std::unique_ptr<TField>> fields_;
     std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> fieldIndex_;
-    std::string filterText_;
+    mutable std::string filterText_;
+    mutable bool filterTextStale_ = false;  // made from terms_ when asked for
     bool filtered_ = false;
     std::vector<FilterTerm> terms_;
+    bool termsCurrent_ = true;  // terms_ are the filter text parsed against the columns
+    std::vector<int> termScratch_;
+    std::vector<int> candidates_;
+    std::vector<std::unique_ptr<TColumnIndex>> indexes_;  // by field, made on first use
     std::uint64_t structureVersion_ = 0;
     bool useVisible_ = false;
     std::vector<int> visible_;
     int controlsDisabled_ = 0;
-    TRow editBuf_;
+    TRow editBuf_;            // the row being inserted
+    // An edit writes the stored row in place; the first write of each column keeps its
+    // old value here for Cancel and for the index.
+    std::vector<std::pair<int, TValue>> undo_;
     int editRow_ = -1;        // storage index of the row being edited
     int insertAt_ = -1;       // storage index where an insert goes
     int savedPos_ = -1;       // position to return to when an insert is cancelled

@@ -111,9 +111,11 @@ std::string StringReplace(std::string_view text, std::string_view from, std::str
                           bool ignoreCase);
 // Case-insensitive (ASCII) hash and equality, for maps keyed by names.
 struct CaseInsensitiveHash {
+    using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept;
 };
 struct CaseInsensitiveEqual {
+    using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const noexcept { return SameText(a, b); }
 };
 struct CaseInsensitiveLess {

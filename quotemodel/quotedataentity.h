@@ -511,7 +511,7 @@ private:
     // Cascades.
     void CascadeFromLife(int L);
     void CascadeFromBenefit(int L, int B);
-    void ApplyFilter(TQuoteTable t, const std::string& filter);
+    void ApplyFilter(TQuoteTable t, std::initializer_list<TDataSet::TFilterTerm> terms);
     // Runs the life-role cascade for the current life role, as a move to it would.
     void ResetCascadeFromLifeRole();
     int CurrentNumber(TQuoteTable t, std::string_view column) const;

@@ -71,13 +71,6 @@ std::string CellText(const TValue& v) {
     return v.AsString();
 }
 
-std::string Cond(std::string_view column, int value) {
-    std::string s(column);
-    s += " = ";
-    s += std::to_string(value);
-    return s;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -90,35 +83,35 @@ int TKDesignerQuoteDataEntity::CurrentNumber(TQuoteTable t, std::string_view col
     return CellNumber(ds->FieldByName(column).Value(), n) ? n : -1;
 }
 
-void TKDesignerQuoteDataEntity::ApplyFilter(TQuoteTable t, const std::string& filter) {
+void TKDesignerQuoteDataEntity::ApplyFilter(TQuoteTable t, std::initializer_list<TDataSet::TFilterTerm> terms) {
     auto* e = Table(t);
     if (!e) return;
     TMemTable& ds = e->ClientDataSet();
     // A changed condition re-positions the table and runs its cascade once: here when
     // the filter is on, else when it is switched on (a filter that is off changes no view).
-    ds.SetFilter(filter);
+    // The conditions go in as values: no filter text is made or parsed at each step.
+    ds.SetFilterTerms(terms);
     ds.SetFiltered(true);
 }
 
 void TKDesignerQuoteDataEntity::CascadeFromBenefit(int L, int B) {
-    ApplyFilter(TQuoteTable::LinkedBenefits, Cond("benefit_seq_no", B));
-    ApplyFilter(TQuoteTable::RiderBenefits, Cond("LIFE_ASSURED_SEQ_NO", L) + " and " + Cond("BENEFIT_SEQ_NO", B));
+    ApplyFilter(TQuoteTable::LinkedBenefits, {{"benefit_seq_no", B}});
+    ApplyFilter(TQuoteTable::RiderBenefits, {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}});
     const int R = CurrentNumber(TQuoteTable::RiderBenefits, "SEQ_NO");
-    ApplyFilter(TQuoteTable::BenefitQXValues,
-                Cond("LIFE_ASSURED_SEQ_NO", L) + " and " + Cond("BENEFIT_SEQ_NO", B));
-    ApplyFilter(TQuoteTable::RiderQXValues, Cond("LIFE_ASSURED_SEQ_NO", L) + " and " + Cond("BENEFIT_SEQ_NO", B) +
-                                                " and " + Cond("RIDER_SEQ_NO", R));
+    ApplyFilter(TQuoteTable::BenefitQXValues, {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}});
+    ApplyFilter(TQuoteTable::RiderQXValues,
+                {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}, {"RIDER_SEQ_NO", R}});
 }
 
 void TKDesignerQuoteDataEntity::CascadeFromLife(int L) {
-    ApplyFilter(TQuoteTable::Benefits, Cond("LIFE_ASSURED_SEQ_NO", L));
+    ApplyFilter(TQuoteTable::Benefits, {{"LIFE_ASSURED_SEQ_NO", L}});
     const int B = CurrentNumber(TQuoteTable::Benefits, "SEQ_NO");
-    const std::string lifeAndBenefit = Cond("LIFE_ASSURED_SEQ_NO", L) + " and " + Cond("BENEFIT_SEQ_NO", B);
-    ApplyFilter(TQuoteTable::RiderBenefits, lifeAndBenefit);
-    ApplyFilter(TQuoteTable::LinkedBenefits, Cond("benefit_seq_no", B));
+    ApplyFilter(TQuoteTable::RiderBenefits, {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}});
+    ApplyFilter(TQuoteTable::LinkedBenefits, {{"benefit_seq_no", B}});
     const int R = CurrentNumber(TQuoteTable::RiderBenefits, "SEQ_NO");
-    ApplyFilter(TQuoteTable::BenefitQXValues, lifeAndBenefit);
-    ApplyFilter(TQuoteTable::RiderQXValues, lifeAndBenefit + " and " + Cond("RIDER_SEQ_NO", R));
+    ApplyFilter(TQuoteTable::BenefitQXValues, {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}});
+    ApplyFilter(TQuoteTable::RiderQXValues,
+                {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}, {"RIDER_SEQ_NO", R}});
 }
 
 void TKDesignerQuoteDataEntity::RunCascade(quotetables::TQuoteTableEntity& table) {
@@ -132,15 +125,9 @@ void TKDesignerQuoteDataEntity::RunCascade(quotetables::TQuoteTableEntity& table
                 TIgnoreScope quiet(LifeAssureds.get());
                 TMemTable& lives = LifeAssureds->ClientDataSet();
                 const int remembered = lives.RecNo();
-                const int seqColumn = lives.FieldIndex("SEQ_NO");
-                bool found = false;
-                for (lives.First(); !lives.Eof(); lives.Next()) {
-                    int n = 0;
-                    if (seqColumn >= 0 && CellNumber(lives.Fields(seqColumn).Value(), n) && n == L) {
-                        found = true;
-                        break;
-                    }
-                }
+                // One move to the life's row, not a step through every row before it.
+                const bool found = lives.FieldIndex("SEQ_NO") >= 0 &&
+                                   lives.Locate("SEQ_NO", {TValue(L)});
                 if (!found) {
                     lives.First();
                     lives.SetRecNo(remembered);
@@ -174,8 +161,8 @@ void TKDesignerQuoteDataEntity::RunCascade(quotetables::TQuoteTableEntity& table
             const int L = CurrentNumber(TQuoteTable::RiderBenefits, "life_assured_seq_no");
             const int B = CurrentNumber(TQuoteTable::RiderBenefits, "BENEFIT_SEQ_NO");
             const int R = CurrentNumber(TQuoteTable::RiderBenefits, "SEQ_NO");
-            ApplyFilter(TQuoteTable::RiderQXValues, Cond("LIFE_ASSURED_SEQ_NO", L) + " and " +
-                                                        Cond("BENEFIT_SEQ_NO", B) + " and " + Cond("RIDER_SEQ_NO", R));
+            ApplyFilter(TQuoteTable::RiderQXValues,
+                        {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}, {"RIDER_SEQ_NO", R}});
             break;
         }
         default:

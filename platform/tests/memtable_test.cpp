@@ -95,6 +95,10 @@ TEST_F(MemTableTest, NavigationMovesPastTheEndAndPendingEditsArePosted) {
     EXPECT_EQ(t_.RecNo(), 5);
     t_.SetRecNo(-3);
     EXPECT_EQ(t_.RecNo(), 1);
+    t_.Prior();  // before the first row: stays there
+    EXPECT_TRUE(t_.Bof());
+    EXPECT_EQ(t_.RecNo(), 1);
+    EXPECT_EQ(Current(), "9");
 }
 
 TEST_F(MemTableTest, EditOnAnEmptyViewAppends) {
@@ -122,14 +126,18 @@ TEST_F(MemTableTest, FiltersOfTheSubsetTheCallersWrite) {
         {"[SEQ_NO] = 3", "3"},
         {"LIFE_ASSURED_SEQ_NO = -1", ""},
         {"insured_amount = 2000.0", "2"},
-        {"", "12345"},
+        {"LIFE_ASSURED_SEQ_NO = 'O''B'", "6"},
+        {"", "123456"},
     };
+    Add("O'B", "6", 0);
     t_.SetFiltered(true);
     for (const Case& c : cases) {
         t_.SetFilter(c.filter);
         EXPECT_EQ(Seqs(), c.visible) << c.filter;
         EXPECT_EQ(t_.RecordCount(), static_cast<int>(std::string(c.visible).size())) << c.filter;
     }
+    t_.Last();
+    t_.Delete();
     for (const char* bad : {"SEQ_NO > 2", "SEQ_NO = 1 or SEQ_NO = 2", "SEQ_NO = 'x", "(SEQ_NO = 1", "SEQ_NO =",
                             "NOSUCH = 1", "SEQ_NO = 1 and"}) {
         EXPECT_THROW(t_.SetFilter(bad), EDatabaseError) << bad;
@@ -256,6 +264,29 @@ TEST(MemTableRandom, ViewMatchesAFullRefilterAfterEveryChange) {
     }
 }
 
+// Rows 1, 2 and 6 belong to life 1, rows 3 to 5 to life 2.
+TEST_F(MemTableTest, FilterChangeTakesTheFirstVisibleRowWhenTheCurrentOneLeaves) {
+    Add("1", "6", 6000);
+    struct Case {
+        const char* from;
+        const char* filter;
+        const char* current;
+    } cases[] = {
+        {"4", "LIFE_ASSURED_SEQ_NO = 2", "4"},  // still passes
+        {"4", "LIFE_ASSURED_SEQ_NO = 1", "1"},  // visible rows before and after it
+        {"1", "LIFE_ASSURED_SEQ_NO = 2", "3"},  // all after it
+        {"6", "LIFE_ASSURED_SEQ_NO = 2", "3"},  // all before it
+    };
+    for (const Case& c : cases) {
+        t_.SetFiltered(false);
+        ASSERT_TRUE(t_.Locate("SEQ_NO", {TValue(c.from)}));
+        t_.SetFilter(c.filter);
+        t_.SetFiltered(true);
+        EXPECT_EQ(Current(), c.current) << c.from << " under " << c.filter;
+        t_.SetFilter("");
+    }
+}
+
 TEST_F(MemTableTest, FilterChangeKeepsOrMovesTheCurrentRowWithEventsInOrder) {
     std::vector<std::string> log;
     t_.BeforeScroll = [&](TDataSet& d) { log.push_back("before:" + d.FieldByName("SEQ_NO").AsString()); };
@@ -300,6 +331,38 @@ TEST_F(MemTableTest, CancelledInsertRunsTheScrollEvents) {
     EXPECT_TRUE(log.empty());
     t_.Cancel();  // in browse mode: nothing
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(MemTableTest, RowChangesRunTheScrollEvents) {
+    struct Case {
+        const char* name;
+        int from;
+        void (*action)(TMemTable&);
+        std::vector<std::string> log;
+        const char* current;
+    } cases[] = {
+        {"delete", 2, [](TMemTable& t) { t.Delete(); }, {"before:2", "after:3"}, "3"},
+        {"delete last", 5, [](TMemTable& t) { t.Delete(); }, {"before:5", "after:4"}, "4"},
+        {"next", 2, [](TMemTable& t) { t.Next(); }, {"before:2", "after:3"}, "3"},
+        {"prior on the first", 1, [](TMemTable& t) { t.Prior(); }, {"before:1", "after:1"}, "1"},
+    };
+    for (const Case& c : cases) {
+        TMemTable t;
+        t.SetFieldDefs(t_.FieldDefs());
+        t.CreateDataSet();
+        for (const char* seq : {"1", "2", "3", "4", "5"}) {
+            t.Append();
+            t.FieldByName("SEQ_NO").SetAsString(seq);
+            t.Post();
+        }
+        t.SetRecNo(c.from);
+        std::vector<std::string> log;
+        t.BeforeScroll = [&](TDataSet& d) { log.push_back("before:" + d.FieldByName("SEQ_NO").AsString()); };
+        t.AfterScroll = [&](TDataSet& d) { log.push_back("after:" + d.FieldByName("SEQ_NO").AsString()); };
+        c.action(t);
+        EXPECT_EQ(log, c.log) << c.name;
+        EXPECT_EQ(t.FieldByName("SEQ_NO").AsString(), c.current) << c.name;
+    }
 }
 
 TEST_F(MemTableTest, LocateOverVisibleRows) {
@@ -352,6 +415,16 @@ TEST_F(MemTableTest, RollbackRestoresRowsAndPosition) {
     t_.Commit();
     EXPECT_FALSE(t_.InTransaction());
     EXPECT_EQ(t_.RecordCount(), 6);
+
+    // A nested commit ends only the inner transaction: the outer one still rolls back.
+    t_.StartTransaction();
+    t_.StartTransaction();
+    Add("4", "8", 8);
+    t_.Commit();
+    EXPECT_TRUE(t_.InTransaction());
+    t_.Rollback();
+    EXPECT_FALSE(t_.InTransaction());
+    EXPECT_EQ(t_.RecordCount(), 6);
 }
 
 TEST_F(MemTableTest, SavedFormRoundTripsEveryKindOfCell) {
@@ -374,6 +447,10 @@ TEST_F(MemTableTest, SavedFormRoundTripsEveryKindOfCell) {
     src.Append();
     src.FieldByName("s").SetAsString("");
     src.Post();
+    src.Append();
+    src.FieldByName("s").SetAsString("   ");  // blanks only: kept, not read back as empty
+    src.FieldByName("m").SetAsString(" ");
+    src.Post();
 
     std::stringstream ss;
     src.SaveToStream(ss);
@@ -382,8 +459,8 @@ TEST_F(MemTableTest, SavedFormRoundTripsEveryKindOfCell) {
     dst.LoadFromStream(ss);
     EXPECT_EQ(dst.Name(), "Kept");
     EXPECT_EQ(dst.FieldDefs(), src.FieldDefs());
-    ASSERT_EQ(dst.RecordCount(), 2);
-    for (int r = 0; r < 2; ++r) {
+    ASSERT_EQ(dst.RecordCount(), 3);
+    for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < src.FieldCount(); ++c) {
             EXPECT_EQ(dst.StoredRow(r)[c], src.StoredRow(r)[c]) << "row " << r << " col " << c;
         }
