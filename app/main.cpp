@@ -17,18 +17,18 @@
 
 namespace {
 
-// -DECRYPTLOG <file>: decrypts an encrypted log in place for support.
+// -DECRYPTLOG <file>: decrypts an encrypted log in place for support. A file that does
+// not exist is told on standard error and the start-up goes on as usual.
 bool IsDecryptLogMode(const std::vector<std::string>& args) {
+    if (args.size() < 2 || vx::UpperCase(args[0]) != "-DECRYPTLOG") return false;
     std::error_code ec;
-    return args.size() >= 2 && vx::UpperCase(args[0]) == "-DECRYPTLOG" && std::filesystem::exists(args[1], ec);
+    if (std::filesystem::exists(args[1], ec)) return true;
+    std::fprintf(stderr, "Vextor: -DECRYPTLOG: the file %s does not exist; starting as usual\n", args[1].c_str());
+    return false;
 }
 
 int DecryptLogMode(const std::string& fileName) {
     const vx::TLogDecryptResult r = vx::DecryptLogFile(fileName);
-    if (!r.Ok) {
-        std::fprintf(stderr, "%s\n", r.Error.c_str());
-        return 1;
-    }
     for (int line : r.Kept) std::printf("%d\n", line);
     std::printf("Done. %d of %d lines decrypted, %zu left as they were.\n", r.Decrypted, r.Lines, r.Kept.size());
     return 0;
@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         vx::SetProgramArguments(args);
+        const bool decryptLog = IsDecryptLogMode(args);
         vx::InitializeFoundation();
         vx::ApplyLogSwitchesFromConfig();
         if (!vx::TWindowsMutex::IsSingleInstance(vx::kSingleInstanceName, true)) {
@@ -47,8 +48,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         int rc = 0;
-        // A log file that does not exist leaves the start-up to go on as usual.
-        if (IsDecryptLogMode(args)) {
+        if (decryptLog) {
             rc = DecryptLogMode(args[1]);
         } else {
             if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();

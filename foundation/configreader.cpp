@@ -112,7 +112,23 @@ std::string EnvironmentName(int environment) {
     return std::string(EnvironmentNames[static_cast<std::size_t>(environment + 1)]);
 }
 
-std::unique_ptr<TMemIniFile> OpenLocal() { return std::make_unique<TMemIniFile>(LocalConfigFileName()); }
+// The local file holds the adviser's choices: written 0600 like the other private files.
+std::unique_ptr<TMemIniFile> OpenLocal() {
+    auto ini = std::make_unique<TMemIniFile>(LocalConfigFileName());
+    ini->SetPrivateFile(true);
+    return ini;
+}
+
+// A present key whose value is no number in [low, high] is logged as a warning; the
+// value is used as it reads.
+void WarnWhenOutOfRange(const TMemIniFile& ini, std::string_view key, int low, int high, std::string_view meaning) {
+    if (!ini.ValueExists(kConfig, key)) return;
+    const std::string text = ini.ReadString(kConfig, key, "");
+    int value = 0;
+    if (TryStrToInt(text, value) && value >= low && value <= high) return;
+    LogMessage("Warning: " + std::string(key) + "=" + text + " in " + ini.FileName() + " is out of range (" +
+               std::string(meaning) + ")");
+}
 
 // A present key keeps its value, even an empty one; only an absent key takes the default.
 std::string ReadPresent(const TMemIniFile& ini, std::string_view section, std::string_view key, std::string def) {
@@ -158,6 +174,8 @@ void TConfigReader::Initialize() {
         gBulkFileName.clear();
     }
     auto local = OpenLocal();
+    WarnWhenOutOfRange(*local, "COUNTRY", 0, 1, "0 South Africa, 1 Namibia");
+    WarnWhenOutOfRange(*local, "ENVIRONMENT", 0, 2, "0 production, 1 pre-production, 2 development");
     auto t = std::make_shared<Texts>(*LoadTexts());
     t->localConfigSection = local->ReadString(kConfig, "USECONFIG", "");
     gSw.useLocalConfig = !t->localConfigSection.empty();
@@ -367,8 +385,9 @@ void TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep currentStep) {
 TBulkQuoteCurrentStep TConfigReader::GetBulkQuoteCurrentStep() { return gBulk.step; }
 
 void ApplyLogSwitchesFromConfig() {
-    SetLoggingEnabled(TConfigReader::IsLoggingEnabled());
+    // Encryption first: the lines that waited for the switches are written by the other.
     SetLogEncryption(TConfigReader::EncryptedLogs());
+    SetLoggingEnabled(TConfigReader::IsLoggingEnabled());
 }
 
 }  // namespace vx

@@ -47,7 +47,8 @@ std::string LocalConfigFileName();
 class TConfigReader {
 public:
     // Start-up: reads USECONFIG and ENVIRONMENT of the local file, then LoadINIParams.
-    // Also resets the bulk quote-testing state.
+    // Also resets the bulk quote-testing state. COUNTRY and ENVIRONMENT values of the
+    // local file out of their range are logged as warnings.
     static void Initialize();
     // (Re)loads every [CONFIG] switch and the environment section in use.
     static void LoadINIParams();

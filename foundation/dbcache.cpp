@@ -295,7 +295,7 @@ bool TDBCache::SaveDBCache() {
     std::lock_guard<std::mutex> g(st.lock);
     if (!st.doc) return false;
     std::string error;
-    if (WriteFileAtomic(st.doc->FileName(), st.doc->GetText(), false, &error)) return true;
+    if (WriteFileAtomic(st.doc->FileName(), st.doc->GetText(), true, &error)) return true;  // 0600: adviser data
     LogMessage("DBCache could not be saved: " + error);
     return false;
 }

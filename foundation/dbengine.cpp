@@ -19,6 +19,12 @@ namespace vx {
 
 namespace {
 
+// A database password and its key text are masked wherever they would reach the log.
+void RegisterPasswordSecrets(std::string_view password, const std::string& keyText) {
+    RegisterLogSecret(password);
+    RegisterLogSecret(keyText);
+}
+
 // Appends trace lines to SQLite_Trace.txt (mode 0600: statements may name clients).
 class TTraceMonitor {
 public:
@@ -286,6 +292,7 @@ std::string TdmDBEngine::GeneratePassword(std::string_view unencPassword) {
 
 void TdmDBEngine::SetPassword(std::string_view password) {
     keyText_ = password.empty() ? std::string() : GeneratePassword(password);
+    RegisterPasswordSecrets(password, keyText_);
     options_.Key = keyText_;
 }
 
@@ -317,7 +324,9 @@ void TdmDBEngine::Disconnect() {
 void TdmDBEngine::EncryptDatabase(const std::string& database, std::string_view password) {
     TDatabaseFileKind kind = DetectDatabaseFile(database);
     if (kind != TDatabaseFileKind::Plain && kind != TDatabaseFileKind::Empty) return;
-    TSQLiteConnection::EncryptPlainDatabase(database, GeneratePassword(password));
+    const std::string keyText = GeneratePassword(password);
+    RegisterPasswordSecrets(password, keyText);
+    TSQLiteConnection::EncryptPlainDatabase(database, keyText);
 }
 
 // ---------------------------------------------------------------------------------
@@ -408,7 +417,9 @@ void TDBEngine::AttachDatabase(const std::string& dbFilename, std::string_view p
     const std::string_view schema = password.empty() ? "unencrypted" : "encrypted";
     // Attaching again (a fresh copy of the file) replaces the earlier attachment.
     if (c.IsAttached(schema)) c.Detach(schema);
-    c.Attach(dbFilename, schema, password.empty() ? std::string() : TdmDBEngine::GeneratePassword(password));
+    const std::string keyText = password.empty() ? std::string() : TdmDBEngine::GeneratePassword(password);
+    RegisterPasswordSecrets(password, keyText);
+    c.Attach(dbFilename, schema, keyText);
 }
 
 }  // namespace vx

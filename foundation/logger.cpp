@@ -8,13 +8,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 
 #include "foundation/aesencrypt.h"
 #include "foundation/clock.h"
-#include "foundation/directories.h"
+#include "foundation/startupstate.h"
+#include "platform/exceptions.h"
 #include "platform/formatsettings.h"
 #include "platform/inifile.h"
 #include "platform/textfmt.h"
@@ -25,6 +27,16 @@ namespace {
 
 std::atomic<bool> gLogging{false};
 std::atomic<bool> gEncrypted{true};
+// Until the switches are set, lines wait here (with their time), so that what start-up
+// logs before the configuration is read is written once logging turns out to be on.
+std::atomic<bool> gSwitchesSet{false};
+constexpr std::size_t kMaxWaitingLines = 1000;
+struct TWaitingLine {
+    TDateTime time;
+    std::string text;
+};
+std::vector<TWaitingLine> gWaiting;  // guarded by gLogMutex
+std::string gFailedFile;             // guarded by gLogMutex: the file whose failure was reported
 
 // One lock serialises composing and appending a line, so lines never interleave.
 std::mutex gLogMutex;
@@ -39,9 +51,10 @@ std::string StripLineBreaks(std::string_view s) {
     return out;
 }
 
-bool AppendLine(const std::string& fileName, const std::string& line) {
+// 0, or the errno of the failure.
+int AppendLine(const std::string& fileName, const std::string& line) {
     const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) return errno;
     // A writer killed in the middle of a line leaves it without its line break; ending
     // it first keeps this line whole instead of glueing it onto the fragment.
     std::string buf;
@@ -53,19 +66,41 @@ bool AppendLine(const std::string& fileName, const std::string& line) {
     buf += "\r\n";
     const char* p = buf.data();
     std::size_t left = buf.size();
-    bool ok = true;
+    int err = 0;
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ok = false;
+            err = errno;
             break;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    return ok;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err;
+}
+
+bool Accepting() {
+    return gLogging.load(std::memory_order_relaxed) || !gSwitchesSet.load(std::memory_order_relaxed);
+}
+
+// Composes and appends one line. A file that cannot be written loses the line; the
+// first failure on a file is told on standard error, since the log cannot tell it.
+void WriteLine(TDateTime time, const std::string& text) {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gCurrentFile = LogFileNameFor(time);
+    // The message is trimmed as well, so leading blanks do not reach the line.
+    std::string line = Trim(DateTimeToStr(time, gLogFormat) + " - " + Trim(text));
+    if (gEncrypted.load(std::memory_order_relaxed)) line = Trim(StripLineBreaks(TAESEncrypt::EncryptString(line)));
+    if (line.empty()) return;  // a failed encryption loses the line, not a blank one
+    if (const int err = AppendLine(gCurrentFile, line); err != 0) {
+        if (gFailedFile != gCurrentFile)
+            std::fprintf(stderr, "Vextor: cannot write the log file %s: %s\n", gCurrentFile.c_str(), std::strerror(err));
+        gFailedFile = gCurrentFile;
+    } else {
+        gFailedFile.clear();
+    }
 }
 
 }  // namespace
@@ -78,7 +113,23 @@ void InitializeLogger() {
     gCurrentFile.clear();
 }
 
-void SetLoggingEnabled(bool enabled) { gLogging.store(enabled, std::memory_order_relaxed); }
+void SetLoggingEnabled(bool enabled) {
+    gLogging.store(enabled, std::memory_order_relaxed);
+    if (gSwitchesSet.exchange(true)) return;
+    std::vector<TWaitingLine> waiting;
+    {
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        waiting.swap(gWaiting);
+    }
+    if (enabled)
+        for (const TWaitingLine& w : waiting) WriteLine(w.time, w.text);
+}
+void HoldLogUntilSwitchesSet() {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gWaiting.clear();
+    gSwitchesSet.store(false, std::memory_order_release);
+}
+
 bool LoggingEnabled() { return gLogging.load(std::memory_order_relaxed); }
 void SetLogEncryption(bool encrypted) { gEncrypted.store(encrypted, std::memory_order_relaxed); }
 bool LogEncryption() { return gEncrypted.load(std::memory_order_relaxed); }
@@ -88,7 +139,7 @@ std::string LogFileNameFor(TDateTime day) {
     DecodeDate(day, y, m, d);
     char name[40];
     std::snprintf(name, sizeof name, "%d-%.2d-%.2d_V3.log.txt", y, m, d);
-    return PathJoin(Folders().sLogPath, name);
+    return (std::filesystem::path(Folders().sLogPath) / name).string();
 }
 
 std::string CurrentLogFileName() {
@@ -97,27 +148,29 @@ std::string CurrentLogFileName() {
 }
 
 void LogMessage(std::string_view message) {
-    if (!gLogging.load(std::memory_order_relaxed)) return;
+    if (!Accepting()) return;
     try {
         std::string text = RedactSecrets(message);
-        std::lock_guard<std::mutex> lock(gLogMutex);
         const TDateTime now = ClockNow();
-        gCurrentFile = LogFileNameFor(now);
-        // The message is trimmed as well, so leading blanks do not reach the line.
-        std::string line = Trim(DateTimeToStr(now, gLogFormat) + " - " + Trim(text));
-        if (gEncrypted.load(std::memory_order_relaxed)) line = Trim(StripLineBreaks(TAESEncrypt::EncryptString(line)));
-        if (!line.empty()) AppendLine(gCurrentFile, line);  // a failed encryption loses the line, not a blank one
+        if (!gSwitchesSet.load(std::memory_order_acquire)) {
+            std::lock_guard<std::mutex> lock(gLogMutex);
+            if (!gSwitchesSet.load(std::memory_order_acquire)) {
+                if (gWaiting.size() < kMaxWaitingLines) gWaiting.push_back({now, std::move(text)});
+                return;
+            }
+        }
+        WriteLine(now, text);
     } catch (...) {
         // Logging never disturbs the caller.
     }
 }
 
 void LogIfEnabled(std::string_view message) {
-    if (gLogging.load(std::memory_order_relaxed)) LogMessage(message);
+    if (Accepting()) LogMessage(message);
 }
 
 void LogValues(std::string_view name, const std::vector<double>& values) {
-    if (!gLogging.load(std::memory_order_relaxed)) return;
+    if (!Accepting()) return;
     try {
         std::string line(name);
         line += ": ";
@@ -139,12 +192,17 @@ void ClearTodaysLog() {
 }
 
 TLogDecryptResult DecryptLogFile(const std::string& fileName) {
+    namespace fs = std::filesystem;
     TLogDecryptResult r;
-    std::string bytes;
-    if (!ReadFileBytes(fileName, bytes)) {
-        r.Error = "Cannot read " + fileName;
-        return r;
+    std::error_code ec;
+    const fs::path target = fs::canonical(fileName, ec);  // through links, to the file itself
+    if (ec) {
+        if (ec == std::errc::no_such_file_or_directory) throw Exception("The log file " + fileName + " does not exist");
+        throw Exception("Cannot read " + fileName + ": " + ec.message());
     }
+    if (!fs::is_regular_file(target, ec)) throw Exception(fileName + " is not a regular file");
+    std::string bytes;
+    if (!ReadFileBytes(target.string(), bytes)) throw Exception("Cannot read " + fileName);
     std::vector<std::string> lines;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -175,12 +233,8 @@ TLogDecryptResult DecryptLogFile(const std::string& fileName) {
             out += "\r\n";
         }
         std::string error;
-        if (!WriteFileAtomic(fileName, out, true, &error)) {
-            r.Error = "Cannot write " + fileName + ": " + error;
-            return r;
-        }
+        if (!WriteFileAtomic(target.string(), out, true, &error)) throw Exception("Cannot write " + fileName + ": " + error);
     }
-    r.Ok = true;
     return r;
 }
 

@@ -15,13 +15,19 @@ namespace vx {
 void InitializeLogger();
 
 // The switches: logging off and encryption on until the configuration is applied.
+// Lines logged before the first SetLoggingEnabled wait in memory (up to 1000, with
+// their time); that call writes them when it turns logging on and drops them when not.
+// Set the encryption first.
 void SetLoggingEnabled(bool enabled);
+// Holds lines again until the next SetLoggingEnabled, as at program start (for tests).
+void HoldLogUntilSwitchesSet();
 bool LoggingEnabled();
 void SetLogEncryption(bool encrypted);
 bool LogEncryption();
 
 // Writes "<time stamp> - <message>" (trimmed, secrets redacted) to today's file when
-// logging is on, encrypted when encryption is on. Errors lose the line silently.
+// logging is on, encrypted when encryption is on. A file that cannot be written loses
+// the line; the first failure on a file is told on standard error.
 void LogMessage(std::string_view message);
 // The same as LogMessage.
 void LogIfEnabled(std::string_view message);
@@ -37,10 +43,10 @@ std::string CurrentLogFileName();
 
 // Decrypts an encrypted log in place for support: each line that decrypts is replaced
 // by its plain text (trimmed); a line that does not decrypt stays as it was. Written
-// through a temporary file and a rename.
+// through a temporary file and a rename; a symbolic link is followed and its target
+// rewritten. Throws vx::Exception when the file is missing, is not a regular file (a
+// FIFO or a device would hang or never end), or cannot be read or written.
 struct TLogDecryptResult {
-    bool Ok = false;          // file read and, when anything changed, written
-    std::string Error;        // why not, when !Ok
     int Lines = 0;            // lines read
     int Decrypted = 0;        // lines replaced by their decryption
     std::vector<int> Kept;    // zero-based numbers of non-empty lines left as they were

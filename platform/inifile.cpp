@@ -297,7 +297,13 @@ std::string TMemIniFile::ReadString(std::string_view section, std::string_view k
 }
 
 void TMemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    Ensure(OneLine(section)).Put(OneLine(key), OneLine(value), true);
+    std::string k = OneLine(key);
+    const std::string trimmed = Trim(k);  // as the line is read back
+    // Such a line would read back as a section header or a comment, taking the keys
+    // after it along.
+    if (!trimmed.empty() && (trimmed[0] == '[' || trimmed[0] == ';'))
+        throw Exception("The INI key \"" + k + "\" cannot begin with \"[\" or \";\"");
+    Ensure(OneLine(section)).Put(std::move(k), OneLine(value), true);
 }
 
 int TMemIniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {

@@ -42,6 +42,8 @@ public:
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     // Line breaks in key or value are written as blanks, so a value cannot add lines.
+    // A key that begins with "[" or ";" is refused (vx::Exception): it would read back
+    // as a section header or a comment.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     // Integers as the class library reads them (decimal or "$" hex); any other text counts as absent.
     int ReadInteger(std::string_view section, std::string_view key, int def) const;

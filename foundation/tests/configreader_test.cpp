@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -265,6 +266,43 @@ TEST_F(Config, PerCallKeysAreReadAndWrittenAtOnce) {
     EXPECT_EQ(ini.ReadString("CONFIG", "EXTERNALPDF", ""), "1");
     // Written keys do not change the loaded values until the next load.
     EXPECT_EQ(TConfigReader::URLConfigSection(), "PROD");
+}
+
+TEST_F(Config, LocalFileIsWritten0600) {
+    Load("");
+    TConfigReader::SetCountry(1);
+    EXPECT_EQ(fs::status(LocalConfigFileName()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(Config, CountryAndEnvironmentOutOfRangeAreLoggedAsWarnings) {
+    const struct {
+        const char* ini;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"[CONFIG]\nCOUNTRY=1\nENVIRONMENT=2\n", {}},
+        {"[CONFIG]\nCOUNTRY=0\nENVIRONMENT=0\n", {}},
+        {"[CONFIG]\nUSECONFIG=\n", {}},
+        {"[CONFIG]\nCOUNTRY=2\nENVIRONMENT=3\n",
+         {"Warning: COUNTRY=2 in " + LocalConfigFileName() + " is out of range (0 South Africa, 1 Namibia)",
+          "Warning: ENVIRONMENT=3 in " + LocalConfigFileName() +
+              " is out of range (0 production, 1 pre-production, 2 development)"}},
+        {"[CONFIG]\nCOUNTRY=-1\n", {"Warning: COUNTRY=-1 in"}},
+        {"[CONFIG]\nENVIRONMENT=-1\n", {"Warning: ENVIRONMENT=-1 in"}},
+        {"[CONFIG]\nCOUNTRY=Namibia\n", {"Warning: COUNTRY=Namibia in"}},
+    };
+    FormatSettings() = RegionalFormatSettings();
+    InitializeLogger();
+    SetLogEncryption(false);
+    SetLoggingEnabled(true);
+    for (const auto& c : cases) {
+        fs::remove(LogFileNameFor(clock_.now));
+        Load(c.ini);
+        std::string log;
+        ReadFileBytes(LogFileNameFor(clock_.now), log);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')), c.warnings.size()) << log;
+        for (const std::string& w : c.warnings) EXPECT_NE(log.find(w), std::string::npos) << c.ini << log;
+    }
 }
 
 TEST_F(Config, SetterReportsAFileThatCannotBeWritten) {

@@ -137,6 +137,13 @@ TEST_F(DBCacheTest, Lists) {
     EXPECT_EQ(back.Count(), 0);
 }
 
+TEST_F(DBCacheTest, FileIsWritten0600) {
+    TDBCache::SetDBCacheValue("Lookup", "k", "1");
+    ASSERT_TRUE(TDBCache::SaveDBCache());
+    EXPECT_EQ(fs::status(TDBCache::FileName()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(DBCacheTest, OffSwitch) {
     TDBCache::Initialize(true, false);
     TDBCache::SetDBCacheValue("Lookup", "k", "1");

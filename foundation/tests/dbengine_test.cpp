@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "foundation/configreader.h"
 #include "foundation/dbengine.h"
@@ -323,6 +324,36 @@ TEST_F(DBEngineTest, AttachEncryptedAndPlainFiles) {
     q->Close();
     q->Open("select v from extra");
     EXPECT_EQ(q->FieldByName("v").AsString(), "x");
+}
+
+TEST_F(DBEngineTest, PasswordsAndAttachKeysAreLogSecrets) {
+    const struct {
+        const char* password;
+        std::function<void(const std::string& password)> use;
+    } cases[] = {
+        {"engine-password-41", [](const std::string& p) { TdmDBEngine dm(":memory:", p, false, false); }},
+        {"setter-password-42",
+         [](const std::string& p) {
+             TdmDBEngine dm(":memory:", "", false, false);
+             dm.SetPassword(p);
+         }},
+        {"attach-password-43",
+         [this](const std::string& p) {
+             std::string file = MakeDB("attached.s3db", "CREATE TABLE t (v TEXT)", TdmDBEngine::GeneratePassword(p));
+             TDBEngine e(MakeDB("main.db3", "CREATE TABLE own (v TEXT)"), "", true, false, false);
+             ASSERT_TRUE(e.ConnectToDB());
+             e.AttachDatabase(file, p);
+         }},
+        {"encrypt-password-44",
+         [this](const std::string& p) { TdmDBEngine::EncryptDatabase(MakeDB("plain.db3", "CREATE TABLE t (v TEXT)"), p); }},
+    };
+    for (const auto& c : cases) {
+        const std::string key = TdmDBEngine::GeneratePassword(c.password);
+        const std::string text = std::string("pw ") + c.password + " key " + key;
+        EXPECT_EQ(RedactSecrets(text), text) << "registered before use: " << c.password;
+        c.use(c.password);
+        EXPECT_EQ(RedactSecrets(text), "pw *** key ***") << c.password;
+    }
 }
 
 TEST_F(DBEngineTest, TraceFileHoldsNoKeyAndMasksBoundText) {

@@ -1,5 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -373,7 +375,6 @@ TEST_F(Log, DecryptLogFileReplacesEncryptedLinesAndKeepsTheRest) {
         out << "plain line - kept\r\n\r\n" << "QUJDREVGR0hJSktMTU5PUA==\r\n";  // 16 bytes: decrypts to noise
     }
     const TLogDecryptResult r = DecryptLogFile(name);
-    EXPECT_TRUE(r.Ok) << r.Error;
     EXPECT_EQ(r.Lines, 5);
     EXPECT_EQ(r.Decrypted, 2);
     EXPECT_EQ(r.Kept, (std::vector<int>{2, 4}));
@@ -383,9 +384,84 @@ TEST_F(Log, DecryptLogFileReplacesEncryptedLinesAndKeepsTheRest) {
               "plain line - kept\r\n\r\n"
               "QUJDREVGR0hJSktMTU5PUA==\r\n");
 
-    const TLogDecryptResult missing = DecryptLogFile(name + ".none");
-    EXPECT_FALSE(missing.Ok);
-    EXPECT_FALSE(missing.Error.empty());
+}
+
+TEST_F(Log, LinesBeforeTheSwitchesWaitForThem) {
+    for (const bool enabled : {true, false}) {
+        fs::remove(Today());
+        HoldLogUntilSwitchesSet();
+        SetLoggingEnabled(false);  // the first call sets the switches: nothing waits
+        HoldLogUntilSwitchesSet();
+        LogMessage("early one");
+        clock_.now += EncodeTime(0, 0, 5, 0);
+        LogMessage("early two");
+        EXPECT_FALSE(fs::exists(Today()));
+        SetLoggingEnabled(enabled);
+        LogMessage("after");
+        EXPECT_EQ(Read(Today()), enabled ? "2021/11/07 10:20:30 - early one\r\n"
+                                           "2021/11/07 10:20:35 - early two\r\n"
+                                           "2021/11/07 10:20:35 - after\r\n"
+                                         : "")
+            << enabled;
+        SetLoggingEnabled(true);  // set already: nothing more comes
+        EXPECT_EQ(Lines(Read(Today())).size(), enabled ? 3u : 0u);
+        clock_.now = EncodeDateTime(2021, 11, 7, 10, 20, 30, 0);
+    }
+}
+
+TEST_F(Log, WaitingLinesAreBounded) {
+    HoldLogUntilSwitchesSet();
+    for (int i = 0; i < 1005; ++i) LogMessage("line " + std::to_string(i));
+    SetLoggingEnabled(true);
+    const std::vector<std::string> lines = Lines(Read(Today()));
+    ASSERT_EQ(lines.size(), 1000u);
+    EXPECT_EQ(lines.back(), "2021/11/07 10:20:30 - line 999");
+}
+
+TEST_F(Log, AFileThatCannotBeWrittenIsToldOnStandardErrorOnce) {
+    const fs::path notAFolder = dir_.Path() / "not-a-folder";
+    std::ofstream(notAFolder) << "x";
+    Folders().sLogPath = notAFolder.string();
+    ::testing::internal::CaptureStderr();
+    LogMessage("lost one");
+    LogMessage("lost two");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string expected = "cannot write the log file " + Today();
+    EXPECT_NE(err.find(expected), std::string::npos) << err;
+    EXPECT_EQ(err.find(expected, err.find(expected) + 1), std::string::npos) << err;
+}
+
+TEST_F(Log, DecryptLogFileRefusesWhatIsNotARegularFile) {
+    const fs::path dir = dir_.Path();
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder");
+    fs::create_symlink(dir / "gone", dir / "dangling");
+    fs::create_symlink("/dev/zero", dir / "to-zero");
+    const struct {
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {(dir / "none.txt").string(), "does not exist"},
+        {(dir / "dangling").string(), "does not exist"},
+        {(dir / "fifo").string(), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {(dir / "to-zero").string(), "is not a regular file"},
+        {(dir / "folder").string(), "is not a regular file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_THAT(vx::testing::MessageOf([&] { DecryptLogFile(c.file); }), ::testing::HasSubstr(c.message))
+            << c.file;
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+}
+
+TEST_F(Log, DecryptLogFileWritesThroughALinkToItsTarget) {
+    SetLogEncryption(true);
+    LogMessage("through the link");
+    const fs::path link = dir_.Path() / "today.log";
+    fs::create_symlink(Today(), link);
+    EXPECT_EQ(DecryptLogFile(link.string()).Decrypted, 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(Today()), "2021/11/07 10:20:30 - through the link\r\n");
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "foundation/constants.h"
 #include "foundation/directories.h"
 #include "foundation/initialize.h"
+#include "foundation/logger.h"
 #include "platform/datetime.h"
 #include "platform/formatsettings.h"
 #include "platform/textfmt.h"
@@ -53,6 +59,77 @@ TEST_F(TempRoot, DocumentsFolderFollowsUserDirs) {
     }
     InitializeDirectories();
     EXPECT_EQ(fs::path(Folders().sPDFPath), root_ / "home" / "Dokumente" / "Corvane" / "VextaPDF");
+}
+
+TEST_F(TempRoot, WithoutHomeTheFoldersComeFromThePasswordDatabase) {
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_TRUE(pw && pw->pw_dir && *pw->pw_dir);
+    const std::string home = pw->pw_dir;
+    vx::testing::TScopedEnv noHome("HOME", nullptr), noRoot("VEXTOR_DATA_ROOT", nullptr),
+        noData("XDG_DATA_HOME", nullptr), noConfig("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(CommonAppDataFolder(), PathJoin(home, ".local/share"));
+    EXPECT_EQ(DocumentsFolder().compare(0, home.size(), home), 0) << DocumentsFolder();
+    vx::testing::TScopedEnv emptyHome("HOME", "");
+    EXPECT_EQ(CommonAppDataFolder(), PathJoin(home, ".local/share"));
+}
+
+TEST_F(TempRoot, ProgramDataFoldersAre0700) {
+    InitializeDirectories();
+    const TFolders& f = Folders();
+    for (const std::string* p : {&f.sInstallPath, &f.sQuoteLibPath, &f.sLogPath, &f.sXMLPath, &f.sTempPath, &f.sDBPath})
+        EXPECT_EQ(fs::status(*p).permissions() & fs::perms::all, fs::perms::owner_all) << *p;
+    // Folders above the program data keep the usual mode.
+    EXPECT_NE(fs::status(root_ / "data").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(TempRoot, UnusableFoldersAreToldWithTheirReasonOnStandardErrorAndInTheLog) {
+    struct Case {
+        const char* file;       // made as a plain file where a folder belongs
+        const char* told;       // the folder named
+        bool others;            // the folders below the program data are still checked
+    };
+    const Case cases[] = {
+        {"data/Vextor/XML", "data/Vextor/XML", true},
+        {"data/Vextor/DB", "data/Vextor/DB", true},
+        {"data/Vextor", "data/Vextor", false},
+        {"data", "data/Vextor", false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root_ / "data");
+        fs::create_directories((root_ / c.file).parent_path());
+        std::ofstream(root_ / c.file) << "x";
+        HoldLogUntilSwitchesSet();
+        ::testing::internal::CaptureStderr();
+        InitializeDirectories();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string told = "Folder " + (root_ / c.told).string() + " cannot be used: " +
+                                 (root_ / c.file).string() + " is a file, not a folder";
+        EXPECT_NE(err.find(told), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        if (c.others) EXPECT_TRUE(fs::is_directory(Folders().sQuoteLibPath)) << c.file;
+        if (!c.others) continue;
+        // The log is written once its switches are set, with what waited for them.
+        SetLogEncryption(false);
+        SetLoggingEnabled(true);
+        SetLoggingEnabled(false);
+        std::string log;
+        for (const auto& e : fs::directory_iterator(Folders().sLogPath)) log += vx::testing::ReadAllBytes(e.path());
+        EXPECT_NE(log.find(told), std::string::npos) << log;
+    }
+    SetLogEncryption(true);
+}
+
+TEST_F(TempRoot, AFolderThatCannotBeWrittenIsTold) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only folders";
+    fs::create_directories(root_ / "data" / "Vextor");
+    fs::permissions(root_ / "data" / "Vextor", fs::perms::owner_read | fs::perms::owner_exec);
+    ::testing::internal::CaptureStderr();
+    InitializeDirectories();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    fs::permissions(root_ / "data" / "Vextor", fs::perms::owner_all);
+    EXPECT_NE(err.find("Folder " + (root_ / "data" / "Vextor").string() + " cannot be used: Permission denied"),
+              std::string::npos)
+        << err;
 }
 
 TEST(Country, ApplyCountrySwitchesCodeCurrencyFormatAndCompany) {

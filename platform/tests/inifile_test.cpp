@@ -134,6 +134,23 @@ TEST(MemIniFile, NamesCannotAddLinesOrSections) {
     }
 }
 
+TEST(MemIniFile, KeysThatWouldReadBackAsSectionsOrCommentsAreRefused) {
+    for (const char* key : {"[Evil]", "[a", ";note", "  [x", "\t;x", "\r\n[x", "\x01[x"}) {
+        TMemIniFile ini;
+        ini.WriteString("S", "before", "1");
+        EXPECT_THROW(ini.WriteString("S", key, "b]"), Exception) << key;
+        EXPECT_EQ(ini.ReadSection("S"), (Names{"before"})) << key;
+    }
+    for (const char* key : {"a[b]", "a;b", "#x", "x]"}) {
+        TMemIniFile ini;
+        ini.WriteString("S", key, "b]");
+        ini.WriteString("S", "after", "2");
+        TMemIniFile back;
+        back.SetText(ini.GetText());
+        EXPECT_EQ(back.ReadSection("S"), (Names{key, "after"})) << key;
+    }
+}
+
 TEST(MemIniFile, SectionExistsNeedsAKey) {
     TMemIniFile ini;
     ini.SetText("[Empty]\r\n[Full]\r\nk=\r\n");
