@@ -176,6 +176,35 @@ public:
     VX_QP_CTYPE_##type name() const { return VX_QP_GET_##type(idx); } \
     VX_QP_SETTER_##access(idx, name, type)
 #include "quotemodel/quoteproperties.def"
+// The helper macros end here, so they reach no file that includes this header.
+#undef VX_QP_CTYPE_Text
+#undef VX_QP_CTYPE_Float
+#undef VX_QP_CTYPE_DateTime
+#undef VX_QP_CTYPE_Boolean
+#undef VX_QP_CTYPE_Int16
+#undef VX_QP_CTYPE_Int32
+#undef VX_QP_CTYPE_Int64
+#undef VX_QP_CTYPE_UInt64
+#undef VX_QP_GET_Text
+#undef VX_QP_GET_Float
+#undef VX_QP_GET_DateTime
+#undef VX_QP_GET_Boolean
+#undef VX_QP_GET_Int16
+#undef VX_QP_GET_Int32
+#undef VX_QP_GET_Int64
+#undef VX_QP_GET_UInt64
+#undef VX_QP_SET_Text
+#undef VX_QP_SET_Float
+#undef VX_QP_SET_DateTime
+#undef VX_QP_SET_Boolean
+#undef VX_QP_SET_Int16
+#undef VX_QP_SET_Int32
+#undef VX_QP_SET_Int64
+#undef VX_QP_SET_UInt64
+#undef VX_QP_SETTER_ReadWrite
+#undef VX_QP_SETTER_YesNoText
+#undef VX_QP_SETTER_ReadOnly
+#undef VX_QP_SETTER_PolicyConforming
 
     // Properties without an index.
     // The name the quote-file and document parts use for GYM_VISITS of the current life.
