@@ -14,12 +14,6 @@ namespace vx {
 
 namespace {
 
-double CachedFraction(std::string_view section, const std::string& key, const std::function<double()>& read) {
-    return pmframe::Cached<double>(
-        section, key, [&](bool&) { return read(); }, [](double v) { return TDBCache::FloatValue(v); },
-        [](const std::string& t) { return TDBCache::ValueToFloat(t); });
-}
-
 void BindProductRow(TQuery& q, std::string_view TableCode, std::string_view FundingOption, std::int32_t PackageCode) {
     q.ParamByName("TableCode").SetAsString(TableCode);
     q.ParamByName("FundingOption").SetAsString(FundingOption);
@@ -78,7 +72,7 @@ double TPMDatabaseLookups::LookupInterestRate(std::span<const TBenefit> BenefitA
     const TBenefit& main = BenefitArray[MainBenefitIndex];
     const std::string key = pmframe::CacheKey(main.TableCode, bnf.BnfLevel, bnf.BnfType, bnf.GuaranteedOption,
                                               bnf.PackageCode, bnf.FundingOption, K, MainBenefitIndex, ANB, CPICount);
-    return CachedFraction("LookupInterestRate", key, [&] {
+    return pmframe::CachedFloat("LookupInterestRate", key, [&] {
         const bool onMain = bnf.BnfLevel == 1 || bnf.BnfLevel == 3 || IsReinstatement(bnf.BnfType);
         std::int64_t sequence = 0;
         {
@@ -140,7 +134,7 @@ void TPMDatabaseLookups::LookupLowLOAAndHighLOARates(double& LowLOA, double& Hig
 double TPMDatabaseLookups::LookupGuaranteedInterstRate(std::string_view TableCode, std::string_view FundingOption,
                                                        std::string_view CashValueIndicator, std::int32_t PackageCode) {
     const std::string key = pmframe::CacheKey(TableCode, FundingOption, CashValueIndicator, PackageCode);
-    return CachedFraction("LookupGuaranteedInterstRate", key, [&] {
+    return pmframe::CachedFloat("LookupGuaranteedInterstRate", key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         q->SetSQL(std::string("select GUAINTRTE from FPDGUAINPF a, FPDRTDRUPF b, FPDPRDRLPF c "
                               "where a.GUARTEDTE = b.RDTRTEDTE and c.PRDRTEDTE = b.RDTRTEDTE and ") +
@@ -157,7 +151,7 @@ double TPMDatabaseLookups::LookupGuaranteedInterstRate(std::string_view TableCod
 double TPMDatabaseLookups::LookupVIPForCPIPremiums(std::string_view TabCde, std::string_view FndOpt,
                                                    std::int32_t PkgCde) {
     const std::string key = pmframe::CacheKey(TabCde, FndOpt, PkgCde);
-    return CachedFraction("LookupVIPForCPIPremiums", key, [&] {
+    return pmframe::CachedFloat("LookupVIPForCPIPremiums", key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         // The expense row is the tariff's "VIA" row; the product row only has to exist.
         q->SetSQL(std::string("select a.qexclftra as VIP from fpdxqexppf a, fpdrtdrupf b, fpdprdrlpf c "
@@ -174,7 +168,7 @@ double TPMDatabaseLookups::LookupVIPForCPIPremiums(std::string_view TabCde, std:
 double TPMDatabaseLookups::LookupTaxCreditPercentage(std::string_view TaxStatus) {
     // The tax table holds no country: one answer per status.
     const std::string key = TDBCache::BuildUniqueValue({TaxStatus});
-    return CachedFraction("LookupTaxCreditPercentage", key, [&] {
+    return pmframe::CachedFloat("LookupTaxCreditPercentage", key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         q->SetSQL(
             "select TAXTAXFAC from FPDTAXRFPF a, FPDRTDRUPF b, FPDGENCDPF c where a.TAXRTEDTE = b.RDTRTEDTE "

@@ -129,5 +129,11 @@ std::string VectorDigest(const std::vector<double>& values) {
     return hex;
 }
 
+double CachedFloat(std::string_view section, const std::string& key, const std::function<double()>& read) {
+    return Cached<double>(
+        section, key, [&](bool&) { return read(); }, [](double v) { return TDBCache::FloatValue(v); },
+        [](const std::string& t) { return TDBCache::ValueToFloat(t); });
+}
+
 }  // namespace pmframe
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,9 @@ T Cached(std::string_view section, const std::string& key, Compute&& compute, En
     if (store) CacheStore(section, key, encode(value));
     return value;
 }
+
+// A number answer under (section, key), cached with the cache's own number text.
+double CachedFloat(std::string_view section, const std::string& key, const std::function<double()>& read);
 
 // A query on the product-model database, given back on every path when the handle
 // goes (an error of the database layer passes through unchanged afterwards).

@@ -12,12 +12,6 @@ namespace vx {
 
 namespace {
 
-double CachedDouble(std::string_view section, const std::string& key, const std::function<double()>& read) {
-    return pmframe::Cached<double>(
-        section, key, [&](bool&) { return read(); }, [](double v) { return TDBCache::FloatValue(v); },
-        [](const std::string& t) { return TDBCache::ValueToFloat(t); });
-}
-
 void SwitchedTrace(const std::string& line) {
     if (pmframe::SwitchedTraceOn()) LogIfEnabled(line);
 }
@@ -92,7 +86,7 @@ double TPMDatabaseLookups::LookupDisabilityLoading(std::string_view BenefitTable
                                                    std::string_view FundingOption, std::string_view DecType,
                                                    std::int32_t PackageCode) {
     const std::string key = pmframe::CacheKey(BenefitTableCode, OccupationClass, DecType, FundingOption, PackageCode);
-    return CachedDouble("LookupDisabilityLoading", key, [&] {
+    return pmframe::CachedFloat("LookupDisabilityLoading", key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         // Rates dated on or after the tariff: the earliest such set applies, so a
         // future-dated set never mixes in.
