@@ -268,48 +268,48 @@ void TDataSet::InvalidateIndexes() {
     }
 }
 
-void TDataSet::IndexAdd(TColumnIndex& index, const TValue& cell, int row) {
+namespace {
+
+// The slots of a column index a cell stands in, in one place so that adding and
+// removing a row always agree: onKey(map, key) for keyed slots, onList(list) for the rest.
+template <typename Index, typename OnKey, typename OnList>
+void ForIndexSlots(Index& index, const TValue& cell, OnKey onKey, OnList onList) {
     if (cell.IsEmptyOrNull()) return;
     if (const std::string* t = cell.TextPtr()) {
-        InsertSorted(index.text[*t], row);
+        onKey(index.text, *t);
         std::int64_t v;
-        if (TextInteger(*t, v)) InsertSorted(index.number[static_cast<double>(v)], row);
-        else if (!IsBlankText(cell)) InsertSorted(index.looseText, row);  // blanks read as no number
+        if (TextInteger(*t, v)) onKey(index.number, static_cast<double>(v));
+        else if (!IsBlankText(cell)) onList(index.looseText);  // blanks read as no number
         return;
     }
-    InsertSorted(index.nonText, row);
+    onList(index.nonText);
     double d = 0;
     try {
         d = cell.AsFloat();
     } catch (const Exception&) {
         return;
     }
-    if (!std::isnan(d)) InsertSorted(index.number[d], row);
+    if (!std::isnan(d)) onKey(index.number, d);
+}
+
+}  // namespace
+
+void TDataSet::IndexAdd(TColumnIndex& index, const TValue& cell, int row) {
+    ForIndexSlots(
+        index, cell, [row](auto& map, const auto& key) { InsertSorted(map[key], row); },
+        [row](auto& list) { InsertSorted(list, row); });
 }
 
 void TDataSet::IndexRemove(TColumnIndex& index, const TValue& cell, int row) {
-    if (cell.IsEmptyOrNull()) return;
-    auto fromMap = [row](auto& map, const auto& key) {
-        auto it = map.find(key);
-        if (it == map.end()) return;
-        EraseSorted(it->second, row);
-        if (it->second.empty()) map.erase(it);
-    };
-    if (const std::string* t = cell.TextPtr()) {
-        fromMap(index.text, *t);
-        std::int64_t v;
-        if (TextInteger(*t, v)) fromMap(index.number, static_cast<double>(v));
-        else if (!IsBlankText(cell)) EraseSorted(index.looseText, row);
-        return;
-    }
-    EraseSorted(index.nonText, row);
-    double d = 0;
-    try {
-        d = cell.AsFloat();
-    } catch (const Exception&) {
-        return;
-    }
-    if (!std::isnan(d)) fromMap(index.number, d);
+    ForIndexSlots(
+        index, cell,
+        [row](auto& map, const auto& key) {
+            auto it = map.find(key);
+            if (it == map.end()) return;
+            EraseSorted(it->second, row);
+            if (it->second.empty()) map.erase(it);
+        },
+        [row](auto& list) { EraseSorted(list, row); });
 }
 
 TDataSet::TColumnIndex& TDataSet::IndexOf(int field) {
