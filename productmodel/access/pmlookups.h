@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "foundation/constants.h"
+#include "platform/datetime.h"
 #include "platform/sqlite.h"
 #include "quotemodel/records/enginerecords.h"
 
@@ -61,6 +63,79 @@ public:
                                               std::string_view CashValueIndicator, std::int32_t PackageCode);
     static double LookupVIPForCPIPremiums(std::string_view TabCde, std::string_view FndOpt, std::int32_t PkgCde);
     static double LookupTaxCreditPercentage(std::string_view TaxStatus);
+    // Fees and charges. The policy fee and the fixed factor are as stored, the other
+    // factors fractions; each cached per argument and country.
+    static double LookupPolicyFee(std::string_view BenefitTableCode, std::string_view FundingOption,
+                                  std::string_view UnderwritingOption, std::int32_t PackageCode);
+    static double LookupTpfFix(std::string_view BenefitTableCode, std::string_view FundingOption,
+                               std::int32_t PackageCode);
+    static double LookupTpfVar(std::string_view BenefitTableCode, std::string_view FundingOption,
+                               std::int32_t PackageCode);
+    static double LookupSffDC(std::string_view BenefitTableCode, std::string_view FundingOption,
+                              std::int32_t PackageCode);
+    // The largest fee of the type in the earliest rate set on or after the tariff; 0
+    // without one, which is not cached.
+    static double LookupValueAddFee(std::string_view TableCode, std::string_view BnfLvl,
+                                    std::string_view UnderWritingOption, std::string_view FundingOption,
+                                    std::string_view Feetype, std::int32_t PackageCode);
+    // "LCCY" stands for the portfolio of the shortest switch term at or above term.
+    static double LookupMangmentFee(std::string_view PortfolioCode, std::string_view BenefitCode,
+                                    std::string_view FundingOption, std::int32_t term, std::int32_t PackageCode);
+    static void LookupSVPenaltyAndMinPenalty(double& SVPenalty, double& MinPenalty, std::string_view TabCde,
+                                             std::string_view FndOpt, std::string_view BnfTyp, std::int32_t PkgCde);
+
+    // Limits and maxima.
+    static std::int32_t LookupMaxAWCommTerm(TDateTime RateDate);
+    static double LookupMaxDiscount(std::int32_t Sequence, std::int32_t ANB, std::string_view Gender);
+    // The sequence of the "STLV" package-0 row; raises Exception without it.
+    static std::int32_t LookupMaxDiscountSeq(std::string_view TableCode);
+    // One fraction per tabled age from ANBInception to ANBInception + OutTerm, by age.
+    static TDoubleArray LookupMDIS(std::string_view Gender, std::int32_t MaxDiscountSeq, std::int32_t ANBInception,
+                                   std::int32_t OutTerm);
+    static std::int32_t LookupMaxExpiryANB(std::string_view TableCode, std::string_view FundingOption,
+                                           std::string_view LifeAssuredGender, std::int32_t PackageCode);
+    static std::int32_t LookupMinimumCoverTerm(std::string_view TableCode, std::string_view FundingOption,
+                                               std::string_view Gender, std::int32_t PackageCode);
+    static double LookupMaxSumAssured(std::string_view TableCode, std::string_view FundingOption,
+                                      std::int32_t PackageCode);
+    static void LookupMaxSumAssured(std::string_view TableCode, std::string_view FundingOption,
+                                    std::int32_t PackageCode, double& MAXPROF, double& MEDPROF, double& TempMaxSA);
+    static void LookupMinMaxFactors(std::string_view BenefitTableCode, std::string_view FundingOption,
+                                    std::int32_t PackageCode, double& MinFact, double& MaxFact);
+
+    // Discount and adjustment factors, as fractions.
+    static void LookupSmokingAndGenderFactors(std::string_view BenefitTableCode, std::string_view FundingOption,
+                                              double& SmokingFactor, double& GenderAdjust, std::int32_t PackageCode);
+    static double LookupSmokerAdjustmentFactor(std::int32_t ANB, std::int32_t PackageCode,
+                                               std::string_view SmokerStatus, std::string_view TableCode);
+    static double LookupOccupationalAdjustmentFactor(std::string_view OccupationClass, std::string_view TableCode,
+                                                     std::int32_t PackageCode);
+    static void LookupOccupationProfessionalIndicator(std::int32_t Occ, bool& MedProfInd, bool& ProfInd);
+    // The discount of the lowest tabled age at or above the life's; every error gives 0.
+    static double LookupKSTIGuaranteeDiscount(std::int32_t AgeNextBDay, std::int32_t PackageCode,
+                                              std::string_view TableCode, std::string_view FundingOpt,
+                                              std::string_view Gender);
+    // Returns the profit margin, 1 where the group has none.
+    static double LookupSpecialGroupLoadings(std::string_view BrokerCode, std::string_view BrokerageCode,
+                                             std::string_view BenefitTableCode, double& ProfitMargin,
+                                             double& UnderwritingPerc);
+
+    // Medical requirements and table values. The sequence of the lowest age and
+    // sum-at-risk bands that hold the life; 0 without one.
+    static std::int32_t LookupRequirementSequences(std::string_view CountryCode, std::string_view ProductRageCode,
+                                                   std::string_view Gender, std::int32_t AgeNextBirthday,
+                                                   std::string_view IsSmoker, std::string_view IsInteractive,
+                                                   std::string_view IsOptionPolicy, std::string_view RBRCategory,
+                                                   double SumAtRiskAmount, std::string_view Ovalis);
+    // Opens the caller's query on RBSRBKEY, RBSDSCENG and RBSDSCAFR of the sequences,
+    // each row once; an empty list raises Exception.
+    static void LookupMedicalRequirement(std::span<const std::int32_t> RequirementSequence, TQuery& QryMedReq);
+    // The rate at the nearest tabled age at or above the life's, else the nearest
+    // below; raises std::out_of_range for an index outside the array.
+    static double LookupTableValue(std::span<const TBenefit> BenefitArray, std::string_view LifeGender,
+                                   std::int32_t K, std::int32_t LifeANB);
+    static double LookupROPRate(std::int32_t ANB, std::int32_t MainPackagecode, std::string_view TableCode,
+                                std::string_view MainFundingOption, std::string_view MainTableCode);
 };
 
 }  // namespace vx
