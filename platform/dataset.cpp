@@ -171,6 +171,11 @@ const TField& TDataSet::FieldByName(std::string_view name) const {
     return const_cast<TDataSet*>(this)->FieldByName(name);
 }
 
+void TDataSet::NoteContentChange() {
+    static std::atomic<std::uint64_t> lastChange{0};
+    contentVersion_ = ++lastChange;
+}
+
 void TDataSet::SetDefs(std::vector<TFieldDef> defs) {
     defs_ = std::move(defs);
     BuildFields();
@@ -193,6 +198,7 @@ void TDataSet::OpenWith(std::vector<TFieldDef> defs, std::vector<TRow> rows) {
     defs_ = std::move(defs);
     BuildFields();
     rows_ = std::move(rows);
+    NoteContentChange();
     for (TRow& r : rows_) r.resize(defs_.size(), TValue::Null());
     state_ = TDataSetState::dsBrowse;
     modified_ = false;
@@ -221,6 +227,7 @@ void TDataSet::Close() {
     if (state_ == TDataSetState::dsInactive) return;
     state_ = TDataSetState::dsInactive;
     rows_.clear();
+    NoteContentChange();
     visible_.clear();
     terms_.clear();
     termsCurrent_ = Filter().empty();
@@ -845,6 +852,7 @@ void TDataSet::WriteCell(int index, const TValue& value) {
     if (!kept) undo_.emplace_back(index, std::move(cell));
     cell = std::move(converted);
     modified_ = true;
+    NoteContentChange();
 }
 
 void TDataSet::Edit() {
@@ -917,6 +925,7 @@ void TDataSet::Post() {
     } else if (state_ == TDataSetState::dsInsert) {
         const int at = insertAt_;
         rows_.insert(rows_.begin() + at, std::move(editBuf_));
+        NoteContentChange();
         if (at + 1 == static_cast<int>(rows_.size())) {
             for (auto& index : indexes_) {
                 if (index && index->valid) {
@@ -956,6 +965,7 @@ void TDataSet::Cancel() {
     if (state_ == TDataSetState::dsEdit) {
         TRow& row = rows_[static_cast<std::size_t>(editRow_)];
         for (auto u = undo_.rbegin(); u != undo_.rend(); ++u) row[static_cast<std::size_t>(u->first)] = std::move(u->second);
+        if (!undo_.empty()) NoteContentChange();
         undo_.clear();
         state_ = TDataSetState::dsBrowse;
         editRow_ = -1;
@@ -991,6 +1001,7 @@ void TDataSet::Delete() {
     int row = CurrentRowIndex();
     int pos = pos_;
     rows_.erase(rows_.begin() + row);
+    NoteContentChange();
     Refilter(-1, pos);
     eof_ = IsEmpty();
     bof_ = pos_ <= 0;

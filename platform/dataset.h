@@ -127,6 +127,10 @@ public:
     // Changes whenever the columns are built anew, and is never the same for two
     // structures of any datasets, so a column index kept with it can be checked.
     std::uint64_t StructureVersion() const { return structureVersion_; }
+    // Changes with every change of the stored rows (a cell written, a row added or
+    // deleted, the rows replaced), never with moves or filters, and is never the same
+    // for two changes of any datasets: an answer kept with it can be checked.
+    std::uint64_t ContentVersion() const { return contentVersion_; }
 
     // Navigation over the visible rows (those that pass the filter). Each move runs
     // BeforeScroll and AfterScroll; a pending edit is posted first (cancelled when
@@ -214,6 +218,7 @@ protected:
     int VisibleRow(int pos) const { return useVisible_ ? visible_[static_cast<std::size_t>(pos)] : pos; }
     TValue ConvertForField(int index, const TValue& value) const;
     void RaiseError(const std::string& message) const;
+    void NoteContentChange();
 
     std::vector<TFieldDef> defs_;
     std::vector<TRow> rows_;
@@ -263,6 +268,7 @@ private:
     std::vector<int> candidates_;
     std::vector<std::unique_ptr<TColumnIndex>> indexes_;  // by field, made on first use
     std::uint64_t structureVersion_ = 0;
+    std::uint64_t contentVersion_ = 0;
     bool useVisible_ = false;
     std::vector<int> visible_;
     int controlsDisabled_ = 0;

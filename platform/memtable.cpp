@@ -101,6 +101,7 @@ void TMemTable::EmptyDataSet() {
     CheckActive();
     Cancel();
     rows_.clear();
+    NoteContentChange();
     Refilter(-1, 0);
     eof_ = bof_ = true;
 }
@@ -135,6 +136,7 @@ void TMemTable::CopyDataSet(TDataSet& source, TCopyOptions options) {
         rows_.push_back(std::move(row));
         source.Next();
     }
+    NoteContentChange();
     Refilter(-1, 0);
     eof_ = IsEmpty();
     bof_ = true;
@@ -299,6 +301,7 @@ void TMemTable::Rollback() {
     DoBeforeScroll();
     if (!(s.defs == defs_)) SetDefs(std::move(s.defs));
     rows_ = std::move(s.rows);
+    NoteContentChange();
     Refilter(s.row, s.pos < 0 ? 0 : s.pos);
     eof_ = IsEmpty();
     bof_ = pos_ <= 0;

@@ -88,7 +88,6 @@ TKDesignerQuoteDataEntity::TKDesignerQuoteDataEntity()
 }
 
 TKDesignerQuoteDataEntity::~TKDesignerQuoteDataEntity() {
-    if (DoesLifeHaveMainBenefitsCache) DoesLifeHaveMainBenefitsCache->MainBenefitLives.reset();
     DoesLifeHaveMainBenefitsCache.reset();
     CleanupAndFreeDAO();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,14 +63,14 @@ VX_QUOTE_TABLE_CLASS(TDOC)
 
 }  // namespace quotetables
 
-// Memo of whether a life has main benefits (filled by its owner).
+// Memo of whether a life has main benefits: the answers by life and extended-family
+// switch, good while the quote's write generation and row content are those they
+// were found with.
 struct TDoesLifeHaveMainBenefitsCache {
-    bool IncludeExtendedFamily = false;
-    int LifeCount = 0;
-    int BenefitCount = 0;
-    int RiderCount = 0;
-    double MonthlyAmount = 0;
-    std::unique_ptr<TStringList> MainBenefitLives;  // made on first use
+    std::uint64_t Generation = 0;
+    std::uint64_t Content = 0;
+    std::unordered_map<std::string, bool> MainBenefitLives;
+    int Evaluations = 0;  // how often the lives were worked out (tests, diagnostics)
 };
 
 // The registry from memory-table name to memory table; names compare without case.
@@ -468,6 +469,86 @@ public:
     // Linked benefits, second lives and riders (quotelinked.cpp).
     void InsertRiderBenefit(const std::string& TempCode);
     double GetDefaultBenfitProfitPerc(const std::string& BenefitTableCode);
+    // With the owner benefit current: a benefit of type "L" on the other life, and
+    // its row in the owner's linked benefits. A life that is not there gets nothing.
+    void CreateLinkedBenefitOnLife(const std::string& LinkedLANr, const std::string& BDescr,
+                                   const std::string& ARelationship, std::string& NewBenefitSeqNo);
+    void InsertLinkedBenefitFor(const std::string& ForLife, const std::string& BenDescr,
+                                const std::string& NewBenSeqNo, const std::string& ARelationship);
+    void CreateFuneralBenefitOnSubLife();
+    std::string CreateFuneralBenefitOnNotUnderwrittenLife(const std::string& LifeCode,
+                                                          const std::string& LinkedBenefitDescr,
+                                                          const std::string& ARelationship);
+    void RemoveLinkedBenefit(const std::string& LANr, const std::string& BenefitNr, bool OnlyMainBenefit);
+    void SetSubLifeAssured(const std::string& LANr);
+    // A funeral benefit's previous spouse loses the linked funeral benefit.
+    void UpdateSubLifeAssured(const std::string& LANr);
+    void SetRiderLifeAssured(const std::string& LANr);
+    void UpdateRiderSubLifeDetailsForLife(const std::string& LANr);
+    void RemoveBenefitsWithSubLifeAssured(const std::string& LACode);
+    void RemoveRetrenchWaiversWithSubLifeAssured(const std::string& LACode);
+    std::string GetSubLifeLinkedBenefitSeqNo();
+    bool GetSubLifeLinkedBenefitValues(double& LinkedInsAmount, double& LinkedPremium, double& LinkedLoading,
+                                       std::int16_t& LinkedGuaranteeTerm);
+    void UpdateSubLifeLinkedBenefit(double LinkedInsAmount, double LinkedPremium, double LinkedLoading,
+                                    std::int16_t LinkedGuaranteeTerm);
+    bool GetSpouseFuneralData(std::string& SpouseDescr, double& SInsAmount, double& SLoading, double& SPremium,
+                              std::int32_t& SGuarantee, std::int32_t& SpouseTitle);
+    double GetTotalPremiumsForCurrentFuneralBenefit(bool IgnoreZeroResults);
+    double GetTotalSumAssuredForCurrentFuneralBenefit(bool IgnoreZeroResults);
+
+    // Benefit codes and the current benefit (quotequestions.cpp). Codes compare exactly.
+    static bool IsCriticalIllnessBenefit(const std::string& ATableCode);
+    static bool IsComprehensiveLivingBenefit(const std::string& ATableCode);
+    static bool IsHomeloanProtector(const std::string& ATableCode);
+    static bool HasOwnOccupationDisability(const std::string& ATableCode);
+    static bool IsADWDisabilityBenefit(const std::string& ATableCode);
+    static bool IsComprehensiveADWDisabilityBenefit(const std::string& ATableCode);
+    static bool IsBusinessProtector(const std::string& ABenefitCode);
+    static bool IsBusinessIncomeEnhancer(const std::string& ABenefitCode);
+    static bool IsIncomeEnhancer(const std::string& ABenefitCode);
+    static bool IsTrustTaxStatus(const std::string& ATaxStatus);
+    bool IsCurrentBenefitMortality() const;
+    bool IsCurrentBenefitTemporaryIncomeReplacer() const;
+    bool IsCurrentBenefitExtendedFamilyOrChildFuneral() const;
+    bool IsCurrentBenefitRA() const;
+    bool CurrentBenefitHasRider() const;
+    bool CurrentBenefitHasLongevityCritical();
+    bool IsBenefitLinkToLongevityCrtitical(const std::string& ATableCode, int ALevel);
+    bool IsBenefitLinkToLongevityDisability(const std::string& ATableCode);
+    bool IsRiderAddedToQuote(const std::string& BenefitCode);
+    bool IsRiderBenefitTaperingAgeEmpty() const;
+    bool HasBenefitOnLife(const std::string& BenefitCode);
+    bool IsLifeAssuredUsedOnBenefitOfType(const std::string& LACOde, const std::string& BDescr);
+    bool HasEstateProviderOnLife();
+    bool IsLifeInteractiveDiscountAverage() const;
+    int GetExpiryAge(const std::string& ATableCode, int ALevel) const;
+    bool BenefitQualifiesForPermanentDisabilityEnhancer(bool OnlyCheckGrowthOption) const;
+
+    // The whole quote and one life (quotequestions.cpp).
+    bool HasMortalityBenefits();
+    bool ShowBeneficiaries() { return HasMortalityBenefits(); }
+    bool HasCorvaneInteractive();
+    bool HasFuneralBenefit();
+    bool HasFuneralBenefitWithLinkedBenefits();
+    bool HasLinkedFamilyBenefits();
+    bool HasOnlyEstateProverBenefits();
+    bool LifeAssuredBloodRequiredForEstateProvider();
+    bool HasTeleUnderWritingOnLives() const;
+    bool HasLifeSection5Benefits(const std::string& LifeSeqNo, bool IncludeOverheadProtector);
+    bool HasBusinessOverheadprotector(const std::string& LifeSeqNo);
+    bool IsOnlyLifeAssuredOnKidOrExtendedFamilyFuneralBenefit(const std::string& LifeAssuredSeqNo);
+    // Answers are kept until the quote changes in any way or another quote is loaded.
+    bool DoesLifeAssuredHaveMainBenefits(const std::string& LifeAssuredSeqNo, bool IncludeExtendedFamily);
+    bool IsQuoteCalculated() const;
+    bool IsContingentLiability() const;
+    bool IsROZSuretyshipPackage() const;
+    bool IsBusinessPackages() const;
+    bool IsOvalisPulsewiseAvailable() const;
+    // The subcode is above 0 and the product definitions call it an option policy.
+    bool IsOptionPolicyQuote() const;
+    // Changes with every write of the quote's rows or properties and with every load.
+    std::uint64_t ContentStamp() const;
 
     // Members (see the field list of the model).
     std::unique_ptr<TDoesLifeHaveMainBenefitsCache> DoesLifeHaveMainBenefitsCache;

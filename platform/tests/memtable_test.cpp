@@ -599,3 +599,50 @@ TEST_F(MemTableTest, StructureVersionChangesWithTheColumns) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST_F(MemTableTest, ContentVersionMovesWithEveryChangeOfRowsOnly) {
+    std::uint64_t last = t_.ContentVersion();
+    auto changed = [&] {
+        const std::uint64_t now = t_.ContentVersion();
+        const bool moved = now != last;
+        last = now;
+        return moved;
+    };
+    t_.Last();
+    t_.SetFilter("LIFE_ASSURED_SEQ_NO = 2");
+    t_.SetFiltered(true);
+    t_.First();
+    t_.Edit();
+    t_.Cancel();
+    EXPECT_FALSE(changed()) << "moves, filters and an empty edit change no rows";
+    t_.Edit();
+    t_.FieldByName("insured_amount").SetAsFloat(1);
+    EXPECT_TRUE(changed());
+    t_.Post();
+    t_.Edit();
+    t_.FieldByName("insured_amount").SetAsFloat(2);
+    t_.Cancel();
+    EXPECT_TRUE(changed()) << "a cancelled edit puts the old value back";
+    Add("2", "6", 6);
+    EXPECT_TRUE(changed());
+    t_.Delete();
+    EXPECT_TRUE(changed());
+    t_.StartTransaction();
+    Add("2", "7", 7);
+    changed();
+    t_.Rollback();
+    EXPECT_TRUE(changed());
+    t_.EmptyDataSet();
+    EXPECT_TRUE(changed());
+    // Another table's change never hands out a stamp this one has had.
+    TMemTable other;
+    other.AddFieldDef("A", TFieldType::ftInteger);
+    other.CreateDataSet();
+    EXPECT_GT(other.ContentVersion(), last);
+}
+
+}  // namespace
+}  // namespace vx
