@@ -14,6 +14,7 @@
 #include "foundation/ntmutex.h"
 #include "foundation/startup.h"
 #include "platform/textfmt.h"
+#include "productmodel/definitions/definitionservices.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
         vx::SetProgramArguments(args);
         const bool decryptLog = IsDecryptLogMode(args);
         vx::InitializeFoundation();
+        // The product rules answer the quote model from here on.
+        vx::InstallProductRuleServices();
         vx::ApplyLogSwitchesFromConfig();
         if (!vx::TWindowsMutex::IsSingleInstance(vx::kSingleInstanceName, true)) {
             std::fprintf(stderr, "%s\n", vx::kSingleInstanceRefused);

@@ -1,0 +1,226 @@
+// Definitions that read the product model or change the quote: benefit kinds by the
+// code's benefit types, the real codes of a template benefit, occupation loadings,
+// longevity rates, descriptions and the tariff date.
+#include <functional>
+#include <string>
+
+#include "foundation/dbcache.h"
+#include "foundation/dbengine.h"
+#include "foundation/initialize.h"
+#include "foundation/logger.h"
+#include "productmodel/access/pmframe.h"
+#include "productmodel/access/pmstoredproc.h"
+#include "productmodel/definitions/definitions.h"
+#include "productmodel/definitions/definitionsinternal.h"
+#include "productmodel/definitions/exceptionrules.h"
+#include "productmodel/definitions/keptvalues.h"
+#include "quotemodel/quotedataentity.h"
+
+namespace vx {
+
+namespace {
+
+using definitions::TQuotePlaces;
+using definitions::WriteColumn;
+
+// The rule applied to every benefit type of a code, the last row deciding; once to an
+// empty type when the code has none.
+bool LastBenefitTypeDecides(std::string_view code, const std::function<bool(const std::string&)>& rule) {
+    TQueryHandle q = AcquireQuery();
+    TPMStoredProcDSN::GetBnfType(code, *q);
+    if (q->IsEmpty()) return rule(std::string());
+    bool answer = false;
+    for (q->First(); !q->Eof(); q->Next()) answer = rule(q->FieldByName("PTYPE").AsString());
+    return answer;
+}
+
+std::string SecondLevel(std::string_view level) { return level == "S" ? "A" : ""; }
+
+}  // namespace
+
+bool TPMDefinitionDSNImpl::IsFutureCover(std::string_view BenefitCode, std::string_view Level) {
+    return LastBenefitTypeDecides(BenefitCode, [&](const std::string& type) {
+        return TPMExceptionRulesDSN::FutureCover(type, Level, BenefitCode);
+    });
+}
+
+bool TPMDefinitionDSNImpl::IsWholeLife(std::string_view BenefitCode) {
+    return LastBenefitTypeDecides(BenefitCode,
+                                  [](const std::string& type) { return TPMExceptionRulesDSN::WholeLife(type); });
+}
+
+bool TPMDefinitionDSNImpl::IsDreadDiseaseRiderBenefit(std::string_view RiderBenefitCode) {
+    return LastBenefitTypeDecides(RiderBenefitCode, [](const std::string& type) {
+        return TPMExceptionRulesDSN::DreadDiseaseRider(type);
+    });
+}
+
+bool TPMDefinitionDSNImpl::HasBenefitGroup(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view BenefitGroupCode) {
+    TQueryHandle q = pmframe::ProductModelQuery();
+    q->SetSQL("select 1 as Found from fpdoccpf a, fpdocctbpf b "
+              "where b.otbseqnce = a.occbngseq and b.otbbgrpcd = :groupcode and a.occseqnce = :occ and " +
+              pmframe::OccupationCountryRule("a"));
+    q->ParamByName("groupcode").SetAsString(BenefitGroupCode);
+    q->ParamByName("occ").SetAsInteger(DAOFQuote.LifeAssuredOccupation());
+    q->ParamByName("countrycode").SetAsString(CountryCodeText());
+    q->Open();
+    return !q->IsEmpty();
+}
+
+double TPMDefinitionDSNImpl::GetLongevityEnhancerPercentageFromGen(std::string_view EnhancerType) {
+    const std::string key = pmframe::CacheKey(EnhancerType);
+    return pmframe::Cached<double>(
+        "GetLongevityEnhancerPercentageFromGen", key,
+        [&](bool& store) {
+            TQueryHandle q = pmframe::ProductModelQuery();
+            q->SetSQL("select a.gcdgvalue as Perc from fpdgencdpf a where a.gcdgencde = :code "
+                      "order by a.gcdrtedte desc, a.gcdcdetyp");
+            q->ParamByName("code").SetAsString(EnhancerType);
+            q->Open();
+            store = !q->IsEmpty();  // a code without a row is asked again
+            return pmframe::FirstFloat(*q, "Perc");
+        },
+        [](double v) { return TDBCache::FloatValue(v); }, [](const std::string& t) { return TDBCache::ValueToFloat(t); });
+}
+
+namespace {
+
+struct TLongevityRates {
+    double SA = -1, Nam = -1;
+};
+TKeptValue<TLongevityRates> gLongevityRates;
+
+double TariffGeneralValue(const char* codeType) {
+    TQueryHandle q = pmframe::ProductModelQuery();
+    q->SetSQL("select a.gcdgvalue as Rate from fpdgencdpf a, fpdrtdrupf b "
+              "where a.gcdrtedte = b.rdtrtedte and a.gcdcdetyp = :codetype order by a.gcdgencde");
+    q->ParamByName("codetype").SetAsString(codeType);
+    q->Open();
+    return pmframe::FirstFloat(*q, "Rate");
+}
+
+}  // namespace
+
+void TPMDefinitionDSNImpl::GetLongevityRates(double& SALongevityRate, double& NamLongevityRate) {
+    if (std::optional<TLongevityRates> kept = gLongevityRates.Get()) {
+        SALongevityRate = kept->SA;
+        NamLongevityRate = kept->Nam;
+        return;
+    }
+    TLongevityRates rates;
+    rates.SA = TariffGeneralValue("LPHQ");
+    rates.Nam = TariffGeneralValue("LPHP");
+    // A rate of -1 reads as "not read yet", so it is asked again next time.
+    if (rates.SA > -1 && rates.Nam > -1) gLongevityRates.Keep(rates);
+    SALongevityRate = rates.SA;
+    NamLongevityRate = rates.Nam;
+}
+
+void TPMDefinitionDSNImpl::TableCodeConvertion(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Level) {
+    std::string termTypeTemp, termType, tempCode;
+    std::int32_t taperingAge = 0;
+    if (Level == "M") {
+        termTypeTemp = DAOFQuote.BenefitTermTypeTemp();
+        termType = DAOFQuote.BenefitTermType();
+        tempCode = DAOFQuote.BenefitTemporaryCode();
+        taperingAge = DAOFQuote.BenefitTaperingAge();
+    } else if (Level == "S") {
+        termTypeTemp = DAOFQuote.RiderTermTypeTemp();
+        termType = DAOFQuote.RiderTermType();
+        tempCode = DAOFQuote.RiderBenefitTemporaryCode();
+        taperingAge = DAOFQuote.RiderTaperingAge();
+    }
+    const std::string real =
+        TPMStoredProcDSN::GetRealTableCode(tempCode, termType, Level, SecondLevel(Level), termTypeTemp, taperingAge);
+    if (Level == "M") WriteColumn(DAOFQuote, TQuoteTable::Benefits, "description", TValue(real));
+    if (Level == "S") WriteColumn(DAOFQuote, TQuoteTable::RiderBenefits, "description", TValue(real));
+}
+
+void TPMDefinitionDSNImpl::BenefitTypeConvertion(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Level) {
+    std::string termTypeTemp, tempCode;
+    if (Level == "M") {
+        termTypeTemp = DAOFQuote.BenefitTermTypeTemp();
+        tempCode = DAOFQuote.BenefitTemporaryCode();
+    } else if (Level == "S") {
+        termTypeTemp = DAOFQuote.RiderTermTypeTemp();
+        tempCode = DAOFQuote.RiderBenefitTemporaryCode();
+    }
+    const std::string real = TPMStoredProcDSN::GetRealBnfType(tempCode, termTypeTemp, Level, SecondLevel(Level));
+    if (Level == "M") WriteColumn(DAOFQuote, TQuoteTable::Benefits, "benefit_term_type", TValue(real));
+    if (Level == "S") DAOFQuote.SetRiderTermType(real);
+}
+
+void TPMDefinitionDSNImpl::FundingOptionConvertion(TKDesignerQuoteDataEntity&) {}
+
+void TPMDefinitionDSNImpl::GetOccupationLoading(TKDesignerQuoteDataEntity& DAOFquote) {
+    TQuotePlaces places(DAOFquote);
+    // A loading already above the product model's stays; a lower one is raised.
+    auto raised = [](double held, double model) { return held == 0 || (held > 0 && model != 0 && model > held); };
+    std::int32_t occupation = DAOFquote.LifeAssuredOccupation();
+    const std::string tableCode = DAOFquote.BenefitDescription();
+    double r = TPMStoredProcDSN::GetOccLoadingSPResult(tableCode, occupation);
+    if (raised(DAOFquote.BenefitOccupationLoading(), r))
+        WriteColumn(DAOFquote, TQuoteTable::Benefits, "occupation_loading", TValue(r));
+    if (TPMExceptionRulesDSN::IsSecondDeathBenefit(tableCode)) {
+        DAOFquote.SelectSubLifeAssuredOnCurrentBenefit();
+        occupation = DAOFquote.LifeAssuredOccupation();
+        places.Restore();
+        r = TPMStoredProcDSN::GetOccLoadingSPResult(tableCode, occupation);
+        if (raised(DAOFquote.BenefitSubOccupationLoading(), r))
+            WriteColumn(DAOFquote, TQuoteTable::Benefits, "sub_occupation_loading", TValue(r));
+    }
+    TMemTable& riders = DAOFquote.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
+    for (riders.First(); !riders.Eof(); riders.Next()) {
+        r = TPMStoredProcDSN::GetOccLoadingSPResult(DAOFquote.RiderBenefitDescription(), occupation);
+        const double held = DAOFquote.RiderOccupationLoading();
+        if (held == 0)
+            WriteColumn(DAOFquote, TQuoteTable::RiderBenefits, "occupation_loading", r != 0 ? TValue(r) : TValue::Null());
+        else if (held > 0 && r != 0 && r > held)
+            WriteColumn(DAOFquote, TQuoteTable::RiderBenefits, "occupation_loading", TValue(r));
+    }
+}
+
+void TPMDefinitionDSNImpl::BenefitCategory(TKDesignerQuoteDataEntity&, std::string_view TableCode,
+                                           std::string_view Language, std::string_view Level, std::string& Code,
+                                           std::string& Descr) {
+    Code.clear();
+    Descr.clear();
+    TPMStoredProcDSN::GetBnfCategory(TableCode, Level, Level == "S" ? "A" : "", Language, Code);
+}
+
+std::string TPMDefinitionDSNImpl::GetFrequencyDescr(std::string_view Frequency, std::string_view Language) {
+    return TPMStoredProcDSN::GetFrequencyDescrListSP(Language, Frequency);
+}
+
+std::string TPMDefinitionDSNImpl::GetTransferDescription(std::string_view Code, std::string_view Language) {
+    TQueryHandle q = pmframe::ProductModelQuery();
+    q->SetSQL(std::string("select ") + (Language == "Afrikaans" ? "a.sdffeedsa" : "a.sdffeedsc") +
+              " as Descr from fsffeetdpf a where a.sdffeecde = :code order by a.sdffeecde");
+    q->ParamByName("code").SetAsString(Code);
+    q->Open();
+    return pmframe::FirstText(*q, "Descr");
+}
+
+namespace {
+
+TKeptValue<TDateTime> gTariffDate;
+
+}  // namespace
+
+TDateTime TPMDefinitionDSNImpl::GetPMTariffDate() {
+    if (std::optional<TDateTime> kept = gTariffDate.Get()) return *kept;
+    TQueryHandle q = pmframe::ProductModelQuery();
+    q->Open("select a.rdtrtedte as RateDate from fpdrtdrupf a order by a.rdtrtedte");
+    TDateTime date = 0;
+    const std::string text = pmframe::FirstText(*q, "RateDate");
+    if (!TrySQLTextToDateTime(text, date)) {
+        LogMessage("GetPMTariffDate: the tariff table holds no rate date");
+        return 0;  // asked again next time
+    }
+    if (date != 0) gTariffDate.Keep(date);
+    return date;
+}
+
+void TPMDefinitionDSNImpl::GetTariffDate(TDateTime& TariffDate) { TariffDate = TPMStoredProcDSN::GetTariffDate(); }
+
+}  // namespace vx

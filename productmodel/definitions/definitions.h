@@ -1,0 +1,156 @@
+#pragma once
+// The product definitions: what kind of benefit a table code names, the small
+// conversions of codes and answers, the real codes of a template benefit, occupation
+// loadings, descriptions, the tariff date, payment and step terms, growth fields,
+// bands and rates. Class methods over the quote's current rows and the product-model
+// database; many forward to the exception rules under names of their own.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/datetime.h"
+
+namespace vx {
+
+class TKDesignerQuoteDataEntity;
+class TAnyDBTable;
+
+// The band of a value in a band type: the first band whose bounds hold the value, else
+// id 0 below the type's smallest band value and 999999999 above (BandValue then left as
+// it was); false when the type has no band.
+bool GetBandForValue(std::string_view BandType, double Value, double& BandValue, std::int32_t& BandID);
+// The value of the first band with that id, of any type; false when none.
+bool GetBandValueByID(std::int32_t BandID, double& BandValue);
+// year x 10000 + month x 100 + day.
+std::int32_t DateToIntYYYYMMDD(TDateTime Date);
+
+class TPMDefinitionDSNImpl {
+public:
+    TPMDefinitionDSNImpl() = delete;
+
+    // Benefit-code predicates (exact comparison unless said).
+    static bool IsIncomeEnhancerRider(std::string_view RiderBenefitCode);  // any case
+    static bool IsSCEEException(std::string_view BenefitCode);             // any case
+    static bool IsCompleteFamilyProtectionBenefit(std::string_view BenefitCode);  // any case
+    static bool IsCriticalIllnessBenefit(std::string_view BenefitDescr);
+    static bool IsCriticalIllnessRiderBenefit(std::string_view RiderDescr);
+    static bool IsCriticalIllnesReinstatementRiderBenefit(std::string_view RiderDescr);
+    static bool IsComprehensiveLivingBenefit(std::string_view BenefitCode);
+    static bool IsCriticalIllnessLivingRiderBenefit(std::string_view RiderDescr);
+    static bool IsFutureCoverRiderBenefit(std::string_view RiderDescr);
+    static bool IsFutureCoverBusinessRiderBenefit(std::string_view RiderDescr);
+    static bool IsDisabilityRiderBenefit(std::string_view RiderDescr, bool& UseTaperingAge);
+    static bool IsHIVBenefits(std::string_view Code);
+    static bool IsTemporaryIncomeReplacerBenefits(std::string_view Code);
+    static bool IsfunctionalProtectorBenefit(std::string_view Code);
+    static bool IsImpairmentBenefits(std::string_view Code);
+    static bool IsPHBenefit(std::string_view Code);
+    // Raises the data access's "not implemented" failure.
+    static bool IsPerformanceBased(std::string_view PortfolioCode);
+
+    // Conversions. "YES"/"1" give "Y"; "NO", empty and "2" give "N"; anything else empty.
+    static std::string ConvertValue(std::string_view Value);
+    // "S" for a smoker's answer (IsSmokerAnswer), else "N".
+    static std::string getPMSmokerCode(std::string_view SmokerStatus);
+    // Whether the proposal shows the extended-guarantee sentence for the current benefit.
+    static bool ShowExtendedGuaranteeTermSentence(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Language,
+                                                  bool& QualifyIFSentence);
+    // The guarantee-term extender sentence of the current benefit; empty when it is
+    // not shown at all.
+    static std::string GetExtenderDescription(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Language,
+                                              bool& Show, bool& Qualify);
+
+    // Benefit kinds (forwarders to the exception rules and small rules of their own).
+    static bool HasCommutation(std::string_view TableCode);
+    static bool IsReinstatementRiderBenefit(std::string_view RiderBenefitCode);
+    static bool IsLongevityRider(std::string_view RiderBenefitCode);
+    static bool IsLongevityDisabilityRider(std::string_view RiderBenefitCode);
+    static bool IsLongevityDisabilityRiderToRider(std::string_view RiderBenefitCode);
+    static bool IsLongevityIncomeProtectorRider(std::string_view RiderBenefitCode);
+    static bool IsLongevityCriticalIllnessRider(std::string_view RiderBenefitCode);
+    static bool IsInvestmentBenefit(std::string_view BenefitCode);
+    static bool IsEducationProviderBenefit(std::string_view BenefitCode);
+    static bool HasSumAssuredType(std::string_view BenefitType);
+    static bool BenefitHasSumAssured(std::string_view TableCode);
+    static bool IsRiderFutureCover(std::string_view BenefitCode);
+    // A two-character code is taken as a benefit type, any other as a table code.
+    static bool IsReturnOfPremiumBenefit(std::string_view BenefitCode);
+    static bool HasOccExtentions(std::int32_t Occ);
+    static bool PolicyHolderMustBeSameAsInsuredLife(std::string_view TableCode, std::string_view TaxStatus,
+                                                    std::string_view PolicyConforming,
+                                                    std::string_view EmployerEmployeeRelationship);
+    // Compulsory is left as it was when the result is false.
+    static bool HasSecondLife(std::string_view TableCode, bool& Compulsory);
+    static bool AllowLoadings(std::string_view TableCode, std::string_view BnfType);
+    static bool CanLoadRiderDirectly(std::string_view BenefitCode);
+    static void BenefitStructureMultipleOfSalaryRange(double& Min, double& Max, double& Increment);
+    static bool HasBenefitGroup(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view BenefitGroupCode);
+    static bool IsLastDeathBenefit(std::string_view BenefitCode);
+    static bool HasWaitingPeriod(std::string_view BenefitType);
+    static bool IsPremiumWaiverRiderBenefit(std::string_view RiderBenefitCode);
+    static bool IsMonthlyBenefit(std::string_view BenefitCode);
+    // The last of the code's benefit types decides (an empty type when it has none).
+    static bool IsFutureCover(std::string_view BenefitCode, std::string_view Level);
+    static bool IsWholeLife(std::string_view BenefitCode);
+    static bool IsDreadDiseaseRiderBenefit(std::string_view RiderBenefitCode);
+    // The first two characters are "SP".
+    static bool HasStepTerm(std::string_view FundingOptionCode);
+    static bool AccessToCash(TKDesignerQuoteDataEntity& DAOFQuote);
+
+    // Longevity rates: the enhancer percentage of a code (cached), and the loading
+    // rates of South Africa and Namibia at the tariff date (kept).
+    static double GetLongevityEnhancerPercentageFromGen(std::string_view EnhancerType);
+    static void GetLongevityRates(double& SALongevityRate, double& NamLongevityRate);
+
+    // Real codes of the current benefit ("M") or rider ("S") from its template.
+    static void TableCodeConvertion(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Level);
+    static void BenefitTypeConvertion(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Level);
+    static void FundingOptionConvertion(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The occupation loadings of the current benefit, its second life and its riders.
+    static void GetOccupationLoading(TKDesignerQuoteDataEntity& DAOFquote);
+    // Empties Code and Descr, then raises the data access's "not implemented" failure.
+    static void BenefitCategory(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view TableCode,
+                                std::string_view Language, std::string_view Level, std::string& Code,
+                                std::string& Descr);
+
+    // Descriptions and the tariff date.
+    static std::string GetFrequencyDescr(std::string_view Frequency, std::string_view Language);
+    // The fee description of a code ("Afrikaans" the Afrikaans column); empty when none.
+    static std::string GetTransferDescription(std::string_view Code, std::string_view Language);
+    // The product model's current tariff date, kept for the run once it is not 0.
+    static TDateTime GetPMTariffDate();
+    static void GetTariffDate(TDateTime& TariffDate);
+
+    // Payment terms, step terms and growth.
+    static void GetListBenefitPaymentTerm(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO);
+    static bool HasBenefitPaymentTerm(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void GetListStepTerm(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO);
+    // Every benefit of every life; the rows the walk found are made current again.
+    static void ClearInvalidStepTermOption(TKDesignerQuoteDataEntity& DAOFQuote);
+    static bool EnableBnfAmntGrowthField(TKDesignerQuoteDataEntity& DAOFQuote);
+    static double GetGrowthPercentageDefault(TKDesignerQuoteDataEntity& DAOFQuote);
+    static std::int32_t GetSequenceNumberForLifeStages(std::int32_t PackageCode, std::string_view BenefitDescription,
+                                                       std::string_view FundingOpt);
+    // "LONG" "L", "SHRT" "S", "CAPP" "C", anything else "N" (exact).
+    static std::string GetShortGuaranteeOptionCode(std::string_view LongCode);
+
+    // Bands, rates and codes.
+    static std::int32_t GetBandValue(std::int32_t ABandID, std::string_view ABandType);
+    static std::string GetBandedDescription(std::int32_t ABandId, std::string_view ABandTypeCode);
+    static std::string GetGeneralBandedDescription(double ABandValue, std::string_view ABandTypeCode);
+    // The share of income (a fraction) an income benefit may insure and the marginal tax
+    // rate for a monthly income; false, the outputs untouched, when no row applies.
+    static bool GetMaxPercentageOfIncomeForInsuredAmount(std::string_view ABenefitDescription,
+                                                         double ALifeAssuredMonthlyIncome, double& PercentageOfGross,
+                                                         double& MarginalTaxRatePercentage);
+    static bool GetLifeStageGrowthRates(std::int32_t PackageCode, std::string_view BenefitGuaranteeOption,
+                                        std::string_view TableCode, std::int32_t LifeAssuredAgeNextBirthday,
+                                        std::int32_t SequenceNo, double& PricingGrowthRate,
+                                        double& ActualGrowthRate);
+    // The VAT rate and percentage of the country as fractions, kept once above 0.
+    static double GetVAT();
+    static double GetVATP();
+    static bool IsOptionPolicy(std::int32_t AInterestSubcode);
+};
+
+}  // namespace vx

@@ -1,0 +1,63 @@
+#include "productmodel/definitions/definitionservices.h"
+
+#include "productmodel/definitions/dates.h"
+#include "productmodel/definitions/definitions.h"
+#include "productmodel/definitions/exceptionrules.h"
+
+namespace vx {
+
+TDateTime TProductDefinitionsService::GetTariffDate() {
+    TDateTime date = 0;
+    TPMDefinitionDSNImpl::GetTariffDate(date);
+    return date;
+}
+bool TProductDefinitionsService::IsCriticalIllnessBenefit(const std::string& c) {
+    return TPMDefinitionDSNImpl::IsCriticalIllnessBenefit(c);
+}
+bool TProductDefinitionsService::IsCriticalIllnessRiderBenefit(const std::string& c) {
+    return TPMDefinitionDSNImpl::IsCriticalIllnessRiderBenefit(c);
+}
+bool TProductDefinitionsService::IsInvestmentBenefit(const std::string& c) {
+    return TPMDefinitionDSNImpl::IsInvestmentBenefit(c);
+}
+bool TProductDefinitionsService::IsLongevityRider(const std::string& c) {
+    return TPMDefinitionDSNImpl::IsLongevityRider(c);
+}
+bool TProductDefinitionsService::IsOptionPolicy(std::int32_t subcode) {
+    return TPMDefinitionDSNImpl::IsOptionPolicy(subcode);
+}
+
+bool TExceptionRulesService::IsLongevityCriticalIllnessRider(const std::string& c) {
+    return TPMExceptionRulesDSN::IsLongevityCriticalIllnessRider(c);
+}
+bool TExceptionRulesService::IsLongevityDisabilityRider(const std::string& c) {
+    return TPMExceptionRulesDSN::IsLongevityDisabilityRider(c);
+}
+bool TExceptionRulesService::IsLongevityIncomeProtectorRider(const std::string& c) {
+    return TPMExceptionRulesDSN::IsLongevityIncomeProtectorRider(c);
+}
+bool TExceptionRulesService::Waiver(const std::string& c) { return TPMExceptionRulesDSN::Waiver(c); }
+
+TDateTime TGeneralRulesService::SetInceptionDate() { return TPMGeneralDSNImpl::SetInceptionDate(); }
+
+TQuoteModelServices ProductRuleServices() {
+    static TProductDefinitionsService definitions;
+    static TExceptionRulesService exceptions;
+    static TGeneralRulesService general;
+    TQuoteModelServices s;
+    s.ProductDefinitions = &definitions;
+    s.ExceptionRules = &exceptions;
+    s.GeneralRules = &general;
+    return s;
+}
+
+void InstallProductRuleServices() {
+    TQuoteModelServices s = QuoteModelServices();
+    const TQuoteModelServices ours = ProductRuleServices();
+    s.ProductDefinitions = ours.ProductDefinitions;
+    s.ExceptionRules = ours.ExceptionRules;
+    s.GeneralRules = ours.GeneralRules;
+    InstallQuoteModelServices(s);
+}
+
+}  // namespace vx

@@ -1,0 +1,38 @@
+#pragma once
+// The services of the product definitions, exception rules and general rules that the
+// quote model calls, answered by this library. The operations this library does not
+// answer yet keep the interfaces' defaults (EQuoteServiceMissing).
+#include "quotemodel/services.h"
+
+namespace vx {
+
+class TProductDefinitionsService : public IProductDefinitions {
+public:
+    TDateTime GetTariffDate() override;
+    bool IsCriticalIllnessBenefit(const std::string& benefitCode) override;
+    bool IsCriticalIllnessRiderBenefit(const std::string& riderCode) override;
+    bool IsInvestmentBenefit(const std::string& benefitCode) override;
+    bool IsLongevityRider(const std::string& riderCode) override;
+    bool IsOptionPolicy(std::int32_t insurableSubcode) override;
+};
+
+class TExceptionRulesService : public IExceptionRules {
+public:
+    bool IsLongevityCriticalIllnessRider(const std::string& code) override;
+    bool IsLongevityDisabilityRider(const std::string& code) override;
+    bool IsLongevityIncomeProtectorRider(const std::string& code) override;
+    bool Waiver(const std::string& code) override;
+};
+
+class TGeneralRulesService : public IGeneralRules {
+public:
+    TDateTime SetInceptionDate() override;
+};
+
+// The three services of this library, one of each for the process.
+TQuoteModelServices ProductRuleServices();
+// Installs them in place of whatever served those three before; the quote-file and
+// validation services are kept as they are. Called at start.
+void InstallProductRuleServices();
+
+}  // namespace vx

@@ -1,0 +1,103 @@
+#pragma once
+// The product rules the product-model database does not carry: fixed lists of table
+// codes, benefit types and term types that mark a kind of benefit, a few rules over
+// more than one input, and the benefit-type texts shown in place of the product
+// model's for some main benefit and rider pairs. Codes compare exactly, letter case
+// included, except where a rule says "any case". No state.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+class TKDesignerQuoteDataEntity;
+
+class TPMExceptionRulesDSN {
+public:
+    TPMExceptionRulesDSN() = delete;
+
+    static bool IsSecondDeathBenefit(std::string_view TableCode);
+    static bool HasWaitingPeriod(std::string_view BenefitType);  // any case
+    // Level is not used.
+    static bool FutureCover(std::string_view BenefitType, std::string_view Level, std::string_view TableCode);
+    static bool WholeLife(std::string_view BenefitType);
+    static bool DreadDiseaseRider(std::string_view BenefitType);
+    static bool DisabilityWaiver(std::string_view Code);
+    static bool ImpairmentWaiver(std::string_view Code);
+    static bool DeathWaiver(std::string_view Code);
+    static bool Waiver(std::string_view Code);
+    static bool IncreasingWaiver(std::string_view TableCode);
+    static bool RetrenchmentWaiver(std::string_view RiderCode);
+    static bool MonthlyBenefits(std::string_view TableCode);
+    static bool OccupationalDisability(std::string_view TableCode);
+    static bool FamilyIncomeBenefit(std::string_view TableCode);
+    static bool ReinstatementBenefit(std::string_view Code);
+    static bool IsLongevityDisabilityRider(std::string_view Code);          // any case
+    static bool IsLongevityDisabilityRiderToRider(std::string_view Code);   // any case
+    static bool IsLongevityCriticalIllnessRider(std::string_view Code);     // any case
+    static bool IsLongevityIncomeProtectorRider(std::string_view Code);     // any case
+    static bool IsLongevityRider(std::string_view Code);
+    static bool InvestmentBenefits(std::string_view TableCode, std::string_view BnfType);
+    static bool RetirementAnnuityBenefit(std::string_view TableCode, std::string_view BnfType);
+    static bool EducationProviderBenefits(std::string_view TableCode, std::string_view BnfType);
+    static bool ReturnOfPremiumBenefit(std::string_view TableCode, std::string_view BnfType);
+    static bool HasSumAssuredType(std::string_view BenefitType);
+    static bool DefaultToMainSumAssuredType(std::string_view TableCode);
+    static bool HasSumAssured(std::string_view TableCode);
+    static bool GroupBenefit(std::string_view TableCode);
+    static bool NoOccupationNeeded(std::string_view TableCode);
+    static bool FutureCoverRiders(std::string_view TableCode);
+    static bool HasDefaultBnfTerm(std::string_view BnfType, std::string_view TableCode);
+    static bool StandAloneNonTermCriticalIllnessBenefits(std::string_view TableCode);
+    static bool functionalImpairmentBenefit(std::string_view TableCode);
+    static bool PhysicalImpairmentBenefit(std::string_view TableCode);
+    static bool ClassicfunctionalImpairmentBenefit(std::string_view TableCode);
+    static bool IsfunctionalProtector(std::string_view Code);
+    static bool ImpairmentDisabilityBenefits(std::string_view TableCode);
+    static bool ImpairmentBenefits(std::string_view Code);
+    static bool ComprehensiveDisabilityBenefits(std::string_view Code);
+    static bool IsTemporaryIncomeReplacer(std::string_view Code);
+    static bool IsStudentFutureCover(std::string_view Code);
+    static bool IsHIVBenefit(std::string_view Code);
+    static bool PHBenefits(std::string_view Code);
+    // True when the rider's sum assured is held to the rider sum-assured rules.
+    static bool RiderSumAssuredException(std::string_view TableCode);
+    // 10 years where HasDefaultBnfTerm holds, else 0.
+    static std::int32_t GetDefaultBenefitTerm(std::string_view BnfType, std::string_view TableCode);
+
+    static bool PolicyConforming(std::int32_t PackCode, std::string_view TaxStatus);
+    // PolicyConforming and EmployerEmployeeRalationship are not used.
+    static bool PHBenefitPolicyApplicantRule(std::string_view TaxStatus, std::string_view PolicyConforming,
+                                             std::string_view EmployerEmployeeRalationship);
+    // TableCode and GrowthType are not used.
+    static bool IncreasingWaiverRules(std::string_view FundingOption, std::string_view TableCode,
+                                      std::string_view RiderCode, std::string_view GrowthOption,
+                                      std::string_view GrowthType);
+    static bool HasExceptionAgeRules(std::string_view TableCode, std::string_view FundOpt,
+                                     std::string_view GuaranteeOpt, double FundOptPerc);
+    // MainSubLifeSeq is empty when the main benefit has no second life; PackCode is not used.
+    static bool AncillaryBenefitSubLifeRule(std::string_view MainBnfTablecode, std::string_view MainBnfType,
+                                            std::string_view RiderBnfType, std::string_view MainSubLifeSeq,
+                                            std::int32_t PackCode);
+
+    // The benefit-type text that replaces the product model's for a rider on a main
+    // benefit, or empty when no rule applies; TypeDescrChanged "Y" when one applied,
+    // else "N". An empty RTableCode takes the template form (TmpTableCode, BnfType).
+    // "English" selects the English texts, any other language the Afrikaans ones. Of
+    // the quote only the current benefit's whole-life income flag is read.
+    static std::string BenefitTypeDescrChange(std::string_view MTableCode, std::string_view MTmpBnfType,
+                                              std::string_view RTableCode, std::string_view TmpTableCode,
+                                              std::string_view BnfType, std::string_view Language,
+                                              std::string& TypeDescrChanged, const TKDesignerQuoteDataEntity& DAOFQuote);
+    // The template form.
+    static std::string BenefitTypeDescr(std::string_view MTableCode, std::string_view MTmpBnfType,
+                                        std::string_view TmpTableCode, std::string_view BnfType,
+                                        std::string_view Language, std::string& TypeDescrChanged,
+                                        const TKDesignerQuoteDataEntity& DAOFQuote);
+    // The rider-code form.
+    static std::string BenefitTypeDescr(std::string_view MTableCode, std::string_view MTmpBnfType,
+                                        std::string_view RTableCode, std::string_view Language,
+                                        std::string& TypeDescrChanged, const TKDesignerQuoteDataEntity& DAOFQuote);
+};
+
+}  // namespace vx

@@ -1,0 +1,46 @@
+#pragma once
+// Values the product rules read once and keep for the run (the tariff date, VAT, the
+// longevity rates). A kept value holds only for the country, the environment and the
+// product-model database it was read under: when any of them changes it is read
+// again, so no answer of one country or one database is served for another.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace vx {
+
+// What a kept value was read under.
+struct TKeptValueStamp {
+    std::string CountryCode;
+    std::string Environment;
+    std::string Database;  // the file and the connection of derozi.db3
+    std::uint64_t Generation = 0;
+    friend bool operator==(const TKeptValueStamp&, const TKeptValueStamp&) = default;
+};
+
+TKeptValueStamp CurrentKeptValueStamp();
+
+// Forgets every kept value (after the product-model database is replaced in place).
+void ForgetKeptProductValues();
+
+template <typename T>
+class TKeptValue {
+public:
+    // The value when it was kept under the current stamp.
+    std::optional<T> Get() const {
+        if (value_ && stamp_ == CurrentKeptValueStamp()) return value_;
+        return std::nullopt;
+    }
+    void Keep(T value) {
+        stamp_ = CurrentKeptValueStamp();
+        value_ = std::move(value);
+    }
+    void Forget() { value_.reset(); }
+
+private:
+    TKeptValueStamp stamp_;
+    std::optional<T> value_;
+};
+
+}  // namespace vx
