@@ -1,6 +1,7 @@
 // The quote model on a quote of 3 lives x 4 benefits x 4 riders (and 30 lives where
 // the work grows with the quote): a property read, a property write, and changes of
-// the current benefit and life with their cascade, beside bare baselines.
+// the current benefit and life with their cascade, beside bare baselines; the kept
+// main-benefit answer, and the same question after a change.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -144,5 +145,24 @@ void BM_WalkQuote(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WalkQuote)->ArgName("lives")->Arg(3)->Arg(30);
+
+// The main-benefit question asked again of an unchanged quote: the kept answer.
+void BM_MainBenefitLivesHit(benchmark::State& state) {
+    TQuote q(static_cast<int>(state.range(0)));
+    q.quote.DoesLifeAssuredHaveMainBenefits("2", false);
+    for (auto _ : state) benchmark::DoNotOptimize(q.quote.DoesLifeAssuredHaveMainBenefits("2", false));
+}
+BENCHMARK(BM_MainBenefitLivesHit)->ArgName("lives")->Arg(3)->Arg(30);
+
+// After a change of the quote (a premium written): the lives are worked out again.
+void BM_MainBenefitLivesAfterChange(benchmark::State& state) {
+    TQuote q(static_cast<int>(state.range(0)));
+    double v = 1;
+    for (auto _ : state) {
+        q.quote.SetTotalMonthlyPremium(v += 1);
+        benchmark::DoNotOptimize(q.quote.DoesLifeAssuredHaveMainBenefits("2", false));
+    }
+}
+BENCHMARK(BM_MainBenefitLivesAfterChange)->ArgName("lives")->Arg(3)->Arg(30);
 
 }  // namespace

@@ -550,6 +550,41 @@ public:
     // Changes with every write of the quote's rows or properties and with every load.
     std::uint64_t ContentStamp() const;
 
+    // One-column writers and clearers (quotewriters.cpp): no change mark, no
+    // notification; without a current row they do nothing.
+    void SetBenefitFundingOptionWith(const std::string& Code);
+    void SetBenefitGuaranteeOptionWith(const std::string& Code);
+    void SetBenefitGrowthTypeWith(const std::string& Code);
+    void ClearBenefitStepTerm();
+    void ClearBenefitCommutationAllowed();
+    void ClearBenefitUpdateTotalOption();
+    void ClearBenefitGrowthPercentage();
+    void ClearBenefitAccessToCash();
+    void ClearBenefitMaturityValue();
+    void ClearBenefitMonthlyPremium();
+    void ClearFundingTypeDependantFields();
+    void ClearRetirementBoosterMaturityDate();
+    void ClearRetirementBoosterRetirementAge();
+    void ClearPolicyConfirming();
+    // Empty when the table has no such column; the first write adds it, keeping every row.
+    std::string BenefitReadibleDescription() const;
+    void SetBenefitReadibleDescription(const std::string& value);
+    std::string RiderBenefitReadibleDescription() const;
+    void SetRiderBenefitReadibleDescription(const std::string& value);
+    // temporary_code=description of each benefit of the current life, in table order.
+    void GetAllBenefits(TStringList& BenefitList);
+    // While disabled, moving in one table no longer re-filters the others.
+    void DisableAllDatasetCallbacks();
+    void EnableAllDatasetCallbacks();
+
+    // The large-case special offer of the current life, and repairs (quoterepairs.cpp).
+    std::string Get2017SpecialOfferType();
+    void FixExtendedFamilyDefaultValues();
+    void FixOptionPoliciesInteractiveForLives();
+    // Leaves a submitted quote alone; each change is logged. The number of lives
+    // changed, so that the adviser can be told.
+    int FixMedicalQuestionCodes();
+
     // Members (see the field list of the model).
     std::unique_ptr<TDoesLifeHaveMainBenefitsCache> DoesLifeHaveMainBenefitsCache;
     std::unique_ptr<quotetables::TApplicants> Applicants;

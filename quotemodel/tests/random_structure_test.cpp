@@ -1,9 +1,12 @@
 // Random runs of the operations that change the quote's structure: benefits,
 // riders, links, qx rows and lives added and removed, with clearing in between.
 // After every step the tables below the current rows show exactly the rows that
-// belong to them, numbers are unique, and nothing hangs on a removed row.
+// belong to them, numbers are unique, and nothing hangs on a removed row. A second
+// run adds linked benefits, second lives and waivers naming lives, and checks the
+// kept main-benefit answers against the rows after every step.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>
@@ -203,6 +206,163 @@ TEST_F(RandomStructureTest, InsertsAndRemovalsKeepTheViewsAndNumbersRight) {
     EXPECT_GT(ridersRemoved, 30);
     EXPECT_GT(livesRemoved, 5);
     EXPECT_GT(linked, 30);
+}
+
+// Main-benefit lives worked out from the stored rows alone (without extended family).
+std::set<int> MainLivesFromRows(const TDataSet& benefits, const TDataSet& riders) {
+    auto num = [](const TValue& v) {
+        int n = -1;
+        return v.IsEmptyOrNull() || !TryStrToInt(Trim(v.AsString()), n) ? -1 : n;
+    };
+    auto text = [](const TValue& v) { return v.IsEmptyOrNull() ? std::string() : v.AsString(); };
+    std::set<int> out;
+    const int rSub = riders.FieldIndex("sub_life_assured_seq_no");
+    for (int i = 0; i < riders.TotalRowCount(); ++i) {
+        const int sub = num(riders.StoredRow(i)[static_cast<std::size_t>(rSub)]);
+        if (sub >= 0) out.insert(sub);
+    }
+    const int life = benefits.FieldIndex("life_assured_seq_no"), sub = benefits.FieldIndex("sub_life_assured_seq_no");
+    const int desc = benefits.FieldIndex("description"), type = benefits.FieldIndex("BENEFIT_TYPE");
+    for (int i = 0; i < benefits.TotalRowCount(); ++i) {
+        const auto& row = benefits.StoredRow(i);
+        const std::string d = text(row[static_cast<std::size_t>(desc)]);
+        if (d == "WDLT" || d == "TDLT" || d == "WDFB") {
+            out.insert(num(row[static_cast<std::size_t>(life)]));
+            const int second = num(row[static_cast<std::size_t>(sub)]);
+            if (second >= 0) out.insert(second);
+        } else if (text(row[static_cast<std::size_t>(type)]) != "L") {
+            out.insert(num(row[static_cast<std::size_t>(life)]));
+        }
+    }
+    return out;
+}
+
+TEST_F(RandomStructureTest, LinkedBenefitsAndSecondLivesKeepTheQuoteConsistent) {
+    Check("start");
+    std::map<std::string, int> done;
+    auto lifeNumbers = [&] {
+        std::vector<std::string> out;
+        for (const auto& l : Rows(TQuoteTable::LifeAssureds, {"seq_no"})) out.push_back(std::to_string(l[0]));
+        return out;
+    };
+    auto otherLife = [&](const std::string& not_) {
+        std::vector<std::string> others;
+        for (const std::string& l : lifeNumbers())
+            if (l != not_) others.push_back(l);
+        return others.empty() ? std::string() : others[static_cast<std::size_t>(Pick(static_cast<int>(others.size())))];
+    };
+    for (int i = 0; i < 2500; ++i) {
+        const std::string where = "step " + std::to_string(i);
+        const int op = Pick(100);
+        const bool hasBenefit = Visible(TQuoteTable::Benefits) > 0;
+        const bool ownerBenefit = hasBenefit && !q_.IsLinkedBenefit();
+        try {
+            if (op < 12) {
+                const auto lives = lifeNumbers();
+                q_.SelectLifeAssured(lives[static_cast<std::size_t>(Pick(static_cast<int>(lives.size())))]);
+            } else if (op < 22) {
+                if (hasBenefit) Ds(TQuoteTable::Benefits).SetRecNo(1 + Pick(Visible(TQuoteTable::Benefits)));
+            } else if (op < 32) {
+                static const char* kCodes[] = {"DL", "WDFB", "WDLT", "TDLT", "DMIO"};
+                const std::string code = kCodes[Pick(5)];
+                q_.InsertBenefit(code);
+                q_.SetBenefitDescription(code);
+                ++done["benefit"];
+            } else if (op < 42) {
+                if (!hasBenefit) continue;
+                q_.InsertRiderBenefit(Pick(2) ? "WPRE" : "WROL");
+                q_.SetRiderBenefitDescription(q_.RiderBenefitTemporaryCode());
+                const std::string life = otherLife(q_.LifeAssuredSeqNo());
+                if (!life.empty() && Pick(3)) q_.SetRiderLifeAssured(life);
+                ++done["rider"];
+            } else if (op < 54) {
+                if (!ownerBenefit) continue;
+                const std::string life = otherLife(q_.LifeAssuredSeqNo());
+                const std::string before = q_.LifeAssuredSeqNo() + "/" + q_.BenefitSeqNo();
+                const std::string n =
+                    q_.CreateFuneralBenefitOnNotUnderwrittenLife(life, Pick(2) ? "TDCH" : "WDEF", "");
+                EXPECT_EQ(q_.LifeAssuredSeqNo() + "/" + q_.BenefitSeqNo(), before) << where;
+                EXPECT_FALSE(n.empty()) << where;
+                ++done["linked"];
+            } else if (op < 64) {
+                if (!ownerBenefit) continue;
+                const std::string life = Pick(4) ? otherLife(q_.LifeAssuredSeqNo()) : std::string();
+                q_.UpdateSubLifeAssured(life);
+                if (q_.IsCurrentBenefitFuneral() && !life.empty() && q_.GetSubLifeLinkedBenefitSeqNo().empty()) {
+                    q_.CreateFuneralBenefitOnSubLife();
+                    ++done["spouse"];
+                }
+                ++done["second life"];
+            } else if (op < 72) {
+                if (!hasBenefit || Visible(TQuoteTable::LinkedBenefits) == 0) continue;
+                Ds(TQuoteTable::LinkedBenefits).SetRecNo(1 + Pick(Visible(TQuoteTable::LinkedBenefits)));
+                const std::string life = q_.LinkedBenefitClientSeqNo(), benefit = q_.LinkedBenefitLinkedBenefitSeqNo();
+                const int links = Visible(TQuoteTable::LinkedBenefits);
+                q_.RemoveLinkedBenefit(life, benefit, false);
+                EXPECT_EQ(Visible(TQuoteTable::LinkedBenefits), links - 1) << where;
+                ++done["unlinked"];
+            } else if (op < 80) {
+                if (!hasBenefit) continue;
+                q_.RemoveBenefit(q_.LifeAssuredSeqNo(), q_.BenefitSeqNo(), false);
+                ++done["removed"];
+            } else if (op < 86) {
+                const std::string life = otherLife("");
+                const bool onlyRetrenchment = Pick(2) == 1;
+                if (onlyRetrenchment) q_.RemoveRetrenchWaiversWithSubLifeAssured(life);
+                else q_.RemoveBenefitsWithSubLifeAssured(life);
+                const TDataSet& riders = Ds(TQuoteTable::RiderBenefits);
+                int kept = 0;
+                for (int r = 0; r < riders.TotalRowCount(); ++r) {
+                    const auto& row = riders.StoredRow(r);
+                    if (Num(row[static_cast<std::size_t>(riders.FieldIndex("sub_life_assured_seq_no"))]) != std::stoi(life))
+                        continue;
+                    const TValue& d = row[static_cast<std::size_t>(riders.FieldIndex("description"))];
+                    EXPECT_TRUE(onlyRetrenchment && d.AsString() != "WROL" && d.AsString() != "WROI") << where;
+                    ++kept;
+                }
+                done["waivers kept"] += kept;
+                ++done["waivers"];
+            } else {
+                // The kept answers agree with the rows, and asking moves nothing.
+                const std::set<int> expected = MainLivesFromRows(Ds(TQuoteTable::Benefits), Ds(TQuoteTable::RiderBenefits));
+                const std::string before =
+                    q_.LifeAssuredSeqNo() + "/" + q_.BenefitSeqNo() + "/" + q_.RiderBenefitSeqNo();
+                for (int round = 0; round < 2; ++round)
+                    for (const std::string& life : lifeNumbers()) {
+                        const bool main = q_.DoesLifeAssuredHaveMainBenefits(life, false);
+                        EXPECT_EQ(main, expected.count(std::stoi(life)) > 0) << where << " life " << life;
+                        if (main) EXPECT_TRUE(q_.DoesLifeAssuredHaveMainBenefits(life, true)) << where;
+                    }
+                EXPECT_EQ(q_.LifeAssuredSeqNo() + "/" + q_.BenefitSeqNo() + "/" + q_.RiderBenefitSeqNo(), before)
+                    << where;
+                ++done["asked"];
+            }
+        } catch (const Exception&) {
+            ++done["full"];  // all fifty numbers in use
+        }
+        Check(where);
+        // Every linked row points at a benefit of type L whose second life is the owner's life.
+        const TDataSet& benefits = Ds(TQuoteTable::Benefits);
+        std::map<int, std::pair<std::string, int>> typeAndSecond;
+        std::map<int, int> lifeOf;
+        for (int r = 0; r < benefits.TotalRowCount(); ++r) {
+            const auto& row = benefits.StoredRow(r);
+            const int seq = Num(row[static_cast<std::size_t>(benefits.FieldIndex("seq_no"))]);
+            const TValue& type = row[static_cast<std::size_t>(benefits.FieldIndex("BENEFIT_TYPE"))];
+            typeAndSecond[seq] = {type.IsEmptyOrNull() ? "" : type.AsString(),
+                                  Num(row[static_cast<std::size_t>(benefits.FieldIndex("sub_life_assured_seq_no"))])};
+            lifeOf[seq] = Num(row[static_cast<std::size_t>(benefits.FieldIndex("life_assured_seq_no"))]);
+        }
+        for (const auto& l : Rows(TQuoteTable::LinkedBenefits, {"benefit_seq_no", "LINKED_BENEFIT_SEQ_NO"})) {
+            EXPECT_EQ(typeAndSecond[l[1]].first, "L") << where;
+            EXPECT_EQ(typeAndSecond[l[1]].second, lifeOf[l[0]]) << where << ": linked benefit " << l[1];
+        }
+        if (HasFailure()) return;
+    }
+    for (const char* kind : {"benefit", "rider", "linked", "second life", "spouse", "unlinked", "removed", "waivers",
+                             "waivers kept", "asked"})
+        EXPECT_GT(done[kind], std::string(kind) == "spouse" ? 5 : 10) << kind;
+    for (const auto& [kind, n] : done) std::cout << kind << ": " << n << "\n";
 }
 
 }  // namespace
