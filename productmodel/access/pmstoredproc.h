@@ -181,6 +181,48 @@ public:
     static std::string GetRealTableCode(std::string_view TempCode, std::string_view RealBnfType, std::string_view Level,
                                         std::string_view Level2, std::string_view TempBnfType, std::int32_t TaperingAge);
 
+    // Valid benefits. The main benefits a life may take out under a package, as a
+    // pick-list on code and descr (always in table, then English description order).
+    static void GetBenefits(std::string_view Language, std::string_view Gender, std::string_view Level,
+                            std::string_view Level2, std::string_view Tax, std::string_view Frequency,
+                            std::string_view SPQuote, std::string_view PolConforming, std::string_view DefaultStructure,
+                            std::string_view BSGenerator, std::int32_t Age, std::int32_t Occ, std::int32_t PackCode,
+                            TQuery& QryBnft);
+    // The statement of the valid main benefits with their categories, opened on the
+    // caller's query (TempCode, descr, TempBnfType, TableCode, BnfType, FundOption,
+    // Category, CategoryDescr); false, with the query closed, when no form applies.
+    static bool OpenValidBenefits(std::string_view Language, std::string_view Gender, std::string_view Level,
+                                  std::string_view Level2, std::string_view Tax, std::string_view Frequency,
+                                  std::string_view SPQuote, std::string_view PolConforming,
+                                  std::string_view DFSIndicator, std::string_view DBSGenerator, std::int32_t Age,
+                                  std::int32_t Occ, std::int32_t PackCode, TQuery& Query);
+    // The riders of a main benefit (TableCode, FundingOption) on the caller's query
+    // (TempRiderCode, Descr, CompulsoryIndicator, TempRiderBnfType, RiderCode,
+    // RiderBnfType, TaperingAge, Category, CategoryDescr); closed when no form applies.
+    static void ValidRBenefits(std::string_view Language, std::string_view Level, std::string_view Level2,
+                               std::string_view Gender, std::string_view TableCode, std::string_view FundingOption,
+                               std::string_view Tax, std::string_view Frequency, std::string_view SPQuote,
+                               std::string_view PolConforming, std::string_view DFSIndicator,
+                               std::string_view DBSGenerator, std::int32_t Age, std::int32_t Occ,
+                               std::int32_t PackageCode, TQuery& QryValidRiderBnf);
+    // The same riders as lines "RiderCode|RiderBnfType|Descr|TempRiderBnfType|
+    // TempRiderCode|Category|CategoryDescr"; the list's delimiter becomes "!".
+    // Cached per argument and country, also an empty list.
+    static void ValidRBenefits(std::string_view Language, std::string_view Level, std::string_view Level2,
+                               std::string_view Gender, std::string_view TableCode, std::string_view FundingOption,
+                               std::string_view Tax, std::string_view Frequency, std::string_view SPQuote,
+                               std::string_view PolConforming, std::string_view DFSIndicator,
+                               std::string_view DBSGenerator, std::int32_t Age, std::int32_t Occ,
+                               std::int32_t PackageCode, TStringList& QryValidRiderBnf);
+    // The waivers of a main benefit (or, in a special quote, every rider-level product
+    // of the country) on the caller's query (TempRiderCode, Descr, TempRiderBnfType,
+    // RiderCode, RiderBnfType, RiderCategory, Category, CategoryDescr); false, with the
+    // query closed, when no form applies.
+    static bool OpenWaivers(std::string_view Language, std::string_view TableCode, std::string_view FundingOption,
+                            std::string_view Tax, std::string_view Frequency, std::string_view SPQuote,
+                            std::string_view DFSIndicator, std::string_view DBSGenerator, std::int32_t PackageCode,
+                            TQuery& Query);
+
     // For the list operations: closes the caller's query, binds it to the product-model
     // connection and clears its statement.
     static void PrepareCallerQuery(TQuery& Query);
