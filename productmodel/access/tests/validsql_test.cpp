@@ -41,6 +41,7 @@ TEST(ValidListVariants, EachStatementChoosesItsFormByTheFirstRuleThatApplies) {
         {"Yes", "Yes", 3, "Yes", 'D', 'D', 'C', 'C'},
         // nothing applies
         {"No", "No", 3, "x", '\0', '\0', '\0', '\0'},
+        {"No", "No", 1, "x", '\0', '\0', '\0', '\0'},
         {"Yes", "Yes", 3, "", '\0', '\0', '\0', '\0'},
     };
     for (const Case& c : cases) {
