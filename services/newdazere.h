@@ -1,0 +1,90 @@
+#pragma once
+// The documents of a full-underwriting application and the readers of the service's
+// replies: the ID lookup list that ties the service's role players to the quote's
+// people, the update document of an applicant or a life (with the life's
+// underwriting and income answers), the policy-holder, policy, premium-payer,
+// beneficiary and error documents. Every document is built from the quote model;
+// a number a document needs that is not one stops the build with EConvertError
+// naming the answer.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/stringlist.h"
+#include "quotemodel/quotedataentity.h"
+#include "services/dazeredocs.h"
+#include "services/docjson.h"
+
+namespace vx {
+
+// The built-in list of other insurers, as a form's pick-list stores its index.
+class TInsuranceCompanies {
+public:
+    TInsuranceCompanies() = delete;
+    // Empty for an index outside the list (-1 included).
+    static std::string GetInsuranceCompanyCode(int index);
+};
+
+// The advisers of the quote's commission split (the CommisionSplit store, entries
+// named by the adviser code and a suffix).
+class TCommisionSplitHelper {
+public:
+    TCommisionSplitHelper() = delete;
+    static bool DoesAdvisorExist(TKDesignerQuoteDataEntity& quote, const std::string& adviserCode,
+                                 const std::string& houseCode);
+    // The quote's intermediary first (its entries rewritten from the quote), then the
+    // other advisers.
+    static std::vector<std::string> GetAdvisorCodes(TKDesignerQuoteDataEntity& quote);
+    static double GetBrokerCommSplit(TKDesignerQuoteDataEntity& quote, const std::string& adviserCode);
+    static std::string GetBrokerHouseCode(TKDesignerQuoteDataEntity& quote, const std::string& adviserCode);
+    static std::string GetBrokerRefNo(TKDesignerQuoteDataEntity& quote, const std::string& adviserCode);
+};
+
+// Entries "<role-player id>L" = life sequence number and "<id>A" = applicant
+// sequence number, in the order of the application's role players.
+using TRolePlayerIDLookupList = std::vector<std::pair<std::string, std::string>>;
+
+class TNewDazereClass {
+public:
+    TNewDazereClass() = delete;
+
+    // Readers of the application JSON (6.112).
+    static TRolePlayerIDLookupList BuildRolePlayerIDLookupList(const TDocJson& application,
+                                                               TKDesignerQuoteDataEntity& quote);
+    // The id whose entry has value seqNo and a name holding marker; empty when none.
+    static std::string FindRolePlayerID(const TRolePlayerIDLookupList& list, const std::string& seqNo, char marker);
+    static std::string GetLifeRolePlayerID(TKDesignerQuoteDataEntity& quote, const std::string& json);
+    static std::string GetApplicantRolePlayerID(TKDesignerQuoteDataEntity& quote, const std::string& json);
+    static std::string GetPolicyNumber(const std::string& json);
+    static TStringList GetValidations(const std::string& json);
+    static TStringList GetPolicyHolderValidations(TKDesignerQuoteDataEntity& quote, const std::string& json);
+    static TStringList GetLivesValidations(TKDesignerQuoteDataEntity& quote, const std::string& json);
+    static TStringList GetPremiumPayerValidations(TKDesignerQuoteDataEntity& quote, const std::string& json);
+    static TStringList GetBrokerValidations(TKDesignerQuoteDataEntity& quote, const std::string& json);
+    static bool FastTrackSubmitted(const std::string& json);
+
+    // Update documents (6.113, 6.114).
+    static std::string NewDazereToJSON(TKDesignerQuoteDataEntity& quote, const std::string& json, TLifeType lifeType,
+                                       std::string& rolePlayerID);
+    static std::string ApplicantRolePlayerToJSON(TKDesignerQuoteDataEntity& quote, const std::string& rolePlayerId);
+    static std::string LifeRolePlayerToJSON(TKDesignerQuoteDataEntity& quote, const std::string& rolePlayerId);
+    static std::string LifeUnderwritingToJSON(TKDesignerQuoteDataEntity& quote, const std::string& rolePlayerId);
+
+    // Submission payloads (6.115).
+    static std::string ApplicantPercentageToJSON(TKDesignerQuoteDataEntity& quote, const std::string& json,
+                                                 float percentage, std::string& rolePlayerID);
+    static std::string SetPolicyInfo(TKDesignerQuoteDataEntity& quote, const std::string& json, bool zoruUsed,
+                                     const std::string& inceptionDateType, const std::string& commEmail,
+                                     const std::string& commCell, bool funeralHealthQuestion,
+                                     const std::string& funeralHealthDetails);
+    static std::string NewPremiumPayer(TKDesignerQuoteDataEntity& quote);
+    static std::string SetPremiumPayer(TKDesignerQuoteDataEntity& quote, const std::string& rolePlayerId);
+    static std::string NewBeneficiaryJSON(TKDesignerQuoteDataEntity& quote);
+    static std::string BuildErrorJSON(const std::string& json, const std::string& errorCode,
+                                      const std::string& errorDescription);
+};
+
+// An identity number as log lines show it: all but its last three characters masked.
+std::string MaskedIdForLog(const std::string& id);
+
+}  // namespace vx
