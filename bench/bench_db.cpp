@@ -1,5 +1,5 @@
 // The database layer's hot paths: a keyed lookup through a query (with and without
-// the statement cache), a filter change on a memory table, taking and giving back a
+// the statement cache) beside the same lookup through one bare prepared statement, a filter change on a memory table, taking and giving back a
 // pooled query.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,9 @@
 #include <random>
 #include <string>
 
+#include <sqlite3.h>
+
+#include "bench/support/alloc_counter.h"
 #include "foundation/dbengine.h"
 #include "platform/memtable.h"
 #include "platform/sqlite.h"
@@ -70,6 +73,7 @@ void BM_KeyedLookup(benchmark::State& state) {
     std::mt19937 rng(42);
     std::uniform_int_distribution<int> key(1, kRows);
     double sum = 0;
+    long before = vx::bench::Allocations();
     for (auto _ : state) {
         q.Close();
         q.SetSQL("select code, rate from rates where k = :K");
@@ -77,6 +81,7 @@ void BM_KeyedLookup(benchmark::State& state) {
         q.Open();
         sum += q.FieldByName("rate").AsFloat();
     }
+    vx::bench::ReportAllocationsPerCall(state, before);
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_KeyedLookup)
@@ -87,6 +92,48 @@ BENCHMARK(BM_KeyedLookup)
     ->Args({0, 1, 1})
     ->Args({1, 0, 0})
     ->Args({0, 0, 0});
+
+// The baseline of the keyed lookup: one statement prepared once on the same kind of
+// connection, bound, stepped, read and reset each time. range(0): encrypted file;
+// range(1): steps to the end of the rows as a query does (1), or reads the first row
+// only (0).
+void BM_KeyedLookupBareStatement(benchmark::State& state) {
+    vx::TSQLiteConnection c;
+    vx::TConnectionOptions o;
+    o.Mode = vx::TOpenMode::ReadOnly;
+    o.CacheSizeBytes = 41943040;
+    o.HoldLock = true;
+    if (state.range(0)) o.Key = "0123456789abcdef0123456789abcdef01234567";
+    c.Open(LookupFile(state.range(0) != 0), o);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(c.Handle(), "select code, rate from rates where k = :K", -1, &stmt, nullptr) != SQLITE_OK) {
+        state.SkipWithError("prepare failed");
+        return;
+    }
+    const bool allRows = state.range(1) != 0;
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> key(1, kRows);
+    double sum = 0;
+    long before = vx::bench::Allocations();
+    for (auto _ : state) {
+        sqlite3_bind_int64(stmt, 1, key(rng));
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+            sum += sqlite3_column_double(stmt, 1);
+            if (!allRows) break;
+        }
+        sqlite3_reset(stmt);
+    }
+    vx::bench::ReportAllocationsPerCall(state, before);
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_KeyedLookupBareStatement)
+    ->ArgNames({"encrypted", "allrows"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0});
 
 // 1,000 benefits of 10 lives; each step filters to another life.
 void BM_MemTableFilterChange(benchmark::State& state) {

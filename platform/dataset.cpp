@@ -152,6 +152,7 @@ TField& TDataSet::Fields(int index) {
 const TField& TDataSet::Fields(int index) const { return const_cast<TDataSet*>(this)->Fields(index); }
 
 int TDataSet::FieldIndex(std::string_view name) const {
+    if (!fieldsLive_) return -1;
     auto it = fieldIndex_.find(name);
     return it == fieldIndex_.end() ? -1 : it->second;
 }
@@ -186,6 +187,8 @@ void TDataSet::BuildFields() {
     structureVersion_ = ++lastVersion;
     fields_.clear();
     fieldIndex_.clear();
+    fieldsLive_ = true;
+    layout_.reset();
     indexes_.clear();
     termsCurrent_ = false;  // their column numbers belong to the old columns
     for (std::size_t i = 0; i < defs_.size(); ++i) {
@@ -197,6 +200,28 @@ void TDataSet::BuildFields() {
 void TDataSet::OpenWith(std::vector<TFieldDef> defs, std::vector<TRow> rows) {
     defs_ = std::move(defs);
     BuildFields();
+    OpenRows(std::move(rows));
+}
+
+void TDataSet::OpenWith(const std::shared_ptr<const TFieldLayout>& layout, std::vector<TRow> rows) {
+    if (layout_ != layout || defs_.size() != layout->Defs.size()) {
+        defs_ = layout->Defs;
+        BuildFields();
+        layout_ = layout;
+    } else {
+        fieldsLive_ = true;
+    }
+    OpenRows(std::move(rows));
+}
+
+std::vector<TDataSet::TRow> TDataSet::TakeRowStorage() {
+    std::vector<TRow> rows = std::move(rows_);
+    rows.clear();
+    rows_.clear();
+    return rows;
+}
+
+void TDataSet::OpenRows(std::vector<TRow> rows) {
     rows_ = std::move(rows);
     NoteContentChange();
     for (TRow& r : rows_) r.resize(defs_.size(), TValue::Null());
@@ -239,8 +264,7 @@ void TDataSet::Close() {
     modified_ = false;
     pos_ = -1;
     eof_ = bof_ = true;
-    fields_.clear();
-    fieldIndex_.clear();
+    fieldsLive_ = false;
     DoClose();
 }
 

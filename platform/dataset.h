@@ -52,6 +52,11 @@ struct TFieldDef {
     friend bool operator==(const TFieldDef&, const TFieldDef&) = default;
 };
 
+// Column definitions made once and shared by the opens of one cached statement.
+struct TFieldLayout {
+    std::vector<TFieldDef> Defs;
+};
+
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
 struct TLocateOptions {
@@ -116,7 +121,7 @@ public:
 
     // Structure. FieldDefs describe the columns; Fields exist while the dataset is open.
     const std::vector<TFieldDef>& FieldDefs() const { return defs_; }
-    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    int FieldCount() const { return fieldsLive_ ? static_cast<int>(fields_.size()) : 0; }
     TField& Fields(int index);
     const TField& Fields(int index) const;
     // Column names compare without case. A missing name raises "Field 'X' not found".
@@ -203,7 +208,13 @@ protected:
     virtual bool CanModify() const { return false; }
     // Opens with the given structure and rows; the cursor is on the first visible row.
     void OpenWith(std::vector<TFieldDef> defs, std::vector<TRow> rows);
+    // The same with shared columns: when they are the columns of the last open, the
+    // fields, their name index and the structure version are kept as they are.
+    void OpenWith(const std::shared_ptr<const TFieldLayout>& layout, std::vector<TRow> rows);
     void SetDefs(std::vector<TFieldDef> defs);
+    // The emptied row list of a closed dataset, to be filled and given back to OpenWith
+    // (its room is kept from one open to the next).
+    std::vector<TRow> TakeRowStorage();
     virtual void DoClose() {}
     void CheckActive() const;
     void DoBeforeScroll();
@@ -245,6 +256,7 @@ private:
     std::vector<FilterTerm> ParseFilter(std::string_view text) const;
     bool RowPasses(const TRow& row) const;
     void BuildFields();
+    void OpenRows(std::vector<TRow> rows);
     // newText nullptr: the filter text stays.
     void ApplyFilterChange(const std::string* newText, bool newFiltered);
     void ShowFilteredView(int keepRow);
@@ -258,6 +270,8 @@ private:
     std::string name_;
     TDataSetState state_ = TDataSetState::dsInactive;
     std::vector<std::unique_ptr<TField>> fields_;
+    bool fieldsLive_ = false;  // fields_ and fieldIndex_ are kept over a close for the next open
+    std::shared_ptr<const TFieldLayout> layout_;  // the shared columns the fields were made for
     std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> fieldIndex_;
     mutable std::string filterText_;
     mutable bool filterTextStale_ = false;  // made from terms_ when asked for

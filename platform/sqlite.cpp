@@ -21,14 +21,28 @@ constexpr std::size_t kMaxCachedStatements = 512;
 // Finalizes a statement that is not cached, or returns a cached one, on scope exit.
 class TStatementLease {
 public:
-    TStatementLease(TSQLiteConnection& c, const std::string& sql) : c_(c), sql_(sql), stmt_(c.AcquireStatement(sql)) {}
-    ~TStatementLease() { c_.ReleaseStatement(sql_, stmt_); }
-    sqlite3_stmt* get() const { return stmt_; }
+    TStatementLease(TSQLiteConnection& c, const std::string& sql) : c_(c), sql_(sql), lent_(c.AcquireStatement(sql)) {}
+    ~TStatementLease() { c_.ReleaseStatement(sql_, lent_); }
+    sqlite3_stmt* get() const { return lent_.Stmt; }
+    TSQLiteConnection::TCachedStatement* entry() const { return lent_.Entry; }
 
 private:
     TSQLiteConnection& c_;
     const std::string& sql_;
-    sqlite3_stmt* stmt_;
+    TSQLiteConnection::TLentStatement lent_;
+};
+
+// Holds the connection's own (recursive) mutex over a run, so that the many calls
+// of one statement take it without a lock operation each.
+class TConnectionMutexHold {
+public:
+    explicit TConnectionMutexHold(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+    ~TConnectionMutexHold() { sqlite3_mutex_leave(mutex_); }
+    TConnectionMutexHold(const TConnectionMutexHold&) = delete;
+    TConnectionMutexHold& operator=(const TConnectionMutexHold&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
 };
 
 std::string TraceValue(const TValue& v) {
@@ -275,6 +289,9 @@ void TSQLiteConnection::Open(const std::string& fileName, const TConnectionOptio
         sqlite3_close(db);
         throw;
     }
+    // SQLite asks the authorizer during every compile, and only then: the count tells
+    // the query layer whether a cached statement was prepared anew.
+    sqlite3_set_authorizer(db, &TSQLiteConnection::CompileCallback, this);
     db_ = db;
     fileName_ = fileName;
     readOnly_ = options.Mode == TOpenMode::ReadOnly;
@@ -282,8 +299,15 @@ void TSQLiteConnection::Open(const std::string& fileName, const TConnectionOptio
 }
 
 void TSQLiteConnection::FinalizeAll() {
-    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
-    cache_.clear();
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.Leased) {
+            it->second.Orphan = true;  // in use: finalized when it comes back
+            ++it;
+        } else {
+            sqlite3_finalize(it->second.Stmt);
+            it = cache_.erase(it);
+        }
+    }
 }
 
 void TSQLiteConnection::Close() {
@@ -304,14 +328,16 @@ void TSQLiteConnection::SetStatementCacheEnabled(bool enabled) {
     if (!enabled) FinalizeAll();
 }
 
-sqlite3_stmt* TSQLiteConnection::AcquireStatement(const std::string& sql) {
+TSQLiteConnection::TLentStatement TSQLiteConnection::AcquireStatement(const std::string& sql) {
     if (!db_) throw EDatabaseError("Database not connected.");
+    bool keep = false;
     if (cacheEnabled_) {
         auto it = cache_.find(sql);
-        if (it != cache_.end()) {
-            sqlite3_stmt* s = it->second;
-            cache_.erase(it);  // leased: a nested use of the same text prepares its own
-            return s;
+        if (it == cache_.end()) {
+            keep = cache_.size() < kMaxCachedStatements;
+        } else if (!it->second.Leased) {
+            it->second.Leased = true;
+            return {it->second.Stmt, &it->second};
         }
     }
     sqlite3_stmt* stmt = nullptr;
@@ -326,18 +352,23 @@ sqlite3_stmt* TSQLiteConnection::AcquireStatement(const std::string& sql) {
         throw EDatabaseError("Only one SQL statement can be run at a time");
     }
     if (!stmt) throw EDatabaseError("The SQL text holds no statement");
-    return stmt;
+    if (!keep) return {stmt, nullptr};
+    TCachedStatement& entry = cache_[sql];
+    entry.Stmt = stmt;
+    entry.Leased = true;
+    return {stmt, &entry};
 }
 
-void TSQLiteConnection::ReleaseStatement(const std::string& sql, sqlite3_stmt* stmt) {
-    if (!stmt) return;
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (db_ && cacheEnabled_ && cache_.size() < kMaxCachedStatements && cache_.find(sql) == cache_.end()) {
-        cache_.emplace(sql, stmt);
-    } else {
-        sqlite3_finalize(stmt);
+void TSQLiteConnection::ReleaseStatement(const std::string& sql, const TLentStatement& lent) {
+    if (!lent.Stmt) return;
+    sqlite3_reset(lent.Stmt);
+    // Bindings stay: every run binds each parameter again.
+    if (lent.Entry && !lent.Entry->Orphan) {
+        lent.Entry->Leased = false;
+        return;
     }
+    sqlite3_finalize(lent.Stmt);
+    if (lent.Entry) cache_.erase(sql);
 }
 
 void TSQLiteConnection::SetTraceSink(TTraceSink sink) {
@@ -346,6 +377,11 @@ void TSQLiteConnection::SetTraceSink(TTraceSink sink) {
         if (trace_) sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &TSQLiteConnection::TraceCallback, this);
         else sqlite3_trace_v2(db_, 0, nullptr, nullptr);
     }
+}
+
+int TSQLiteConnection::CompileCallback(void* ctx, int /*action*/, const char*, const char*, const char*, const char*) {
+    ++static_cast<TSQLiteConnection*>(ctx)->compileCount_;
+    return SQLITE_OK;
 }
 
 int TSQLiteConnection::TraceCallback(unsigned type, void* ctx, void* /*p*/, void* x) {
@@ -508,9 +544,13 @@ void TQuery::SetConnection(TSQLiteConnection* connection) {
     connection_ = connection;
 }
 
-void TQuery::SetSQL(std::string sql) {
+void TQuery::SetSQL(std::string_view sql) {
     Close();
-    sql_ = std::move(sql);
+    if (sql == sql_) {
+        for (TParam& p : params_) p.Unassign();
+        return;
+    }
+    sql_.assign(sql);
     params_.clear();
     for (std::string& name : ScanParameterNames(sql_)) params_.emplace_back(std::move(name));
 }
@@ -528,9 +568,10 @@ TParam& TQuery::ParamByName(std::string_view name) {
     return *p;
 }
 
-void TQuery::Run(bool collectRows, std::vector<TFieldDef>* defs, std::vector<TRow>* rows) {
+void TQuery::Run(bool collectRows, std::shared_ptr<const TFieldLayout>* layout, std::vector<TRow>* rows) {
     if (!connection_) RaiseError("No connection is set for the query");
     if (!connection_->IsOpen()) RaiseError("Database not connected.");
+    TConnectionMutexHold hold(connection_->Handle());
     TStatementLease lease(*connection_, sql_);
     sqlite3_stmt* stmt = lease.get();
     int count = sqlite3_bind_parameter_count(stmt);
@@ -553,10 +594,27 @@ void TQuery::Run(bool collectRows, std::vector<TFieldDef>* defs, std::vector<TRo
     if (connection_->Tracing()) connection_->SetPendingTraceValues(std::move(traceValues));
     // Column names and types are read after the first step: a cached statement is
     // prepared again inside step when the schema changed.
+    const std::uint64_t compiles = connection_->CompileCount();
     int rc = sqlite3_step(stmt);
     int columns = sqlite3_column_count(stmt);
+    // The columns of a cached statement are made once and kept with it while its
+    // columns stay the same.
+    std::shared_ptr<TFieldLayout> fresh;
+    const std::vector<TFieldDef>* cols = nullptr;
+    bool undeclared = false;
     if (collectRows) {
-        defs->clear();
+        TSQLiteConnection::TCachedStatement* entry = lease.entry();
+        if (entry && entry->Layout && connection_->CompileCount() == compiles &&
+            entry->Layout->Defs.size() == static_cast<std::size_t>(columns)) {
+            *layout = entry->Layout;
+            cols = &entry->Layout->Defs;
+        } else {
+            fresh = std::make_shared<TFieldLayout>();
+            cols = &fresh->Defs;
+        }
+    }
+    if (fresh) {
+        std::vector<TFieldDef>* defs = &fresh->Defs;
         for (int c = 0; c < columns; ++c) {
             TFieldDef def;
             const char* name = sqlite3_column_name(stmt, c);
@@ -570,6 +628,7 @@ void TQuery::Run(bool collectRows, std::vector<TFieldDef>* defs, std::vector<TRo
             }
             const char* decl = sqlite3_column_decltype(stmt, c);
             def.DataType = FieldTypeFromDeclaredType(decl ? decl : "", def.Size);
+            undeclared = undeclared || def.DataType == TFieldType::ftUnknown;
             defs->push_back(std::move(def));
         }
     }
@@ -577,16 +636,18 @@ void TQuery::Run(bool collectRows, std::vector<TFieldDef>* defs, std::vector<TRo
         if (!collectRows) continue;
         TRow row(static_cast<std::size_t>(columns));
         for (int c = 0; c < columns; ++c) {
-            TFieldDef& def = (*defs)[static_cast<std::size_t>(c)];
-            TFieldType ft = def.DataType;
+            const TFieldType ft = (*cols)[static_cast<std::size_t>(c)].DataType;
             bool isDate = ft == TFieldType::ftDate || ft == TFieldType::ftDateTime;
             TValue& cell = row[static_cast<std::size_t>(c)];
-            switch (sqlite3_column_type(stmt, c)) {
+            // One call into the statement per cell; reading the value object is safe
+            // because the connection's mutex is held over the run.
+            sqlite3_value* value = sqlite3_column_value(stmt, c);
+            switch (sqlite3_value_type(value)) {
                 case SQLITE_NULL:
                     cell = TValue::Null();
                     break;
                 case SQLITE_INTEGER: {
-                    long long v = sqlite3_column_int64(stmt, c);
+                    long long v = sqlite3_value_int64(value);
                     if (ft == TFieldType::ftBoolean) cell = TValue(v != 0);
                     else if (isDate) cell = TValue::FromDateTime(static_cast<double>(v));
                     else if (ft == TFieldType::ftFloat) cell = TValue(static_cast<double>(v));
@@ -594,29 +655,31 @@ void TQuery::Run(bool collectRows, std::vector<TFieldDef>* defs, std::vector<TRo
                     break;
                 }
                 case SQLITE_FLOAT: {
-                    double v = sqlite3_column_double(stmt, c);
+                    double v = sqlite3_value_double(value);
                     if (ft == TFieldType::ftBoolean) cell = TValue(v != 0);
                     else if (isDate) cell = TValue::FromDateTime(v);
                     else cell = TValue(v);
                     break;
                 }
                 case SQLITE_TEXT: {
-                    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                    std::string_view text(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)));
+                    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                    std::string_view text(t ? t : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
                     TDateTime dt;
                     if (isDate && TrySQLTextToDateTime(text, dt)) cell = TValue::FromDateTime(dt);
                     else cell = TValue(text);
                     break;
                 }
                 default: {
-                    const void* b = sqlite3_column_blob(stmt, c);
-                    int len = sqlite3_column_bytes(stmt, c);
+                    const void* b = sqlite3_value_blob(value);
+                    int len = sqlite3_value_bytes(value);
                     cell = TValue(std::string(static_cast<const char*>(b), static_cast<std::size_t>(len)));
                     break;
                 }
             }
-            // Expressions have no declared type: take the first value's kind.
+            // Expressions have no declared type: take the first value's kind (such
+            // columns are never kept with the statement, so fresh is set).
             if (ft == TFieldType::ftUnknown && !cell.IsNull()) {
+                TFieldDef& def = fresh->Defs[static_cast<std::size_t>(c)];
                 switch (cell.Kind()) {
                     case TValueKind::Integer: def.DataType = TFieldType::ftLargeint; break;
                     case TValueKind::Float: def.DataType = TFieldType::ftFloat; break;
@@ -629,17 +692,23 @@ void TQuery::Run(bool collectRows, std::vector<TFieldDef>* defs, std::vector<TRo
     connection_->SetPendingTraceValues({});
     if (rc != SQLITE_DONE) connection_->RaiseError(sqlite3_errcode(connection_->Handle()));
     rowsAffected_ = sqlite3_changes(connection_->Handle());
+    if (fresh) {
+        for (TFieldDef& d : fresh->Defs) {
+            if (d.DataType == TFieldType::ftUnknown) d.DataType = TFieldType::ftMemo;
+        }
+        if (TSQLiteConnection::TCachedStatement* entry = lease.entry(); entry && !undeclared) {
+            entry->Layout = fresh;
+        }
+        *layout = std::move(fresh);
+    }
 }
 
 void TQuery::Open() {
     if (Active()) return;
-    std::vector<TFieldDef> defs;
-    std::vector<TRow> rows;
-    Run(true, &defs, &rows);
-    for (TFieldDef& d : defs) {
-        if (d.DataType == TFieldType::ftUnknown) d.DataType = TFieldType::ftMemo;
-    }
-    OpenWith(std::move(defs), std::move(rows));
+    std::shared_ptr<const TFieldLayout> layout;
+    std::vector<TRow> rows = TakeRowStorage();
+    Run(true, &layout, &rows);
+    OpenWith(layout, std::move(rows));
 }
 
 int TQuery::ExecSQL() {

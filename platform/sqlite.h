@@ -111,15 +111,31 @@ public:
     // or not plain; raises on SQLite errors.
     static bool EncryptPlainDatabase(const std::string& fileName, std::string_view key);
 
+    // A cached statement with the columns its last run read.
+    struct TCachedStatement {
+        sqlite3_stmt* Stmt = nullptr;
+        bool Leased = false;
+        bool Orphan = false;  // the cache was emptied while it was lent: finalized on return
+        std::shared_ptr<const TFieldLayout> Layout;
+    };
+    // A cached statement (Entry set), or one prepared for this use alone.
+    struct TLentStatement {
+        sqlite3_stmt* Stmt = nullptr;
+        TCachedStatement* Entry = nullptr;
+    };
     // For the query layer: a prepared statement for the SQL text (from the cache when
-    // enabled) and its return after use.
-    sqlite3_stmt* AcquireStatement(const std::string& sql);
-    void ReleaseStatement(const std::string& sql, sqlite3_stmt* stmt);
+    // enabled; a nested use of a text that is lent prepares its own) and its return.
+    TLentStatement AcquireStatement(const std::string& sql);
+    void ReleaseStatement(const std::string& sql, const TLentStatement& lent);
     void SetPendingTraceValues(std::string values) { pendingTraceValues_ = std::move(values); }
+    // Grows whenever SQLite compiles a statement on this connection, also when it
+    // prepares a cached statement anew inside a step after a schema change.
+    std::uint64_t CompileCount() const { return compileCount_; }
     [[noreturn]] void RaiseError(int code) const;
 
 private:
     static int TraceCallback(unsigned type, void* ctx, void* p, void* x);
+    static int CompileCallback(void* ctx, int action, const char*, const char*, const char*, const char*);
     std::vector<std::string> SchemaNames();
     void FinalizeAll();
 
@@ -127,9 +143,10 @@ private:
     std::string fileName_;
     bool readOnly_ = false;
     bool cacheEnabled_ = true;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::unordered_map<std::string, TCachedStatement> cache_;
     TTraceSink trace_;
     std::string pendingTraceValues_;
+    std::uint64_t compileCount_ = 0;
 };
 
 // A named statement parameter (":name"); names compare without case.
@@ -153,6 +170,11 @@ public:
     void Clear() { SetValue(TValue::Null()); }
 
 private:
+    friend class TQuery;
+    void Unassign() {
+        value_ = TValue();
+        assigned_ = false;
+    }
     std::string name_;
     TValue value_;
     bool assigned_ = false;
@@ -168,16 +190,17 @@ public:
     TSQLiteConnection* Connection() const { return connection_; }
     void SetConnection(TSQLiteConnection* connection);
     const std::string& SQL() const { return sql_; }
-    // Closes the query and reads the parameter names from the text.
-    void SetSQL(std::string sql);
+    // Closes the query and reads the parameter names from the text; the same text
+    // again keeps the parameters and clears their values.
+    void SetSQL(std::string_view sql);
 
     std::vector<TParam>& Params() { return params_; }
     TParam& ParamByName(std::string_view name);  // raises "Parameter 'X' not found"
     TParam* FindParam(std::string_view name);
 
     void Open();
-    void Open(std::string sql) {
-        SetSQL(std::move(sql));
+    void Open(std::string_view sql) {
+        SetSQL(sql);
         Open();
     }
     // Runs a statement that returns no rows; returns the number of rows changed.
@@ -188,7 +211,7 @@ public:
     void Reset();
 
 private:
-    void Run(bool collectRows, std::vector<TFieldDef>* defs, std::vector<TRow>* rows);
+    void Run(bool collectRows, std::shared_ptr<const TFieldLayout>* layout, std::vector<TRow>* rows);
 
     TSQLiteConnection* connection_ = nullptr;
     std::string sql_;

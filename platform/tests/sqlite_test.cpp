@@ -348,6 +348,94 @@ TEST_F(SQLiteTest, StatementCacheKeepsPreparedStatementsByText) {
     EXPECT_EQ(q.FieldByName("v").AsString(), "two");
 }
 
+// The columns kept with a cached statement must follow a schema change that keeps
+// their count, made on this connection or on another one.
+TEST_F(SQLiteTest, CachedColumnsFollowASchemaChangeOfTheSameWidth) {
+    std::string file = dir_.File("cols.db");
+    TSQLiteConnection c, other;
+    c.Open(file, Create());
+    c.ExecSQL("CREATE TABLE t (a INTEGER, b TEXT); INSERT INTO t VALUES (1, 'x');");
+    other.Open(file, Mode(TOpenMode::ReadWrite));
+    struct Case {
+        TSQLiteConnection* changer;
+        const char* script;
+        const char* name;
+        TFieldType type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {&c, "DROP TABLE t; CREATE TABLE t (c DOUBLE, d TEXT); INSERT INTO t VALUES (2.5, 'y');", "c",
+         TFieldType::ftFloat, "2.5"},
+        {&other, "DROP TABLE t; CREATE TABLE t (e DATE, f TEXT); INSERT INTO t VALUES ('2024-02-29', 'z');", "e",
+         TFieldType::ftDate, "2024/02/29"},
+    };
+    TQuery q(&c);
+    q.Open("select * from t");
+    const TField* kept = &q.FieldByName("a");
+    q.Close();
+    q.Open("select * from t");
+    EXPECT_EQ(&q.FieldByName("a"), kept);  // the same columns: the fields are kept
+    EXPECT_EQ(q.FieldByName("a").AsInteger(), 1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        q.Close();
+        k.changer->ExecSQL(k.script);
+        q.Open("select * from t");
+        ASSERT_EQ(q.FieldCount(), 2);
+        EXPECT_EQ(q.Fields(0).FieldName(), k.name);
+        EXPECT_EQ(q.Fields(0).DataType(), k.type);
+        EXPECT_EQ(q.Fields(0).AsString(), k.text);
+        EXPECT_EQ(q.FindField("a"), nullptr);
+    }
+    EXPECT_EQ(c.CachedStatementCount(), 1u);
+}
+
+// Expression columns have no declared type: each open takes it from its own first value.
+TEST_F(SQLiteTest, UndeclaredColumnTypeIsTakenAgainAtEachOpen) {
+    TSQLiteConnection c;
+    c.Open(":memory:", Create());
+    TQuery q(&c);
+    const struct {
+        TValue value;
+        TFieldType type;
+    } cases[] = {{TValue(7LL), TFieldType::ftLargeint}, {TValue("seven"), TFieldType::ftMemo},
+                 {TValue(7.5), TFieldType::ftFloat}};
+    for (const auto& k : cases) {
+        q.Close();
+        q.SetSQL("select :v as x");
+        q.ParamByName("v").SetValue(k.value);
+        q.Open();
+        EXPECT_EQ(q.FieldByName("x").DataType(), k.type);
+        EXPECT_EQ(q.FieldByName("x").AsString(), k.value.AsString());
+    }
+}
+
+// Setting the same text again keeps the parameter list but not the values; a closed
+// query has no fields.
+TEST_F(SQLiteTest, SameTextAgainClearsParameterValuesAndClosedQueryHasNoFields) {
+    TSQLiteConnection c;
+    c.Open(":memory:", Create());
+    c.ExecSQL("CREATE TABLE t (k INTEGER, v TEXT); INSERT INTO t VALUES (1, 'one');");
+    TQuery q(&c);
+    q.SetSQL("select v from t where k = :k");
+    q.ParamByName("k").SetAsInteger(1);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("v").AsString(), "one");
+    q.SetSQL("select v from t where k = :k");
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(q.FieldCount(), 0);
+    EXPECT_EQ(q.FindField("v"), nullptr);
+    ASSERT_EQ(q.Params().size(), 1u);
+    EXPECT_FALSE(q.ParamByName("k").Assigned());
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    q.ParamByName("k").SetAsInteger(1);
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1);
+    q.SetSQL("select v, k from t where v = :v");
+    ASSERT_EQ(q.Params().size(), 1u);
+    EXPECT_EQ(q.Params()[0].Name(), "v");
+}
+
 TEST_F(SQLiteTest, ErrorsCarrySQLiteText) {
     TSQLiteConnection c;
     c.Open(":memory:", Create());
