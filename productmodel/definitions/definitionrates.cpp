@@ -9,6 +9,7 @@
 #include "foundation/startupstate.h"
 #include "platform/textfmt.h"
 #include "productmodel/access/pmframe.h"
+#include "productmodel/access/pmlookups.h"
 #include "productmodel/definitions/definitions.h"
 #include "productmodel/definitions/keptvalues.h"
 
@@ -172,6 +173,20 @@ bool TPMDefinitionDSNImpl::GetLifeStageGrowthRates(std::int32_t PackageCode, std
                       {PackageCode, BenefitGuaranteeOption, TableCode, SequenceNo, ActualGrowthRate,
                        PricingGrowthRate}));
     return found;
+}
+
+double TPMDefinitionDSNImpl::GetUnderwritingVarnel(std::string_view BrokerCode, std::string_view BrokerageCode,
+                                                   std::string_view BenefitTableCode) {
+    double profit = 0, underwriting = 0;
+    TPMDatabaseLookups::LookupSpecialGroupLoadings(BrokerCode, BrokerageCode, BenefitTableCode, profit, underwriting);
+    return underwriting;
+}
+
+double TPMDefinitionDSNImpl::GetProfitVarnel(std::string_view BrokerCode, std::string_view BrokerageCode,
+                                             std::string_view BenefitTableCode) {
+    double profit = 0, underwriting = 0;
+    TPMDatabaseLookups::LookupSpecialGroupLoadings(BrokerCode, BrokerageCode, BenefitTableCode, profit, underwriting);
+    return profit;
 }
 
 namespace {

@@ -147,6 +147,12 @@ public:
                                         std::string_view TableCode, std::int32_t LifeAssuredAgeNextBirthday,
                                         std::int32_t SequenceNo, double& PricingGrowthRate,
                                         double& ActualGrowthRate);
+    // The special broker group's margins for a benefit, as fractions: the underwriting
+    // share (0 without a group) and the profit margin (1 without one).
+    static double GetUnderwritingVarnel(std::string_view BrokerCode, std::string_view BrokerageCode,
+                                        std::string_view BenefitTableCode);
+    static double GetProfitVarnel(std::string_view BrokerCode, std::string_view BrokerageCode,
+                                  std::string_view BenefitTableCode);
     // The VAT rate and percentage of the country as fractions, kept once above 0.
     static double GetVAT();
     static double GetVATP();

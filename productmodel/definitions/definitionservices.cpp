@@ -27,6 +27,16 @@ bool TProductDefinitionsService::IsOptionPolicy(std::int32_t subcode) {
     return TPMDefinitionDSNImpl::IsOptionPolicy(subcode);
 }
 
+double TProductDefinitionsService::GetUnderwritingVarnel(const std::string& intermediaryCode,
+                                                         const std::string& brokerageCode,
+                                                         const std::string& benefitTableCode) {
+    return TPMDefinitionDSNImpl::GetUnderwritingVarnel(intermediaryCode, brokerageCode, benefitTableCode);
+}
+double TProductDefinitionsService::GetProfitVarnel(const std::string& brokerCode, const std::string& brokerageCode,
+                                                   const std::string& benefitTableCode) {
+    return TPMDefinitionDSNImpl::GetProfitVarnel(brokerCode, brokerageCode, benefitTableCode);
+}
+
 bool TExceptionRulesService::IsLongevityCriticalIllnessRider(const std::string& c) {
     return TPMExceptionRulesDSN::IsLongevityCriticalIllnessRider(c);
 }

@@ -14,6 +14,10 @@ public:
     bool IsInvestmentBenefit(const std::string& benefitCode) override;
     bool IsLongevityRider(const std::string& riderCode) override;
     bool IsOptionPolicy(std::int32_t insurableSubcode) override;
+    double GetUnderwritingVarnel(const std::string& intermediaryCode, const std::string& brokerageCode,
+                                 const std::string& benefitTableCode) override;
+    double GetProfitVarnel(const std::string& brokerCode, const std::string& brokerageCode,
+                           const std::string& benefitTableCode) override;
 };
 
 class TExceptionRulesService : public IExceptionRules {

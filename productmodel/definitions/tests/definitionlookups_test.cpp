@@ -153,6 +153,13 @@ TEST_F(LookupsTest, Descriptions) {
     EXPECT_EQ(descr, "");
 }
 
+TEST_F(LookupsTest, SpecialGroupMargins) {
+    EXPECT_DOUBLE_EQ(D::GetUnderwritingVarnel("SG0001", "BH01", "WDLS"), 0.03);
+    EXPECT_DOUBLE_EQ(D::GetProfitVarnel("SG0001", "BH01", "WDLS"), 0.12);
+    EXPECT_DOUBLE_EQ(D::GetUnderwritingVarnel("SG0001", "BH01", "WDFB"), 0);
+    EXPECT_DOUBLE_EQ(D::GetProfitVarnel("SG0001", "BH02", "WDLS"), 1);  // no group: a margin of 1
+}
+
 TEST_F(LookupsTest, ServicesOfTheQuoteModel) {
     TScopedQuoteModelServices scoped(QuoteModelServices());
     InstallProductRuleServices();
@@ -163,6 +170,8 @@ TEST_F(LookupsTest, ServicesOfTheQuoteModel) {
     EXPECT_TRUE(definitions.IsLongevityRider("gaii"));
     EXPECT_TRUE(definitions.IsCriticalIllnessBenefit("HMWF"));
     EXPECT_TRUE(definitions.IsCriticalIllnessRiderBenefit("HATG"));
+    EXPECT_DOUBLE_EQ(definitions.GetUnderwritingVarnel("SG0001", "BH01", "DALF"), 0.02);
+    EXPECT_DOUBLE_EQ(definitions.GetProfitVarnel("SG0001", "BH01", "DALF"), 0.10);
     EXPECT_THROW(definitions.GetCommissionUpfrontDefaultPercentage(), EQuoteServiceMissing);  // not ours yet
     IExceptionRules& exceptions = ExceptionRulesService();
     EXPECT_TRUE(exceptions.Waiver("WROL"));
