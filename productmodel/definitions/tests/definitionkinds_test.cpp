@@ -203,7 +203,7 @@ TEST_F(ExtenderTest, QualificationByFundingAndGrowth) {
         bool Qualifies;
     } cases[] = {
         {"STLV", "PVPI", 0, true},   {"STCG", "PVPI", 0, false},   {"STLV", "DFIX", 4, false},
-        {"STCG", "DFIX", 4, true},   {"STLV", "DFIX", 5, true},    {"STCG", "DFIX", 2.99, false},
+        {"STCG", "DFIX", 4, true},   {"STLV", "DFIX", 5, true},    {"STCG", "DFIX", 2.99, false}, {"STCG", "DFIX", 3, true},
         {"STLV", "PFIX", 10, true},  {"STLV", "PFIX", 9.99, false}, {"STCG", "PFIX", 10, true},
         {"STLV", "DRDE", 0, true},   {"STLV", "DVPI", 0, true},    {"stls", "DRDE", 0, true},
         {"AGLS", "DVPI", 0, true},   {"STLV", "pfix", 20, false},  {"SPCG", "PFIX", 20, false},
