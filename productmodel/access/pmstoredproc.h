@@ -181,6 +181,51 @@ public:
     static std::string GetRealTableCode(std::string_view TempCode, std::string_view RealBnfType, std::string_view Level,
                                         std::string_view Level2, std::string_view TempBnfType, std::int32_t TaperingAge);
 
+    // Money rules. The maximum and actual as-and-when commission rates of a term for a
+    // benefit type, else of the term's general row (blank benefit type); 0 and 0 without
+    // either, which is cached too.
+    static void GetAsWhenPercentage(std::int32_t Commisionterm, std::string_view BenefitType, double& MaxAWCom,
+                                    double& ActualCom);
+    // The investment charges of a product at the shortest tabled term covering Term (else
+    // the shortest of all) and the smallest tabled premium size covering PremiumSize
+    // (else the smallest of that term); 0 without a row.
+    static void GetChargeParameters(std::int32_t PackageCode, std::int32_t Freq, std::int32_t Term,
+                                    std::string_view TableCode, std::string_view FundingOption,
+                                    std::string_view ComVolIndicator, double PremiumSize, double& fundAdvice,
+                                    double& fundAdmin, double& premiumAdvice, double& premiumAdmin);
+    // The minimum recurring and single premiums of a product; 0 and 0 without a payment
+    // rule (not cached).
+    static void GetPaymentRule(std::string_view TableCode, std::string_view FundingOption, std::int32_t PackCode,
+                               double& MinPrem, double& MinSPrem);
+    // A named constant of the general codes ("Groupsize", "FreqAdjFactor" ...; exact
+    // names); 0 without its row. An unknown name opens no statement and fails.
+    static double GetGeneralValues(std::string_view Request);
+    static double GetFrequencyAdjustmentFactor();
+
+    // Descriptions. A benefit and its benefit type, by table code or by template code
+    // (exactly one of them given), of template rows still open (OldQuote "N") or ended
+    // ("Y"); empty texts otherwise.
+    static std::string GetBnfDescrSPResult(std::string_view Language, std::string_view TableCode,
+                                           std::string_view Level, std::string_view Level2,
+                                           std::string_view TempTableCode, std::string_view OldQuote,
+                                           std::string& TypeDescr);
+    // The report description of the one selector set (the later selector wins when
+    // several are): gender, title, education, marital status, occupation, guarantee
+    // option, package, underwriting answer, premium type, benefit structure, industry.
+    static std::string GetRptDescrResult(std::int32_t EducLevel, std::int32_t Occ, std::int32_t PackCode,
+                                         std::int32_t MaritalS, std::int32_t Title, std::string_view Language,
+                                         std::string_view Gender, std::string_view UWCode, std::string_view GuarOpt,
+                                         std::string_view Request, std::string_view TypeOfPremium,
+                                         std::string_view BnfStructure, std::string_view IndustryCode);
+    static std::string GetTaxDescrSPResult(std::string_view Language, std::string_view TaxCode);
+
+    // The cover limits of a benefit (level "M", or "S" which includes level "A") for a
+    // package and an occupation (0: none), in SARules[1] after the array is reset; the
+    // student package 901 takes its own category maxima. Not found: all 0 (not cached).
+    // Another level opens no statement and fails.
+    static void GetSumAssuredRules(std::string_view Tablecode, std::string_view FundOpt, std::string_view Level,
+                                   std::int32_t PackageCode, std::int32_t Occ, TSumAssuredRulesArray& SARules);
+
     // Valid benefits. The main benefits a life may take out under a package, as a
     // pick-list on code and descr (always in table, then English description order).
     static void GetBenefits(std::string_view Language, std::string_view Gender, std::string_view Level,
