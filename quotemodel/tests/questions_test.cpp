@@ -167,7 +167,8 @@ TEST_F(QuestionsTest, PermanentDisabilityEnhancer) {
         {0, 0, "DMIO", "S", "", "DFIX", false, true},    {0, 0, "DMIO", "S", "", "DVPI", false, true},
         {0, 0, "DMIO", "S", "COV", "DCPI", false, false}, {1, 0, "DMIO", "NP", "COV", "DFIX", true, false},
         {0, 501, "DMIO", "N", "COV", "DFIX", true, false}, {0, 0, "dmio", "N", "COV", "DFIX", true, false},
-        {0, 0, "DMIO", "KZ", "COV", "DFIX", true, false},
+        {0, 0, "DMIO", "KZ", "COV", "DFIX", true, false}, {0, 0, "DMIO", "P", "COV", "", true, true},
+        {0, 0, "DMIO", "", "COV", "", true, false},
     };
     for (const Case& c : cases) {
         ApplyCountry(static_cast<std::uint8_t>(c.country));

@@ -168,13 +168,15 @@ TEST_F(WritersTest, AllBenefitsOfTheCurrentLifeInTableOrder) {
     ASSERT_TRUE(q_.SelectRiderBenefit("2"));
     q_.SetBenefitDescription("DMIO");
     q_.SetBenefitTemporaryCode("IO");
+    ASSERT_TRUE(q_.SelectBenefit("3"));
+    ASSERT_TRUE(q_.SelectRiderBenefit("2"));
     TStringList list;
     list.Add("stale");
     q_.GetAllBenefits(list);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list[0], "DL=WDLL");
     EXPECT_EQ(list[1], "IO=DMIO");
-    EXPECT_EQ(q_.BenefitSeqNo(), "4");
+    EXPECT_EQ(q_.BenefitSeqNo(), "3");
     EXPECT_EQ(q_.RiderBenefitSeqNo(), "2");
 }
 
