@@ -63,3 +63,16 @@ INSERT INTO fpdpaypdpf (bpybptseq, bpybptper, bpyppddes) VALUES
 -- Transfer-fee texts by money source.
 INSERT INTO fsffeetdpf (sdffeecde, sdffeeper, sdffeedsc, sdffeedsa) VALUES
   ('COMRSP2', 0, 'Transfer from another fund', 'Oordrag uit ''n ander fonds');
+
+-- Education levels and the income-index coefficients per level: x = a + b x ANB +
+-- (c / 100) x income + d x ANB x income + e x sqrt(income) + f x ANB x sqrt(income),
+-- capped by the maximum income (rand a month).
+INSERT INTO fpdeducpf (eduseqnce, edutxteng, edutxtafr) VALUES
+  (1, 'No matric', 'Geen matriek'), (2, 'Matric', 'Matriek'), (3, 'Diploma', 'Diploma'),
+  (4, 'Degree', 'Graad'), (5, 'Postgraduate degree', 'Nagraadse graad');
+INSERT INTO fpdincadpf (inceducat, incfactra, incfactrb, incfactrc, incfactrd, incfactre, incfactrf, incmaxinc) VALUES
+  (1, 1000,   0,  50, 0,  0, 0, 100000),
+  (2,    0, 100,  80, 0, 10, 0, 200000),
+  (3, -5000,  0, 100, 0,  0, 0, 100000),
+  (4,    0,   0, 120, 0,  0, 0, 150000),
+  (5,    0,   0, 150, 0,  0, 0, 300000);

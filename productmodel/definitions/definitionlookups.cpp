@@ -8,6 +8,7 @@
 #include "foundation/dbengine.h"
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
+#include "foundation/startupstate.h"
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/pmstoredproc.h"
 #include "productmodel/definitions/definitions.h"
@@ -65,6 +66,21 @@ bool TPMDefinitionDSNImpl::HasBenefitGroup(TKDesignerQuoteDataEntity& DAOFQuote,
     q->ParamByName("countrycode").SetAsString(CountryCodeText());
     q->Open();
     return !q->IsEmpty();
+}
+
+bool TPMDefinitionDSNImpl::GetProfessionalIndicator(std::int32_t Occ) {
+    std::string medical, professional;
+    TPMStoredProcDSN::GetOccProfIndicators(Occ, medical, professional);
+    return professional == "Y";
+}
+
+bool TPMDefinitionDSNImpl::IsProfessionalPackage(TKDesignerQuoteDataEntity& DAOFQuote, std::string& Descr) {
+    const bool professional = GetProfessionalIndicator(DAOFQuote.LifeAssuredOccupation());
+    Descr.clear();
+    if (professional)
+        Descr = ProgramSettings().ApplicationSettings.Settings.Language == "English" ? "Professional Package"
+                                                                                     : "Professionele pakket";
+    return professional;
 }
 
 double TPMDefinitionDSNImpl::GetLongevityEnhancerPercentageFromGen(std::string_view EnhancerType) {

@@ -76,6 +76,11 @@ public:
     // A two-character code is taken as a benefit type, any other as a table code.
     static bool IsReturnOfPremiumBenefit(std::string_view BenefitCode);
     static bool HasOccExtentions(std::int32_t Occ);
+    // The occupation's professional indicator is "Y".
+    static bool GetProfessionalIndicator(std::int32_t Occ);
+    // The current life's occupation is a professional one; Descr names the package then
+    // in the user's language, else it is empty.
+    static bool IsProfessionalPackage(TKDesignerQuoteDataEntity& DAOFQuote, std::string& Descr);
     static bool PolicyHolderMustBeSameAsInsuredLife(std::string_view TableCode, std::string_view TaxStatus,
                                                     std::string_view PolicyConforming,
                                                     std::string_view EmployerEmployeeRelationship);

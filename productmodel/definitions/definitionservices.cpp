@@ -27,6 +27,9 @@ bool TProductDefinitionsService::IsOptionPolicy(std::int32_t subcode) {
     return TPMDefinitionDSNImpl::IsOptionPolicy(subcode);
 }
 
+bool TProductDefinitionsService::GetProfessionalIndicator(std::int32_t occupation) {
+    return TPMDefinitionDSNImpl::GetProfessionalIndicator(occupation);
+}
 double TProductDefinitionsService::GetUnderwritingVarnel(const std::string& intermediaryCode,
                                                          const std::string& brokerageCode,
                                                          const std::string& benefitTableCode) {

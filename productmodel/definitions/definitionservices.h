@@ -14,6 +14,7 @@ public:
     bool IsInvestmentBenefit(const std::string& benefitCode) override;
     bool IsLongevityRider(const std::string& riderCode) override;
     bool IsOptionPolicy(std::int32_t insurableSubcode) override;
+    bool GetProfessionalIndicator(std::int32_t occupation) override;
     double GetUnderwritingVarnel(const std::string& intermediaryCode, const std::string& brokerageCode,
                                  const std::string& benefitTableCode) override;
     double GetProfitVarnel(const std::string& brokerCode, const std::string& brokerageCode,
