@@ -95,55 +95,6 @@ private:
     TBookmark mark_;
 };
 
-// Walks the benefits of the life seqNo; true when one passes the test.
-template <class F>
-bool AnyBenefitOfLife(TKDesignerQuoteDataEntity& q, const std::string& seqNo, F test) {
-    if (!q.LifeAssureds || !q.Benefits) return false;
-    TQuotePositionGuard guard(q);
-    if (!q.SelectLifeAssured(seqNo)) return false;
-    TMemTable& benefits = q.Benefits->ClientDataSet();
-    for (benefits.First(); !benefits.Eof(); benefits.Next())
-        if (test()) return true;
-    return false;
-}
-
-bool RiderOfCurrentBenefitIs(TKDesignerQuoteDataEntity& q, std::initializer_list<const char*> codes) {
-    if (!q.RiderBenefits) return false;
-    TMemTable& riders = q.RiderBenefits->ClientDataSet();
-    for (riders.First(); !riders.Eof(); riders.Next())
-        for (const char* c : codes)
-            if (q.RiderBenefitDescription() == c) return true;
-    return false;
-}
-
-// The life needs the income section of the application form.
-bool LifeHasIncomeBenefits(TKDesignerQuoteDataEntity& q, const std::string& seqNo, bool includeOverheadProtector) {
-    return AnyBenefitOfLife(q, seqNo, [&] {
-        const std::string d = q.BenefitDescription();
-        for (const char* c : {"DMIO", "GMII", "TIRP", "GMIT", "BUPP", "BUPS", "BUPR"})
-            if (d == c) return true;
-        if (includeOverheadProtector && d == "OHSO") return true;
-        return RiderOfCurrentBenefitIs(q, {"WROL", "WROI"});
-    });
-}
-
-bool LifeHasOverheadProtector(TKDesignerQuoteDataEntity& q, const std::string& seqNo) {
-    return AnyBenefitOfLife(q, seqNo, [&] { return q.BenefitDescription() == "OHSO"; });
-}
-
-bool QuoteHasFuneralBenefitWithLinkedBenefits(TKDesignerQuoteDataEntity& q) {
-    if (!q.LifeAssureds || !q.Benefits) return false;
-    TQuotePositionGuard guard(q, true);
-    TMemTable& lives = q.LifeAssureds->ClientDataSet();
-    for (lives.First(); !lives.Eof(); lives.Next()) {
-        TMemTable& benefits = q.Benefits->ClientDataSet();
-        for (benefits.First(); !benefits.Eof(); benefits.Next())
-            if (q.BenefitDescription() == "WDFB" && q.LinkedBenefits && !q.LinkedBenefits->ClientDataSet().IsEmpty())
-                return true;
-    }
-    return false;
-}
-
 TDocJson ParseOrEmpty(const std::string& json) { return json.empty() ? TDocJson::object() : ParseDocJson(json); }
 
 const TDocJson* Member(const TDocJson& o, const char* name) {
@@ -854,10 +805,10 @@ std::string TNewDazereClass::LifeUnderwritingToJSON(TKDesignerQuoteDataEntity& q
     }
 
     TIncomeBenefitDetailClass& inc = *life.FIncomeBenefitDetail;
-    if (!LifeHasIncomeBenefits(q, S, true)) {
+    if (!q.HasLifeSection5Benefits(S, true)) {
         dropIncome = true;
     } else {
-        if (LifeHasIncomeBenefits(q, S, false)) {
+        if (q.HasLifeSection5Benefits(S, false)) {
             if (q.LifeAssuredSelfEmployed() != "Yes") {
                 dropBusiness = true;
             } else {
@@ -924,7 +875,7 @@ std::string TNewDazereClass::LifeUnderwritingToJSON(TKDesignerQuoteDataEntity& q
                 e.FSickLeaveDetails = fa["txtSection5BSickLeaveDetail"];
             }
         }
-        if (LifeHasOverheadProtector(q, S)) {
+        if (q.HasBusinessOverheadprotector(S)) {
             TBusinessOverheadExpensesClass& x = *inc.FBusinessOverheadExpenses;
             x.FPercentageOfBusinessTurnoverGeneratedFromSaleOfGoods = fa.Amount("txtSection5CBusinessTurnoverPerc");
             x.FPercentageShareOfOverheads = fa.Amount("txtSection5COverheadsPerc");
@@ -1038,7 +989,7 @@ std::string TNewDazereClass::SetPolicyInfo(TKDesignerQuoteDataEntity& q, const s
     tree["zoruUser"] = zoruUsed;
     tree["communicationEmailAddress"] = TDocJson{{"emailAddress", commEmail}};
     tree["communicationCellphoneNumber"] = TDocJson{{"code", ""}, {"number", commCell}};
-    if (QuoteHasFuneralBenefitWithLinkedBenefits(q)) {
+    if (q.HasFuneralBenefitWithLinkedBenefits()) {
         tree["funeralBenefitHealthQuestion"] = funeralHealthQuestion;
         tree["funeralBenefitHealthQuestionDetails"] = funeralHealthDetails;
     }
