@@ -51,6 +51,8 @@ bool IsLoopbackHost(const std::string& host) {
 }
 
 struct TCallState {
+    const THttpRequest* Request = nullptr;
+    bool Stopped = false;
     THttpResponse* Response = nullptr;
     bool Discard = false;
     std::chrono::steady_clock::time_point LastActivity;
@@ -61,7 +63,14 @@ struct TCallState {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* st = static_cast<TCallState*>(user);
-    if (!st->Discard) st->Response->Body.append(data, size * count);
+    if (st->Request->BodySink) {
+        if (!st->Request->BodySink(std::string_view(data, size * count))) {
+            st->Stopped = true;
+            return 0;
+        }
+    } else if (!st->Discard) {
+        st->Response->Body.append(data, size * count);
+    }
     return size * count;
 }
 
@@ -86,9 +95,18 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 // Ends a call during which nothing moved for the read time-out.
-int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
     auto* st = static_cast<TCallState*>(user);
     const auto now = std::chrono::steady_clock::now();
+    if (st->Request->Cancel && st->Request->Cancel->load()) {
+        st->Stopped = true;
+        return 1;
+    }
+    if (st->Request->OnReceive && dlnow != st->Down && dlnow > 0 &&
+        !st->Request->OnReceive(dltotal > 0 ? static_cast<long long>(dltotal) : -1, static_cast<long long>(dlnow))) {
+        st->Stopped = true;
+        return 1;
+    }
     if (dlnow != st->Down || ulnow != st->Up) {
         st->Down = dlnow;
         st->Up = ulnow;
@@ -153,6 +171,7 @@ THttpResponse HttpExecute(const THttpRequest& request) {
     THttpResponse response;
     TCallState st;
     st.Response = &response;
+    st.Request = &request;
     st.Discard = request.DiscardBody;
     st.ReadTimeout = request.ReadTimeout;
     char errbuf[CURL_ERROR_SIZE] = {0};
@@ -186,6 +205,8 @@ THttpResponse HttpExecute(const THttpRequest& request) {
         curl_easy_setopt(h, CURLOPT_PASSWORD, request.Password.c_str());
     }
 
+    if (!request.Range.empty()) curl_easy_setopt(h, CURLOPT_RANGE, request.Range.c_str());
+
     const std::string method = UpperCase(request.Method);
     if (method == "HEAD") {
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
@@ -212,7 +233,9 @@ THttpResponse HttpExecute(const THttpRequest& request) {
 
     st.LastActivity = std::chrono::steady_clock::now();
     const CURLcode rc = curl_easy_perform(h);
-    if (rc != CURLE_OK) {
+    if (rc != CURLE_OK && st.Stopped) {
+        response.Stopped = true;
+    } else if (rc != CURLE_OK) {
         if (st.TimedOut || rc == CURLE_OPERATION_TIMEDOUT)
             throw EHttpError(st.TimedOut ? Format("The server did not answer within %d ms.",
                                                   {static_cast<long long>(request.ReadTimeout.count())})
@@ -224,6 +247,20 @@ THttpResponse HttpExecute(const THttpRequest& request) {
     response.Status = status;
     if (response.Reason.empty()) response.Reason = StandardReasonPhrase(status);
     return response;
+}
+
+std::string THttpResponse::Header(std::string_view name) const {
+    for (const std::string& line : Headers) {
+        const std::size_t colon = line.find(':');
+        if (colon != std::string::npos && SameText(Trim(line.substr(0, colon)), name)) return Trim(line.substr(colon + 1));
+    }
+    return {};
+}
+
+long long THttpResponse::ContentLength() const {
+    const std::string v = Header("Content-Length");
+    std::int64_t n = -1;
+    return !v.empty() && TryStrToInt64(v, n) ? n : -1;
 }
 
 std::string StandardReasonPhrase(long status) {

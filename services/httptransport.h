@@ -3,7 +3,9 @@
 // insurer's services: one easy handle per call, TLS peer and host verification always
 // on, plain http only to this computer, redirects only to http(s), credentials never
 // sent on to another host.
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +39,15 @@ struct THttpRequest {
     std::chrono::milliseconds ConnectTimeout{0};
     std::chrono::milliseconds ReadTimeout{0};
     bool DiscardBody = false;
+    // "a-b": only those bytes of the body are asked for.
+    std::string Range;
+    // When set, the body goes here instead of the response; false stops the transfer.
+    std::function<bool(std::string_view chunk)> BodySink;
+    // Called while the body arrives with its announced length (-1 unknown) and the
+    // bytes so far; false stops the transfer.
+    std::function<bool(long long contentLength, long long received)> OnReceive;
+    // Checked while the call runs; true stops it (a program shutting down).
+    const std::atomic<bool>* Cancel = nullptr;
 };
 
 struct THttpResponse {
@@ -44,6 +55,12 @@ struct THttpResponse {
     std::string Reason;  // reason phrase of the last status line, else the standard one
     std::string Body;
     std::vector<std::string> Headers;  // header lines of the last response
+    // The transfer was stopped by BodySink, OnReceive or Cancel: what came so far is there.
+    bool Stopped = false;
+    // The value of a header of the last response (case ignored); empty when absent.
+    std::string Header(std::string_view name) const;
+    // Content-Length of the last response; -1 when it has none.
+    long long ContentLength() const;
 };
 
 // Runs the request on the calling thread. Throws EHttpError when no answer came.
