@@ -76,3 +76,10 @@ INSERT INTO fpdincadpf (inceducat, incfactra, incfactrb, incfactrc, incfactrd, i
   (3, -5000,  0, 100, 0,  0, 0, 100000),
   (4,    0,   0, 120, 0,  0, 0, 150000),
   (5,    0,   0, 150, 0,  0, 0, 300000);
+
+-- Titles (with their abbreviations), genders and marital statuses the descriptions show.
+INSERT INTO fpdtitlepf (ttlseqnce, ttltxteng, ttltxtafr, ttltxtabe, ttltxtaba) VALUES
+  (1, 'Mister', 'Meneer', 'Mr', 'Mnr'), (2, 'Missus', 'Mevrou', 'Mrs', 'Mev');
+INSERT INTO fpdgenderpf (gengencde, gentxteng, gentxtafr) VALUES ('M', 'Male', 'Manlik'), ('F', 'Female', 'Vroulik');
+INSERT INTO fpdmarstspf (marseqnce, martxteng, martxtafr) VALUES
+  (1, 'Single', 'Ongetroud'), (2, 'Divorced', 'Geskei'), (3, 'Married', 'Getroud');

@@ -9,6 +9,7 @@
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
 #include "foundation/startupstate.h"
+#include "platform/textfmt.h"
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/pmstoredproc.h"
 #include "productmodel/definitions/definitions.h"
@@ -202,6 +203,117 @@ void TPMDefinitionDSNImpl::BenefitCategory(TKDesignerQuoteDataEntity&, std::stri
     Code.clear();
     Descr.clear();
     TPMStoredProcDSN::GetBnfCategory(TableCode, Level, Level == "S" ? "A" : "", Language, Code);
+}
+
+namespace {
+
+// The benefit's text and type text, from the old-quote rows when the current ones
+// have neither.
+std::string BenefitTexts(std::string_view Language, std::string_view TableCode, std::string_view Level,
+                         std::string_view TempTableCode, std::string& TypeDescr) {
+    const std::string level2 = Level == "S" ? "A" : std::string(Level);
+    std::string descr = TPMStoredProcDSN::GetBnfDescrSPResult(Language, TableCode, Level, level2, TempTableCode, "N",
+                                                              TypeDescr);
+    if (descr.empty() && TypeDescr.empty())
+        descr = TPMStoredProcDSN::GetBnfDescrSPResult(Language, TableCode, Level, level2, TempTableCode, "Y",
+                                                      TypeDescr);
+    return descr;
+}
+
+std::string ReportDescr(std::int32_t EducLevel, std::int32_t Occ, std::int32_t PackCode, std::int32_t MaritalS,
+                        std::int32_t Title, std::string_view Language, std::string_view Gender,
+                        std::string_view UWCode, std::string_view GuarOpt, std::string_view Request) {
+    return TPMStoredProcDSN::GetRptDescrResult(EducLevel, Occ, PackCode, MaritalS, Title, Language, Gender, UWCode,
+                                               GuarOpt, Request, "", "", "");
+}
+
+}  // namespace
+
+std::string TPMDefinitionDSNImpl::GetBenefitDescription(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                        std::string_view Language, std::string_view TableCode,
+                                                        std::string_view Level, std::string_view TempTableCode,
+                                                        std::string& BnfDescr, std::string& TypeDescr,
+                                                        std::string& TypeDescrChanged) {
+    BnfDescr.clear();
+    TypeDescr.clear();
+    TypeDescrChanged.clear();
+    std::string code(TableCode);
+    const std::string member = code == "WDEF" || code == "TDCH" ? code : std::string();
+    if (!member.empty()) code = "WDFB";
+    std::string type;
+    const std::string descr = Trim(BenefitTexts(Language, code, Level, TempTableCode, type));
+    TypeDescrChanged = "N";
+    BnfDescr = descr;
+    if (TempTableCode.empty() || !code.empty()) {
+        const std::string replaced =
+            TPMExceptionRulesDSN::BenefitTypeDescr(DAOFQuote.BenefitDescription(), DAOFQuote.BenefitTermTypeTemp(),
+                                                   code, Language, TypeDescrChanged, DAOFQuote);
+        TypeDescr = replaced.empty() ? Trim(type) : replaced;
+    }
+    const bool english = Language == "English";
+    if (member == "WDEF")
+        BnfDescr = english ? "Funeral Benefit - Extended family" : "Begrafnisvoordeel - Uitgebreide familie";
+    else if (member == "TDCH")
+        BnfDescr = english ? "Funeral Benefit - Children" : "Begrafnisvoordeel - Kinders";
+    return BnfDescr + " " + TypeDescr;
+}
+
+std::string TPMDefinitionDSNImpl::GetBenefitDescription(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                        std::string_view Language, std::string_view TableCode,
+                                                        std::string_view Level, std::string_view TempTableCode,
+                                                        std::string& BnfDescr, std::string& TypeDescr) {
+    std::string changed;
+    return GetBenefitDescription(DAOFQuote, Language, TableCode, Level, TempTableCode, BnfDescr, TypeDescr, changed);
+}
+
+std::string TPMDefinitionDSNImpl::GetBenefitDescription(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                        std::string_view Language, std::string_view TableCode,
+                                                        std::string_view Level, std::string& BnfDescr,
+                                                        std::string& TypeDescr) {
+    return GetBenefitDescription(DAOFQuote, Language, TableCode, Level, "", BnfDescr, TypeDescr);
+}
+
+std::string TPMDefinitionDSNImpl::GetOnlyBnfDescription(std::string_view Language, std::string_view TableCode,
+                                                        std::string_view BnfLevel, std::string_view TempTableCode) {
+    std::string type;
+    return BenefitTexts(Language, TableCode, BnfLevel, TempTableCode, type);
+}
+
+std::string TPMDefinitionDSNImpl::GetBenefitDescription(std::string_view Language, std::string_view TableCode,
+                                                        std::string_view BnfLevel, std::string_view TmpTableCode) {
+    return GetOnlyBnfDescription(Language, TableCode, BnfLevel, TmpTableCode);
+}
+
+std::string TPMDefinitionDSNImpl::GetEducationDescr(std::int32_t EducLevel, std::string_view Language) {
+    return ReportDescr(EducLevel, 0, 1, 0, 0, Language, "", "", "", "");
+}
+std::string TPMDefinitionDSNImpl::GetGenderDescr(std::string_view Gender, std::string_view Language) {
+    return ReportDescr(0, 0, 1, 0, 0, Language, Gender, "", "", "");
+}
+std::string TPMDefinitionDSNImpl::GetMaritalStatusDescr(std::int32_t MStatus, std::string_view Gender,
+                                                        std::string_view Language) {
+    return ReportDescr(0, 0, 1, MStatus, 0, Language, Gender, "", "", "");
+}
+std::string TPMDefinitionDSNImpl::GetOccupationDescr(std::int32_t Occ, std::string_view Language) {
+    return ReportDescr(0, Occ, 1, 0, 0, Language, "", "", "", "");
+}
+std::string TPMDefinitionDSNImpl::GetPackageDescr(std::int32_t PackageCode, std::string_view Language) {
+    return ReportDescr(0, 0, PackageCode, 0, 0, Language, "", "", "", "");
+}
+std::string TPMDefinitionDSNImpl::GetPremiumGuaranteeDescr(std::string_view Code, std::string_view Language) {
+    return ReportDescr(0, 0, 1, 0, 0, Language, "", "", Code, "");
+}
+std::string TPMDefinitionDSNImpl::GetUnderwritingDescr(std::string_view Code, std::string_view Language) {
+    return ReportDescr(0, 0, 1, 0, 0, Language, "", Code, "", "");
+}
+std::string TPMDefinitionDSNImpl::GetTitleDescr(std::int32_t Title, std::string_view Language) {
+    return ReportDescr(0, 0, 1, 0, Title, Language, "", "", "", "T");
+}
+std::string TPMDefinitionDSNImpl::GetTitleAbrDescr(std::int32_t Title, std::string_view Language) {
+    return ReportDescr(0, 0, 1, 0, Title, Language, "", "", "", "A");
+}
+std::string TPMDefinitionDSNImpl::GetTaxStatusDescr(std::string_view TaxCode, std::string_view Language) {
+    return TPMStoredProcDSN::GetTaxDescrSPResult(Language, TaxCode);
 }
 
 std::string TPMDefinitionDSNImpl::GetFrequencyDescr(std::string_view Frequency, std::string_view Language) {

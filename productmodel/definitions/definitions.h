@@ -118,7 +118,35 @@ public:
                                 std::string_view Language, std::string_view Level, std::string& Code,
                                 std::string& Descr);
 
-    // Descriptions and the tariff date.
+    // Descriptions and the tariff date. The benefit description: the benefit's text, a
+    // blank and its type text (the exception rules' text where one applies); the two
+    // funeral members "WDEF" and "TDCH" are looked up as "WDFB" and shown with fixed texts.
+    static std::string GetBenefitDescription(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Language,
+                                             std::string_view TableCode, std::string_view Level,
+                                             std::string_view TempTableCode, std::string& BnfDescr,
+                                             std::string& TypeDescr, std::string& TypeDescrChanged);
+    static std::string GetBenefitDescription(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Language,
+                                             std::string_view TableCode, std::string_view Level,
+                                             std::string_view TempTableCode, std::string& BnfDescr,
+                                             std::string& TypeDescr);
+    static std::string GetBenefitDescription(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Language,
+                                             std::string_view TableCode, std::string_view Level,
+                                             std::string& BnfDescr, std::string& TypeDescr);
+    // The benefit's text without its type text (old-quote rows when the current ones have none).
+    static std::string GetOnlyBnfDescription(std::string_view Language, std::string_view TableCode,
+                                             std::string_view BnfLevel, std::string_view TempTableCode);
+    static std::string GetBenefitDescription(std::string_view Language, std::string_view TableCode,
+                                             std::string_view BnfLevel, std::string_view TmpTableCode);
+    static std::string GetEducationDescr(std::int32_t EducLevel, std::string_view Language);
+    static std::string GetGenderDescr(std::string_view Gender, std::string_view Language);
+    static std::string GetMaritalStatusDescr(std::int32_t MStatus, std::string_view Gender, std::string_view Language);
+    static std::string GetOccupationDescr(std::int32_t Occ, std::string_view Language);
+    static std::string GetPackageDescr(std::int32_t PackageCode, std::string_view Language);
+    static std::string GetPremiumGuaranteeDescr(std::string_view Code, std::string_view Language);
+    static std::string GetUnderwritingDescr(std::string_view Code, std::string_view Language);
+    static std::string GetTitleDescr(std::int32_t Title, std::string_view Language);
+    static std::string GetTitleAbrDescr(std::int32_t Title, std::string_view Language);
+    static std::string GetTaxStatusDescr(std::string_view TaxCode, std::string_view Language);
     static std::string GetFrequencyDescr(std::string_view Frequency, std::string_view Language);
     // The fee description of a code ("Afrikaans" the Afrikaans column); empty when none.
     static std::string GetTransferDescription(std::string_view Code, std::string_view Language);

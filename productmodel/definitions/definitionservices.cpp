@@ -27,6 +27,9 @@ bool TProductDefinitionsService::IsOptionPolicy(std::int32_t subcode) {
     return TPMDefinitionDSNImpl::IsOptionPolicy(subcode);
 }
 
+std::string TProductDefinitionsService::GetTitleAbrDescr(std::int32_t title, const std::string& language) {
+    return TPMDefinitionDSNImpl::GetTitleAbrDescr(title, language);
+}
 bool TProductDefinitionsService::GetProfessionalIndicator(std::int32_t occupation) {
     return TPMDefinitionDSNImpl::GetProfessionalIndicator(occupation);
 }

@@ -15,6 +15,7 @@ public:
     bool IsLongevityRider(const std::string& riderCode) override;
     bool IsOptionPolicy(std::int32_t insurableSubcode) override;
     bool GetProfessionalIndicator(std::int32_t occupation) override;
+    std::string GetTitleAbrDescr(std::int32_t title, const std::string& language) override;
     double GetUnderwritingVarnel(const std::string& intermediaryCode, const std::string& brokerageCode,
                                  const std::string& benefitTableCode) override;
     double GetProfitVarnel(const std::string& brokerCode, const std::string& brokerageCode,

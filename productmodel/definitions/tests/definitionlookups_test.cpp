@@ -170,6 +170,8 @@ TEST_F(LookupsTest, ServicesOfTheQuoteModel) {
     EXPECT_TRUE(definitions.IsLongevityRider("gaii"));
     EXPECT_TRUE(definitions.IsCriticalIllnessBenefit("HMWF"));
     EXPECT_TRUE(definitions.IsCriticalIllnessRiderBenefit("HATG"));
+    EXPECT_EQ(definitions.GetTitleAbrDescr(2, "English"), "Mrs");
+    EXPECT_TRUE(definitions.GetProfessionalIndicator(1));
     EXPECT_DOUBLE_EQ(definitions.GetUnderwritingVarnel("SG0001", "BH01", "DALF"), 0.02);
     EXPECT_DOUBLE_EQ(definitions.GetProfitVarnel("SG0001", "BH01", "DALF"), 0.10);
     EXPECT_THROW(definitions.GetCommissionUpfrontDefaultPercentage(), EQuoteServiceMissing);  // not ours yet
