@@ -114,12 +114,13 @@ TEST_F(FactorsTest, SmokerAndOccupationalAdjustmentsReadTheStlvRow) {
     TProductRow("WDLS").Set("prdsmkasq", TValue(47)).Set("prdodlseq", TValue(43)).Insert(pm_);
     TProductRow("WDLS").Set("prdfunopt", TValue("LEVL")).Set("prdsmkasq", TValue(57)).Set("prdodlseq", TValue(53))
         .Insert(pm_);
-    for (int seq : {47, 57})
+    // The rows of the other funding option and type come first in storage.
+    for (int seq : {57, 47})
         pm_.Insert("fpdsmkadpf", {{"smkseqnce", TValue(seq)}, {"smkrtedte", TValue("2021-09-01")},
                                   {"smkagenxb", TValue(40)}, {"smksmkind", TValue("S")},
                                   {"smkadjpct", TValue(seq == 47 ? 20.0 : 90.0)}});
-    for (auto [seq, type, pct] : {std::tuple{43, "BASE", 25.0}, std::tuple{43, "AIDS", 40.0},
-                                  std::tuple{53, "BASE", 90.0}})
+    for (auto [seq, type, pct] : {std::tuple{53, "BASE", 90.0}, std::tuple{43, "AIDS", 40.0},
+                                  std::tuple{43, "BASE", 25.0}})
         pm_.Insert("fpdocdispf", {{"odlseqnce", TValue(seq)}, {"odlrtedte", TValue("2021-09-01")},
                                   {"odlocccls", TValue("3")}, {"odldectyp", TValue(type)},
                                   {"odlbasrte", TValue(pct)}});
