@@ -1,5 +1,6 @@
 #include "foundation/dbcache.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@ struct TCacheState {
     std::mutex lock;
     std::unique_ptr<TMemIniFile> doc;
     bool enabled = false;
+    std::atomic<std::uint64_t> generation{0};
 };
 
 TCacheState& State() {
@@ -222,7 +224,10 @@ void TDBCache::ClearDBCache() {
     TCacheState& st = State();
     std::lock_guard<std::mutex> g(st.lock);
     if (st.doc) st.doc->Clear();
+    ++st.generation;
 }
+
+std::uint64_t TDBCache::Generation() { return State().generation.load(); }
 
 std::string TDBCache::FileName() { return PathJoin(Folders().sLogPath, "DBCache.ini"); }
 
@@ -256,6 +261,7 @@ void TDBCache::SetDBCacheValue(std::string_view UniqueName, std::string_view Uni
     std::lock_guard<std::mutex> g(st.lock);
     if (!st.enabled || !st.doc) return;
     st.doc->WriteString(EscapeName(UniqueName), FileKey(UniqueString), EscapeValue(Value));
+    ++st.generation;
 }
 
 bool TDBCache::GetDBCacheStringList(std::string_view UniqueName, std::string_view UniqueString,
@@ -318,6 +324,7 @@ void TDBCache::Initialize(bool deleteOnStartup, bool enabled) {
     std::lock_guard<std::mutex> g(st.lock);
     st.enabled = enabled;
     st.doc = std::move(doc);
+    ++st.generation;
 }
 
 void TDBCache::Initialize() {
@@ -330,6 +337,7 @@ void TDBCache::Finalize() {
     std::lock_guard<std::mutex> g(st.lock);
     st.doc.reset();
     st.enabled = false;
+    ++st.generation;
 }
 
 }  // namespace vx

@@ -7,6 +7,7 @@
 // country switch never answers with the other country's result. Keys and values
 // are escaped in the file, so every value reads back as it was written; the one
 // exception is the miss marker "55AA" itself, which reads as a miss.
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ public:
     // Forgets every entry (the file keeps them until the next save), for when the
     // product-model database is replaced while the program runs.
     static void ClearDBCache();
+    // Changes whenever an entry is written, the cache is cleared, started or closed:
+    // decoded answers kept beside the cache are valid while it stays the same.
+    static std::uint64_t Generation();
 
     // The value forms of the lookups.
     //

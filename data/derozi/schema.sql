@@ -171,12 +171,17 @@ CREATE TABLE fpdbasdtpf (
   basincidx REAL, basdecrte REAL
 );
 CREATE INDEX fpdbasdtpf_seq ON fpdbasdtpf (basseqnce, basrtedte, basagenxb);
+-- Covers a life's vector: the rows of one gender and smoker status lie together.
+CREATE INDEX fpdbasdtpf_life ON fpdbasdtpf (basseqnce, basrtedte, basgender, bassmkind, basagenxb, basincidx,
+                                            basdecrte);
 
 CREATE TABLE fpdaidstpf (
   aidseqnce INTEGER, aidrtedte TEXT, aidagenxb INTEGER, aidgender TEXT, aidclyear INTEGER,
   aidincidx REAL, aiddecrte REAL
 );
 CREATE INDEX fpdaidstpf_seq ON fpdaidstpf (aidseqnce, aidrtedte, aidagenxb);
+CREATE INDEX fpdaidstpf_life ON fpdaidstpf (aidseqnce, aidrtedte, aidgender, aidagenxb, aidclyear, aidincidx,
+                                            aiddecrte);
 
 CREATE TABLE fpdphibopf (
   pboseqnce INTEGER, pbortedte TEXT, pboagenxb INTEGER, pboescrte REAL, pboretage INTEGER,

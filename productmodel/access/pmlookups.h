@@ -136,6 +136,41 @@ public:
                                    std::int32_t K, std::int32_t LifeANB);
     static double LookupROPRate(std::int32_t ANB, std::int32_t MainPackagecode, std::string_view TableCode,
                                 std::string_view MainFundingOption, std::string_view MainTableCode);
+    // Decrement rates, one per age from ANB. The base and AIDS rates are interpolated
+    // between the tabled income indices either side of the (unrounded) income index,
+    // from the earliest rate set on or after the tariff; each cached per argument and
+    // country, the three vectors together.
+    static TDoubleArray LookupDecrementRates(std::int32_t ANB, std::int32_t OutTerm, std::int32_t PackageCode,
+                                             double IncomeIndex, std::string_view BenefitTableCode,
+                                             std::string_view Gender, std::string_view SmokingStatus,
+                                             std::string_view FundingOption, TDoubleArray& BaseQ,
+                                             TDoubleArray& LowBaseQ, TDoubleArray& LowIndex);
+    // Along the birth cohort from 2002; ages past the table's last year take that
+    // year's rates, and BaseQ is padded to the length of NaturalQ.
+    static TDoubleArray LookupADISDecrementRates(std::int32_t OutTerm, std::int32_t ANB, std::int32_t CalenderYear,
+                                                 std::int32_t PackageCode, double IncomeIndex,
+                                                 std::string_view BenefitTableCode, std::string_view Gender,
+                                                 std::string_view FundingOption, const TDoubleArray& NaturalQ,
+                                                 TDoubleArray& BaseQ, TDoubleArray& LowBaseQ, TDoubleArray& LowIndex);
+    static TDoubleArray LookupPHIBaseDecrementalRates(std::string_view MainGrowthTypeCode,
+                                                      std::string_view BenefitTableCode, std::string_view FundingOption,
+                                                      std::int32_t PHIRetirementAge, std::int32_t PHIWaitingPeriod,
+                                                      std::int32_t ANB, std::int32_t PackageCode,
+                                                      std::int32_t BenefitTerm, double PHIEscalationRate,
+                                                      TDoubleArray& BaseQ);
+    static TDoubleArray LookupPHIFUPRDecementalRates(std::string_view BenefitTableCode,
+                                                     std::string_view MainGrowthTypeCode, std::string_view Gender,
+                                                     std::string_view FundingOption, std::string_view SmokingStatus,
+                                                     std::int32_t PackageCode, std::int32_t ANB,
+                                                     std::int32_t BenefitTerm, double PHIEscalationRate,
+                                                     double IncomeIndex, TDoubleArray& BaseQ, TDoubleArray& LowBaseQ,
+                                                     TDoubleArray LowIndex);
+    static TDoubleArray LookupPHITIRPDecrementRates(std::string_view FundingOption, std::string_view BenefitTableCode,
+                                                    std::string_view MainGrowthTypeCode, std::int32_t PackageCode,
+                                                    std::int32_t PHIWaitingPeriod, std::int32_t PHIRetirementAge,
+                                                    std::int32_t PHIPaymentTerm, std::int32_t ANB,
+                                                    std::int32_t BenefitTerm, double PHIEscalationRate,
+                                                    TDoubleArray& BaseQ, std::int32_t PaymentTerm);
 };
 
 }  // namespace vx
