@@ -111,7 +111,7 @@ BENCHMARK(BM_RiderPropertyWriteChanged);
 // riders, links and both qx tables.
 void BM_ChangeCurrentBenefit(benchmark::State& state) {
     TQuote q(static_cast<int>(state.range(0)));
-    TMemTable& benefits = q.quote.Benefits->ClientDataSet();
+    TMemTable& benefits = q.quote.Table(TQuoteTable::Benefits)->ClientDataSet();
     int rec = 1;
     for (auto _ : state) {
         rec = rec == 1 ? 3 : 1;
@@ -123,7 +123,7 @@ BENCHMARK(BM_ChangeCurrentBenefit)->ArgName("lives")->Arg(3)->Arg(30);
 // A change of life: benefits, riders, links and qx rows re-filtered.
 void BM_ChangeCurrentLife(benchmark::State& state) {
     TQuote q(static_cast<int>(state.range(0)));
-    TMemTable& roles = q.quote.LifeRole->ClientDataSet();
+    TMemTable& roles = q.quote.Table(TQuoteTable::LifeRole)->ClientDataSet();
     int rec = 1;
     for (auto _ : state) {
         rec = rec == 1 ? 3 : 1;
@@ -137,9 +137,9 @@ void BM_WalkQuote(benchmark::State& state) {
     TQuote q(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         TQuotePositionGuard guard(q.quote);
-        TMemTable& roles = q.quote.LifeRole->ClientDataSet();
+        TMemTable& roles = q.quote.Table(TQuoteTable::LifeRole)->ClientDataSet();
         for (roles.First(); !roles.Eof(); roles.Next()) {
-            TMemTable& benefits = q.quote.Benefits->ClientDataSet();
+            TMemTable& benefits = q.quote.Table(TQuoteTable::Benefits)->ClientDataSet();
             for (benefits.First(); !benefits.Eof(); benefits.Next()) benchmark::DoNotOptimize(q.quote.BenefitInsuredAmount());
         }
     }

@@ -36,8 +36,8 @@ struct TQuote {
 
 void BM_InsertLifeWithRole(benchmark::State& state) {
     TQuote q;
-    TMemTable& lives = q.quote.LifeAssureds->ClientDataSet();
-    TMemTable& roles = q.quote.LifeRole->ClientDataSet();
+    TMemTable& lives = q.quote.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+    TMemTable& roles = q.quote.Table(TQuoteTable::LifeRole)->ClientDataSet();
     for (auto _ : state) {
         q.quote.InsertLifeAssuredWithNumber("9001");
         q.quote.InsertLifeRoleWithNumber(q.quote.LifeAssuredSeqNo());

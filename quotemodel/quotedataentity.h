@@ -585,40 +585,22 @@ public:
     // changed, so that the adviser can be told.
     int FixMedicalQuestionCodes();
 
-    // Members (see the field list of the model).
-    std::unique_ptr<TDoesLifeHaveMainBenefitsCache> DoesLifeHaveMainBenefitsCache;
-    std::unique_ptr<quotetables::TApplicants> Applicants;
-    quotetables::TLifeRole* QuoteClientLifeRole = nullptr;  // the same object as LifeRole
-    std::unique_ptr<quotetables::TApplicantLifeRole> QuoteClientApplicantRole;
-    std::unique_ptr<quotetables::TLifeRole> LifeRole;
-    std::unique_ptr<quotetables::TLifeAssureds> LifeAssureds;
-    std::unique_ptr<quotetables::TBenefits> Benefits;
-    std::unique_ptr<quotetables::TRiderBenefits> RiderBenefits;
-    std::unique_ptr<quotetables::TLinkedBenefits> LinkedBenefits;
-    std::unique_ptr<quotetables::TBenefitQXValues> BenefitQXValues;
-    std::unique_ptr<quotetables::TRiderQXValues> RiderQXValues;
-    std::unique_ptr<quotetables::TLMRQuote> LMRQuote;
-    std::unique_ptr<quotetables::TQuote> Quote;
-    std::unique_ptr<quotetables::TDOC> DOC;
-    std::unique_ptr<TStringList> PremiumPayerDetails;
-    std::unique_ptr<TStringList> Beneficiaries;
-    std::unique_ptr<TStringList> RPAR2_RecommendationReasons;
-    std::unique_ptr<TStringList> RPAR2_ReplacementReasons;
-    std::unique_ptr<TStringList> FastTrackInterActive;
-    std::unique_ptr<TStringList> FastTrackIndividualQuestions;
-    std::unique_ptr<TStringList> FastTrackMedicalQuestions;
-    bool FIsFastTrack = false;
-    std::unique_ptr<TStringList> FastTrackAcceptance;
-    std::unique_ptr<TStringList> FastTrackNurseBooking;
-    std::unique_ptr<TStringList> FullApplication;
-    std::unique_ptr<TStringList> CommisionSplit;
-    std::unique_ptr<TArrayMainBenefits> ValidMainBnft;
-    std::unique_ptr<TArrayRiderBenefits> ValidRiderBnft;
-    std::unique_ptr<TArrayRiderToRider> ValidRdrToRdr;
-    std::unique_ptr<TArrayProductToProduct> ValidPrdToPrd;
-    std::unique_ptr<TStringList> Frequency;
-    std::unique_ptr<TStringList> TaxStatusList;
-    bool SalaryHasChanged = false;
+    // The quote's tables are reached through Table(), its application stores through
+    // Store(); the other members through these.
+    // nullptr after CleanupAndFreeDAO, like the tables.
+    TArrayMainBenefits* ValidMainBenefits() const { return ValidMainBnft.get(); }
+    TArrayRiderBenefits* ValidRiderBenefits() const { return ValidRiderBnft.get(); }
+    TArrayRiderToRider* ValidRiderToRider() const { return ValidRdrToRdr.get(); }
+    TArrayProductToProduct* ValidProductToProduct() const { return ValidPrdToPrd.get(); }
+    TStringList* FrequencyList() const { return Frequency.get(); }
+    TStringList* TaxStatuses() const { return TaxStatusList.get(); }
+    const TDoesLifeHaveMainBenefitsCache* MainBenefitsMemo() const { return DoesLifeHaveMainBenefitsCache.get(); }
+    bool SalaryChanged() const { return SalaryHasChanged; }
+    void SetSalaryChanged(bool value) { SalaryHasChanged = value; }
+    // The flag as a quote file holds it, whether or not the quote is locked.
+    void LoadIsFastTrack(bool value) { FIsFastTrack = value; }
+
+    // Events.
     TOnClearCalculatedValues OnClearCalculatedValues;
     TOnInsertLifeAssured OnInsertLifeAssured;
     TOnLifeAssuredRemoved OnLifeAssuredRemoved;
@@ -661,6 +643,41 @@ private:
     void ResetCascadeFromLifeRole();
     int CurrentNumber(TQuoteTable t, std::string_view column) const;
     bool SelectInTable(TQuoteTable t, std::string_view column, const std::string& value);
+
+    // Tables, stores and lists (see the field list of the model).
+    std::unique_ptr<TDoesLifeHaveMainBenefitsCache> DoesLifeHaveMainBenefitsCache;
+    std::unique_ptr<quotetables::TApplicants> Applicants;
+    quotetables::TLifeRole* QuoteClientLifeRole = nullptr;  // the same object as LifeRole
+    std::unique_ptr<quotetables::TApplicantLifeRole> QuoteClientApplicantRole;
+    std::unique_ptr<quotetables::TLifeRole> LifeRole;
+    std::unique_ptr<quotetables::TLifeAssureds> LifeAssureds;
+    std::unique_ptr<quotetables::TBenefits> Benefits;
+    std::unique_ptr<quotetables::TRiderBenefits> RiderBenefits;
+    std::unique_ptr<quotetables::TLinkedBenefits> LinkedBenefits;
+    std::unique_ptr<quotetables::TBenefitQXValues> BenefitQXValues;
+    std::unique_ptr<quotetables::TRiderQXValues> RiderQXValues;
+    std::unique_ptr<quotetables::TLMRQuote> LMRQuote;
+    std::unique_ptr<quotetables::TQuote> Quote;
+    std::unique_ptr<quotetables::TDOC> DOC;
+    std::unique_ptr<TStringList> PremiumPayerDetails;
+    std::unique_ptr<TStringList> Beneficiaries;
+    std::unique_ptr<TStringList> RPAR2_RecommendationReasons;
+    std::unique_ptr<TStringList> RPAR2_ReplacementReasons;
+    std::unique_ptr<TStringList> FastTrackInterActive;
+    std::unique_ptr<TStringList> FastTrackIndividualQuestions;
+    std::unique_ptr<TStringList> FastTrackMedicalQuestions;
+    bool FIsFastTrack = false;
+    std::unique_ptr<TStringList> FastTrackAcceptance;
+    std::unique_ptr<TStringList> FastTrackNurseBooking;
+    std::unique_ptr<TStringList> FullApplication;
+    std::unique_ptr<TStringList> CommisionSplit;
+    std::unique_ptr<TArrayMainBenefits> ValidMainBnft;
+    std::unique_ptr<TArrayRiderBenefits> ValidRiderBnft;
+    std::unique_ptr<TArrayRiderToRider> ValidRdrToRdr;
+    std::unique_ptr<TArrayProductToProduct> ValidPrdToPrd;
+    std::unique_ptr<TStringList> Frequency;
+    std::unique_ptr<TStringList> TaxStatusList;
+    bool SalaryHasChanged = false;
 
     bool bChanged = false;
     bool bBirtdayExceptionDateWarningDisplayed = false;

@@ -171,12 +171,14 @@ namespace {
 // Deletes the riders of every benefit of every life that the test picks, with the
 // qx rows of the benefit's riders; every benefit walked loses its calculated values.
 void RemoveRidersWhere(TKDesignerQuoteDataEntity& q, const std::function<bool()>& remove) {
-    if (!q.LifeRole || !q.Benefits || !q.RiderBenefits || !q.LifeAssureds) return;
-    const TBookmark role = q.LifeRole->GetBookmark();
-    const TBookmark life = q.LifeAssureds->GetBookmark();
-    TMemTable& roles = q.LifeRole->ClientDataSet();
-    TMemTable& benefits = q.Benefits->ClientDataSet();
-    TMemTable& riders = q.RiderBenefits->ClientDataSet();
+    if (!q.Table(TQuoteTable::LifeRole) || !q.Table(TQuoteTable::Benefits) || !q.Table(TQuoteTable::RiderBenefits) ||
+        !q.Table(TQuoteTable::LifeAssureds))
+        return;
+    const TBookmark role = q.Table(TQuoteTable::LifeRole)->GetBookmark();
+    const TBookmark life = q.Table(TQuoteTable::LifeAssureds)->GetBookmark();
+    TMemTable& roles = q.Table(TQuoteTable::LifeRole)->ClientDataSet();
+    TMemTable& benefits = q.Table(TQuoteTable::Benefits)->ClientDataSet();
+    TMemTable& riders = q.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
     for (roles.First(); !roles.Eof(); roles.Next()) {
         for (benefits.First(); !benefits.Eof(); benefits.Next()) {
             for (riders.First(); !riders.Eof();) {
@@ -191,8 +193,8 @@ void RemoveRidersWhere(TKDesignerQuoteDataEntity& q, const std::function<bool()>
         }
     }
     q.ClearCalculatedTotalValues();
-    q.LifeRole->GotoBookmark(role);
-    q.LifeAssureds->GotoBookmark(life);
+    q.Table(TQuoteTable::LifeRole)->GotoBookmark(role);
+    q.Table(TQuoteTable::LifeAssureds)->GotoBookmark(life);
 }
 
 }  // namespace
@@ -284,9 +286,9 @@ static double FuneralTotal(TKDesignerQuoteDataEntity& q, bool IgnoreZeroResults,
                            double (TKDesignerQuoteDataEntity::*value)() const) {
     double total = (q.*value)();
     if (total == 0 && !IgnoreZeroResults) return 0;
-    if (!q.LinkedBenefits) return total;
+    if (!q.Table(TQuoteTable::LinkedBenefits)) return total;
     TQuotePositionGuard guard(q);
-    TMemTable& links = q.LinkedBenefits->ClientDataSet();
+    TMemTable& links = q.Table(TQuoteTable::LinkedBenefits)->ClientDataSet();
     for (links.First(); !links.Eof(); links.Next()) {
         const std::string life = q.LinkedBenefitClientSeqNo(), benefit = q.LinkedBenefitLinkedBenefitSeqNo();
         bool zero = false;

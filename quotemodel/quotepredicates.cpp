@@ -42,10 +42,10 @@ bool AnyRow(TBaseDataEntity* e, F&& test) {
 // Walks every benefit of every life (through the life roles); stops when visit says so.
 template <class F>
 static bool AnyBenefitOfQuote(TKDesignerQuoteDataEntity& q, F&& visit) {
-    if (!q.LifeRole || !q.Benefits) return false;
+    if (!q.Table(TQuoteTable::LifeRole) || !q.Table(TQuoteTable::Benefits)) return false;
     TQuotePositionGuard guard(q);
-    TMemTable& roles = q.LifeRole->ClientDataSet();
-    TMemTable& benefits = q.Benefits->ClientDataSet();
+    TMemTable& roles = q.Table(TQuoteTable::LifeRole)->ClientDataSet();
+    TMemTable& benefits = q.Table(TQuoteTable::Benefits)->ClientDataSet();
     for (roles.First(); !roles.Eof(); roles.Next())
         for (benefits.First(); !benefits.Eof(); benefits.Next())
             if (visit()) return true;
@@ -164,7 +164,7 @@ double TKDesignerQuoteDataEntity::SetSpecifiedClaimEventEnhacerBenefitAmount(TKD
     const char* rider = ABenefitCode == "SAWF" ? "HAWF" : ABenefitCode == "SATF" ? "HATF" : nullptr;
     if (!rider) return 0;
     double amount = 0;
-    AnyRow(DAOFQuote.RiderBenefits.get(), [&] {
+    AnyRow(DAOFQuote.Table(TQuoteTable::RiderBenefits), [&] {
         if (DAOFQuote.RiderBenefitDescription() != rider) return false;
         amount = DAOFQuote.RiderInsuredAmount();
         return true;

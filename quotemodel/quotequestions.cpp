@@ -44,10 +44,10 @@ bool AnyVisibleRow(TBaseDataEntity* e, F&& test) {
 // saved and restored; stops when visit says so.
 template <class F>
 bool AnyBenefitOfQuote(TKDesignerQuoteDataEntity& q, F&& visit) {
-    if (!q.LifeRole || !q.Benefits) return false;
+    if (!q.Table(TQuoteTable::LifeRole) || !q.Table(TQuoteTable::Benefits)) return false;
     TQuotePositionGuard guard(q);
-    TMemTable& roles = q.LifeRole->ClientDataSet();
-    TMemTable& benefits = q.Benefits->ClientDataSet();
+    TMemTable& roles = q.Table(TQuoteTable::LifeRole)->ClientDataSet();
+    TMemTable& benefits = q.Table(TQuoteTable::Benefits)->ClientDataSet();
     for (roles.First(); !roles.Eof(); roles.Next())
         for (benefits.First(); !benefits.Eof(); benefits.Next())
             if (visit()) return true;
@@ -57,10 +57,10 @@ bool AnyBenefitOfQuote(TKDesignerQuoteDataEntity& q, F&& visit) {
 // The same walk through the lives table.
 template <class F>
 bool AnyBenefitOfLives(TKDesignerQuoteDataEntity& q, F&& visit) {
-    if (!q.LifeAssureds || !q.Benefits) return false;
+    if (!q.Table(TQuoteTable::LifeAssureds) || !q.Table(TQuoteTable::Benefits)) return false;
     TQuotePositionGuard guard(q);
-    TMemTable& lives = q.LifeAssureds->ClientDataSet();
-    TMemTable& benefits = q.Benefits->ClientDataSet();
+    TMemTable& lives = q.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+    TMemTable& benefits = q.Table(TQuoteTable::Benefits)->ClientDataSet();
     for (lives.First(); !lives.Eof(); lives.Next())
         for (benefits.First(); !benefits.Eof(); benefits.Next())
             if (visit()) return true;

@@ -31,7 +31,7 @@ void ClearColumns(TMemTable& ds, std::initializer_list<std::string_view> columns
 }
 
 void WriteBenefitColumn(TKDesignerQuoteDataEntity& q, std::string_view column, const TValue& value) {
-    if (HasRow(q.Benefits.get())) WriteColumn(q.Benefits->ClientDataSet(), column, value);
+    if (HasRow(q.Table(TQuoteTable::Benefits))) WriteColumn(q.Table(TQuoteTable::Benefits)->ClientDataSet(), column, value);
 }
 
 void ClearColumnOf(TBaseDataEntity* e, std::string_view column) {

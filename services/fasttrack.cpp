@@ -123,7 +123,7 @@ TDocJson Benefit(const Tbenefit& b) {
     return j;
 }
 
-std::string StoreValue(const std::unique_ptr<TStringList>& store, const std::string& key) {
+std::string StoreValue(const TStringList* store, const std::string& key) {
     return store ? store->Values(key) : std::string();
 }
 
@@ -183,7 +183,7 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
     holder->percentage = 100;
     if (CountryState().CurrentCountry == 0) {
         auto readDate = [&](const std::string& key) {
-            const std::string t = StoreValue(q.FastTrackAcceptance, key);
+            const std::string t = StoreValue(q.Store(TQuoteStore::FastTrackAcceptance), key);
             double v = 0;
             return t.empty() || !TryStrToFloat(t, v) ? 0.0 : v;
         };
@@ -207,8 +207,8 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
     benefit->benefitId = 1;
 
     auto& players = root.policy.roleplayers;
-    if (q.LifeAssureds) {
-        TMemTable& lives = q.LifeAssureds->ClientDataSet();
+    if (q.Table(TQuoteTable::LifeAssureds)) {
+        TMemTable& lives = q.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
         for (lives.First(); !lives.Eof(); lives.Next()) {
             auto r = std::make_unique<TrolePlayer>();
             r->sourcetype = TRolePlayerSourceType::uLifeAssured;
@@ -239,7 +239,7 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
             mail->emailAddress = q.LifeAssuredEMail();
             r->emails.push_back(std::move(mail));
             // The premium payer's answer, as the insurer's fast-track form reads it.
-            r->politicallyExposed = StoreValue(q.PremiumPayerDetails, "POLITICALLY_EXPOSED") != "N";
+            r->politicallyExposed = StoreValue(q.Store(TQuoteStore::PremiumPayerDetails), "POLITICALLY_EXPOSED") != "N";
             r->gender = q.LifeAssuredGender() == "M" ? "Male" : "Female";
             r->idNumber = q.LifeAssuredID();
             r->firstName = q.LifeAssuredFirstName();
@@ -247,13 +247,13 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
             r->initials = FirstChar(Trim(q.LifeAssuredFirstName()));
             const std::string second = Trim(q.LifeAssuredSecondName());
             if (!second.empty()) r->initials += FirstChar(second);
-            if (StoreValue(q.FullApplication, A + "_rbSection1ContractEnglish") == "TRUE") r->language = "English";
-            if (StoreValue(q.FullApplication, A + "_rbSection1ContractAfrikaans") == "TRUE") r->language = "Afrikaans";
+            if (StoreValue(q.Store(TQuoteStore::FullApplication), A + "_rbSection1ContractEnglish") == "TRUE") r->language = "English";
+            if (StoreValue(q.Store(TQuoteStore::FullApplication), A + "_rbSection1ContractAfrikaans") == "TRUE") r->language = "Afrikaans";
             players.push_back(std::move(r));
         }
     }
 
-    for (int i = 0; !StoreValue(q.Beneficiaries, "NAME" + std::to_string(i)).empty(); ++i) {
+    for (int i = 0; !StoreValue(q.Store(TQuoteStore::Beneficiaries), "NAME" + std::to_string(i)).empty(); ++i) {
         const std::string n = std::to_string(i);
         auto r = std::make_unique<TrolePlayer>();
         r->sourcetype = TRolePlayerSourceType::uBeneficiary;
@@ -261,20 +261,20 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
         r->roleplayertype = "natural";
         r->natural = true;
         r->politicallyExposed = false;
-        r->idNumber = StoreValue(q.Beneficiaries, "ID" + n);
-        r->firstName = StoreValue(q.Beneficiaries, "NAME" + n);
-        r->surname = StoreValue(q.Beneficiaries, "SURNAME" + n);
+        r->idNumber = StoreValue(q.Store(TQuoteStore::Beneficiaries), "ID" + n);
+        r->firstName = StoreValue(q.Store(TQuoteStore::Beneficiaries), "NAME" + n);
+        r->surname = StoreValue(q.Store(TQuoteStore::Beneficiaries), "SURNAME" + n);
         auto b = std::make_unique<Tbeneficiary>();
         b->rolePlayerId = r->rolePlayerId;
-        b->percentageShare = WholeOrRaise("PERCENTAGE" + n, StoreValue(q.Beneficiaries, "PERCENTAGE" + n));
-        b->policyHolderRelationship.relationshipCode = StoreValue(q.Beneficiaries, "RELATIONSHIP" + n);
+        b->percentageShare = WholeOrRaise("PERCENTAGE" + n, StoreValue(q.Store(TQuoteStore::Beneficiaries), "PERCENTAGE" + n));
+        b->policyHolderRelationship.relationshipCode = StoreValue(q.Store(TQuoteStore::Beneficiaries), "RELATIONSHIP" + n);
         b->policyHolderRelationship.policyHolder.rolePlayerId = "1";
         b->policyHolderRelationship.policyHolder.percentage = 100;
         benefit->beneficiaries.push_back(std::move(b));
         players.push_back(std::move(r));
     }
 
-    auto ppd = [&](const char* key) { return Trim(StoreValue(q.PremiumPayerDetails, key)); };
+    auto ppd = [&](const char* key) { return Trim(StoreValue(q.Store(TQuoteStore::PremiumPayerDetails), key)); };
     TPremiumPayer& payer = root.policy.premiumPayer;
     payer.rolePlayerId = "1";
     payer.accountHolderSurname = ppd("ACCOUNT_HOLDER_SURNAME");
@@ -286,8 +286,8 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
     payer.deductionDay = WholeOrRaise("DEDUCTION_DATE", ppd("DEDUCTION_DATE"));
 
     std::string smoking, drinking;
-    if (q.FastTrackMedicalQuestions) {
-        const TStringList& m = *q.FastTrackMedicalQuestions;
+    if (q.Store(TQuoteStore::FastTrackMedicalQuestions)) {
+        const TStringList& m = *q.Store(TQuoteStore::FastTrackMedicalQuestions);
         static const std::pair<const char*, const char*> kSmoking[] = {{"HAVE NOT SMOKED", "0"},
                                                                        {"1 - 10 PER DAY", "1"},
                                                                        {"11 - 20 PER DAY", "11"},
@@ -320,8 +320,8 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
         life->underwritingDetail.weight = q.LifeAssuredWeight();
         life->underwritingDetail.smokingHabit = smoking;
         life->underwritingDetail.alcoholHabit = drinking;
-        if (q.FastTrackMedicalQuestions) {
-            const TStringList& m = *q.FastTrackMedicalQuestions;
+        if (q.Store(TQuoteStore::FastTrackMedicalQuestions)) {
+            const TStringList& m = *q.Store(TQuoteStore::FastTrackMedicalQuestions);
             for (int i = 0; i < m.Count(); ++i) {
                 const std::string name = m.Names(i);
                 if (name.rfind("_", 0) == 0) continue;
@@ -332,7 +332,7 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
                 life->underwritingDetail.underwritingQuestionAndAnswers.push_back(std::move(qa));
             }
         }
-        auto fti = [&](const std::string& key) { return Trim(StoreValue(q.FastTrackInterActive, key)); };
+        auto fti = [&](const std::string& key) { return Trim(StoreValue(q.Store(TQuoteStore::FastTrackInterActive), key)); };
         life->vehicleInsurance.vehicleAccidentClaimsInThreeYears = fti("VECHILE_INSURANCE_CLAIM_" + S) != "N";
         life->vehicleInsurance.distanceTravelledByRoadLastYear = StrToIntDef(fti("DISTANCE_TRAVELLED_" + S), 0);
         life->vehicleInsurance.vehicleShortTermInsurance = fti("KSTI_DRIVER_" + S) != "N";

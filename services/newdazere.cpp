@@ -19,7 +19,7 @@ namespace {
 // ---------------------------------------------------------------------------------
 // Reading the quote's stores
 
-std::string StoreValue(const std::unique_ptr<TStringList>& store, const std::string& key) {
+std::string StoreValue(const TStringList* store, const std::string& key) {
     return store ? store->Values(key) : std::string();
 }
 
@@ -29,9 +29,9 @@ class TAnswers {
 public:
     TAnswers(TKDesignerQuoteDataEntity& q, std::string seq) : q_(q), seq_(std::move(seq)) {}
     std::string operator[](const std::string& control) const { return Raw(seq_ + "_" + control); }
-    std::string Raw(const std::string& key) const { return StoreValue(q_.FullApplication, key); }
+    std::string Raw(const std::string& key) const { return StoreValue(q_.Store(TQuoteStore::FullApplication), key); }
     void SetRaw(const std::string& key, const std::string& value) const {
-        if (q_.FullApplication) q_.FullApplication->SetValues(key, value);
+        if (q_.Store(TQuoteStore::FullApplication)) q_.Store(TQuoteStore::FullApplication)->SetValues(key, value);
     }
     bool IsOne(const std::string& c) const { return (*this)[c] == "1"; }
     bool IsTrue(const std::string& c) const { return (*this)[c] == "TRUE"; }
@@ -84,10 +84,10 @@ void LogNotFound(const char* method, const std::string& id) {
 class TApplicantPositionGuard {
 public:
     explicit TApplicantPositionGuard(TKDesignerQuoteDataEntity& q) : q_(q) {
-        if (q_.Applicants) mark_ = q_.Applicants->GetBookmark();
+        if (q_.Table(TQuoteTable::Applicants)) mark_ = q_.Table(TQuoteTable::Applicants)->GetBookmark();
     }
     ~TApplicantPositionGuard() {
-        if (q_.Applicants && !mark_.empty()) q_.Applicants->GotoBookmark(mark_);
+        if (q_.Table(TQuoteTable::Applicants) && !mark_.empty()) q_.Table(TQuoteTable::Applicants)->GotoBookmark(mark_);
     }
 
 private:
@@ -168,7 +168,7 @@ std::string DOBFromSAID(const std::string& id) {
 TDocJson ConsentArray(TKDesignerQuoteDataEntity& q) {
     const std::string a = q.ApplicantSeqNo();
     auto readDate = [&](const std::string& key) {
-        const std::string t = StoreValue(q.FastTrackAcceptance, key);
+        const std::string t = StoreValue(q.Store(TQuoteStore::FastTrackAcceptance), key);
         double v = 0;
         return t.empty() || !TryStrToFloat(t, v) ? 0.0 : v;
     };
@@ -211,15 +211,15 @@ std::string TInsuranceCompanies::GetInsuranceCompanyCode(int index) {
 
 bool TCommisionSplitHelper::DoesAdvisorExist(TKDesignerQuoteDataEntity& quote, const std::string& adviserCode,
                                              const std::string& houseCode) {
-    if (adviserCode.empty() || houseCode.empty() || !quote.CommisionSplit) return false;
-    return quote.CommisionSplit->Values(adviserCode + "_BROKERCODE") == adviserCode &&
-           quote.CommisionSplit->Values(adviserCode + "_HOUSECODE") == houseCode;
+    if (adviserCode.empty() || houseCode.empty() || !quote.Store(TQuoteStore::CommisionSplit)) return false;
+    return quote.Store(TQuoteStore::CommisionSplit)->Values(adviserCode + "_BROKERCODE") == adviserCode &&
+           quote.Store(TQuoteStore::CommisionSplit)->Values(adviserCode + "_HOUSECODE") == houseCode;
 }
 
 std::vector<std::string> TCommisionSplitHelper::GetAdvisorCodes(TKDesignerQuoteDataEntity& quote) {
     std::vector<std::string> codes;
-    if (!quote.CommisionSplit) return codes;
-    TStringList& split = *quote.CommisionSplit;
+    if (!quote.Store(TQuoteStore::CommisionSplit)) return codes;
+    TStringList& split = *quote.Store(TQuoteStore::CommisionSplit);
     std::vector<std::string> all;
     const std::string suffix = "_BROKERCODE";
     for (int i = 0; i < split.Count(); ++i) {
@@ -246,16 +246,16 @@ std::vector<std::string> TCommisionSplitHelper::GetAdvisorCodes(TKDesignerQuoteD
 }
 
 double TCommisionSplitHelper::GetBrokerCommSplit(TKDesignerQuoteDataEntity& quote, const std::string& adviserCode) {
-    if (!quote.CommisionSplit) return 0;
-    return StrToFloatTolerant(quote.CommisionSplit->Values(adviserCode + "_COMSPLIT"), 0);
+    if (!quote.Store(TQuoteStore::CommisionSplit)) return 0;
+    return StrToFloatTolerant(quote.Store(TQuoteStore::CommisionSplit)->Values(adviserCode + "_COMSPLIT"), 0);
 }
 
 std::string TCommisionSplitHelper::GetBrokerHouseCode(TKDesignerQuoteDataEntity& quote, const std::string& code) {
-    return StoreValue(quote.CommisionSplit, code + "_HOUSECODE");
+    return StoreValue(quote.Store(TQuoteStore::CommisionSplit), code + "_HOUSECODE");
 }
 
 std::string TCommisionSplitHelper::GetBrokerRefNo(TKDesignerQuoteDataEntity& quote, const std::string& code) {
-    return StoreValue(quote.CommisionSplit, code + "_ZORUREF");
+    return StoreValue(quote.Store(TQuoteStore::CommisionSplit), code + "_ZORUREF");
 }
 
 // ---------------------------------------------------------------------------------
@@ -265,7 +265,7 @@ TRolePlayerIDLookupList TNewDazereClass::BuildRolePlayerIDLookupList(const TDocJ
                                                                      TKDesignerQuoteDataEntity& q) {
     TRolePlayerIDLookupList list;
     const TDocJson* players = Member(application, "roleplayers");
-    if (!NonEmptyArray(players) || !q.LifeAssureds || !q.Applicants) return list;
+    if (!NonEmptyArray(players) || !q.Table(TQuoteTable::LifeAssureds) || !q.Table(TQuoteTable::Applicants)) return list;
     TQuotePositionGuard guard(q);
     TApplicantPositionGuard applicantGuard(q);
     auto has = [&](const std::string& name) {
@@ -276,8 +276,8 @@ TRolePlayerIDLookupList TNewDazereClass::BuildRolePlayerIDLookupList(const TDocJ
         list.emplace_back(name, value);
         return true;
     };
-    TMemTable& lives = q.LifeAssureds->ClientDataSet();
-    TMemTable& applicants = q.Applicants->ClientDataSet();
+    TMemTable& lives = q.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+    TMemTable& applicants = q.Table(TQuoteTable::Applicants)->ClientDataSet();
     for (const TDocJson& rp : *players) {
         const std::string id = DocText(rp, "rolePlayerId");
         const bool natural = DocText(rp, "type") == "natural";
@@ -637,7 +637,7 @@ std::string TNewDazereClass::LifeUnderwritingToJSON(TKDesignerQuoteDataEntity& q
         v.FDistanceTravelledByRoadLastYear = 30000;
         v.FVehicleShortTermInsurance = false;
         v.FRegularDriver = false;
-        const std::string d = StoreValue(q.FastTrackInterActive, "APPLY_DISCOUNT_" + S);
+        const std::string d = StoreValue(q.Store(TQuoteStore::FastTrackInterActive), "APPLY_DISCOUNT_" + S);
         v.FDiscountType = d == "I" ? "INCREASE_COVER" : d == "R" ? "REDUCE_PREMIUM" : "";
     } else {
         dropVehicle = true;
@@ -1027,7 +1027,7 @@ std::string TNewDazereClass::SetPolicyInfo(TKDesignerQuoteDataEntity& q, const s
 }
 
 std::string TNewDazereClass::NewPremiumPayer(TKDesignerQuoteDataEntity& q) {
-    auto ppd = [&](const char* key) { return StoreValue(q.PremiumPayerDetails, key); };
+    auto ppd = [&](const char* key) { return StoreValue(q.Store(TQuoteStore::PremiumPayerDetails), key); };
     TPremiumPayerClass payer;
     payer.FAccountNumber = ppd("ACCOUNT_NUMBER");
     payer.FAccountType = ppd("ACCOUNT_TYPE_STR");
@@ -1081,7 +1081,7 @@ std::string TNewDazereClass::NewPremiumPayer(TKDesignerQuoteDataEntity& q) {
 }
 
 std::string TNewDazereClass::SetPremiumPayer(TKDesignerQuoteDataEntity& q, const std::string& rolePlayerId) {
-    auto ppd = [&](const char* key) { return StoreValue(q.PremiumPayerDetails, key); };
+    auto ppd = [&](const char* key) { return StoreValue(q.Store(TQuoteStore::PremiumPayerDetails), key); };
     TDocJson tree = TDocJson::object();
     tree["rolePlayerId"] = rolePlayerId;
     tree["accountNumber"] = ppd("ACCOUNT_NUMBER");
@@ -1100,7 +1100,7 @@ namespace {
 
 // The beneficiaries of one benefit, or empty text when it has none.
 std::string BenefitBeneficiaries(TKDesignerQuoteDataEntity& q, const std::string& benefitSeq, int benefitNo) {
-    auto b = [&](const std::string& key) { return StoreValue(q.Beneficiaries, key); };
+    auto b = [&](const std::string& key) { return StoreValue(q.Store(TQuoteStore::Beneficiaries), key); };
     TDocJson tree = TDocJson::object();
     TDocJson list = TDocJson::array();
     for (int n = 0;; ++n) {
@@ -1138,7 +1138,7 @@ std::string BenefitBeneficiaries(TKDesignerQuoteDataEntity& q, const std::string
             e["policyHolderRelationship"] = TDocJson{{"relationshipCode", b("RELATIONSHIP" + i)}};
             list.push_back(std::move(e));
         }
-        if (!q.Beneficiaries || q.Beneficiaries->IndexOfName("NAME" + std::to_string(n + 1)) < 0) break;
+        if (!q.Store(TQuoteStore::Beneficiaries) || q.Store(TQuoteStore::Beneficiaries)->IndexOfName("NAME" + std::to_string(n + 1)) < 0) break;
     }
     if (list.empty()) return {};
     tree["beneficiaries"] = std::move(list);
@@ -1150,14 +1150,14 @@ std::string BenefitBeneficiaries(TKDesignerQuoteDataEntity& q, const std::string
 }  // namespace
 
 std::string TNewDazereClass::NewBeneficiaryJSON(TKDesignerQuoteDataEntity& q) {
-    if (!q.LifeAssureds || !q.Benefits) return {};
+    if (!q.Table(TQuoteTable::LifeAssureds) || !q.Table(TQuoteTable::Benefits)) return {};
     TDocJson tree = TDocJson::object();
     TDocJson benefits = TDocJson::array();
     {
         TQuotePositionGuard guard(q);
-        TMemTable& lives = q.LifeAssureds->ClientDataSet();
+        TMemTable& lives = q.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
         for (lives.First(); !lives.Eof(); lives.Next()) {
-            TMemTable& rows = q.Benefits->ClientDataSet();
+            TMemTable& rows = q.Table(TQuoteTable::Benefits)->ClientDataSet();
             for (rows.First(); !rows.Eof(); rows.Next()) {
                 int benefitNo = 0;
                 TryStrToInt(rows.FieldByName("BENEFIT_NO").AsString(), benefitNo);

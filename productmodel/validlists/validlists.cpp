@@ -121,7 +121,7 @@ void TPMValidListsDSN::GetWaivers(TKDesignerQuoteDataEntity& DAOFQuote, std::str
     }
     // The merge is made aside and put in place last, so that a failure leaves the
     // quote's list as it was.
-    TArrayRiderBenefits& previous = *DAOFQuote.ValidRiderBnft;
+    TArrayRiderBenefits& previous = *DAOFQuote.ValidRiderBenefits();
     TArrayRiderBenefits merged;
     for (TRiderBenefits& c : candidates) {
         if (!ExceptionRulesService().Waiver(c.RiderTableCode) &&

@@ -96,7 +96,7 @@ void TFakeQuoteFileStore::LoadQuoteINIFormat(const std::string& fileName, TKDesi
         TStringList lines = ini.ReadSectionValues(spec.FileSection);
         for (int i = 0; i < lines.Count(); ++i) store->Add(lines[i]);
     }
-    quote.FIsFastTrack = ini.ReadBool("FASTTRACK", "ISFASTTRACK", false);
+    quote.LoadIsFastTrack(ini.ReadBool("FASTTRACK", "ISFASTTRACK", false));
     if (TableLoader) TableLoader(fileName, quote);
 }
 
@@ -258,7 +258,7 @@ void BuildQuoteFixture(TKDesignerQuoteDataEntity& quote, const TQuoteFixtureSpec
                            {{"CLIENT_ROLE", "2"}, {"QUOTE_CODE", code}, {"QUOTE_CLIENT_SEQ_NO", seq}});
         }
     }
-    if (quote.LifeRole) quote.LifeRole->ClientDataSet().First();
+    if (quote.Table(TQuoteTable::LifeRole)) quote.Table(TQuoteTable::LifeRole)->ClientDataSet().First();
 }
 
 std::string VisibleNumbers(TKDesignerQuoteDataEntity& quote, TQuoteTable table, const std::string& column) {

@@ -25,8 +25,8 @@ protected:
         q_.InitializeDAO("");
     }
     void TearDown() override { SetClock(nullptr); }
-    double BenefitFloat(const char* column) { return q_.Benefits->ClientDataSet().FieldByName(column).AsFloat(); }
-    std::string BenefitText(const char* column) { return q_.Benefits->ClientDataSet().FieldByName(column).AsString(); }
+    double BenefitFloat(const char* column) { return q_.Table(TQuoteTable::Benefits)->ClientDataSet().FieldByName(column).AsFloat(); }
+    std::string BenefitText(const char* column) { return q_.Table(TQuoteTable::Benefits)->ClientDataSet().FieldByName(column).AsString(); }
     // A column of every stored row of a table, in storage order.
     std::string Stored(TQuoteTable t, const char* column) {
         const TDataSet& ds = *q_.DataSetOf(t);
@@ -64,14 +64,14 @@ TEST_F(BenefitsTest, NextNumbersFillTheGapsAndDropRowsWithoutNumber) {
 TEST_F(BenefitsTest, TheFiftyFirstBenefitOrRiderIsRefused) {
     BuildQuoteFixture(q_, {1, 0, 0});
     for (int n = 1; n <= 50; ++n) q_.InsertBenefit("DL");
-    EXPECT_EQ(q_.Benefits->ClientDataSet().RecordCount(), 50);
+    EXPECT_EQ(q_.Table(TQuoteTable::Benefits)->ClientDataSet().RecordCount(), 50);
     try {
         q_.InsertBenefit("DL");
         FAIL() << "a 51st benefit was added";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "maximum number of benefits reached");
     }
-    EXPECT_EQ(q_.Benefits->ClientDataSet().RecordCount(), 50);
+    EXPECT_EQ(q_.Table(TQuoteTable::Benefits)->ClientDataSet().RecordCount(), 50);
     for (int n = 1; n <= 50; ++n)
         AppendQuoteRow(q_, TQuoteTable::RiderBenefits, {{"seq_no", std::to_string(n)}});
     EXPECT_THROW(q_.BenefitNumberForNewRiderBenefit(), Exception);
@@ -162,13 +162,13 @@ TEST_F(BenefitsTest, RemovingARiderDropsTheQxRowsOfEveryRiderOfItsBenefit) {
     ASSERT_TRUE(q_.SelectBenefitOnLife("2", "3"));
     q_.RemoveRiderBenefit("1", "2", "2");
     EXPECT_EQ(q_.BenefitSeqNo(), "3");  // back where it was
-    EXPECT_EQ(q_.RiderBenefits->ClientDataSet().TotalRowCount(), 11);
+    EXPECT_EQ(q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet().TotalRowCount(), 11);
     ASSERT_TRUE(q_.SelectBenefitOnLife("1", "2"));
     EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::RiderBenefits), "1,3");
     // 2 qx rows for each of 12 riders, less the 6 of benefit 2's three riders.
-    EXPECT_EQ(q_.RiderQXValues->ClientDataSet().TotalRowCount(), 18);
+    EXPECT_EQ(q_.Table(TQuoteTable::RiderQXValues)->ClientDataSet().TotalRowCount(), 18);
     EXPECT_EQ(q_.TotalMonthlyPremium(), 0);
-    EXPECT_TRUE(q_.LMRQuote->ClientDataSet().FieldByName("TOTAL_MONTHLY_PREMIUM").IsNull());
+    EXPECT_TRUE(q_.Table(TQuoteTable::LMRQuote)->ClientDataSet().FieldByName("TOTAL_MONTHLY_PREMIUM").IsNull());
 }
 
 TEST_F(BenefitsTest, RemovingABenefitTakesItsRidersQxRowsAndLinks) {
@@ -223,12 +223,12 @@ TEST_F(BenefitsTest, QxRowsAreReadBackInTheOrderTheyWereAdded) {
     q_.InsertRiderQX(7, 0.0625);
     EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::BenefitQXValues, "QXNr"), "2,0,1");
     EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::BenefitQXValues, "QXValue"), "1,0,0,5");
-    TMemTable& qx = q_.BenefitQXValues->ClientDataSet();
+    TMemTable& qx = q_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet();
     qx.First();
     EXPECT_EQ(qx.FieldByName("life_assured_seq_no").AsString(), "2");
     EXPECT_EQ(qx.FieldByName("benefit_seq_no").AsString(), "4");
     EXPECT_EQ(qx.FieldByName("QXInactive2").AsFloat(), 1.5);
-    TMemTable& rqx = q_.RiderQXValues->ClientDataSet();
+    TMemTable& rqx = q_.Table(TQuoteTable::RiderQXValues)->ClientDataSet();
     ASSERT_EQ(rqx.RecordCount(), 1);
     EXPECT_EQ(rqx.FieldByName("rider_seq_no").AsString(), "2");
     EXPECT_NE(env_.LogText().find("InsertBenefitQX QXValue=1 QXValue2=0,25 QXInactive=0,125 QXInactive2=1,5"),
@@ -246,7 +246,7 @@ TEST_F(BenefitsTest, QxRowsAreReadBackInTheOrderTheyWereAdded) {
 TEST_F(BenefitsTest, AQxFailureIsLoggedAndRaised) {
     SetClock(nullptr);
     BuildQuoteFixture(q_, {1, 1, 0});
-    q_.BenefitQXValues->ClientDataSet().Close();
+    q_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().Close();
     EXPECT_THROW(q_.InsertBenefitQX(1, 0.1, 0, 0, 0), std::exception);
     EXPECT_NE(env_.LogText().find("Exception(InsertBenefitQX)"), std::string::npos);
 }

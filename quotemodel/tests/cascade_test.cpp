@@ -45,7 +45,7 @@ TEST_F(CascadeTest, SelectingALifeFiltersEverythingBelowIt) {
     Build({2, 3, 2, true, 2, 3, 1});
     ASSERT_TRUE(q_.SelectLifeAssured("2"));
     EXPECT_EQ(q_.LifeAssuredSeqNo(), "2");
-    EXPECT_EQ(q_.LifeRole->ClientDataSet().FieldByName("QUOTE_CLIENT_SEQ_NO").AsString(), "2");
+    EXPECT_EQ(q_.Table(TQuoteTable::LifeRole)->ClientDataSet().FieldByName("QUOTE_CLIENT_SEQ_NO").AsString(), "2");
     EXPECT_EQ(q_.BenefitSeqNo(), "4");  // its first benefit
     EXPECT_EQ(q_.BenefitLifeAssuredSeqNo(), "2");
     EXPECT_EQ(View(), "B[4,5,6] R[1,2] L[1] BQ[1,2] RQ[1,2,3]");
@@ -60,8 +60,8 @@ TEST_F(CascadeTest, SelectingALifeFiltersEverythingBelowIt) {
 
 TEST_F(CascadeTest, MovingTheLivesTableKeepsTheLifeRoleInStep) {
     Build({3, 1, 1});
-    q_.LifeAssureds->ClientDataSet().SetRecNo(3);
-    EXPECT_EQ(q_.LifeRole->ClientDataSet().RecNo(), 3);
+    q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().SetRecNo(3);
+    EXPECT_EQ(q_.Table(TQuoteTable::LifeRole)->ClientDataSet().RecNo(), 3);
     EXPECT_EQ(q_.BenefitSeqNo(), "3");
     EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::Benefits), "3");
 }
@@ -86,7 +86,7 @@ TEST_F(CascadeTest, SelectingTheCurrentBenefitRunsNoCascade) {
     EXPECT_EQ(q_.BenefitSeqNo(), "3");  // the last visible benefit stays current
     EXPECT_TRUE(q_.SelectRiderBenefit("2"));
     EXPECT_EQ(q_.RiderBenefitSeqNo(), "2");
-    EXPECT_EQ(q_.RiderBenefits->ClientDataSet().FieldByName("BENEFIT_SEQ_NO").AsString(), "3");
+    EXPECT_EQ(q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet().FieldByName("BENEFIT_SEQ_NO").AsString(), "3");
     EXPECT_FALSE(q_.SelectRiderBenefit("5"));
     EXPECT_TRUE(q_.SelectBenefitOnLife("1", "1"));
     EXPECT_EQ(View(), "B[1,2,3] R[1,2] L[] BQ[] RQ[]");
@@ -99,25 +99,25 @@ TEST_F(CascadeTest, ALifeWithoutBenefitsShowsNothingBelowIt) {
     ASSERT_TRUE(q_.SelectLifeAssured("2"));
     EXPECT_EQ(View(), "B[] R[] L[] BQ[] RQ[]");
     EXPECT_EQ(q_.BenefitSeqNo(), "");
-    EXPECT_EQ(q_.Benefits->ClientDataSet().Filter(), "LIFE_ASSURED_SEQ_NO = 2");
-    EXPECT_EQ(q_.RiderBenefits->ClientDataSet().Filter(), "LIFE_ASSURED_SEQ_NO = 2 and BENEFIT_SEQ_NO = -1");
+    EXPECT_EQ(q_.Table(TQuoteTable::Benefits)->ClientDataSet().Filter(), "LIFE_ASSURED_SEQ_NO = 2");
+    EXPECT_EQ(q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet().Filter(), "LIFE_ASSURED_SEQ_NO = 2 and BENEFIT_SEQ_NO = -1");
 }
 
 TEST_F(CascadeTest, ABenefitWithoutRidersKeepsItsOwnQxRows) {
     Build({1, 1, 0, true, 3, 0, 0});
     testing::AppendQuoteRow(q_, TQuoteTable::RiderQXValues, {{"life_assured_seq_no", "1"}, {"benefit_seq_no", "1"},
                                                              {"rider_seq_no", "1"}, {"QXNr", 1}});
-    q_.LifeRole->ClientDataSet().First();
-    q_.Benefits->ClientDataSet().First();
+    q_.Table(TQuoteTable::LifeRole)->ClientDataSet().First();
+    q_.Table(TQuoteTable::Benefits)->ClientDataSet().First();
     EXPECT_EQ(View(), "B[1] R[] L[] BQ[1,2,3] RQ[]");
-    EXPECT_EQ(q_.RiderQXValues->ClientDataSet().Filter(),
+    EXPECT_EQ(q_.Table(TQuoteTable::RiderQXValues)->ClientDataSet().Filter(),
               "LIFE_ASSURED_SEQ_NO = 1 and BENEFIT_SEQ_NO = 1 and RIDER_SEQ_NO = -1");
 }
 
 TEST_F(CascadeTest, ABenefitBecomingCurrentFiltersItsRidersLinksAndQxRows) {
     Build({2, 3, 2, true, 2, 2, 1});
     ASSERT_TRUE(q_.SelectLifeAssured("2"));
-    TMemTable& benefits = q_.Benefits->ClientDataSet();
+    TMemTable& benefits = q_.Table(TQuoteTable::Benefits)->ClientDataSet();
     for (int rec : {3, 1, 2}) {
         SCOPED_TRACE(rec);
         benefits.SetRecNo(rec);
@@ -135,7 +135,7 @@ TEST_F(CascadeTest, ABenefitBecomingCurrentFiltersItsRidersLinksAndQxRows) {
 
 TEST_F(CascadeTest, ARiderBecomingCurrentFiltersItsQxRows) {
     Build({1, 1, 3, true, 0, 2, 0});
-    q_.RiderBenefits->ClientDataSet().SetRecNo(3);
+    q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet().SetRecNo(3);
     EXPECT_EQ(q_.RiderBenefitSeqNo(), "3");
     EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::RiderQXValues, "RIDER_SEQ_NO"), "3,3");
 }
@@ -144,7 +144,7 @@ TEST_F(CascadeTest, ALifeRoleChangeRunsTheCascadesInTheirOrder) {
     Build({2, 2, 2, true, 1, 1, 1});
     std::vector<TQuoteTable> trace;
     q_.SetCascadeTrace([&](TQuoteTable t) { trace.push_back(t); });
-    q_.LifeRole->ClientDataSet().Next();
+    q_.Table(TQuoteTable::LifeRole)->ClientDataSet().Next();
     // Life role; the benefits re-filtered for life 2, whose first benefit then filters
     // its links, its riders (whose first filters the rider qx rows) and its qx rows.
     const std::vector<TQuoteTable> expected{TQuoteTable::LifeRole,       TQuoteTable::Benefits,
@@ -155,11 +155,11 @@ TEST_F(CascadeTest, ALifeRoleChangeRunsTheCascadesInTheirOrder) {
     EXPECT_EQ(q_.BenefitSeqNo(), "3");
     // Ignoring a table's cascade stops it there.
     trace.clear();
-    q_.Benefits->SetIgnoreAfterScrollCallback(true);
-    q_.Benefits->ClientDataSet().Next();
+    q_.Table(TQuoteTable::Benefits)->SetIgnoreAfterScrollCallback(true);
+    q_.Table(TQuoteTable::Benefits)->ClientDataSet().Next();
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::RiderBenefits, "BENEFIT_SEQ_NO"), "3,3");
-    q_.Benefits->SetIgnoreAfterScrollCallback(false);
+    q_.Table(TQuoteTable::Benefits)->SetIgnoreAfterScrollCallback(false);
 }
 
 TEST_F(CascadeTest, SubLifeLinkedBenefit) {
@@ -170,7 +170,7 @@ TEST_F(CascadeTest, SubLifeLinkedBenefit) {
     EXPECT_EQ(q_.LifeAssuredSeqNo(), "2");
     EXPECT_EQ(q_.BenefitSeqNo(), "2");
     // Benefit 2 names life 1 but its link names life 1 too; remove it: no match.
-    q_.LinkedBenefits->ClientDataSet().Delete();
+    q_.Table(TQuoteTable::LinkedBenefits)->ClientDataSet().Delete();
     EXPECT_FALSE(q_.SelectSubLifeLinkedBenefit());
     q_.SelectSubLifeAssuredOnCurrentBenefit();
     EXPECT_EQ(q_.LifeAssuredSeqNo(), "1");
@@ -179,12 +179,12 @@ TEST_F(CascadeTest, SubLifeLinkedBenefit) {
 TEST_F(CascadeTest, BookmarksHoldFourByteRecordNumbers) {
     Build({1, 1, 300});
     ASSERT_EQ(Count(TQuoteTable::RiderBenefits), 300);
-    q_.RiderBenefits->ClientDataSet().SetRecNo(300);
+    q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet().SetRecNo(300);
     TBookmark lr, la, b, r;
     q_.GetAllQuoteBookmarks(lr, la, b, r);
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[0] | (r[1] << 8), 300);
-    q_.RiderBenefits->ClientDataSet().First();
+    q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet().First();
     q_.SetAllQuoteBookmarks(lr, la, b, r);
     EXPECT_EQ(q_.RiderBenefitSeqNo(), "300");
     q_.FreeAllQuoteBookmarks(lr, la, b, r);
@@ -197,9 +197,9 @@ TEST_F(CascadeTest, AWalkOverAllLivesIsUndoneByTheBookmarks) {
     TBookmark lr, la, b, r, linked;
     q_.GetAllQuoteBookmarksIncLinkedBenefits(lr, la, b, r, linked);
     int benefits = 0;
-    TMemTable& roles = q_.LifeRole->ClientDataSet();
+    TMemTable& roles = q_.Table(TQuoteTable::LifeRole)->ClientDataSet();
     for (roles.First(); !roles.Eof(); roles.Next()) {
-        TMemTable& bs = q_.Benefits->ClientDataSet();
+        TMemTable& bs = q_.Table(TQuoteTable::Benefits)->ClientDataSet();
         for (bs.First(); !bs.Eof(); bs.Next()) ++benefits;
     }
     EXPECT_EQ(benefits, 12);
@@ -217,10 +217,10 @@ TEST_F(CascadeTest, TheGuardRestoresPositionsWhenAWalkFailsHalfWay) {
     ASSERT_TRUE(q_.SelectRiderBenefit("3"));
     auto walk = [&] {
         TQuotePositionGuard guard(q_);
-        TMemTable& roles = q_.LifeRole->ClientDataSet();
+        TMemTable& roles = q_.Table(TQuoteTable::LifeRole)->ClientDataSet();
         for (roles.First(); !roles.Eof(); roles.Next()) {
             if (q_.LifeAssuredSeqNo() == "3") throw std::runtime_error("half-way");
-            q_.Benefits->ClientDataSet().First();
+            q_.Table(TQuoteTable::Benefits)->ClientDataSet().First();
         }
     };
     EXPECT_THROW(walk(), std::runtime_error);
@@ -232,10 +232,10 @@ TEST_F(CascadeTest, TheGuardRestoresPositionsWhenAWalkFailsHalfWay) {
 
 TEST_F(CascadeTest, RestoringPastTheLastRowTakesTheLastRow) {
     Build({1, 1, 5});
-    q_.RiderBenefits->ClientDataSet().SetRecNo(5);
+    q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet().SetRecNo(5);
     TBookmark lr, la, b, r;
     q_.GetAllQuoteBookmarks(lr, la, b, r);
-    TMemTable& riders = q_.RiderBenefits->ClientDataSet();
+    TMemTable& riders = q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
     riders.Delete();
     riders.Delete();
     riders.First();
@@ -251,13 +251,13 @@ TEST_F(CascadeTest, RestoringAfterTheSavedLifeWasRemovedTakesTheNearestLife) {
     ASSERT_TRUE(q_.SelectBenefitOnLife("3", "6"));
     TBookmark lr, la, b, r;
     q_.GetAllQuoteBookmarks(lr, la, b, r);
-    q_.LifeRole->ClientDataSet().Delete();  // life 3's role and life
-    q_.LifeAssureds->ClientDataSet().Last();
-    q_.LifeAssureds->ClientDataSet().Delete();
-    q_.LifeRole->ClientDataSet().First();
+    q_.Table(TQuoteTable::LifeRole)->ClientDataSet().Delete();  // life 3's role and life
+    q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().Last();
+    q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().Delete();
+    q_.Table(TQuoteTable::LifeRole)->ClientDataSet().First();
     q_.SetAllQuoteBookmarks(lr, la, b, r);
     EXPECT_EQ(q_.LifeAssuredSeqNo(), "2");
-    EXPECT_EQ(q_.LifeRole->ClientDataSet().FieldByName("QUOTE_CLIENT_SEQ_NO").AsString(), "2");
+    EXPECT_EQ(q_.Table(TQuoteTable::LifeRole)->ClientDataSet().FieldByName("QUOTE_CLIENT_SEQ_NO").AsString(), "2");
     EXPECT_EQ(q_.BenefitSeqNo(), "4");  // record 2 of life 2's benefits
     EXPECT_EQ(View(), "B[3,4] R[1,2] L[] BQ[] RQ[]");
     EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::RiderBenefits, "BENEFIT_SEQ_NO"), "4,4");

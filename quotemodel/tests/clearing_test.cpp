@@ -29,7 +29,7 @@ protected:
         TQuotePositionGuard guard(q_);
         for (const char* life : {"1", "2"}) {
             q_.SelectLifeAssured(life);
-            TMemTable& benefits = q_.Benefits->ClientDataSet();
+            TMemTable& benefits = q_.Table(TQuoteTable::Benefits)->ClientDataSet();
             for (benefits.First(); !benefits.Eof(); benefits.Next()) {
                 q_.SetBenefitTotalPremium(100);
                 q_.SetBenefitMonthlyPremium(100);
@@ -38,7 +38,7 @@ protected:
                 q_.SetBenefitGuaranteedMaturityValue(9);
             }
         }
-        TMemTable& lmr = q_.LMRQuote->ClientDataSet();
+        TMemTable& lmr = q_.Table(TQuoteTable::LMRQuote)->ClientDataSet();
         lmr.Edit();
         for (const char* c : kTotals) lmr.FieldByName(c).SetAsFloat(1);
         lmr.Post();
@@ -89,14 +89,14 @@ TEST_F(ClearingTest, TheEnteredValueStaysAndTheCalculatedOneGoes) {
         EXPECT_TRUE(Null(TQuoteTable::Benefits, "guarantee_term"));
         EXPECT_TRUE(Null(TQuoteTable::Benefits, "GUARANTEED_MATURITY_VALUE"));
         int amounts = 0;
-        TMemTable& riders = q_.RiderBenefits->ClientDataSet();
+        TMemTable& riders = q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
         for (riders.First(); !riders.Eof(); riders.Next()) amounts += riders.FieldByName("insured_amount").IsNull() ? 0 : 1;
         EXPECT_EQ(amounts, c.riderAmountsLeft);
         // Once for the benefit, and once more when rider amounts went.
         EXPECT_EQ(cleared_, c.amountEntered ? 1 : 2);
-        EXPECT_EQ(q_.BenefitQXValues->ClientDataSet().RecordCount(), 0);
-        EXPECT_EQ(q_.BenefitQXValues->ClientDataSet().TotalRowCount(), 6);
-        EXPECT_EQ(q_.RiderQXValues->ClientDataSet().TotalRowCount(), 6);
+        EXPECT_EQ(q_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().RecordCount(), 0);
+        EXPECT_EQ(q_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().TotalRowCount(), 6);
+        EXPECT_EQ(q_.Table(TQuoteTable::RiderQXValues)->ClientDataSet().TotalRowCount(), 6);
         EXPECT_EQ(TotalsLeft(), 17);  // the totals are another operation's
     }
 }
@@ -111,7 +111,7 @@ TEST_F(ClearingTest, ALockedQuoteKeepsEverything) {
         EXPECT_FALSE(Null(TQuoteTable::Benefits, "total_premium"));
         EXPECT_FALSE(Null(TQuoteTable::Benefits, "monthly_premium"));
         EXPECT_EQ(TotalsLeft(), 17);
-        EXPECT_EQ(q_.BenefitQXValues->ClientDataSet().TotalRowCount(), 8);
+        EXPECT_EQ(q_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().TotalRowCount(), 8);
         EXPECT_EQ(cleared_, 0);
     }
 }
@@ -121,8 +121,8 @@ TEST_F(ClearingTest, ClearingEveryValueOfTheQuote) {
     q_.ClearCalculatedValues();
     EXPECT_EQ(q_.BenefitSeqNo(), "4");
     EXPECT_EQ(TotalsLeft(), 0);
-    EXPECT_EQ(q_.BenefitQXValues->ClientDataSet().TotalRowCount(), 0);
-    EXPECT_EQ(q_.RiderQXValues->ClientDataSet().TotalRowCount(), 0);
+    EXPECT_EQ(q_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().TotalRowCount(), 0);
+    EXPECT_EQ(q_.Table(TQuoteTable::RiderQXValues)->ClientDataSet().TotalRowCount(), 0);
     const TDataSet& benefits = *q_.DataSetOf(TQuoteTable::Benefits);
     // The premiums were entered (no amount marked entered): the amounts go.
     const int amount = benefits.FieldIndex("insured_amount");
@@ -140,7 +140,7 @@ TEST_F(ClearingTest, BenefitsAttachedToALifeAreClearedOnce) {
     q_.SelectBenefitOnLife("2", "3");
     q_.SetBenefitInsuredAmountEntered(true);
     q_.SetBenefitSubLifeAssuredSeqNo("");
-    TMemTable& riders = q_.RiderBenefits->ClientDataSet();
+    TMemTable& riders = q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
     for (riders.First(); !riders.Eof(); riders.Next()) q_.SetRiderSubLifeAssuredSeqNo("2");
     q_.SelectBenefitOnLife("2", "4");
     q_.SetBenefitSubLifeAssuredSeqNo("");

@@ -49,7 +49,7 @@ TEST_F(LifecycleTest, NewQuoteRowsDefaultsAndDocumentCode) {
     EXPECT_EQ(q.TypeId(), "quote.rsk.lumora");
     EXPECT_EQ(q.DocType(), "Quote");
     EXPECT_EQ(q.IsVisible(), "T");
-    TMemTable& doc = q.DOC->ClientDataSet();
+    TMemTable& doc = q.Table(TQuoteTable::DOC)->ClientDataSet();
     EXPECT_EQ(doc.RecordCount(), 1);
     EXPECT_EQ(doc.FieldByName("IS_TEMPLATE").AsString(), "F");
     EXPECT_EQ(doc.FieldByName("READ_ONLY").AsString(), "F");
@@ -59,21 +59,21 @@ TEST_F(LifecycleTest, NewQuoteRowsDefaultsAndDocumentCode) {
     EXPECT_EQ(q.CreateDate(), clock.At);
     EXPECT_EQ(doc.FieldByName("CREATE_TIME").AsDateTime(), clock.At);
 
-    TMemTable& quote = q.Quote->ClientDataSet();
+    TMemTable& quote = q.Table(TQuoteTable::Quote)->ClientDataSet();
     EXPECT_EQ(quote.RecordCount(), 1);
     EXPECT_EQ(quote.FieldByName("code").AsString(), "0000000001");
     EXPECT_EQ(q.ProductRangeCode(), "LNR");
     EXPECT_EQ(quote.FieldByName("requirement_code").AsString(), "RSK");
     EXPECT_EQ(q.ApplicationSource(), "NORM");
 
-    EXPECT_EQ(q.LMRQuote->ClientDataSet().RecordCount(), 1);
+    EXPECT_EQ(q.Table(TQuoteTable::LMRQuote)->ClientDataSet().RecordCount(), 1);
     EXPECT_EQ(q.LmrQuoteFrequency(), "M");
     EXPECT_EQ(q.SpecialQuote(), "No");
     EXPECT_EQ(q.PolicyConforming(), "No");
     EXPECT_EQ(q.InceptionDate(), EncodeDate(2026, 3, 14));
-    EXPECT_EQ(q.LMRQuote->ClientDataSet().FieldByName("quote_code").AsString(), "0000000001");
+    EXPECT_EQ(q.Table(TQuoteTable::LMRQuote)->ClientDataSet().FieldByName("quote_code").AsString(), "0000000001");
     EXPECT_EQ(q.TotalKSTIGuaranteeDiscount(), 0.0);
-    EXPECT_FALSE(q.LMRQuote->ClientDataSet().FieldByName("TOTAL_KSTI_GUARANTEED_DISCOUNT").IsNull());
+    EXPECT_FALSE(q.Table(TQuoteTable::LMRQuote)->ClientDataSet().FieldByName("TOTAL_KSTI_GUARANTEED_DISCOUNT").IsNull());
 
     for (TQuoteTable t : {TQuoteTable::Applicants, TQuoteTable::LifeRole, TQuoteTable::LifeAssureds,
                           TQuoteTable::Benefits, TQuoteTable::RiderBenefits})
@@ -139,19 +139,19 @@ TEST_F(LifecycleTest, SecondInitializeEmptiesEverythingAndKeepsTheTables) {
     q.InitializeDAO("");
     BuildQuoteFixture(q, {2, 2, 2, true, 1, 1, 1});
     for (const auto& s : kQuoteStores) q.Store(s.Store)->SetValues("KEY", "VALUE");
-    q.ValidMainBnft->AddItem("A", "B", "C", "D", "E", "F", "G", "H");
-    q.ValidRiderBnft->AddItem("A", "B", "C", "D", "E", "F", "G", "H");
-    q.ValidRdrToRdr->AddItem("A", "C");
-    q.ValidPrdToPrd->AddItem("A", "C");
-    q.Frequency->Add("M");
-    q.TaxStatusList->Add("N");
-    auto* benefitsBefore = q.Benefits.get();
-    const TDataSet* lifeRoleTable = &q.LifeRole->ClientDataSet();
+    q.ValidMainBenefits()->AddItem("A", "B", "C", "D", "E", "F", "G", "H");
+    q.ValidRiderBenefits()->AddItem("A", "B", "C", "D", "E", "F", "G", "H");
+    q.ValidRiderToRider()->AddItem("A", "C");
+    q.ValidProductToProduct()->AddItem("A", "C");
+    q.FrequencyList()->Add("M");
+    q.TaxStatuses()->Add("N");
+    auto* benefitsBefore = q.Table(TQuoteTable::Benefits);
+    const TDataSet* lifeRoleTable = &q.Table(TQuoteTable::LifeRole)->ClientDataSet();
 
     q.InitializeDAO("");
-    EXPECT_EQ(q.Benefits.get(), benefitsBefore);
-    EXPECT_EQ(&q.LifeRole->ClientDataSet(), lifeRoleTable);
-    EXPECT_EQ(q.QuoteClientLifeRole, q.LifeRole.get());
+    EXPECT_EQ(q.Table(TQuoteTable::Benefits), benefitsBefore);
+    EXPECT_EQ(&q.Table(TQuoteTable::LifeRole)->ClientDataSet(), lifeRoleTable);
+    EXPECT_EQ(q.Table(TQuoteTable::LifeRole), q.Table(TQuoteTable::LifeRole));
     EXPECT_EQ(q.Datasets()->Count(), 12);
     for (const auto& spec : kQuoteTables) {
         const int expected = IsSingleRowQuoteTable(spec.Table) ? 1 : 0;
@@ -159,18 +159,18 @@ TEST_F(LifecycleTest, SecondInitializeEmptiesEverythingAndKeepsTheTables) {
         EXPECT_EQ(q.DataSetOf(spec.Table)->TotalRowCount(), expected) << spec.TableName;
     }
     for (const auto& s : kQuoteStores) EXPECT_EQ(q.Store(s.Store)->Count(), 0) << s.Member;
-    EXPECT_EQ(q.ValidMainBnft->Count(), 0);
-    EXPECT_EQ(q.ValidRiderBnft->Count(), 0);
-    EXPECT_EQ(q.ValidRdrToRdr->Count(), 0);
-    EXPECT_EQ(q.ValidPrdToPrd->Count(), 0);
-    EXPECT_EQ(q.Frequency->Count(), 0);
-    EXPECT_EQ(q.TaxStatusList->Count(), 0);
+    EXPECT_EQ(q.ValidMainBenefits()->Count(), 0);
+    EXPECT_EQ(q.ValidRiderBenefits()->Count(), 0);
+    EXPECT_EQ(q.ValidRiderToRider()->Count(), 0);
+    EXPECT_EQ(q.ValidProductToProduct()->Count(), 0);
+    EXPECT_EQ(q.FrequencyList()->Count(), 0);
+    EXPECT_EQ(q.TaxStatuses()->Count(), 0);
 }
 
 TEST_F(LifecycleTest, DatasetsResolveTheNamesOfThePropertyTable) {
     TKDesignerQuoteDataEntity q;
     EXPECT_EQ(q.Datasets()->Count(), 0);
-    EXPECT_EQ(q.Benefits, nullptr);
+    EXPECT_EQ(q.Table(TQuoteTable::Benefits), nullptr);
     q.InitializeDAO("");
     ASSERT_EQ(q.Datasets()->Count(), 12);
     for (const auto& spec : kQuoteTables) {
@@ -207,12 +207,12 @@ TEST_F(LifecycleTest, LoadedQuoteThroughTheFileStore) {
     EXPECT_EQ(q.SpecialQuote(), "No");
     EXPECT_DOUBLE_EQ(q.StartPremium(), 512.75);
     EXPECT_TRUE(q.IsFastTrack());
-    EXPECT_EQ(q.PremiumPayerDetails->Values("BANK_NAME"), "Bank");
+    EXPECT_EQ(q.Store(TQuoteStore::PremiumPayerDetails)->Values("BANK_NAME"), "Bank");
     EXPECT_FALSE(q.Changed());
     // The first life role, its life and that life's benefits are current.
     EXPECT_EQ(q.LifeAssuredSeqNo(), "1");
     EXPECT_EQ(q.BenefitSeqNo(), "1");
-    EXPECT_EQ(q.Benefits->ClientDataSet().RecordCount(), 1);
+    EXPECT_EQ(q.Table(TQuoteTable::Benefits)->ClientDataSet().RecordCount(), 1);
 
     // A file that is not a quote file starts a new quote.
     TMemIniFile plain;
@@ -223,7 +223,7 @@ TEST_F(LifecycleTest, LoadedQuoteThroughTheFileStore) {
     EXPECT_EQ(q.Code(), "0000000001");
     EXPECT_FALSE(q.IsFastTrack());
     EXPECT_EQ(q.StartPremium(), 0.0);
-    EXPECT_EQ(q.FullApplication->Count(), 0);
+    EXPECT_EQ(q.Store(TQuoteStore::FullApplication)->Count(), 0);
 }
 
 // A quote file may bring its tables in a column order of its own; the properties
@@ -231,7 +231,7 @@ TEST_F(LifecycleTest, LoadedQuoteThroughTheFileStore) {
 TEST_F(LifecycleTest, ALoadedTableWithItsOwnColumnOrderIsReadByName) {
     const std::string file = WriteQuoteFile(env_.Dir().File("reordered.ini"), "");
     env_.QuoteFileStore.TableLoader = [](const std::string&, TKDesignerQuoteDataEntity& q) {
-        TMemTable& benefits = q.Benefits->ClientDataSet();
+        TMemTable& benefits = q.Table(TQuoteTable::Benefits)->ClientDataSet();
         std::vector<TFieldDef> defs(benefits.FieldDefs().rbegin(), benefits.FieldDefs().rend());
         benefits.Close();
         benefits.SetFieldDefs(defs);
@@ -250,7 +250,7 @@ TEST_F(LifecycleTest, ALoadedTableWithItsOwnColumnOrderIsReadByName) {
     EXPECT_EQ(q.BenefitDescription(), "WDLL");
     EXPECT_EQ(q.BenefitInsuredAmount(), 250000.0);
     q.SetBenefitInsuredAmount(300000.0);
-    EXPECT_EQ(q.Benefits->ClientDataSet().FieldByName("insured_amount").AsFloat(), 300000.0);
+    EXPECT_EQ(q.Table(TQuoteTable::Benefits)->ClientDataSet().FieldByName("insured_amount").AsFloat(), 300000.0);
 }
 
 TEST_F(LifecycleTest, AFailingLoadPropagates) {
@@ -347,9 +347,9 @@ TEST_F(LifecycleTest, ReleaseAndReuse) {
     q.InitializeDAO("");
     BuildQuoteFixture(q, {1, 1, 1});
     q.CleanupAndFreeDAO();
-    EXPECT_EQ(q.Benefits, nullptr);
-    EXPECT_EQ(q.QuoteClientLifeRole, nullptr);
-    EXPECT_EQ(q.FullApplication, nullptr);
+    EXPECT_EQ(q.Table(TQuoteTable::Benefits), nullptr);
+    EXPECT_EQ(q.Table(TQuoteTable::LifeRole), nullptr);
+    EXPECT_EQ(q.Store(TQuoteStore::FullApplication), nullptr);
     EXPECT_EQ(q.Datasets(), nullptr);
     EXPECT_EQ(q.BenefitInsuredAmount(), 0.0);  // no table: the empty value
     q.SetBenefitInsuredAmount(5);              // and no write
@@ -374,7 +374,7 @@ TEST_F(LifecycleTest, InitialisationEndsAnOpenTransaction) {
     q.InitializeDAO("");
     EXPECT_FALSE(q.InTransaction());
     q.Rollback();
-    EXPECT_EQ(q.LifeAssureds->ClientDataSet().RecordCount(), 0);
+    EXPECT_EQ(q.Table(TQuoteTable::LifeAssureds)->ClientDataSet().RecordCount(), 0);
     EXPECT_EQ(q.Code(), "0000000002");
     q.StartTransaction();
     q.CleanupAndFreeDAO();
@@ -415,7 +415,7 @@ TEST(LifecycleStructure, ExtraColumnsAreAddedWhenTheDatabaseLacksThem) {
     TQuoteTestEnvironment env(db);
     TKDesignerQuoteDataEntity q;
     q.InitializeDAO("");
-    TMemTable& riders = q.RiderBenefits->ClientDataSet();
+    TMemTable& riders = q.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
     const TField* extra = riders.FindField("RIDER_BENEFIT_EXTRA_DESC");
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->DataType(), TFieldType::ftString);
@@ -423,12 +423,12 @@ TEST(LifecycleStructure, ExtraColumnsAreAddedWhenTheDatabaseLacksThem) {
     ASSERT_NE(riders.FindField("BENEFIT_NO"), nullptr);
     EXPECT_EQ(riders.FindField("BENEFIT_NO")->DataType(), TFieldType::ftInteger);
     EXPECT_GT(riders.FieldIndex("BENEFIT_NO"), riders.FieldIndex("RIDER_BENEFIT_EXTRA_DESC"));
-    ASSERT_NE(q.Benefits->ClientDataSet().FindField("BENEFIT_EXTRA_DESC"), nullptr);
-    ASSERT_NE(q.DOC->ClientDataSet().FindField("PREVIEW_LANGUAGE"), nullptr);
-    EXPECT_EQ(q.DOC->ClientDataSet().FindField("PREVIEW_LANGUAGE")->Size(), 1);
+    ASSERT_NE(q.Table(TQuoteTable::Benefits)->ClientDataSet().FindField("BENEFIT_EXTRA_DESC"), nullptr);
+    ASSERT_NE(q.Table(TQuoteTable::DOC)->ClientDataSet().FindField("PREVIEW_LANGUAGE"), nullptr);
+    EXPECT_EQ(q.Table(TQuoteTable::DOC)->ClientDataSet().FindField("PREVIEW_LANGUAGE")->Size(), 1);
     // The columns stay through a second initialisation.
     q.InitializeDAO("");
-    EXPECT_NE(q.RiderBenefits->ClientDataSet().FindField("BENEFIT_NO"), nullptr);
+    EXPECT_NE(q.Table(TQuoteTable::RiderBenefits)->ClientDataSet().FindField("BENEFIT_NO"), nullptr);
     // A property whose column the table lacks raises the dataset layer's error.
     EXPECT_THROW(q.BenefitInsuredAmount(), EDatabaseError);
     EXPECT_THROW(q.SetBenefitInsuredAmount(1), EDatabaseError);
@@ -441,12 +441,12 @@ TEST(LifecycleStructure, AMissingSourceTableIsLoggedAndRaised) {
     TKDesignerQuoteDataEntity q;
     EXPECT_ANY_THROW(q.InitializeDAO(""));
     EXPECT_NE(env.LogText().find("Exception(LoadStructureFromApplicationDatabase) DOC - "), std::string::npos);
-    EXPECT_NE(q.Quote, nullptr);  // the tables before DOC exist: partly initialised
-    EXPECT_EQ(q.DOC, nullptr);
+    EXPECT_NE(q.Table(TQuoteTable::Quote), nullptr);  // the tables before DOC exist: partly initialised
+    EXPECT_EQ(q.Table(TQuoteTable::DOC), nullptr);
     // Released all the same, so that a later initialisation registers every table.
     q.CleanupAndFreeDAO();
     for (const auto& spec : kQuoteTables) EXPECT_EQ(q.Table(spec.Table), nullptr) << spec.TableName;
-    EXPECT_EQ(q.Quote, nullptr);
+    EXPECT_EQ(q.Table(TQuoteTable::Quote), nullptr);
 }
 
 TEST(LifecycleStructure, WithoutTheApplicationDatabaseTheEngineLookupRaises) {

@@ -40,13 +40,13 @@ protected:
                         {"description", description}, {"sub_life_assured_seq_no", subLife}});
     }
     std::string Where() { return q_.LifeAssuredSeqNo() + "/" + q_.BenefitSeqNo() + "/" + q_.RiderBenefitSeqNo(); }
-    std::string Linked(const char* column) { return q_.LinkedBenefits->ClientDataSet().FieldByName(column).AsString(); }
+    std::string Linked(const char* column) { return q_.Table(TQuoteTable::LinkedBenefits)->ClientDataSet().FieldByName(column).AsString(); }
     // The benefits of a life as "seq:description:type:second life", joined by ",".
     std::string BenefitsOf(const std::string& life) {
         TQuotePositionGuard guard(q_);
         if (!q_.SelectLifeAssured(life)) return "?";
         std::string out;
-        TMemTable& b = q_.Benefits->ClientDataSet();
+        TMemTable& b = q_.Table(TQuoteTable::Benefits)->ClientDataSet();
         for (b.First(); !b.Eof(); b.Next()) {
             if (!out.empty()) out += ",";
             out += q_.BenefitSeqNo() + ":" + q_.BenefitDescription() + ":" + q_.BenefitType() + ":" +
@@ -70,7 +70,7 @@ TEST_F(LinkedTest, AChildFuneralCoverIsALinkedBenefitOfTheChild) {
         const std::string n = q_.CreateFuneralBenefitOnNotUnderwrittenLife(c.life, c.code, c.relationship);
         EXPECT_EQ(BenefitsOf(c.life), n + ":" + c.code + ":L:1");
         EXPECT_EQ(Where(), "1/1/") << "the owner benefit stays current";
-        ASSERT_TRUE(q_.LinkedBenefits->ClientDataSet().Locate("client_seq_NO", {TValue(c.life)}));
+        ASSERT_TRUE(q_.Table(TQuoteTable::LinkedBenefits)->ClientDataSet().Locate("client_seq_NO", {TValue(c.life)}));
         EXPECT_EQ(Linked("benefit_seq_no"), "1");
         EXPECT_EQ(Linked("benefit_Description"), c.code);
         EXPECT_EQ(Linked("LINKED_BENEFIT_SEQ_NO"), n);
@@ -82,7 +82,7 @@ TEST_F(LinkedTest, AChildFuneralCoverIsALinkedBenefitOfTheChild) {
     // A life that is not on the quote gets nothing, and the owner's life gains nothing.
     EXPECT_EQ(q_.CreateFuneralBenefitOnNotUnderwrittenLife("9", "TDCH", "SON"), "");
     EXPECT_EQ(BenefitsOf("1"), "1:WDFB::");
-    EXPECT_EQ(q_.LinkedBenefits->ClientDataSet().RecordCount(), 3);
+    EXPECT_EQ(q_.Table(TQuoteTable::LinkedBenefits)->ClientDataSet().RecordCount(), 3);
 }
 
 TEST_F(LinkedTest, ChangingTheSpouseRemovesTheOldSpousesFuneralCover) {
@@ -116,7 +116,7 @@ TEST_F(LinkedTest, RemovingALinkedBenefitTakesItsRowAndTheBenefitOnTheOtherLife)
     const std::string other = q_.CreateFuneralBenefitOnNotUnderwrittenLife("2", "WDEF", "");
     q_.SetTotalMonthlyPremium(99);
     q_.RemoveLinkedBenefit("3", other, false);  // no such pair: only the totals go
-    EXPECT_EQ(q_.LinkedBenefits->ClientDataSet().RecordCount(), 2);
+    EXPECT_EQ(q_.Table(TQuoteTable::LinkedBenefits)->ClientDataSet().RecordCount(), 2);
     EXPECT_EQ(q_.TotalMonthlyPremium(), 0);
     q_.RemoveLinkedBenefit("3", child, false);
     EXPECT_EQ(BenefitsOf("3"), "");
@@ -208,7 +208,7 @@ TEST_F(LinkedTest, ANewRiderTakesItsDefaultsAndIncomeRidersTheirTerms) {
     const Case cases[] = {{"IBTP", true}, {"IBIP", true}, {"IBBP", true}, {"IBBS", true}, {"WDAL", false}};
     for (const Case& c : cases) {
         q_.InsertRiderBenefit(c.code);
-        const TDataSet& r = q_.RiderBenefits->ClientDataSet();
+        const TDataSet& r = q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
         EXPECT_EQ(q_.RiderBenefitTemporaryCode(), c.code);
         EXPECT_EQ(r.FieldByName("life_assured_seq_no").AsString(), "1");
         EXPECT_EQ(r.FieldByName("benefit_seq_no").AsString(), "1");
@@ -268,7 +268,7 @@ TEST_F(LinkedTest, ARidersLifeCarriesTheLifesDescription) {
     q_.UpdateRiderSubLifeDetailsForLife("2");
     const std::string renamed = q_.GetLifeAssuredDescriptionFromCode("2", 0);
     ASSERT_NE(renamed.find("Renamed"), std::string::npos);
-    TMemTable& riders = q_.RiderBenefits->ClientDataSet();
+    TMemTable& riders = q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
     std::string details;
     for (riders.First(); !riders.Eof(); riders.Next()) details += q_.RiderBenefitSubLifeDetails() + "|";
     EXPECT_EQ(details, renamed + "|" + renamed + "|" + renamed + "|");

@@ -20,13 +20,13 @@ protected:
         q_.InitializeDAO("");
     }
     std::string LifeColumn(const std::string& column) {
-        return q_.LifeAssureds->ClientDataSet().FieldByName(column).AsString();
+        return q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().FieldByName(column).AsString();
     }
     // Adds a client as a life the way the client bridge does: the client's row, then
     // the life, then its role.
     std::string AddClient(long long crmId, const std::string& name) {
         AppendQuoteRow(q_, TQuoteTable::LifeAssureds, {{"CRMCLIENTID", crmId}, {"first_name", name}});
-        TMemTable& lives = q_.LifeAssureds->ClientDataSet();
+        TMemTable& lives = q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
         lives.Last();
         q_.InsertLifeAssuredWithNumber(std::to_string(crmId));
         const std::string seq = q_.LifeAssuredSeqNo();
@@ -41,7 +41,7 @@ TEST_F(LivesTest, ANewLifeGetsItsNumberAndTheActivityDefaults) {
     std::vector<std::string> fired;
     q_.OnInsertLifeAssured = [&](const std::string& n) { fired.push_back(n); };
     q_.InsertLifeAssuredWithNumber("501");  // no row has that client id: a new row
-    EXPECT_EQ(q_.LifeAssureds->ClientDataSet().RecordCount(), 1);
+    EXPECT_EQ(q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().RecordCount(), 1);
     EXPECT_EQ(LifeColumn("seq_no"), "1");
     EXPECT_EQ(LifeColumn("quote_code"), "-1");  // no applicant row gives a quote code
     EXPECT_EQ(LifeColumn("FITNESS_LEVEL"), "5100");
@@ -57,19 +57,19 @@ TEST_F(LivesTest, ANewLifeGetsItsNumberAndTheActivityDefaults) {
 TEST_F(LivesTest, ANewLifeNumberFollowsTheHighestInUseAfterARemoval) {
     BuildQuoteFixture(q_, {3, 1, 0});  // lives 1-3, applicant 4
     ASSERT_TRUE(q_.SelectLifeAssured("2"));
-    q_.LifeAssureds->ClientDataSet().Delete();
+    q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().Delete();
     // Counting rows (2 lives + 1 applicant) would give 3 again.
     EXPECT_EQ(AddClient(77, "New"), "5");
     EXPECT_EQ(LifeColumn("quote_code"), q_.QuoteCode());
     EXPECT_EQ(q_.LifeAssuredSeqNo(), "5");
-    EXPECT_EQ(q_.LifeRole->ClientDataSet().FieldByName("QUOTE_CLIENT_SEQ_NO").AsString(), "5");
-    EXPECT_EQ(q_.LifeRole->ClientDataSet().FieldByName("CLIENT_ROLE").AsString(), "1");
+    EXPECT_EQ(q_.Table(TQuoteTable::LifeRole)->ClientDataSet().FieldByName("QUOTE_CLIENT_SEQ_NO").AsString(), "5");
+    EXPECT_EQ(q_.Table(TQuoteTable::LifeRole)->ClientDataSet().FieldByName("CLIENT_ROLE").AsString(), "1");
     EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::Benefits), "");  // the new life's benefits: none
 }
 
 TEST_F(LivesTest, TheSameClientTwiceEditsItsRowAndResetsOnlyTheDistance) {
     const std::string seq = AddClient(88, "Ann");
-    TMemTable& lives = q_.LifeAssureds->ClientDataSet();
+    TMemTable& lives = q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
     lives.Edit();
     lives.FieldByName("FITNESS_LEVEL").SetAsString("9");
     lives.FieldByName("DISTANCE").SetAsString("1");
@@ -78,7 +78,7 @@ TEST_F(LivesTest, TheSameClientTwiceEditsItsRowAndResetsOnlyTheDistance) {
     q_.InsertLifeAssuredWithNumber("88");
     q_.InsertLifeRoleWithNumber(seq);
     EXPECT_EQ(lives.RecordCount(), 1);
-    EXPECT_EQ(q_.LifeRole->ClientDataSet().RecordCount(), 1);
+    EXPECT_EQ(q_.Table(TQuoteTable::LifeRole)->ClientDataSet().RecordCount(), 1);
     EXPECT_EQ(LifeColumn("seq_no"), seq);
     EXPECT_EQ(LifeColumn("FITNESS_LEVEL"), "9");
     EXPECT_EQ(LifeColumn("DISTANCE"), "24000");
@@ -107,7 +107,7 @@ TEST_F(LivesTest, TheInsurableInterestDecidesTheInteractiveOption) {
 TEST_F(LivesTest, TheApplicantRoleIsKeptSingle) {
     q_.InsertApplicantRoleWithNumber("7");
     q_.InsertApplicantRoleWithNumber("8");
-    TMemTable& roles = q_.QuoteClientApplicantRole->ClientDataSet();
+    TMemTable& roles = q_.Table(TQuoteTable::AppLifeRole)->ClientDataSet();
     ASSERT_EQ(roles.RecordCount(), 1);
     EXPECT_EQ(roles.FieldByName("CLIENT_ROLE").AsString(), "2");
     EXPECT_EQ(roles.FieldByName("QUOTE_CLIENT_SEQ_NO").AsString(), "8");
@@ -173,10 +173,10 @@ TEST_F(LivesTest, DescriptionsWithAndWithoutTitle) {
 
 TEST_F(LivesTest, DescriptionsFromCodeAndOfEveryLife) {
     BuildQuoteFixture(q_, {2, 1, 0});
-    q_.LifeAssureds->ClientDataSet().Edit();
-    q_.LifeAssureds->ClientDataSet().FieldByName("DATE_OF_BIRTH").Clear();
-    q_.LifeAssureds->ClientDataSet().FieldByName("INTERACTIVE_OPTION").SetAsInteger(2);
-    q_.LifeAssureds->ClientDataSet().Post();
+    q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().Edit();
+    q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().FieldByName("DATE_OF_BIRTH").Clear();
+    q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().FieldByName("INTERACTIVE_OPTION").SetAsInteger(2);
+    q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().Post();
     EXPECT_EQ(q_.GetLifeAssuredDescription(), "Life1 Fixture");
     EXPECT_EQ(q_.GetLifeAssuredDescriptionFromCode("1", 0), "Life1 Fixture ()");
     EXPECT_EQ(q_.GetLifeAssuredDescriptionFromCode("", 0), "Life1 Fixture ()\r\nLife2 Fixture (1972-01-01)");
@@ -207,10 +207,10 @@ TEST_F(LivesTest, ApplicantAndPayerTexts) {
         EXPECT_EQ(q_.ApplicantDescriptionWithID(), c.withId);
     }
     EXPECT_EQ(q_.PremiumPayerDescription(), "");
-    q_.PremiumPayerDetails->SetValues("ACCOUNT_HOLDER_SURNAME", " Botha ");
+    q_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("ACCOUNT_HOLDER_SURNAME", " Botha ");
     EXPECT_EQ(q_.PremiumPayerDescription(), "Botha");
-    q_.PremiumPayerDetails->SetValues("ACCOUNT_HOLDER_NAME", "Piet ");
-    q_.PremiumPayerDetails->SetValues("ID", "800101");
+    q_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("ACCOUNT_HOLDER_NAME", "Piet ");
+    q_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("ID", "800101");
     EXPECT_EQ(q_.PremiumPayerDescription(), "Piet Botha (800101)");
 }
 
@@ -227,7 +227,7 @@ TEST_F(LivesTest, PremiumPayerAmongTheApplicantsAndLives) {
     BuildQuoteFixture(q_, {3, 2, 1});
     ASSERT_TRUE(q_.SelectLifeAssured("3"));
     q_.SetLifeAssuredID("L3");
-    q_.Applicants->ClientDataSet().First();
+    q_.Table(TQuoteTable::Applicants)->ClientDataSet().First();
     q_.SetApplicantID("A1");
     ASSERT_TRUE(q_.SelectBenefitOnLife("2", "4"));
     EXPECT_FALSE(q_.IsPremiumPayerSameAsQuoteUsers(""));
@@ -246,7 +246,7 @@ TEST_F(LivesTest, RecordCountsIgnoreTheCurrentRows) {
     EXPECT_EQ(la, 3);
     EXPECT_EQ(ben, 12);
     EXPECT_EQ(rider, 48);
-    EXPECT_EQ(q_.Benefits->ClientDataSet().RecordCount(), 4);  // filters as they were
+    EXPECT_EQ(q_.Table(TQuoteTable::Benefits)->ClientDataSet().RecordCount(), 4);  // filters as they were
     EXPECT_EQ(q_.BenefitSeqNo(), "6");
 }
 

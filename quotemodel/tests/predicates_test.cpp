@@ -118,7 +118,7 @@ TEST_F(PredicatesTest, LinkRowsOfTheCurrentBenefit) {
     EXPECT_TRUE(q_.HasLinkedBenefits());
     EXPECT_TRUE(q_.LinkedBenefitClientIsKid());
     EXPECT_FALSE(q_.LinkedBenefitClientIsExtendedFamily());
-    q_.LinkedBenefits->ClientDataSet().Last();
+    q_.Table(TQuoteTable::LinkedBenefits)->ClientDataSet().Last();
     EXPECT_TRUE(q_.HasLinkedBenefitWithLife("2"));
     EXPECT_FALSE(q_.HasLinkedBenefitWithLife("1"));
     EXPECT_EQ(q_.LinkedBenefitClientSeqNo(), "3");  // back on the row that was current
@@ -176,9 +176,9 @@ TEST_F(PredicatesTest, TheWholeQuote) {
     ApplyCountry(0);
 
     q_.SetQuoteType("Member");
-    q_.Quote->ClientDataSet().Edit();
-    q_.Quote->ClientDataSet().FieldByName("needs_code").SetAsString("BS");
-    q_.Quote->ClientDataSet().Post();
+    q_.Table(TQuoteTable::Quote)->ClientDataSet().Edit();
+    q_.Table(TQuoteTable::Quote)->ClientDataSet().FieldByName("needs_code").SetAsString("BS");
+    q_.Table(TQuoteTable::Quote)->ClientDataSet().Post();
     q_.SetPackageCode(509);
     EXPECT_TRUE(q_.IsGeneratedQuote());
     EXPECT_TRUE(q_.IsBuySellGeneratedQuote());

@@ -172,7 +172,7 @@ TEST_F(PropertyTest, Int64AndUInt64Rules) {
     q_.SetLifeAssuredCRMClientID(0);
     EXPECT_FALSE(q_.Changed());
 
-    TMemTable& lives = q_.LifeAssureds->ClientDataSet();
+    TMemTable& lives = q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
     lives.Edit();
     lives.FieldByName("NUMBEROFEMPLOYEES").SetAsInteger(-5);
     lives.Post();
@@ -187,7 +187,7 @@ TEST_F(PropertyTest, Int64AndUInt64Rules) {
 
 TEST_F(PropertyTest, IntegerReadersRaiseOnTextThatIsNoWholeNumber) {
     // InsurableInterestSubcode is read from its text; a text column may hold anything.
-    TMemTable& lives = q_.LifeAssureds->ClientDataSet();
+    TMemTable& lives = q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
     lives.Edit();
     lives.FieldByName("GYM_VISITS").SetAsString("lots");
     lives.Post();
@@ -255,7 +255,7 @@ TEST_F(PropertyTest, AWriteWithoutACurrentRowIsRefusedForMultiRowTables) {
     testing::AppendQuoteRow(q_, TQuoteTable::LifeAssureds, {{"seq_no", "3"}});
     testing::AppendQuoteRow(q_, TQuoteTable::LifeRole, {{"QUOTE_CLIENT_SEQ_NO", "3"}});
     ASSERT_TRUE(q_.SelectLifeAssured("3"));
-    TMemTable& benefits = q_.Benefits->ClientDataSet();
+    TMemTable& benefits = q_.Table(TQuoteTable::Benefits)->ClientDataSet();
     ASSERT_EQ(benefits.RecordCount(), 0);
     const int stored = benefits.TotalRowCount();
     auto target = Watch("BenefitInsuredAmount");
@@ -287,7 +287,7 @@ TEST_F(PropertyTest, SingleRowTablesGainTheirRowFromAWrite) {
 
 TEST_F(PropertyTest, PropertiesWithoutAnIndex) {
     EXPECT_FALSE(q_.GetOtherMaturityDateEntered());
-    TMemTable& lmr = q_.LMRQuote->ClientDataSet();
+    TMemTable& lmr = q_.Table(TQuoteTable::LMRQuote)->ClientDataSet();
     lmr.Edit();
     lmr.FieldByName("OTHER_MATURITY_DATE").SetAsDateTime(EncodeDate(2040, 1, 1));
     lmr.Post();
@@ -302,7 +302,7 @@ TEST_F(PropertyTest, PropertiesWithoutAnIndex) {
     EXPECT_EQ(q_.GetBenefitCommissionMaximumString(), FloatToStr(2.5));
     EXPECT_EQ(q_.BenefitCommissionMaximumString(), FloatToStr(2.5));
 
-    TMemTable& lives = q_.LifeAssureds->ClientDataSet();
+    TMemTable& lives = q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
     lives.Edit();
     q_.WriteLifeAssuredOvalisNewAppOption("2");
     lives.Post();

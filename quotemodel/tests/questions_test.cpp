@@ -236,7 +236,7 @@ TEST_F(QuestionsTest, WholeQuoteWalks) {
     EXPECT_EQ(Where(), "1/1/");
 
     EXPECT_FALSE(q_.HasTeleUnderWritingOnLives());
-    q_.FullApplication->SetValues("2_rbSection4TeleUnderwritingOption", "TRUE");
+    q_.Store(TQuoteStore::FullApplication)->SetValues("2_rbSection4TeleUnderwritingOption", "TRUE");
     EXPECT_TRUE(q_.HasTeleUnderWritingOnLives());
 }
 
@@ -269,10 +269,10 @@ TEST_F(QuestionsTest, LinkedFamilyRowsAreReadUntilTheFirstFamilyMember) {
     q_.SelectFirstLifeRole();
     EXPECT_TRUE(q_.HasLinkedFamilyBenefits());
     EXPECT_EQ(q_.LinkedBenefitClientSeqNo(), "4");  // left after the family member's row
-    q_.LinkedBenefits->ClientDataSet().Last();
+    q_.Table(TQuoteTable::LinkedBenefits)->ClientDataSet().Last();
     q_.SetLinkedBenefitClientType("K");
-    q_.LinkedBenefits->ClientDataSet().First();
-    q_.LinkedBenefits->ClientDataSet().Next();
+    q_.Table(TQuoteTable::LinkedBenefits)->ClientDataSet().First();
+    q_.Table(TQuoteTable::LinkedBenefits)->ClientDataSet().Next();
     q_.SetLinkedBenefitClientType("K");
     EXPECT_FALSE(q_.HasLinkedFamilyBenefits());
 }
@@ -319,7 +319,7 @@ protected:
         AddBenefit("6", "4", "WDLS", "", "L");
         q_.SelectFirstLifeRole();
     }
-    int Evaluations() const { return q_.DoesLifeHaveMainBenefitsCache->Evaluations; }
+    int Evaluations() const { return q_.MainBenefitsMemo()->Evaluations; }
 };
 
 TEST_F(MainBenefitLivesTest, WhoCountsAsAMainBenefitLife) {
@@ -358,9 +358,9 @@ TEST_F(MainBenefitLivesTest, TheAnswerIsKeptUntilTheQuoteChanges) {
 
     // A second life changed by a column write, with equal counts and premium, is seen too.
     ASSERT_TRUE(q_.SelectBenefitOnLife("1", "1"));
-    q_.Benefits->ClientDataSet().Edit();
-    q_.Benefits->ClientDataSet().FieldByName("sub_life_assured_seq_no").SetAsString("3");
-    q_.Benefits->ClientDataSet().Post();
+    q_.Table(TQuoteTable::Benefits)->ClientDataSet().Edit();
+    q_.Table(TQuoteTable::Benefits)->ClientDataSet().FieldByName("sub_life_assured_seq_no").SetAsString("3");
+    q_.Table(TQuoteTable::Benefits)->ClientDataSet().Post();
     EXPECT_TRUE(q_.DoesLifeAssuredHaveMainBenefits("3", false));
     EXPECT_FALSE(q_.DoesLifeAssuredHaveMainBenefits("2", false));
     EXPECT_EQ(Evaluations(), 4);

@@ -138,7 +138,7 @@ TEST_F(RepairsTest, OptionPoliciesTakeNoInteractiveDiscount) {
 
 TEST_F(RepairsTest, MedicalCodeRepairIsLoggedAndSparesSubmittedQuotes) {
     BuildQuoteFixture(q_, {2, 0, 0, false});
-    TStringList& form = *q_.FullApplication;
+    TStringList& form = *q_.Store(TQuoteStore::FullApplication);
     const char* details[] = {"_4Gselected_14.5",      "_4Gquestionnumber_14.5", "_4Gconditiondetail_14.5",
                              "_4Gontreatment_14.5",   "_4Gfullyrecovered_14.5", "_4Gvalue_14.5",
                              "_4Gdocterdetail_14.5",  "_4Glastsymptoms_14.5"};

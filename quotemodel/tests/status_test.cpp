@@ -32,7 +32,7 @@ protected:
         q_.InitializeDAO("");
     }
     void TearDown() override { SetClock(nullptr); }
-    std::string Key(const std::string& k) { return q_.FullApplication->Values(k); }
+    std::string Key(const std::string& k) { return q_.Store(TQuoteStore::FullApplication)->Values(k); }
     // BENEFIT_NO of every benefit or rider row in storage order.
     std::string StoredBenefitNumbers(TQuoteTable t) {
         const TDataSet& ds = *q_.DataSetOf(t);
@@ -94,7 +94,7 @@ TEST_F(StatusTest, LifeStatusesBelongToTheCurrentLife) {
 }
 
 TEST_F(StatusTest, AStatusThatIsNoNumberRaisesOnRead) {
-    q_.FullApplication->SetValues("QUOTESTATUS_0", "x");
+    q_.Store(TQuoteStore::FullApplication)->SetValues("QUOTESTATUS_0", "x");
     EXPECT_THROW(q_.GetQuoteStatus(), EConvertError);
 }
 
@@ -136,7 +136,7 @@ TEST_F(StatusTest, PolicyNumberFastTrackAndRateDate) {
     EXPECT_EQ(Key("POLICY_NUMBER_0"), "P-77");
     EXPECT_EQ(q_.PolicyNumber(), "P-77");
     q_.SetPolicyNumber("");
-    EXPECT_EQ(q_.FullApplication->IndexOfName("POLICY_NUMBER_0"), -1);
+    EXPECT_EQ(q_.Store(TQuoteStore::FullApplication)->IndexOfName("POLICY_NUMBER_0"), -1);
 
     q_.SetIsFastTrack(true);
     EXPECT_TRUE(q_.IsFastTrack());
@@ -156,7 +156,7 @@ protected:
         q_.SetPolicyNumber("P1");
         q_.SetIsFastTrack(true);
         q_.SetQuoteStatusMsg("Submitted");
-        q_.FastTrackAcceptance->Add("A=1");
+        q_.Store(TQuoteStore::FastTrackAcceptance)->Add("A=1");
         for (const char* life : {"1", "2"}) {
             const std::string l = life;
             for (const std::string& k :
@@ -164,14 +164,14 @@ protected:
                   l + "_chkBrokerAcceptROA", l + "_ASISAACCEPT", l + "_chkBrokerAcceptASISA", "QUOTESTATUS_" + l,
                   "QUOTESTATUS_LOG_" + l, l + "_LIFEASSURED_UPLOADED", l + "_FastTrackFirstTime",
                   "RPAR_UPLOADED_" + l})
-                q_.FullApplication->SetValues(k, "1");
+                q_.Store(TQuoteStore::FullApplication)->SetValues(k, "1");
         }
         for (const char* k : {"3_APPLICANT_UPLOADED", "FULL_APP_DOCS_0", "FULL_APP_UPLOADED_0", "SUBMISSION_LOG",
                               "SUBMIT_JSON_0", "SUBMITTIME_JSON_0", "SUBMITERR_JSON_0", "VXP_UPLOADED",
                               "APP_COM_SET_0", "STARTDATE_0", "0_PREMIUM_UPLOADED", "USED_ZORU_CHECKED",
                               "0_BENEFICIARIES_UPLOADED", "SUBMITETAERR_JSON_0"})
-            q_.FullApplication->SetValues(k, "1");
-        q_.FullApplication->SetValues("KEEP_ME", "1");
+            q_.Store(TQuoteStore::FullApplication)->SetValues(k, "1");
+        q_.Store(TQuoteStore::FullApplication)->SetValues("KEEP_ME", "1");
     }
 };
 
@@ -187,13 +187,13 @@ TEST_F(UnlockTest, UnlockAndResetStartsTheQuoteOver) {
     EXPECT_EQ(q_.PolicyNumber(), "");
     EXPECT_EQ(q_.QuoteStatusMsg(), "");
     EXPECT_FALSE(q_.IsFastTrack());  // the quote was not locked
-    EXPECT_EQ(q_.FastTrackAcceptance->Count(), 0);
+    EXPECT_EQ(q_.Store(TQuoteStore::FastTrackAcceptance)->Count(), 0);
     // Every line left is the one that is not the model's to reset and the new status.
-    EXPECT_EQ(q_.FullApplication->Text(), "KEEP_ME=1\r\nQUOTESTATUS_0=-1\r\nQUOTESTATUS_LOG_0=-1=46002\r\n");
+    EXPECT_EQ(q_.Store(TQuoteStore::FullApplication)->Text(), "KEEP_ME=1\r\nQUOTESTATUS_0=-1\r\nQUOTESTATUS_LOG_0=-1=46002\r\n");
     // The qx rows of the current benefit and rider go; those of other benefits stay.
-    EXPECT_EQ(q_.BenefitQXValues->ClientDataSet().TotalRowCount(), 6);
-    EXPECT_EQ(q_.RiderQXValues->ClientDataSet().TotalRowCount(), 6);
-    EXPECT_EQ(q_.BenefitQXValues->ClientDataSet().RecordCount(), 0);
+    EXPECT_EQ(q_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().TotalRowCount(), 6);
+    EXPECT_EQ(q_.Table(TQuoteTable::RiderQXValues)->ClientDataSet().TotalRowCount(), 6);
+    EXPECT_EQ(q_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().RecordCount(), 0);
     EXPECT_FALSE(q_.IsQuoteLocked());
 }
 
@@ -204,7 +204,7 @@ TEST_F(UnlockTest, ALockedQuoteKeepsItsFastTrackFlag) {
         Fill();
         if (lockedBy == 5) q_.SetQuoteStatus(5);
         else {
-            q_.FullApplication->SetValues("QUOTESTATUS_1", "");
+            q_.Store(TQuoteStore::FullApplication)->SetValues("QUOTESTATUS_1", "");
             q_.SetLifeAssuredQuoteStatus(4);  // a life in acceptance locks the quote too
         }
         q_.UnlockAndReset();
@@ -220,16 +220,16 @@ class ReferenceTest : public StatusTest {};
 TEST_F(ReferenceTest, TheReferenceIsTheYearOfBirthAndTheTimeItWasMade) {
     BuildQuoteFixture(q_, {2, 2, 1});  // life 1 born 1971
     clock_.now = EncodeDateTime(2026, 3, 14, 15, 9, 26, 0);
-    q_.FullApplication->SetValues("VXP_UPLOADED", "T");
-    q_.FullApplication->SetValues("1_LOASumAssuredCheck", "T");
-    q_.FullApplication->SetValues("2_LOASumAssuredCheck", "T");
+    q_.Store(TQuoteStore::FullApplication)->SetValues("VXP_UPLOADED", "T");
+    q_.Store(TQuoteStore::FullApplication)->SetValues("1_LOASumAssuredCheck", "T");
+    q_.Store(TQuoteStore::FullApplication)->SetValues("2_LOASumAssuredCheck", "T");
     q_.SelectBenefitOnLife("2", "4");
     q_.SetChanged(false);
     q_.GenerateReferenceNo(false);
     // The current life is life 2 (born 1972).
     EXPECT_EQ(q_.ReferenceNo(), "720314150926");
     EXPECT_TRUE(q_.Changed());
-    EXPECT_EQ(q_.FullApplication->Text(), "");
+    EXPECT_EQ(q_.Store(TQuoteStore::FullApplication)->Text(), "");
     EXPECT_EQ(StoredBenefitNumbers(TQuoteTable::Benefits), "1,2,3,4");
     EXPECT_EQ(StoredBenefitNumbers(TQuoteTable::RiderBenefits), "4,5,6,7");
     EXPECT_EQ(q_.BenefitSeqNo(), "4");  // positions restored
@@ -295,8 +295,8 @@ TEST_F(StatusTest, BenefitNumbersRunOverTheQuoteAndRidersGoOnFromTheLast) {
         EXPECT_EQ(StoredBenefitNumbers(TQuoteTable::Benefits), c.benefitNumbers);
         EXPECT_EQ(StoredBenefitNumbers(TQuoteTable::RiderBenefits), c.riderNumbers);
         EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::Benefits), before);
-        EXPECT_TRUE(q_.Benefits->ClientDataSet().Filtered());
-        EXPECT_TRUE(q_.RiderBenefits->ClientDataSet().Filtered());
+        EXPECT_TRUE(q_.Table(TQuoteTable::Benefits)->ClientDataSet().Filtered());
+        EXPECT_TRUE(q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet().Filtered());
     }
 }
 

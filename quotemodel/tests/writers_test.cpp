@@ -128,8 +128,8 @@ void DropColumn(TMemTable& table, const std::string& column) {
 }
 
 TEST_F(WritersTest, TheReadableDescriptionColumnIsAddedOnTheFirstWrite) {
-    TMemTable& riders = q_.RiderBenefits->ClientDataSet();
-    TMemTable& benefits = q_.Benefits->ClientDataSet();
+    TMemTable& riders = q_.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
+    TMemTable& benefits = q_.Table(TQuoteTable::Benefits)->ClientDataSet();
     q_.DisableAllDatasetCallbacks();
     DropColumn(riders, "RIDER_BENEFIT_EXTRA_DESC");
     DropColumn(benefits, "BENEFIT_EXTRA_DESC");
@@ -183,7 +183,7 @@ TEST_F(WritersTest, AllBenefitsOfTheCurrentLifeInTableOrder) {
 TEST_F(WritersTest, CascadesSwitchedOffAndOn) {
     ASSERT_TRUE(q_.SelectLifeAssured("1"));
     q_.DisableAllDatasetCallbacks();
-    TMemTable& lives = q_.LifeAssureds->ClientDataSet();
+    TMemTable& lives = q_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
     lives.Last();
     EXPECT_EQ(VisibleNumbers(q_, TQuoteTable::Benefits), "1,2") << "the benefits still show life 1";
     for (TQuoteTable t : {TQuoteTable::LifeRole, TQuoteTable::Benefits, TQuoteTable::RiderQXValues, TQuoteTable::DOC})

@@ -69,7 +69,7 @@ protected:
         SetClock(&clock_);
         q_.InitializeDAO("");
         BuildQuoteFixture(q_, {2, 1, 0});  // lives 1 and 2, one benefit each; applicant 3
-        TStringList& fa = *q_.FullApplication;
+        TStringList& fa = *q_.Store(TQuoteStore::FullApplication);
 
         ASSERT_TRUE(q_.SelectLifeAssured("1"));
         q_.SetLifeAssuredFirstName("Thandi");
@@ -96,7 +96,7 @@ protected:
         q_.SetLifeAssuredHeight(0);
         q_.SetLifeAssuredWeight(82);
         q_.SetLifeAssuredSelfEmployed("No");
-        q_.FastTrackInterActive->Add("APPLY_DISCOUNT_2=R");
+        q_.Store(TQuoteStore::FastTrackInterActive)->Add("APPLY_DISCOUNT_2=R");
         ASSERT_TRUE(q_.SelectBenefit("2"));
         q_.SetBenefitDescription("DMIO");
         for (const char* kv :
@@ -136,7 +136,7 @@ protected:
               "BRANCH_NAME=Stellenbosch", "DEDUCTION_DATE=25", "CONTACT_NUMBER=0825550100", "ACCOUNT_HOLDER_TYPE=0",
               "ID=7502205012089", "ACCOUNT_HOLDER_NAME=Pieter", "ACCOUNT_HOLDER_SURNAME=Botha",
               "POLITICALLY_EXPOSED=N"})
-            q_.PremiumPayerDetails->Add(kv);
+            q_.Store(TQuoteStore::PremiumPayerDetails)->Add(kv);
         ASSERT_TRUE(q_.SelectLifeAssured("1"));
     }
     void TearDown() override { SetClock(nullptr); }
@@ -335,8 +335,8 @@ TEST_F(Dazere, LifeUnderwritingAnswersCapturedByTheAdviser) {
               R"({"furtherQuestionAnswer":"Sprained in 2018","hasCondition":true,"questionCode":"BACK",)"
               R"("questionNumber":"5"})");
     // The selected sub-question marks its question in the store.
-    EXPECT_EQ(q_.FullApplication->Values("2_4Gselected_3"), "1");
-    EXPECT_EQ(q_.FullApplication->Values("2_4Gsubquestions_3"), "3.2");
+    EXPECT_EQ(q_.Store(TQuoteStore::FullApplication)->Values("2_4Gselected_3"), "1");
+    EXPECT_EQ(q_.Store(TQuoteStore::FullApplication)->Values("2_4Gsubquestions_3"), "3.2");
 
     const TDocJson& income = life["incomeBenefitDetail"];
     EXPECT_FALSE(income.contains("businessDetail"));
@@ -361,7 +361,7 @@ TEST_F(Dazere, OverheadProtectorOnlyKeepsBothIncomeDetails) {
     for (const char* kv : {"2_txtSection5CRent=1000", "2_txtSection5COtherAmount1=10", "2_txtSection5COther1=Fuel",
                            "2_txtSection5COtherAmount2=20", "2_txtSection5COtherAmount3=30",
                            "2_txtSection5COther3=Cleaning", "2_txtSection5COverheadsPerc=50"})
-        q_.FullApplication->Add(kv);
+        q_.Store(TQuoteStore::FullApplication)->Add(kv);
     const TDocJson life = ParseDocJson(TNewDazereClass::LifeUnderwritingToJSON(q_, "502"));
     const TDocJson& income = life["incomeBenefitDetail"];
     EXPECT_TRUE(income.contains("businessDetail"));
@@ -383,17 +383,17 @@ TEST_F(Dazere, ANumberThatIsNotOneStopsTheDocument) {
         {"1_txtSection4AYearsPerformaingOccupation", "twelve", "txtSection4AYearsPerformaingOccupation"},
     };
     for (const Case& c : cases) {
-        const std::string saved = q_.FullApplication->Values(c.key);
-        q_.FullApplication->SetValues(c.key, c.value);
+        const std::string saved = q_.Store(TQuoteStore::FullApplication)->Values(c.key);
+        q_.Store(TQuoteStore::FullApplication)->SetValues(c.key, c.value);
         try {
             TNewDazereClass::LifeUnderwritingToJSON(q_, "501");
             ADD_FAILURE() << c.key;
         } catch (const EConvertError& e) {
             EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
         }
-        q_.FullApplication->SetValues(c.key, saved);
+        q_.Store(TQuoteStore::FullApplication)->SetValues(c.key, saved);
     }
-    q_.PremiumPayerDetails->SetValues("DEDUCTION_DATE", "");
+    q_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("DEDUCTION_DATE", "");
     EXPECT_THROW(TNewDazereClass::NewPremiumPayer(q_), EConvertError);
     EXPECT_THROW(TNewDazereClass::SetPremiumPayer(q_, "503"), EConvertError);
 }
@@ -401,7 +401,7 @@ TEST_F(Dazere, ANumberThatIsNotOneStopsTheDocument) {
 TEST_F(Dazere, PolicyHolderShareAndConsent) {
     ASSERT_TRUE(q_.SelectApplicant("3"));
     // Stored as numbers in the process's number format: 1 November 2021 at noon.
-    q_.FastTrackAcceptance->SetValues("BRANDCONSENTNO_DATE_3", FloatToStr(44501.5));
+    q_.Store(TQuoteStore::FastTrackAcceptance)->SetValues("BRANDCONSENTNO_DATE_3", FloatToStr(44501.5));
     struct Zone {
         const char* zone;
         const char* now;  // 10:20:30 on the machine, in the insurer's zone
@@ -418,11 +418,11 @@ TEST_F(Dazere, PolicyHolderShareAndConsent) {
         EXPECT_EQ(id, "503");
     }
     // Neither date: the first decision is a refusal at the zero date.
-    q_.FastTrackAcceptance->Clear();
+    q_.Store(TQuoteStore::FastTrackAcceptance)->Clear();
     std::string id;
     TDocJson doc = TDocJson::parse(TNewDazereClass::ApplicantPercentageToJSON(q_, kApplication, 100, id));
     EXPECT_EQ(doc["consent"][0].dump(), R"({"decision":0,"level":0,"submitted":"1899-12-30T00:00:00+02:00"})");
-    q_.FastTrackAcceptance->SetValues("BRANDCONSENTYES_DATE_3", FloatToStr(44501.25));
+    q_.Store(TQuoteStore::FastTrackAcceptance)->SetValues("BRANDCONSENTYES_DATE_3", FloatToStr(44501.25));
     doc = TDocJson::parse(TNewDazereClass::ApplicantPercentageToJSON(q_, kApplication, 100, id));
     EXPECT_EQ(doc["consent"][0].dump(), R"({"decision":1,"level":0,"submitted":"2021-11-01T06:00:00+02:00"})");
 
@@ -443,7 +443,7 @@ TEST_F(Dazere, PolicyInformationMergesTheBrokers) {
     for (const char* kv : {"BR001_BROKERCODE=BR001", "BR001_HOUSECODE=HC77", "BR001_COMSPLIT=60", "BR001_ZORUREF=Z1",
                            "BR001_QUOTEINTERMEDIARY=TRUE", "BR002_BROKERCODE=BR002", "BR002_HOUSECODE=HC78",
                            "BR002_COMSPLIT=40", "BR002_QUOTEINTERMEDIARY=FALSE"})
-        q_.CommisionSplit->Add(kv);
+        q_.Store(TQuoteStore::CommisionSplit)->Add(kv);
     for (const char* zone : kZones) {
         TScopedZone z(zone);
         EXPECT_EQ(Canon(TNewDazereClass::SetPolicyInfo(q_, kApplication, false, "FIRST_OF_MONTH",
@@ -489,8 +489,8 @@ TEST_F(Dazere, PremiumPayerDocuments) {
             << zone;
     }
     // Not a valid identity number and no date of birth: no "dateOfBirth", the stored gender.
-    q_.PremiumPayerDetails->SetValues("ID", "");
-    q_.PremiumPayerDetails->SetValues("ACCOUNT_HOLDER_GENDER", "1");
+    q_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("ID", "");
+    q_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("ACCOUNT_HOLDER_GENDER", "1");
     TDocJson rp = TDocJson::parse(TNewDazereClass::NewPremiumPayer(q_))["rolePlayer"];
     EXPECT_FALSE(rp.contains("dateOfBirth"));
     EXPECT_EQ(rp["idNumber"], "");
@@ -498,8 +498,8 @@ TEST_F(Dazere, PremiumPayerDocuments) {
     EXPECT_EQ(rp["gender"], "Female");
     EXPECT_EQ(rp["title"], "MISS");
     // A company with a short contact number has no contact numbers.
-    q_.PremiumPayerDetails->SetValues("ACCOUNT_HOLDER_TYPE", "2");
-    q_.PremiumPayerDetails->SetValues("CONTACT_NUMBER", "0821");
+    q_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("ACCOUNT_HOLDER_TYPE", "2");
+    q_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("CONTACT_NUMBER", "0821");
     rp = TDocJson::parse(TNewDazereClass::NewPremiumPayer(q_))["rolePlayer"];
     EXPECT_EQ(rp.dump(), R"({"entityType":"CompanyClosedCorporation","name":"Pieter","language":"English",)"
                          R"("politicallyExposed":false,"insolvent":false,"type":"juristic","natural":false})");
@@ -511,7 +511,7 @@ TEST_F(Dazere, BeneficiariesOfEveryBenefit) {
                            "PERCENTAGE0=60", "RELATIONSHIP0=CHILD", "GENDER0=Female", "NAME1=Trust X",
                            "CLIENTTYPE1=2", "ID1=IT123/2020", "BENEFIT_SEQ_NO1=1", "PERCENTAGE1=40",
                            "RELATIONSHIP1=TRUST", "NAME3=Skipped", "CLIENTTYPE3=0", "BENEFIT_SEQ_NO3=2"})
-        q_.Beneficiaries->Add(kv);
+        q_.Store(TQuoteStore::Beneficiaries)->Add(kv);
     ASSERT_TRUE(q_.SelectLifeAssured("2"));
     for (const char* zone : kZones) {
         TScopedZone z(zone);

@@ -46,21 +46,21 @@ protected:
         q_.SetLifeAssuredHeight(1.8);
         q_.SetLifeAssuredWeight(90.5);
         ASSERT_TRUE(q_.SelectApplicant("2"));
-        q_.FullApplication->Add("2_rbSection1ContractEnglish=TRUE");
+        q_.Store(TQuoteStore::FullApplication)->Add("2_rbSection1ContractEnglish=TRUE");
         for (const char* kv : {"POLITICALLY_EXPOSED=", "ACCOUNT_HOLDER_SURNAME= Dlamini ", "ACCOUNT_HOLDER_NAME=Sipho",
                                "ACCOUNT_NUMBER=123", "ACCOUNT_TYPE_STR=Savings", "BANK_CODE=ABSA",
                                "BRANCH_CODE=632005", "DEDUCTION_DATE= 1"})
-            q_.PremiumPayerDetails->Add(kv);
+            q_.Store(TQuoteStore::PremiumPayerDetails)->Add(kv);
         for (const char* kv : {"VECHILE_INSURANCE_CLAIM_1=N", "DISTANCE_TRAVELLED_1=abc", "KSTI_DRIVER_1=Y",
                                "APPLY_DISCOUNT_1="})
-            q_.FastTrackInterActive->Add(kv);
+            q_.Store(TQuoteStore::FastTrackInterActive)->Add(kv);
         for (const char* kv : {"_SMOKING_HABIT_1=1 - 10 per day", "_DRINKIN_HABIT_1=Does not drink/consume alcohol",
                                "FTQ01_1=N", "FTQ02_1=Y", "_DRINKIN_HABIT_OLD=nothing it knows"})
-            q_.FastTrackMedicalQuestions->Add(kv);
+            q_.Store(TQuoteStore::FastTrackMedicalQuestions)->Add(kv);
         for (const char* kv : {"NAME0=Ayanda", "SURNAME0=Dlamini", "ID0=0101015009087", "PERCENTAGE0=100",
                                "RELATIONSHIP0=SPOUSE"})
-            q_.Beneficiaries->Add(kv);
-        q_.FastTrackAcceptance->SetValues("BRANDCONSENTYES_DATE_2", FloatToStr(44501.5));
+            q_.Store(TQuoteStore::Beneficiaries)->Add(kv);
+        q_.Store(TQuoteStore::FastTrackAcceptance)->SetValues("BRANDCONSENTYES_DATE_2", FloatToStr(44501.5));
     }
     void TearDown() override { SetClock(nullptr); }
 
@@ -128,11 +128,11 @@ TEST_F(FastTrack, CountryBeneficiariesAndAnswers) {
     ApplyCountry(0);
 
     // No beneficiaries, no YES date, an exposure answer of N and a reduced premium.
-    q_.Beneficiaries->Clear();
-    q_.FastTrackAcceptance->Clear();
-    q_.PremiumPayerDetails->SetValues("POLITICALLY_EXPOSED", "N");
-    q_.FastTrackInterActive->SetValues("APPLY_DISCOUNT_1", " R");
-    q_.FastTrackInterActive->SetValues("DISTANCE_TRAVELLED_1", "15000");
+    q_.Store(TQuoteStore::Beneficiaries)->Clear();
+    q_.Store(TQuoteStore::FastTrackAcceptance)->Clear();
+    q_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("POLITICALLY_EXPOSED", "N");
+    q_.Store(TQuoteStore::FastTrackInterActive)->SetValues("APPLY_DISCOUNT_1", " R");
+    q_.Store(TQuoteStore::FastTrackInterActive)->SetValues("DISTANCE_TRAVELLED_1", "15000");
     doc = TDocJson::parse(TFastTrackClass::FastTrackToJSON(q_, false, ""));
     const TDocJson& benefit = doc["policy"]["benefits"][0];
     EXPECT_FALSE(benefit.contains("beneficiaries"));
@@ -148,7 +148,7 @@ TEST_F(FastTrack, CountryBeneficiariesAndAnswers) {
 }
 
 TEST_F(FastTrack, AShareThatIsNoNumberStopsTheDocumentAndKeepsThePositions) {
-    q_.Beneficiaries->SetValues("PERCENTAGE0", "");
+    q_.Store(TQuoteStore::Beneficiaries)->SetValues("PERCENTAGE0", "");
     ASSERT_TRUE(q_.SelectLifeAssured("1"));
     try {
         TFastTrackClass::FastTrackToJSON(q_, false, "");
@@ -157,8 +157,8 @@ TEST_F(FastTrack, AShareThatIsNoNumberStopsTheDocumentAndKeepsThePositions) {
         EXPECT_NE(std::string(e.what()).find("PERCENTAGE0"), std::string::npos) << e.what();
     }
     EXPECT_EQ(q_.LifeAssuredSeqNo(), "1");
-    q_.Beneficiaries->SetValues("PERCENTAGE0", "100");
-    q_.PremiumPayerDetails->SetValues("DEDUCTION_DATE", "first");
+    q_.Store(TQuoteStore::Beneficiaries)->SetValues("PERCENTAGE0", "100");
+    q_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("DEDUCTION_DATE", "first");
     EXPECT_THROW(TFastTrackClass::FastTrackToJSON(q_, false, ""), EConvertError);
 }
 

@@ -92,11 +92,11 @@ protected:
         for (const TMainBenefits& r : l.MainBnf()) out += r.MainTableCode + ";";
         return out;
     }
-    std::string QuoteRiders() const { return Codes(*q_.ValidRiderBnft); }
+    std::string QuoteRiders() const { return Codes(*q_.ValidRiderBenefits()); }
     void Listed(std::initializer_list<const char*> codes) {
-        q_.ValidRiderBnft->ClearArray();
+        q_.ValidRiderBenefits()->ClearArray();
         for (const char* c : codes)
-            q_.ValidRiderBnft->AddItem("MAIN", c, "DT", "", std::string("X") + c, std::string("T") + c, "", "");
+            q_.ValidRiderBenefits()->AddItem("MAIN", c, "DT", "", std::string("X") + c, std::string("T") + c, "", "");
     }
 };
 
@@ -303,10 +303,10 @@ TEST_F(ValidListsFixtureTest, WaiverMergeKeepsListedRidersTheStatementGivesAndAd
     Listed({"DTOT", "DALF", "GONE"});
     Waivers();
     EXPECT_EQ(QuoteRiders(), "WAIV;DALF;DTOT;");
-    EXPECT_EQ(q_.ValidRiderBnft->CurrentItem, 2);
+    EXPECT_EQ(q_.ValidRiderBenefits()->CurrentItem, 2);
     // A listed rider must match on template code and type.
-    q_.ValidRiderBnft->ClearArray();
-    q_.ValidRiderBnft->AddItem("MAIN", "DALF", "DT", "", "OTHER", "TDALF", "", "");
+    q_.ValidRiderBenefits()->ClearArray();
+    q_.ValidRiderBenefits()->AddItem("MAIN", "DALF", "DT", "", "OTHER", "TDALF", "", "");
     Waivers();
     EXPECT_EQ(QuoteRiders(), "WAIV;");
     // The life's occupation decides over the retrenchment waivers.
@@ -346,7 +346,7 @@ TEST_F(SampleValidListsTest, SampleLifeIsOfferedTheMainBenefitsRiderWaiverAndFun
     for (std::uint8_t country : {0, 1}) {
         SCOPED_TRACE(static_cast<int>(country));
         pm_.SetCountry(country);
-        q_.ValidRiderBnft->ClearArray();
+        q_.ValidRiderBenefits()->ClearArray();
         TArrayMainBenefits main;
         std::int32_t count = 0;
         TPMValidListsDSN::GetValidBenefits("English", "M", "M", "M", "N", "M", "No", "No", "No", "No", 35, 1, 0, 0, 0,
@@ -360,7 +360,7 @@ TEST_F(SampleValidListsTest, SampleLifeIsOfferedTheMainBenefitsRiderWaiverAndFun
                                                 "No", "No", 35, 1, 0, q_, riders, count);
         EXPECT_EQ(Codes(riders), "DALF;WBOL;");
         EXPECT_EQ(QuoteRiders(), "WBOL;");  // the waiver; DALF was not listed before
-        *q_.ValidRiderBnft = riders;
+        *q_.ValidRiderBenefits() = riders;
         TPMValidListsDSN::GetWaivers(q_, "WDLS", "STLV", "N", "M", "", "", "No", "No", "English", "No", "No", 0);
         EXPECT_EQ(QuoteRiders(), "DALF;WBOL;");
     }
