@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/datetime.h"
 #include "platform/sqlite.h"
@@ -225,6 +226,67 @@ public:
     // Another level opens no statement and fails.
     static void GetSumAssuredRules(std::string_view Tablecode, std::string_view FundOpt, std::string_view Level,
                                    std::int32_t PackageCode, std::int32_t Occ, TSumAssuredRulesArray& SARules);
+
+    // Product options. The underwriting options of a product (code, descr): "P" and
+    // "A" for a product offering both ("B"); an open query without rows when the
+    // package has no such product.
+    static void GetUnderwritingOption(std::string_view Language, std::string_view TableCode, std::int32_t PackageCode,
+                                      TQuery& QryUW);
+    // Growth types (request "GrowthOpt") or the growth details of a type ("GrowthDet")
+    // a product offers, on code and descr; funding options without growth also offer
+    // "NON" / "NONE", and "PRE" never comes with STLS or AGLS.
+    static void GetGrowthOption(std::string_view Language, std::string_view TableCode, std::string_view FundingOption,
+                                std::string_view GrowthType, std::string_view request, std::int32_t PackageCode,
+                                TQuery& QryGrowthOpt);
+    // The growth band of a growth type in GrowthRules[1], with the compulsory percentage
+    // of the funding option when growth is compulsory; cached, also when not found.
+    static void GetGrowthRules(std::string_view TableCode, std::string_view GrowthType, std::string_view FundOpt,
+                               std::int32_t PackCode, TGrowthRulesArray& GrowthRules);
+    // The guarantee options (GCode, Descr) the product's guarantee code offers at an age;
+    // the default structure decides the code itself.
+    static void GetGuaranteeOption(std::string_view Language, std::string_view TableCode, std::string_view FundingOption,
+                                   std::string_view DefaultStructureInd, std::string_view DBSGenerator,
+                                   std::int32_t PackageCode, std::int32_t Age, TQuery& QryGuaOpt);
+    // The tax statuses (TaxCode) of every main benefit of the package (Request
+    // "Initial") or of one product.
+    static void GetTaxCode(std::int32_t PackCode, std::string_view TableCode, std::string_view FundingOption,
+                           std::string_view Request, TQuery& QryTax);
+    // The maximum number of lives assured of a product and its exception code; 0 and
+    // empty without a rule.
+    static std::int32_t GetMaxRolePlayersRule(std::string_view TableCode, std::string_view FundOpt,
+                                              std::int32_t PackCode, std::string& Excpt);
+
+    // Funding options. The description of a funding-option code (trimmed; empty when
+    // none, which is not cached).
+    static std::string GetFundOptDescrSPResult(std::string_view FundOpt, std::string_view Language);
+    // The funding options (Code, Descr) of a benefit in the package and country; with
+    // SpecialQuote "No" only those whose age rule admits the life. Another flag or
+    // language opens no statement and fails.
+    static void GetFundingOption(std::string_view TableCode, std::string_view Language, std::string_view Gender,
+                                 std::string_view SpecialQuote, std::int32_t PackageCode, std::int32_t AgeNB,
+                                 TQuery& QryFunOpt);
+    // The growth-percentage band at an age in FundOptPerc[1] (the band with the lowest
+    // upper age not below it), or for STCG income benefits the band of the retirement
+    // age; 0 without one. Cached, also when not found.
+    static void GetFundingOptPercRules(std::string_view TableCode, std::string_view FundOpt, std::int32_t PackageCode,
+                                       std::int32_t Age, std::int32_t RetirementAge, TFundPercArray& FundOptPerc);
+
+    // Discounts. The active-life discount (a fraction) from education, marital status
+    // and body-mass index; a business-package quote has no base discount.
+    static double GetActiveDiscounts(double BMI, std::string_view Gender, std::int32_t EducationLevel,
+                                     std::int32_t MaritalStatus, bool BusinessPackage);
+    // The guaranteed rewards-programme discount of a membership status (a percentage).
+    static double GetOvalisDiscount(std::string_view TableCode, std::string_view FundingOption,
+                                    std::string_view OvalisStatus, std::int32_t PackageCode);
+    // The largest of the event, fitness-level and activity discounts (a fraction).
+    static double GetAnnualFitnessDiscount(std::int32_t EventParticipation, std::int32_t FitnessLevel,
+                                           std::int32_t Movemint);
+    // The permanent discount of an income-protection benefit for each age next birthday
+    // from ANBStart to ANBEnd, interpolated on the income index; empty for an empty
+    // range, and empty with a logged warning for an impossible one.
+    static std::vector<double> GetPHIPermanentDiscounts(double IncomeIndex, std::string_view BenefitCode,
+                                                        std::int32_t ANBEnd, std::int32_t ANBStart,
+                                                        std::string_view FundingOption, std::int32_t PackageCode);
 
     // Valid benefits. The main benefits a life may take out under a package, as a
     // pick-list on code and descr (always in table, then English description order).
