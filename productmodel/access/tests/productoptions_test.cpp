@@ -281,3 +281,65 @@ TEST_F(OptionsTest, PermanentDiscountsInterpolatedOnTheIncomeIndex) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// The rules on the sample product line, for its life cover WDLS and funeral benefit WDFB.
+class SampleRulesTest : public ::testing::Test {
+protected:
+    testing::TTempDir temp_;
+    testing::TProductModelTestEnvironment pm_{temp_.File("pm"), testing::TPMContent::SampleProductLine};
+    static std::string Column(TQuery& q, const char* column) {
+        std::string out;
+        for (q.First(); !q.Eof(); q.Next()) out += q.FieldByName(column).AsString() + ";";
+        return out;
+    }
+};
+
+TEST_F(SampleRulesTest, SampleProductsFindTheirRules) {
+    for (std::uint8_t country : {0, 1}) {
+        SCOPED_TRACE(static_cast<int>(country));
+        pm_.SetCountry(country);
+        TSumAssuredRulesArray sa;
+        TPMStoredProcDSN::GetSumAssuredRules("WDLS", "STLV", "M", 0, 1, sa);
+        EXPECT_GT(sa[1].MaxSA, 0);
+        EXPECT_EQ(sa[1].MaxGroupSA, 10000000);
+        EXPECT_EQ(sa[1].MaxOccSA, 20000000);  // occupation 1's death group
+        TSumAssuredRulesArray rider;
+        TPMStoredProcDSN::GetSumAssuredRules("DALF", "STLV", "S", 0, 0, rider);
+        EXPECT_GT(rider[1].MaxSA, 0);
+        TQuery q;
+        TPMStoredProcDSN::GetUnderwritingOption("English", "WDLS", 0, q);
+        EXPECT_EQ(Column(q, "code"), "P;");
+        TPMStoredProcDSN::GetGrowthOption("English", "WDLS", "STLV", "", "GrowthOpt", 0, q);
+        EXPECT_EQ(Column(q, "code"), "NON;");
+        TPMStoredProcDSN::GetGuaranteeOption("English", "WDLS", "STLV", "No", "No", 0, 35, q);
+        EXPECT_EQ(Column(q, "GCode"), "NONE;");
+        TPMStoredProcDSN::GetGuaranteeOption("English", "WDFB", "STLV", "No", "No", 0, 35, q);
+        EXPECT_EQ(Column(q, "GCode"), "SHRT;");
+        TPMStoredProcDSN::GetTaxCode(0, "", "", "Initial", q);
+        EXPECT_EQ(Column(q, "TaxCode"), "N;");
+        TPMStoredProcDSN::GetFundingOption("WDLS", "English", "M", "No", 0, 35, q);
+        EXPECT_EQ(Column(q, "Code"), "STLV;");
+        std::string excpt;
+        EXPECT_EQ(TPMStoredProcDSN::GetMaxRolePlayersRule("WDFB", "STLV", 0, excpt), country == 0 ? 10 : 8);
+        EXPECT_EQ(excpt, "FAM");
+        double minPrem = 0, minSPrem = 0;
+        TPMStoredProcDSN::GetPaymentRule("WDLS", "STLV", 0, minPrem, minSPrem);
+        EXPECT_EQ(minPrem, country == 0 ? 100 : 120);
+        std::string type;
+        EXPECT_EQ(TPMStoredProcDSN::GetBnfDescrSPResult("English", "WDLS", "M", "M", "", "N", type),
+                  country == 0 ? "Life cover" : "Life cover (Namibia)");
+        EXPECT_EQ(type, "Term cover");
+        EXPECT_NEAR(TPMStoredProcDSN::GetActiveDiscounts(27, "M", 3, 2, false), (4 + 2 + 2 + 5) / 100.0, 1e-12);
+    }
+    EXPECT_EQ(TPMStoredProcDSN::GetFundOptDescrSPResult("STLV", "English"), "Standard level premium");
+    EXPECT_EQ(TPMStoredProcDSN::GetFrequencyAdjustmentFactor(), 1.05);
+    EXPECT_EQ(TPMStoredProcDSN::GetTaxDescrSPResult("Afrikaans", "N"), "Normaal");
+    EXPECT_EQ(TPMStoredProcDSN::GetRptDescrResult(0, 0, 0, 0, 0, "English", "", "", "", "", "", "", ""), "Lumora Life");
+    EXPECT_EQ(TPMStoredProcDSN::GetRptDescrResult(0, 0, 1, 0, 2, "Afrikaans", "", "", "", "A", "", "", ""), "Mev");
+}
+
+}  // namespace
+}  // namespace vx
