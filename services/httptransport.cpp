@@ -142,6 +142,22 @@ std::chrono::milliseconds CappedTimeout(std::chrono::milliseconds timeout) {
     return timeout;
 }
 
+std::string URLScheme(std::string_view url) {
+    try {
+        return ParseURL(url).Scheme;
+    } catch (const EHttpError&) {
+        return {};
+    }
+}
+
+std::string URLHost(std::string_view url) {
+    try {
+        return ParseURL(url).Host;
+    } catch (const EHttpError&) {
+        return {};
+    }
+}
+
 bool IsLoopbackURL(std::string_view url) {
     try {
         return IsLoopbackHost(ParseURL(url).Host);

@@ -70,6 +70,9 @@ THttpResponse HttpExecute(const THttpRequest& request);
 // is plain http to any host other than this computer.
 void CheckServiceURL(std::string_view url);
 bool IsLoopbackURL(std::string_view url);
+// The scheme and host of an address, lower-cased; empty when it is malformed.
+std::string URLScheme(std::string_view url);
+std::string URLHost(std::string_view url);
 
 // Caps every time-out of the service calls at the given length (0: no cap). The
 // tests shorten the 60 s waits with it.
