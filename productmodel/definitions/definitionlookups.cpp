@@ -1,6 +1,7 @@
 // Definitions that read the product model or change the quote: benefit kinds by the
 // code's benefit types, the real codes of a template benefit, occupation loadings,
 // longevity rates, descriptions and the tariff date.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -67,6 +68,23 @@ bool TPMDefinitionDSNImpl::HasBenefitGroup(TKDesignerQuoteDataEntity& DAOFQuote,
     q->ParamByName("countrycode").SetAsString(CountryCodeText());
     q->Open();
     return !q->IsEmpty();
+}
+
+std::string TPMDefinitionDSNImpl::GetAdjustedOccClass(TKDesignerQuoteDataEntity& DAOFQuote) {
+    const std::int32_t occ = DAOFQuote.LifeAssuredOccupation();
+    double index = 0;
+    if (TPMStoredProcDSN::OccExtention(occ))
+        index = TPMExceptionRulesDSN::SetUpOccClassAdjustmentIndex(
+            DAOFQuote.LifeAssuredWorkTravelling(), DAOFQuote.LifeAssuredWorkAdmin(),
+            DAOFQuote.LifeAssuredWorkSupervision(), DAOFQuote.LifeAssuredWorkManualLabour());
+    return TPMStoredProcDSN::GetCurrentOccClassSPResult(occ, index);
+}
+
+void TPMDefinitionDSNImpl::GetOccupationClass(TKDesignerQuoteDataEntity& DAOFQuote) {
+    if (DAOFQuote.LifeAssuredOccupation() == 0) return;
+    const std::string text = Trim(GetAdjustedOccClass(DAOFQuote));
+    DAOFQuote.SetLifeAssuredOccupationClass(text.substr(0, std::min<std::size_t>(1, text.size())));
+    DAOFQuote.SetLifeAssuredImpairmentClass(text.size() > 1 ? text.substr(1, 1) : std::string());
 }
 
 bool TPMDefinitionDSNImpl::GetProfessionalIndicator(std::int32_t Occ) {

@@ -76,6 +76,12 @@ public:
     // A two-character code is taken as a benefit type, any other as a table code.
     static bool IsReturnOfPremiumBenefit(std::string_view BenefitCode);
     static bool HasOccExtentions(std::int32_t Occ);
+    // The class text of the current life's occupation, adjusted by its working-time
+    // shares when the occupation takes the extension.
+    static std::string GetAdjustedOccClass(TKDesignerQuoteDataEntity& DAOFQuote);
+    // Writes the adjusted class into the current life: the first character as its
+    // occupation class, the second as its impairment class; nothing without an occupation.
+    static void GetOccupationClass(TKDesignerQuoteDataEntity& DAOFQuote);
     // The occupation's professional indicator is "Y".
     static bool GetProfessionalIndicator(std::int32_t Occ);
     // The current life's occupation is a professional one; Descr names the package then

@@ -53,6 +53,15 @@ bool TExceptionRulesService::IsLongevityIncomeProtectorRider(const std::string& 
     return TPMExceptionRulesDSN::IsLongevityIncomeProtectorRider(c);
 }
 bool TExceptionRulesService::Waiver(const std::string& c) { return TPMExceptionRulesDSN::Waiver(c); }
+std::int32_t TExceptionRulesService::StudentPackageAgeExceptionRule(std::int32_t numberOfLives, std::int32_t maxAge) {
+    return TPMExceptionRulesDSN::StudentPackageAgeExceptionRule(numberOfLives, maxAge);
+}
+bool TExceptionRulesService::AllowIncomeProtector(const std::string& fundingOption, const std::string& tableCode,
+                                                  double income, double benefitAmount, std::int32_t packageCode,
+                                                  std::int32_t occupation) {
+    return TPMExceptionRulesDSN::AllowIncomeProtector(fundingOption, tableCode, income, benefitAmount, packageCode,
+                                                      occupation);
+}
 
 TDateTime TGeneralRulesService::SetInceptionDate() { return TPMGeneralDSNImpl::SetInceptionDate(); }
 

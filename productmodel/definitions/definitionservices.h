@@ -28,6 +28,9 @@ public:
     bool IsLongevityDisabilityRider(const std::string& code) override;
     bool IsLongevityIncomeProtectorRider(const std::string& code) override;
     bool Waiver(const std::string& code) override;
+    std::int32_t StudentPackageAgeExceptionRule(std::int32_t numberOfLives, std::int32_t maxAge) override;
+    bool AllowIncomeProtector(const std::string& fundingOption, const std::string& tableCode, double income,
+                              double benefitAmount, std::int32_t packageCode, std::int32_t occupation) override;
 };
 
 class TGeneralRulesService : public IGeneralRules {

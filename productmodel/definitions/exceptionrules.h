@@ -80,6 +80,69 @@ public:
                                             std::string_view RiderBnfType, std::string_view MainSubLifeSeq,
                                             std::int32_t PackCode);
 
+    // Special-quote, term and age rules. The highest entry age of a special quote:
+    // PMError "PM4008" and Expression "Override" when Age is within the limit, else the
+    // limit in decimal. MaxAge and MaxBnfAge are not used.
+    static void SQuoteMaxAge(std::int32_t Age, std::int32_t MaxExAge, std::int32_t MaxAge, std::int32_t MaxBnfAge,
+                             std::int32_t MaxContrAge, std::string_view BnfType, std::string& PMError,
+                             std::string& Expression);
+    // Lengthen (Min) or shorten (Max) the current benefit's term to the expiry age of a
+    // special quote; nothing for "HL". BnfRetireAge is not used.
+    static void SQuoteMinBnfRetireAge(std::int32_t Age, std::int32_t MinExAge, std::int32_t BnfRetireAge,
+                                      std::int32_t CoverTerm, std::string_view BnfType,
+                                      TKDesignerQuoteDataEntity& DAOFQuote);
+    static void SQuoteMaxBnfRetireAge(std::int32_t Age, std::int32_t MaxExAge, std::int32_t BnfRetireAge,
+                                      std::int32_t CoverTerm, std::string_view BnfType,
+                                      TKDesignerQuoteDataEntity& DAOFQuote);
+    // A future-cover rider ("GT", "GV") kept between its expiry ages: warns (PM6024,
+    // PM6023, through the dialog service) and corrects the current rider's term.
+    static void RiderFCOTerm(std::int32_t BnfRetireAge, std::int32_t Age, std::int32_t MinExAge,
+                             std::int32_t MaxExAge, std::int32_t CoverTerm, std::string_view TermType,
+                             std::string_view Tablecode, std::string_view Descr, TKDesignerQuoteDataEntity& DAOFQuote);
+    static std::int32_t RetireAgeSecondLAOnAncillary(std::string_view TermTempType, std::int32_t Age,
+                                                     std::int32_t RetirementAge, std::int32_t Term);
+    // The current rider's term is at least the product's minimum cover term.
+    static bool CoverTermException(TKDesignerQuoteDataEntity& DAOFQuote);
+    static std::string FundingOptionException(std::string_view TableCode, const TKDesignerQuoteDataEntity& DAOFQuote);
+    // The student package's maximum entry age: MaxAge for more than one life, else 30.
+    static std::int32_t StudentPackageAgeExceptionRule(std::int32_t NrOfLA, std::int32_t MaxAge);
+    static bool StudentPackagePaymentException(std::int32_t PackageCode, double& MinPremium);
+    static bool PaymentException(std::string_view LinkedToGroupIndicator, double& MinPremium);
+    // Occupations whose income and education are fixed; Edu is not used.
+    static bool ResetMonthlyIncomeAndEducationValue(bool SPQuote, std::int32_t Occ, std::int32_t Edu, double Income,
+                                                    double& IncomeValue, std::int32_t& EducValue,
+                                                    std::string& OverrideCode);
+    // The index that adjusts an occupation class by the working-time shares; OccAdmin is
+    // not used.
+    static double SetUpOccClassAdjustmentIndex(double OccTravel, double OccAdmin, double OccSuperV, double OccLabour);
+    static bool GrowthDefaults(std::string_view BenefitType, std::string_view TableCode, std::string_view FundOpt,
+                               double FundPerc, std::string& GrowthType, std::string& GrowthOpt, double& GrowthPerc);
+    static std::string AccessToCash(std::string_view Tablecode, std::string_view FundOpt, std::string_view PolicyConf,
+                                    std::string_view Access, std::string_view GuarOpt, std::int32_t Age,
+                                    std::int32_t MinEntAge, std::int32_t MaxExpAge);
+
+    // The income benefits' maximum monthly insured amount from the life's income figures,
+    // tax status, occupation and cover limits. Without an income-cover row for the code
+    // and income the insurable share is 0 (logged).
+    static double IncomeProtectorSumAssuredRule(std::string_view Code, double Income, std::int32_t Occ,
+                                                std::int32_t PackCode, std::string_view FundOpt,
+                                                std::string_view TaxStatus, double NetIncome, double GrossProfFees,
+                                                double MonthlyTurnoverLessCosts, std::string_view SelfEmployed,
+                                                std::string_view Section11Applies);
+    // That maximum for DMIO, GMII, TIRP, GMIT, BUPP and BUPS; 0 for every other code.
+    static double GetDefaultInsuredAmount(std::string_view Code, std::string_view FundOpt, std::int32_t Occ,
+                                          std::int32_t PackCode, double Income, double InceptionDate,
+                                          std::string_view TaxStatus, double NetIncome, double GrossProfFees,
+                                          double MonthlyTurnoverLessCosts, std::string_view SelfEmployed,
+                                          std::string_view Section11Applies);
+    // False when the minimum cover over 0.75 exceeds the income; BnfAmount is not used.
+    static bool AllowIncomeProtector(std::string_view FundingOption, std::string_view Tablecode, double Income,
+                                     double BnfAmount, std::int32_t PackCode, std::int32_t Occ);
+    // Income after the marginal tax rate, whole units with ties to even; without an
+    // income-cover row the rate is 0 (logged), so the net income is the gross.
+    static double GetNetIncome(std::string_view Code, double Income, std::int32_t Occ, std::int32_t PackCode,
+                               std::string_view FundOpt, std::string_view TaxStatus);
+
     // The benefit-type text that replaces the product model's for a rider on a main
     // benefit, or empty when no rule applies; TypeDescrChanged "Y" when one applied,
     // else "N". An empty RTableCode takes the template form (TmpTableCode, BnfType).
