@@ -171,6 +171,82 @@ public:
                                                     std::int32_t PHIPaymentTerm, std::int32_t ANB,
                                                     std::int32_t BenefitTerm, double PHIEscalationRate,
                                                     TDoubleArray& BaseQ, std::int32_t PaymentTerm);
+    // Constants of the general codes. All but the first two are read once per country
+    // and product-model data version (a missing row kept as 0 like any value).
+    // The guarantee discount answers 0 on any error; the interim rate is the last row's
+    // and is not kept after an error.
+    static double LookupProductGuaranteeDiscount();
+    static double LookupYearlyAdjustFactor();
+    static double LookupCashWithdrawalFactor();
+    static double LookupROPPer();
+    static double LookupSinglePremiumInterimInterestRate();
+    static double LookupSpecialDiscount();
+    static double LookupV1();
+    static double LookupV2();
+    static double LookupXFee();
+    // Expense loadings: each fills one set of the record with the five factors of its
+    // row as fractions (five zeros without one); HighIncomeIndex is left alone.
+    static void ProfitMarginExpenseLoadingsValues(TExpenseLoadings& EXPLoadings, std::string_view BenefitTableCode,
+                                                  std::string_view FundingOption, std::string_view Gender,
+                                                  std::string_view SmokerStatus, std::int32_t PackageCode);
+    static void SalesFeeExpenseLoadingsValues(TExpenseLoadings& EXPLoadings, std::string_view BenefitTableCode,
+                                              std::string_view FundingOption, std::int32_t PackageCode);
+    static void StampDutyExpenseLoadingsValues(TExpenseLoadings& EXPLoadings, std::string_view BenefitTableCode,
+                                               std::string_view FundingOption, std::int32_t PackageCode);
+    static void UnderwritingExpenseLoadingsValues(TExpenseLoadings& EXPLoadings, std::string_view BenefitTableCode,
+                                                  std::string_view FundingOption, std::int32_t PackageCode);
+    static void ClaimsExpenseloadingsValues(TExpenseLoadings& EXPLoadings, std::string_view BenefitTableCode,
+                                            std::string_view FundingOption, std::int32_t PackageCode);
+    static void ContingencyMarginExpenseloadingsValues(TExpenseLoadings& EXPLoadings, std::string_view BenefitTableCode,
+                                                       std::string_view FundingOption, std::int32_t PackageCode);
+    static void LapseExpenseLoadingsValues(TExpenseLoadings& EXPLoadings, std::string_view BenefitTableCode,
+                                           std::string_view FundingOption, std::int32_t PackageCode);
+    // The product's highest income index of its base rates (other benefits) or of its
+    // income discounts (income benefits), as a fraction.
+    static double HighIncomeIfFalse(std::string_view BenefitTableCode, std::string_view FundingOption,
+                                    std::int32_t PackageCode);
+    static double HighIncomeIfTrue(std::string_view BenefitTableCode, std::string_view FundingOption,
+                                   std::int32_t PackageCode);
+
+    // Single factors of a product row.
+    static double LookupCommpf1(std::string_view MainBenefitTableCode, std::string_view FundingOption,
+                                std::int32_t PackageCode);
+    static double LookupCommpf2(std::string_view MainBenefitTableCode, std::string_view FundingOption,
+                                std::int32_t PackageCode);
+    static double LookupKRate(std::string_view MainBenefitTableCode, std::string_view FundingOption,
+                              std::int32_t PackageCode);
+    static double LookupCPIAssumptionRate(std::string_view TableCode, std::string_view FundingOption,
+                                          std::int32_t PackageCode);
+    static double LookupRandDollarDepreciationRate(std::string_view TableCode, std::string_view FundingOption,
+                                                   std::int32_t PackageCode);
+    static double LookupLoadingFactor(std::string_view Tablecode, std::string_view FundingOption,
+                                      std::int32_t Packagecode);
+    static double LookupCompulsoryGrowthPercentage(std::string_view BenefitTableCode, std::string_view FundingOption,
+                                                   std::int32_t PackageCode);
+    static double LookupCompulsoryGrowth(std::string_view FundingOption);
+    static double LookupDAFFactor(std::string_view TabCde, std::string_view FndOpt, std::string_view BnfTyp,
+                                  std::int32_t PkgCde);
+    // The main benefit's row for benefit level 3, else the benefit's own.
+    static double LookupDAFPricingFactor(std::string_view MainBenefitCode, std::string_view BenefitTableCode,
+                                         std::string_view MainFundingOption, std::int32_t PackageCode,
+                                         std::int32_t BenefitLevel);
+    // Texts; empty (and not kept) when the database cannot answer.
+    static std::string LookupBenefitLevel(std::string_view BenefitCode);
+    static std::string LookupIfQualifyForRetirementBooster(std::string_view Tablecode, std::string_view FundingOption,
+                                                           std::int32_t PackageCode);
+    // Always 21.
+    static std::int32_t LookupPricingTerm(std::string_view TableCode, std::string_view FundingOption,
+                                          std::int32_t PackageCode);
+
+    // Commission. The maximum as-and-when rate rounded to 3 decimals and the actual one
+    // as a fraction rounded to 4, of the term and benefit type only.
+    static double LookupMAXAWCOM(std::int32_t PackageCode, std::int32_t CommissionTerm,
+                                 std::string_view MainBenefitTableCode, std::string_view FundingOption,
+                                 std::string_view BenefitType);
+    static double LookupActualCom(std::int32_t PackageCode, std::int32_t Term, std::string_view TableCode,
+                                  std::string_view FundingOption, std::string_view BenefitType);
+    // The smallest factor of the terms up to the outstanding term; 1 without one.
+    static double LookupCommutationFactor(std::int32_t PackageCode, std::int32_t OutstandingTerm);
 };
 
 }  // namespace vx

@@ -1,0 +1,61 @@
+-- SAMPLE DATA, written for this project: not the insurer's product model.
+-- Expense loadings, product-row factors, commission factors and the general pricing
+-- constants of the sample products at the tariff date 2021-09-01, keyed by the
+-- product rows' sequence columns (100 x product number + column; Namibia's products
+-- 51-56): prdprofsq 17, prdcomlsq 18, prdstdusq 19, prduwexsq 20, prdclexsq 21,
+-- prdcontsq 22, prdlapssq 23, prdincrsq 34, prdloarsq 35, prdlodseq 36. Loading
+-- factors and rates are percentages unless said otherwise.
+
+CREATE TEMP TABLE load_product (num INTEGER, nab INTEGER);
+INSERT INTO load_product VALUES (1, 0), (2, 0), (3, 0), (4, 0), (5, 0), (6, 0),
+  (51, 1), (52, 1), (53, 1), (54, 1), (55, 1), (56, 1);
+
+-- Profit margin per gender and smoker status: factors a-d and the minimum e.
+INSERT INTO fpdmargipf (marseqnce, marrtedte, margender, marsmkind, marclftra, marclftrb, marclftrc, marclftrd,
+                        marclftre)
+SELECT num * 100 + 17, '2021-09-01', gender, smoker, 12 + nab, 1.5, 0.5, 0.25, 5
+  FROM load_product, (SELECT 'M' AS gender UNION ALL SELECT 'F'), (SELECT 'N' AS smoker UNION ALL SELECT 'S');
+
+-- The six expense loadings, each of its type on its own sequence.
+INSERT INTO fpdxqexppf (qexseqnce, qexrtedte, qexexptyp, qexclftra, qexclftrb, qexclftrc, qexclftrd, qexclftre)
+SELECT num * 100 + col, '2021-09-01', typ, a + nab, b, 0.5, 0.1, 2
+  FROM load_product,
+       (SELECT 18 AS col, 'CLP' AS typ, 15 AS a, 3 AS b UNION ALL SELECT 19, 'STM', 0.5, 0
+        UNION ALL SELECT 20, 'UXP', 4, 1 UNION ALL SELECT 21, 'CLM', 2, 0.5
+        UNION ALL SELECT 22, 'CNT', 3, 0.75 UNION ALL SELECT 23, 'LXP', 6, 2);
+
+-- Commission pricing factors.
+INSERT INTO fpdpfunfpf (pfuseqnce, pfurtedte, pfufactr1, pfufactr2)
+SELECT num * 100 + 34, '2021-09-01', 85 + nab, 12.5 FROM load_product;
+
+-- Assumption set: K rate and CPI (percentages), rand-dollar depreciation rate; the LOA
+-- projection rates low and high.
+INSERT INTO fpdloarupf (loaseqnce, loartedte, loacmpfrt, loacpirte, loarnddol, loaloarlo, loaloarhi)
+SELECT num * 100 + 35, '2021-09-01', 8 + nab * 0.5, 5.5 + nab * 0.5, 3, 4, 10 FROM load_product;
+
+-- Loading factor, as a factor.
+INSERT INTO fpdlodfcpf (lofseqnce, loflodfac) SELECT num * 100 + 36, 1.1 + nab * 0.05 FROM load_product;
+
+-- Compulsory growth of the funding option, a percentage.
+INSERT INTO fpdcmpgrpf (grwfunopt, grwrtedte, grwcomgrw) VALUES ('STLV', '2021-09-01', 7.5);
+
+-- Commutation factors by outstanding term, package 0 (the tariff's), percentages.
+INSERT INTO fpdcomfcpf (cmfrtedte, cnfouttrm, cmfcomfac) VALUES
+  ('2021-09-01', 1, 100), ('2021-09-01', 5, 95), ('2021-09-01', 10, 90), ('2021-09-01', 20, 85);
+
+-- General pricing constants (source "DSN"): product-guarantee discount, yearly
+-- adjustment factor (a factor), cash-withdrawal factor, return-of-premium percentage,
+-- single-premium interim rate, special-offer discount, growth constants V1 and V2
+-- (as read) and the X fee.
+INSERT INTO fpdgencdpf (gcdsource, gcdcdetyp, gcdgencde, gcdtxteng, gcdtxtafr, gcdgvalue, gcdsrtseq, gcdrtedte) VALUES
+  ('DSN', 'GPRD', 'GPRD', 'Product guarantee discount', 'Produkwaarborgafslag', 5, 1, '2021-09-01'),
+  ('DSN', 'GRPF', 'FRAF', 'Yearly adjustment factor', 'Jaarlikse aanpassingsfaktor', 1.0125, 1, '2021-09-01'),
+  ('DSN', 'CWDF', 'CWDF', 'Cash withdrawal factor', 'Kontantonttrekkingsfaktor', 12.5, 1, '2021-09-01'),
+  ('DSN', 'POPR', 'POPR', 'Return of premium', 'Terugbetaling van premie', 50, 1, '2021-09-01'),
+  ('DSN', 'RASP', 'RASP', 'Single premium interim rate', 'Enkelpremie-tussenkoers', 4.5, 1, '2021-09-01'),
+  ('DSN', 'SOGP', 'SOGP', 'Special offer discount', 'Spesiale aanbod-afslag', 10, 1, '2021-09-01'),
+  ('DSN', 'CMGF', 'CMGP', 'Growth constant V1', 'Groeikonstante V1', 1.05, 1, '2021-09-01'),
+  ('DSN', 'CMGF', 'CMGS', 'Growth constant V2', 'Groeikonstante V2', 0.95, 2, '2021-09-01'),
+  ('DSN', 'XFEE', 'XFEE', 'X fee', 'X-fooi', 1.5, 1, '2021-09-01');
+
+DROP TABLE load_product;
