@@ -43,13 +43,12 @@ INSERT INTO fpdcmpgrpf (grwfunopt, grwrtedte, grwcomgrw) VALUES ('STLV', '2021-0
 INSERT INTO fpdcomfcpf (cmfrtedte, cnfouttrm, cmfcomfac) VALUES
   ('2021-09-01', 1, 100), ('2021-09-01', 5, 95), ('2021-09-01', 10, 90), ('2021-09-01', 20, 85);
 
--- General pricing constants (source "DSN"): product-guarantee discount, yearly
--- adjustment factor (a factor), cash-withdrawal factor, return-of-premium percentage,
--- single-premium interim rate, special-offer discount, growth constants V1 and V2
--- (as read) and the X fee.
+-- General pricing constants (source "DSN"): product-guarantee discount, cash-withdrawal
+-- factor, return-of-premium percentage, single-premium interim rate, special-offer
+-- discount, growth constants V1 and V2 (as read) and the X fee. The yearly adjustment
+-- factor (GRPF/FRAF) is with the product rules.
 INSERT INTO fpdgencdpf (gcdsource, gcdcdetyp, gcdgencde, gcdtxteng, gcdtxtafr, gcdgvalue, gcdsrtseq, gcdrtedte) VALUES
   ('DSN', 'GPRD', 'GPRD', 'Product guarantee discount', 'Produkwaarborgafslag', 5, 1, '2021-09-01'),
-  ('DSN', 'GRPF', 'FRAF', 'Yearly adjustment factor', 'Jaarlikse aanpassingsfaktor', 1.0125, 1, '2021-09-01'),
   ('DSN', 'CWDF', 'CWDF', 'Cash withdrawal factor', 'Kontantonttrekkingsfaktor', 12.5, 1, '2021-09-01'),
   ('DSN', 'POPR', 'POPR', 'Return of premium', 'Terugbetaling van premie', 50, 1, '2021-09-01'),
   ('DSN', 'RASP', 'RASP', 'Single premium interim rate', 'Enkelpremie-tussenkoers', 4.5, 1, '2021-09-01'),
