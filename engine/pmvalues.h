@@ -5,10 +5,40 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/datetime.h"
+#include "platform/exceptions.h"
 
 namespace vx {
 
 class TKDesignerQuoteDataEntity;
+
+// A cover term that would be shorter than a year: refused before any pricing.
+class ECoverTermRefused : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The sums at risk of one life.
+struct TSumAtRisk {
+    std::int32_t LifeID = 0;
+    double Mortality = 0;
+    double Disability = 0;
+    double Dread = 0;
+    double Income = 0;
+    double Combined = 0;
+};
+
+// The income benefits of the current life (the last benefit of a code wins).
+struct TIncomeBenefitDetails {
+    std::int32_t DMIOWaitingPeriod = 0, TIRPWaitingPeriod = 0, BUPPWaitingPeriod = 0, BUPSWaitingPeriod = 0;
+    std::int32_t TIRPPaymentTerm = 0, BUPPPaymentTerm = 0, BUPSPaymentTerm = 0;
+    double DMIOAmount = 0, TIRPAmount = 0, BUPPAmount = 0, BUPSAmount = 0;
+    bool HasDMIOAndTIRP = false, HasGMIIAndGMIT = false;
+    double GMIIAmount = 0, GMITAmount = 0;
+    bool HasGMITAndDMIO = false, HasTIRPAndGMII = false, HasDMIOAndBUPP = false, HasDMIOAndBUPS = false;
+};
 
 class TPMValuesDSNImpl {
 public:
@@ -52,6 +82,35 @@ public:
     // "A" when any benefit has underwriting option A, else the option of the last benefit
     // visited, or a single blank without benefits. The current rows are put back.
     static std::string GetUnderwritingFeeOption(TKDesignerQuoteDataEntity& DAOFQuote);
+
+    // The cover term of the current benefit and its riders from the term type, the
+    // lives' ages and the riders' maximum expiry ages. A term below 1 year raises
+    // ECoverTermRefused (nothing written for that benefit or rider then); the current
+    // rows are put back on every way out.
+    static void CalcCoverTerm(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The product's minimum cover term; CountryCode is not used.
+    static std::int32_t MinimumCoverTerm(std::string_view TableCode, std::string_view FundingOption,
+                                         std::string_view Gender, std::string_view CountryCode,
+                                         std::int32_t PackageCode);
+    // The sums at risk of every life by risk group and the amount to underwrite.
+    static void CalcSumAtRiskAmounts(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The sum at risk of one benefit and its risk group ("IsDeathBenefit", "IsDisability",
+    // "IsDreadBenefit", "IsIncomeBenefit" or empty); Life2Risk for the second life of a
+    // joint benefit.
+    static double GetLifeRiskSumAssured(std::string& BenefitGroupType, TKDesignerQuoteDataEntity& DAOFQuote,
+                                        std::string_view BenefitType, std::string_view BenefitTableCode,
+                                        double SumAssured, std::int32_t CoverTerm, std::string_view GrowthOption,
+                                        double& Life2Risk);
+    // Higher of the largest risk plus half the others, and the income sum at risk.
+    static double CalcUnderwritingAmount(const TSumAtRisk& Risk);
+    static TIncomeBenefitDetails GetIncomeBenefitDetails(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The income cover of the current life counted twice by overlapping income benefits.
+    static double CalcIncomeBenefitOverlap(TKDesignerQuoteDataEntity& DAOFQuote);
+    static TDateTime CalcLifeAssuredOtherMaturityDate(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The main applicant's other maturity date; now when there is none. A failure shows
+    // the application message "Maturity date error" and keeps that answer.
+    TDateTime GetLifeAssuredOtherMaturityDate(TKDesignerQuoteDataEntity& DAOFQuote) const;
+    double CalcCostStructure(TKDesignerQuoteDataEntity& DAOFQuote) const;
 
 private:
     const void* owner_;
