@@ -123,10 +123,14 @@ TInternetDetect::TInternetDetect() {
 
 TInternetDetect::~TInternetDetect() {
     if (RA) RA->Stop();
+    alive_.reset();
 }
 
 void TInternetDetect::Start() {
-    RA->Start([this](TNetworkState s) { StateChanged(s); });
+    std::weak_ptr<int> alive = alive_;
+    RA->Start([this, alive](TNetworkState s) {
+        if (alive.lock()) StateChanged(s);
+    });
 }
 
 void TInternetDetect::Stop() { RA->Stop(); }

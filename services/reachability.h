@@ -42,6 +42,8 @@ public:
 private:
     void StateChanged(TNetworkState state);
     std::unique_ptr<INetworkStateSource> RA;
+    // A report queued for the main thread finds the detector gone through this.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 class TCheckInternet {
