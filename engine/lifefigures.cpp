@@ -207,6 +207,25 @@ double TPMValuesDSNImpl::CalcContractualPremium(TKDesignerQuoteDataEntity& DAOFQ
     return premium;
 }
 
+double TPMValuesDSNImpl::CalcPolicyFee(TKDesignerQuoteDataEntity& DAOFQuote) {
+    const std::string option = GetUnderwritingFeeOption(DAOFQuote);
+    const double factor = DAOFQuote.LmrQuoteFrequency() == "A" ? TPMDatabaseLookups::LookupYearlyAdjustFactor() : 1;
+    double fee = 0;
+    {
+        TPlaces places(DAOFQuote);
+        // The fee of the last benefit visited stands, as the rule states (not the largest).
+        EveryBenefit(DAOFQuote, [&] {
+            fee = TPMDatabaseLookups::LookupValueAddFee(DAOFQuote.BenefitDescription(), "M", option,
+                                                        DAOFQuote.BenefitFundingOption(), "PFEE",
+                                                        DAOFQuote.PackageCode());
+            if (fee * factor > fee) fee = fee * factor;
+            return true;
+        });
+    }
+    DAOFQuote.SetPolicyFee(fee);
+    return 0;
+}
+
 double TPMValuesDSNImpl::CalcSpareCoverAmount(TKDesignerQuoteDataEntity&) const { return 0; }
 
 double TPMValuesDSNImpl::SetSpecifiedClaimEventEnhacerBenefitAmount(TKDesignerQuoteDataEntity& DAOFQuote,

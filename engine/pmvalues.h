@@ -73,6 +73,9 @@ public:
     // to PortfolioPremium. The current rows are put back.
     double CalcMonthlyPremium(TKDesignerQuoteDataEntity& DAOFQuote) const;
     double CalcContractualPremium(TKDesignerQuoteDataEntity& DAOFQuote) const;
+    // The policy fee: the value-add fee "PFEE" of the last benefit visited (raised, never
+    // lowered, by the yearly factor for annual payment), written to PolicyFee. Returns 0.
+    static double CalcPolicyFee(TKDesignerQuoteDataEntity& DAOFQuote);
     // No benefit grants spare cover: always 0.
     double CalcSpareCoverAmount(TKDesignerQuoteDataEntity& DAOFQuote) const;
     // The insured amount of the current benefit's rider HAWF for "SAWF" or HATF for

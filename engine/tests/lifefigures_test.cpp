@@ -235,3 +235,34 @@ TEST_F(LifeFiguresTest, ClaimEventEnhancerAmount) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST_F(LifeFiguresTest, PolicyFeeOfTheLastBenefitVisited) {
+    pm_.Exec("update fpdadmbnpf set admfeeamt = 20 where admfeetyp = 'PFEE' and admseqnce = 152");
+    const char* places[][2] = {{"1", "1"}, {"1", "2"}, {"2", "3"}, {"2", "4"}};
+    for (const auto& p : places) {
+        Select(p[0], p[1]);
+        quote_.SetBenefitDescription("WDLS");
+        quote_.SetBenefitFundingOption("STLV");
+        quote_.SetBenefitUnderwritingOption("P");
+    }
+    quote_.SetPackageCode(0);
+    quote_.SetLmrQuoteFrequency("M");
+    Select("1", "2", "1");
+    EXPECT_EQ(TPMValuesDSNImpl::CalcPolicyFee(quote_), 0);
+    EXPECT_DOUBLE_EQ(quote_.PolicyFee(), 20);
+    EXPECT_EQ(Places(), "1/2/1");
+    quote_.SetLmrQuoteFrequency("A");
+    TPMValuesDSNImpl::CalcPolicyFee(quote_);
+    EXPECT_DOUBLE_EQ(quote_.PolicyFee(), 21);  // raised by the sample yearly factor 1.05
+    // The last benefit visited decides: one without a fee row leaves 0.
+    Select("2", "4");
+    quote_.SetBenefitDescription("WDLL");
+    TPMValuesDSNImpl::CalcPolicyFee(quote_);
+    EXPECT_EQ(quote_.PolicyFee(), 0);
+}
+
+}  // namespace
+}  // namespace vx

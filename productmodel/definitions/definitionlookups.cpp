@@ -334,6 +334,10 @@ std::string TPMDefinitionDSNImpl::GetTaxStatusDescr(std::string_view TaxCode, st
     return TPMStoredProcDSN::GetTaxDescrSPResult(Language, TaxCode);
 }
 
+std::string TPMDefinitionDSNImpl::GetFundingOptionDescr(std::string_view FundOpt, std::string_view Language) {
+    return TPMStoredProcDSN::GetFundOptDescrSPResult(FundOpt, Language);
+}
+
 std::string TPMDefinitionDSNImpl::GetFrequencyDescr(std::string_view Frequency, std::string_view Language) {
     return TPMStoredProcDSN::GetFrequencyDescrListSP(Language, Frequency);
 }

@@ -153,6 +153,7 @@ public:
     static std::string GetTitleDescr(std::int32_t Title, std::string_view Language);
     static std::string GetTitleAbrDescr(std::int32_t Title, std::string_view Language);
     static std::string GetTaxStatusDescr(std::string_view TaxCode, std::string_view Language);
+    static std::string GetFundingOptionDescr(std::string_view FundOpt, std::string_view Language);
     static std::string GetFrequencyDescr(std::string_view Frequency, std::string_view Language);
     // The fee description of a code ("Afrikaans" the Afrikaans column); empty when none.
     static std::string GetTransferDescription(std::string_view Code, std::string_view Language);

@@ -80,3 +80,14 @@ TEST_F(DescriptionsTest, ReportDescriptions) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST_F(DescriptionsTest, FundingOptionText) {
+    EXPECT_EQ(TPMDefinitionDSNImpl::GetFundingOptionDescr("STLV", "English"), "Standard level premium");
+    EXPECT_EQ(TPMDefinitionDSNImpl::GetFundingOptionDescr("STLV", "Afrikaans"), "Standaard gelyke premie");
+}
+
+}  // namespace
+}  // namespace vx
