@@ -17,6 +17,7 @@
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/pmlookups.h"
 #include "productmodel/access/pmratesql.h"
+#include "productmodel/access/pmstoredproc.h"
 
 namespace vx {
 
@@ -430,6 +431,23 @@ TDoubleArray TPMDatabaseLookups::LookupPHITIRPDecrementRates(
     LogIfEnabled("LookupPHITIRPDecrementRates(QueryQ.RecordCount) = " + std::to_string(BaseQ.size()));
     LogValues(std::string(BenefitTableCode) + " LookupPHITIRPDecrementRates:", BaseQ);
     return BaseQ;
+}
+
+TDoubleArray TPMDatabaseLookups::LookupPHIDiscountRates(std::int32_t ANB, std::int32_t BenefitTerm,
+                                                        std::int32_t PackageCode, std::string_view BenefitTableCode,
+                                                        std::string_view FundingOption, double IncomeIndex,
+                                                        double Disload, const TDoubleArray& BaseQ,
+                                                        TDoubleArray& NaturalQ) {
+    const TDoubleArray discounts = TPMStoredProcDSN::GetPHIPermanentDiscounts(
+        IncomeIndex, BenefitTableCode, ANB + BenefitTerm, ANB, FundingOption, PackageCode);
+    NaturalQ.assign(BaseQ.size(), 0.0);
+    // An age without a discount takes none.
+    for (std::size_t k = 0; k < BaseQ.size(); ++k) {
+        const double discount = k < discounts.size() ? discounts[k] : 0.0;
+        NaturalQ[k] = BaseQ[k] * (1 - discount / 100) * (1 + Disload);
+    }
+    LogValues(std::string(BenefitTableCode) + " LookupPHIDiscountRates:", NaturalQ);
+    return NaturalQ;
 }
 
 }  // namespace vx

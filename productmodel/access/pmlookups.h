@@ -247,6 +247,16 @@ public:
                                   std::string_view FundingOption, std::string_view BenefitType);
     // The smallest factor of the terms up to the outstanding term; 1 without one.
     static double LookupCommutationFactor(std::int32_t PackageCode, std::int32_t OutstandingTerm);
+    // The permanent discounts of the "STLV" rows per age from ANB to ANB + BenefitTerm,
+    // as fractions.
+    static TDoubleArray LookupFCODiscountRates(double IncomeIndex, std::int32_t ANB, std::int32_t BenefitTerm,
+                                               std::int32_t PackageCode, std::string_view TableCode);
+    // Income-protection natural rates: BaseQ less the permanent discount of each age,
+    // with the disability loading; an age without a discount takes none.
+    static TDoubleArray LookupPHIDiscountRates(std::int32_t ANB, std::int32_t BenefitTerm, std::int32_t PackageCode,
+                                               std::string_view BenefitTableCode, std::string_view FundingOption,
+                                               double IncomeIndex, double Disload, const TDoubleArray& BaseQ,
+                                               TDoubleArray& NaturalQ);
 };
 
 }  // namespace vx

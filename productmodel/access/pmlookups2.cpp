@@ -7,6 +7,7 @@
 #include "foundation/logger.h"
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/pmlookups.h"
+#include "productmodel/access/pmstoredproc.h"
 
 namespace vx {
 
@@ -175,6 +176,17 @@ double TPMDatabaseLookups::LookupGenderAdjustmetFactor(std::int32_t ANB, std::in
                                          });
     pmframe::TraceValue("LookupGenderAdjustmetFactor", result);
     return result;
+}
+
+TDoubleArray TPMDatabaseLookups::LookupFCODiscountRates(double IncomeIndex, std::int32_t ANB,
+                                                        std::int32_t BenefitTerm, std::int32_t PackageCode,
+                                                        std::string_view TableCode) {
+    // The future-cover option always prices on the "STLV" rows.
+    TDoubleArray rates = TPMStoredProcDSN::GetPHIPermanentDiscounts(IncomeIndex, TableCode, ANB + BenefitTerm, ANB,
+                                                                    "STLV", PackageCode);
+    for (double& r : rates) r /= 100;
+    LogValues(std::string(TableCode) + " LookupFCODiscountRates:", rates);
+    return rates;
 }
 
 }  // namespace vx

@@ -252,3 +252,40 @@ TEST(DecrementsSample, MainBenefitHasOneRatePerAgeWithoutGaps) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+class PermanentDiscountTest : public DecrementsTest {
+protected:
+    void SetUp() override {
+        DecrementsTest::SetUp();
+        TProductRow("DMIO").Set("prdincdsq", TValue(15)).Insert(pm_);
+        TProductRow("DMIO").Set("prdfunopt", TValue("LEVL")).Set("prdincdsq", TValue(16)).Insert(pm_);
+        for (int seq : {15, 16})
+            for (int age = 40; age <= 42; ++age)
+                for (auto [idx, pct] : {std::pair{1.0, 10.0}, std::pair{2.0, 20.0}})
+                    pm_.Insert("fpdincdspf", {{"idsseqnce", TValue(seq)}, {"idsrtedte", TValue("2021-09-01")},
+                                              {"idsagenxb", TValue(age)}, {"idsincidx", TValue(idx)},
+                                              {"idsdiscnt", TValue(seq == 15 ? pct : pct * 2)}});
+    }
+};
+
+TEST_F(PermanentDiscountTest, NaturalRatesTakeTheDiscountOfEachAgeAndTheLoading) {
+    TDoubleArray natural{9};
+    L::LookupPHIDiscountRates(40, 2, 0, "DMIO", "STLV", 2, 0.5, {0.01, 0.02, 0.03, 0.04}, natural);
+    // 0.01 x (1 - 20 %) x 1.5 = 0.012; the fourth age has no discount.
+    ExpectNear(natural, {0.012, 0.024, 0.036, 0.06}, "natural");
+    L::LookupPHIDiscountRates(40, 2, 0, "DMIO", "LEVL", 1.5, 0, {0.01}, natural);
+    ExpectNear(natural, {0.01 * (1 - 0.3)}, "interpolated on the other option's rows");
+    EXPECT_NE(pm_.LogText().find("DMIO LookupPHIDiscountRates:"), std::string::npos);
+}
+
+TEST_F(PermanentDiscountTest, FutureCoverDiscountsAlwaysUseTheStlvRows) {
+    ExpectNear(L::LookupFCODiscountRates(1.5, 40, 2, 0, "DMIO"), {0.15, 0.15, 0.15}, "FCO");
+    EXPECT_TRUE(L::LookupFCODiscountRates(1.5, 40, -1, 0, "DMIO").empty());
+    EXPECT_NE(pm_.LogText().find("DMIO LookupFCODiscountRates:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vx
