@@ -257,6 +257,25 @@ public:
                                                std::string_view BenefitTableCode, std::string_view FundingOption,
                                                double IncomeIndex, double Disload, const TDoubleArray& BaseQ,
                                                TDoubleArray& NaturalQ);
+    // Factor vectors, each cached whole. The accelerator factors and the base select
+    // discount (three policy years) change BaseQ in place; their keys hold its digest.
+    static TDoubleArray LookupAcceleratorFactor(std::string_view BenefitTableCode, std::string_view MainBenefitType,
+                                                std::string_view FundingOption, std::string_view AccType,
+                                                std::int32_t ANB, std::int32_t OutTerm, std::int32_t PackageCode,
+                                                TDoubleArray& BaseQ, TDoubleArray& AccFactor);
+    static TDoubleArray LookupBaseSelectDiscount(std::string_view BenefitTableCode, std::string_view FundingOption,
+                                                 std::int32_t ANB, std::int32_t OutTerm, std::int32_t PackageCode,
+                                                 std::int32_t DurationUsed, TDoubleArray& BaseQ,
+                                                 TDoubleArray& SelDiscount);
+    // Of BaseQ's length: the last age's factor repeats, 0 without any.
+    static TDoubleArray LookupMaritalDiscountFactors(std::int32_t ANB, std::int32_t OutTerm,
+                                                     std::int32_t MaritalStatus, std::int32_t PackageCode,
+                                                     std::string_view Gender, std::string_view FundingOption,
+                                                     std::string_view BenefitTableCode, const TDoubleArray& BaseQ,
+                                                     TDoubleArray& MarPermDiscount);
+    static TDoubleArray LookupSelectDiscountFactors(std::int32_t DurationUsed, std::int32_t OutTerm,
+                                                    std::string_view BenefitTableCode, const TDoubleArray& BaseQ,
+                                                    TDoubleArray& SelDiscount);
 };
 
 }  // namespace vx
