@@ -1,0 +1,169 @@
+#include "engine/ratesource.h"
+
+#include <string>
+
+#include "platform/exceptions.h"
+#include "productmodel/access/pmlookups.h"
+#include "productmodel/definitions/definitions.h"
+
+namespace vx::engine {
+
+using L = TPMDatabaseLookups;
+
+// The factor lookups below have no product-model reading yet; until they do they
+// answer as their tables would without rows (no factor, no discount), which is what
+// the sample product line holds.
+
+DArray TRateSource::DecrementRates(std::int32_t Age, std::int32_t OutHigh, std::int32_t PackageCode,
+                                   double IncomeIndex, std::string_view TableCode, std::string_view Gender,
+                                   std::string_view SmokerStatus, std::string_view FundingOption) {
+    DArray base, low, lowIndex;
+    return L::LookupDecrementRates(Age, OutHigh, PackageCode, IncomeIndex, TableCode, Gender, SmokerStatus,
+                                   FundingOption, base, low, lowIndex);
+}
+
+DArray TRateSource::AidsDecrementRates(std::int32_t OutHigh, std::int32_t Age, std::int32_t CalendarYear,
+                                       std::int32_t PackageCode, double IncomeIndex, std::string_view TableCode,
+                                       std::string_view Gender, std::string_view FundingOption,
+                                       const DArray& Natural) {
+    DArray base, low, lowIndex;
+    return L::LookupADISDecrementRates(OutHigh, Age, CalendarYear, PackageCode, IncomeIndex, TableCode, Gender,
+                                       FundingOption, Natural, base, low, lowIndex);
+}
+
+DArray TRateSource::AcceleratorFactor(std::string_view, std::string_view, std::string_view, std::string_view,
+                                      std::int32_t, std::int32_t, std::int32_t, DArray Base) {
+    return Base;
+}
+
+DArray TRateSource::BaseSelectDiscount(std::string_view, std::string_view, std::int32_t, std::int32_t, std::int32_t,
+                                       std::int32_t, DArray Base) {
+    return Base;
+}
+
+DArray TRateSource::MaritalDiscountFactors(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::string_view,
+                                           std::string_view, std::string_view, const DArray&) {
+    return {};
+}
+
+DArray TRateSource::SelectDiscountFactors(std::int32_t, std::int32_t, const DArray&, std::string_view) { return {}; }
+
+double TRateSource::DisabilityLoading(std::string_view TableCode, std::string_view OccupationClass,
+                                      std::string_view FundingOption, std::string_view DecType,
+                                      std::int32_t PackageCode) {
+    return L::LookupDisabilityLoading(TableCode, OccupationClass, FundingOption, DecType, PackageCode);
+}
+
+double TRateSource::DAFPricingFactor(std::string_view, std::string_view, std::string_view, std::int32_t,
+                                     std::int32_t) {
+    return 0;
+}
+
+DArray TRateSource::MDISDiscount(std::string_view, std::string_view, std::int32_t, std::int32_t,
+                                 const DArray& Template) {
+    return DArray(Template.size(), 0.0);
+}
+
+DArray TRateSource::PHIBaseDecrementalRates(std::string_view MainGrowthCode, std::string_view TableCode,
+                                            std::string_view FundingOption, std::int32_t RetirementAge,
+                                            std::int32_t WaitingPeriod, std::int32_t Age, std::int32_t PackageCode,
+                                            std::int32_t TermHigh, double EscalationRate) {
+    DArray base;
+    return L::LookupPHIBaseDecrementalRates(MainGrowthCode, TableCode, FundingOption, RetirementAge, WaitingPeriod,
+                                            Age, PackageCode, TermHigh, EscalationRate, base);
+}
+
+DArray TRateSource::PHIFUPRDecrementalRates(std::string_view TableCode, std::string_view MainGrowthCode,
+                                            std::string_view Gender, std::string_view FundingOption,
+                                            std::string_view SmokerStatus, std::int32_t PackageCode, std::int32_t Age,
+                                            std::int32_t TermHigh, double EscalationRate, double IncomeIndex) {
+    DArray base, low;
+    return L::LookupPHIFUPRDecementalRates(TableCode, MainGrowthCode, Gender, FundingOption, SmokerStatus,
+                                           PackageCode, Age, TermHigh, EscalationRate, IncomeIndex, base, low, {});
+}
+
+DArray TRateSource::PHITIRPDecrementRates(std::string_view FundingOption, std::string_view TableCode,
+                                          std::string_view MainGrowthCode, std::int32_t PackageCode,
+                                          std::int32_t WaitingPeriod, std::int32_t RetirementAge,
+                                          std::int32_t PaymentTerm, std::int32_t Age, std::int32_t TermHigh,
+                                          double EscalationRate) {
+    DArray base;
+    return L::LookupPHITIRPDecrementRates(FundingOption, TableCode, MainGrowthCode, PackageCode, WaitingPeriod,
+                                          RetirementAge, PaymentTerm, Age, TermHigh, EscalationRate, base,
+                                          PaymentTerm);
+}
+
+void TRateSource::SmokingAndGenderFactors(std::string_view TableCode, std::string_view FundingOption,
+                                          std::int32_t PackageCode, double& SmokingFactor, double& GenderAdjust) {
+    L::LookupSmokingAndGenderFactors(TableCode, FundingOption, SmokingFactor, GenderAdjust, PackageCode);
+}
+
+DArray TRateSource::PHIDiscountRates(std::int32_t, std::int32_t, std::int32_t, std::string_view, std::string_view,
+                                     double, double, const DArray&) {
+    throw Exception("Not implemented: TPMDatabaseLookups.LookupPHIDiscountRates");
+}
+
+double TRateSource::YearlyAdjustFactor() { return 1; }
+
+double TRateSource::CompulsoryGrowth(std::string_view) { return 0; }
+
+double TRateSource::InterestRate(std::span<const TBenefit> Benefits, std::int32_t K, std::int32_t MainIndex,
+                                 std::int32_t ANB, std::int32_t CPICount) {
+    return L::LookupInterestRate(Benefits, K, MainIndex, ANB, CPICount);
+}
+
+double TRateSource::TableValue(std::span<const TBenefit> Benefits, std::string_view Gender, std::int32_t K,
+                               std::int32_t ANB) {
+    return L::LookupTableValue(Benefits, Gender, K, ANB);
+}
+
+double TRateSource::V1() { throw Exception("Not implemented: TPMDatabaseLookups.LookupV1"); }
+double TRateSource::V2() { throw Exception("Not implemented: TPMDatabaseLookups.LookupV2"); }
+
+void TRateSource::ELowEHighE1L(double PostClaimGrowth, double& ELow, double& EHigh, double& E1, double& Lv) {
+    L::LookupELow_EHigh_E1_l(PostClaimGrowth, ELow, EHigh, E1, Lv);
+}
+
+DArray TRateSource::FCODiscountRates(double, std::int32_t, std::int32_t, std::int32_t, std::string_view) {
+    return {};
+}
+
+double TRateSource::FutureCoverPercentage(std::int32_t Age, std::int32_t N, std::int32_t PackageCode,
+                                          std::string_view TableCode) {
+    return L::LookupFutureCoverPercentage(Age, N, PackageCode, TableCode);
+}
+
+double TRateSource::SmokerAdjustmentFactor(std::int32_t Age, std::int32_t PackageCode, std::string_view SmokerStatus,
+                                           std::string_view TableCode) {
+    return L::LookupSmokerAdjustmentFactor(Age, PackageCode, SmokerStatus, TableCode);
+}
+
+double TRateSource::GenderAdjustmentFactor(std::int32_t Age, std::int32_t PackageCode, std::string_view Gender,
+                                           std::string_view TableCode) {
+    return L::LookupGenderAdjustmetFactor(Age, PackageCode, Gender, TableCode);
+}
+
+double TRateSource::OccupationalAdjustmentFactor(std::string_view OccupationClass, std::string_view TableCode,
+                                                 std::int32_t PackageCode) {
+    return L::LookupOccupationalAdjustmentFactor(OccupationClass, TableCode, PackageCode);
+}
+
+std::int32_t TRateSource::LifeStageSequence(std::int32_t PackageCode, std::string_view TableCode,
+                                            std::string_view FundingOption) {
+    return TPMDefinitionDSNImpl::GetSequenceNumberForLifeStages(PackageCode, TableCode, FundingOption);
+}
+
+bool TRateSource::LifeStagePricingGrowth(std::int32_t PackageCode, std::string_view GuaranteeOption,
+                                         std::string_view TableCode, std::int32_t ANB, std::int32_t Sequence,
+                                         double& PricingGrowth) {
+    double actual = 0;
+    return TPMDefinitionDSNImpl::GetLifeStageGrowthRates(PackageCode, GuaranteeOption, TableCode, ANB, Sequence,
+                                                         PricingGrowth, actual);
+}
+
+TRateSource& ProductModelRates() {
+    static TRateSource source;
+    return source;
+}
+
+}  // namespace vx::engine
