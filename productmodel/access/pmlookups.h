@@ -276,6 +276,45 @@ public:
     static TDoubleArray LookupSelectDiscountFactors(std::int32_t DurationUsed, std::int32_t OutTerm,
                                                     std::string_view BenefitTableCode, const TDoubleArray& BaseQ,
                                                     TDoubleArray& SelDiscount);
+    // Investment charges. The asset-management fees of the smallest size band at or
+    // above the premium or fund size, rounded to 2 decimals; 0 without one.
+    static void LookupPremSzAMFPercBeforeAndAfterExitTerm(std::string_view ComVolIndicator,
+                                                          std::string_view FundingOption, std::string_view TableCode,
+                                                          std::int32_t PackageCode, double Premium,
+                                                          double& PremSzAMFPercBeforeExitTerm,
+                                                          double& PremSzAMFPercAfterExitTerm);
+    static void LookupAMFBeforeAndAfterExitTerm(std::string_view ComVolIndicator, std::string_view FundingOption,
+                                                std::string_view TableCode, std::int32_t PackageCode, double FundSize,
+                                                double& FundSzAMFPercBeforeExitTerm,
+                                                double& FundSzAMFPercAfterExitTerm);
+    static double LookupAdministrationCharge(std::string_view TableCode, std::string_view FundingOption,
+                                             std::string_view ComVolIndicator, std::int32_t PackageCode, double SP);
+    // The advice percentage of the largest tabled term not above Term.
+    static double LookupAVFPercentage(std::string_view FundingOption, std::string_view TableCode,
+                                      std::int32_t PackageCode, std::int32_t Term);
+    static double LookupFundAdviceForInvestmentGauranteeRate(std::int32_t PackageCode, std::int32_t Freq,
+                                                             std::int32_t Term, std::string_view TableCode,
+                                                             std::string_view FundingOption,
+                                                             std::string_view ComVolIndicator, double Premium);
+    static void LookupFundAndPremiumAdvice(std::int32_t PackageCode, std::int32_t Freq, std::int32_t CoverTerm,
+                                           std::string_view TableCode, std::string_view FundingOption,
+                                           std::string_view ComVolIndicator, double Prem, double& AdviceFC,
+                                           double& AdvicePC);
+    static void LookupGaurChargeAndFundManager(std::string_view TableCode, std::string_view FundingOption,
+                                               std::string_view PortfolioCode, std::int32_t PackageCode,
+                                               double& GCharge, std::string& FundManager);
+    // Every error answers 0.
+    static double LookupGaurRateForInvestmentGauranteeRate(std::string_view TableCode, std::string_view FundingOption,
+                                                           std::string_view PortfolioCode, std::int32_t PackageCode);
+    // Not provided: always raises. Callers refuse a portfolio whose fund manager is not
+    // supported (IsSupportedFundManager) before pricing it.
+    static void LookupFundAndPremiumAndDUDARebateFees(std::int32_t PackageCode, std::int32_t Freq,
+                                                      std::int32_t ComTerm, std::string_view TableCode,
+                                                      std::string_view FundingOption,
+                                                      std::string_view ComVolIndicator,
+                                                      std::string_view PortFolioCode, double Premium);
+    // False for the fund manager "A", whose rebate fees are not provided.
+    static bool IsSupportedFundManager(std::string_view FundManager);
 };
 
 }  // namespace vx
