@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/datetime.h"
 
@@ -14,6 +15,7 @@ namespace vx {
 
 class TKDesignerQuoteDataEntity;
 class TAnyDBTable;
+class TStringList;
 
 // The band of a value in a band type: the first band whose bounds hold the value, else
 // id 0 below the type's smallest band value and 999999999 above (BandValue then left as
@@ -76,6 +78,42 @@ public:
     // A two-character code is taken as a benefit type, any other as a table code.
     static bool IsReturnOfPremiumBenefit(std::string_view BenefitCode);
     static bool HasOccExtentions(std::int32_t Occ);
+    // Rules over the lives and benefits already on the quote; each puts the quote's
+    // current rows back as it found them, also when it fails.
+    // The lives a new rider of the current benefit may not insure, by number (the list
+    // is emptied first). The waiver and student checks look at the rows of the call.
+    static void RiderInsuredLifeNotAvailableOnOtherRider(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                         std::string_view NewRider, TStringList& InvalidInsuredLifeSeq);
+    static bool LimitWaiversOnBenefit(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view TempRiderCode);
+    static bool CompulsorySelectedForRider(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view RiderCode);
+    static bool MainBenefitAlreadyLoadedOnPolicyForLife(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                        std::string_view TableCode);
+    // More than one benefit of the current life agrees in all five values.
+    static bool MainBenefitAlreadyLoadedOnPolicyForLife(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                        std::string_view TableCode, std::string_view FundOpt,
+                                                        std::string_view GrowthOpt, std::string_view GrowthType,
+                                                        double FundPerc);
+    // A rider of any benefit of the current life other than the current rider has the
+    // code as template or table code.
+    static bool RiderBenefitAlreadyLoadedOnPolicyForLife(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                         std::string_view TableCode);
+    // Raises the warning "PM0139" with the life's name when the current benefit or the
+    // current rider is loaded twice for the life.
+    static void CheckForDuplicateBenefitOnContractForCurrentLife(TKDesignerQuoteDataEntity& DAOFQuote);
+    static bool FoundOccBenefitCombination(std::string_view TableCode, std::int32_t Occ);
+    static bool ShowOccupationClassLabel(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view LASeq,
+                                         std::string_view BusyWith);
+    // The life-role bookmarks of the last life with an income benefit, a retirement
+    // annuity and a funeral benefit; each left as it was when no life has one.
+    static void PrepareAllLivesForLimitContractAvailability(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                            std::vector<std::uint8_t>& dotLife,
+                                                            std::vector<std::uint8_t>& raLife,
+                                                            std::vector<std::uint8_t>& funLife);
+    // Copies the current life to the applicant and tells so ("PM0135", information).
+    static void SetPolicyHolderEqualToInsuredLife(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ChangeInceptionDate(TDateTime PaymentDate, TKDesignerQuoteDataEntity& DAOFQuote);
+    // Occupations 59 and 585 are no longer valid: cleared to 0 on every life.
+    static void ClearInvalidOccupations(TKDesignerQuoteDataEntity& DAOFQuote);
     // The class text of the current life's occupation, adjusted by its working-time
     // shares when the occupation takes the extension.
     static std::string GetAdjustedOccClass(TKDesignerQuoteDataEntity& DAOFQuote);
