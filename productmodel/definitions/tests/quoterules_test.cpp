@@ -40,8 +40,11 @@ TEST_F(QuoteRulesTest, LivesANewRiderMayNotInsure) {
 
     // A recurring annuity: every other life, and the waiver check on the benefit of the call.
     quote_.SetBenefitDescription("RFTA");
+    Select("1", "1", "2");
+    quote_.SetRiderSubLifeAssuredSeqNo("9");
+    Select("1", "1", "1");
     D::RiderInsuredLifeNotAvailableOnOtherRider(quote_, "WBOL", lives);
-    EXPECT_EQ(lives.CommaText(), "2");
+    EXPECT_EQ(lives.CommaText(), "2,9");
     EXPECT_EQ(Places(), "1/1/1");
     Select("2", "3", "1");
     quote_.SetBenefitDescription("RFTA");
