@@ -171,6 +171,8 @@ TEST_F(DescriptionsTest, ReportDescriptionsBySelectorTheLaterWinning) {
                                   {"descra", TValue("Tipe 505")}});
     pm_.Insert("fpdproducttype", {{"code", TValue(505)}, {"product", TValue(400)}, {"descre", TValue("Wrong")},
                                   {"descra", TValue("Verkeerd")}});
+    pm_.Insert("fpdproducttype", {{"code", TValue(598)}, {"product", TValue(500)}, {"descre", TValue("Type 598")},
+                                  {"descra", TValue("Tipe 598")}});
     pm_.Insert("fpdgrpindpf", {{"INDCDE", TValue("MIN")}, {"INDDESCE", TValue("Mining")}, {"inddesca", TValue("Mynbou")}});
     GeneralCode("GUAO", "LONG", "Long guarantee", "Lang waarborg");
     GeneralCode("PRMT", "LEV", "Level premium", "Gelyke premie");
@@ -192,6 +194,7 @@ TEST_F(DescriptionsTest, ReportDescriptionsBySelectorTheLaterWinning) {
         {Rpt(0, 0, 1, 0, 0, "English", "", "", "LONG"), "Long guarantee"},
         {Rpt(0, 0, 505, 0, 0, "English", ""), "Type 505"},
         {Rpt(0, 0, 600, 0, 0, "Afrikaans", ""), "Produk 600"},
+        {Rpt(0, 0, 598, 0, 0, "English", ""), "Type 598"},
         {Rpt(0, 0, 1, 0, 0, "English", ""), ""},
         {Rpt(0, 0, 1, 0, 0, "English", "", "A"), "Yes"},
         {Rpt(0, 0, 1, 0, 0, "Afrikaans", "", "P"), "Nee"},
@@ -287,6 +290,16 @@ TEST_F(SumAssuredTest, ProfessionalMaximaByOccupationTableCodeAndCountry) {
         EXPECT_EQ(r.MaxGroupExcptSA, 7e6);
         EXPECT_EQ(r.ExcptDescr, "Exception three");
     }
+}
+
+TEST_F(SumAssuredTest, ExceptionCategorySevenHasItsOwnMaxima) {
+    pm_.Exec("update fpdcatcvpf set ccvexcpt = 7 where ccvtabcde = 'WDLS'");
+    pm_.Insert("fpdcatcvpf", {{"ccvtabcde", TValue("EXC7")}, {"ccvseqnce", TValue(7)}, {"ccvmxgrcov", TValue(6e6)},
+                              {"ccvsagrps", TValue("Exception seven")}});
+    const TSumAssuredRules r = Rules("WDLS", "M", 0, 0);
+    EXPECT_EQ(r.ExcptIndicator, 7);
+    EXPECT_EQ(r.MaxGroupExcptSA, 6e6);
+    EXPECT_EQ(r.ExcptDescr, "Exception seven");
 }
 
 TEST_F(SumAssuredTest, StudentPackageLevelsAndMissingRows) {
