@@ -112,6 +112,10 @@ public:
     // Copies the current life to the applicant and tells so ("PM0135", information).
     static void SetPolicyHolderEqualToInsuredLife(TKDesignerQuoteDataEntity& DAOFQuote);
     static void ChangeInceptionDate(TDateTime PaymentDate, TKDesignerQuoteDataEntity& DAOFQuote);
+    // The product model gives no list of valid portfolio codes (its lookup is not
+    // provided), so no portfolio code can be found stale: nothing changes, and the old-quote
+    // upgrade goes on with its other steps. Logged when the quote holds an investment.
+    static void ClearInvalidPortfolioCodes(TKDesignerQuoteDataEntity& DAOFQuote);
     // Occupations 59 and 585 are no longer valid: cleared to 0 on every life.
     static void ClearInvalidOccupations(TKDesignerQuoteDataEntity& DAOFQuote);
     // The class text of the current life's occupation, adjusted by its working-time

@@ -5,6 +5,7 @@
 
 #include "foundation/dbengine.h"
 #include "foundation/dialogservice.h"
+#include "foundation/logger.h"
 #include "foundation/messages.h"
 #include "foundation/startupstate.h"
 #include "platform/stringlist.h"
@@ -207,6 +208,19 @@ void TPMDefinitionDSNImpl::ChangeInceptionDate(TDateTime PaymentDate, TKDesigner
         ++y;
     }
     DAOFQuote.SetInceptionDate(EncodeDate(y, m, 1));
+}
+
+void TPMDefinitionDSNImpl::ClearInvalidPortfolioCodes(TKDesignerQuoteDataEntity& DAOFQuote) {
+    TQuotePlaces places(DAOFQuote);
+    TMemTable& roles = Rows(DAOFQuote, TQuoteTable::LifeRole);
+    TMemTable& benefits = Rows(DAOFQuote, TQuoteTable::Benefits);
+    for (roles.First(); !roles.Eof(); roles.Next())
+        for (benefits.First(); !benefits.Eof(); benefits.Next())
+            if (IsInvestmentBenefit(DAOFQuote.BenefitDescription())) {
+                LogMessage("ClearInvalidPortfolioCodes: no portfolio list in the product model; portfolio \"" +
+                           DAOFQuote.BenefitPortfolio() + "\" kept");
+                return;
+            }
 }
 
 void TPMDefinitionDSNImpl::ClearInvalidOccupations(TKDesignerQuoteDataEntity& DAOFQuote) {

@@ -155,6 +155,18 @@ TEST_F(QuoteRulesTest, OccupationsDatesAndThePolicyHolder) {
     EXPECT_EQ(Places(), "2/3/1");
 }
 
+TEST_F(QuoteRulesTest, PortfolioCodesAreLeftAsTheyAre) {
+    Select("2", "4");
+    quote_.SetBenefitDescription("IMVS");
+    quote_.SetBenefitPortfolio("PF01");
+    Select("1", "2", "2");
+    EXPECT_NO_THROW(D::ClearInvalidPortfolioCodes(quote_));
+    EXPECT_EQ(Places(), "1/2/2");
+    Select("2", "4");
+    EXPECT_EQ(quote_.BenefitPortfolio(), "PF01");
+    EXPECT_NE(pm_.LogText().find("ClearInvalidPortfolioCodes: no portfolio list"), std::string::npos);
+}
+
 TEST_F(QuoteRulesTest, PolicyHolderBecomesTheInsuredLife) {
     struct TDialogs : IDialogService {
         std::vector<std::string> Shown;
