@@ -234,8 +234,11 @@ private:
                 else Spool(record);
             }
         }
+        // Records left at shutdown wait in the spool for the next run, unless there is no
+        // address to send them to, where every record is dropped.
         std::string record;
-        while (queue_.Take(record)) Spool(record);
+        while (queue_.Take(record))
+            if (!url_.empty()) Spool(record);
     }
 
     std::string url_, dir_, spool_;
