@@ -10,9 +10,8 @@ namespace vx::engine {
 
 using L = TPMDatabaseLookups;
 
-// The factor lookups below have no product-model reading yet; until they do they
-// answer as their tables would without rows (no factor, no discount), which is what
-// the sample product line holds.
+// The MDIS discount and the future-cover discount have no product-model reading yet;
+// until they do they answer as their tables would without rows (no discount).
 
 DArray TRateSource::DecrementRates(std::int32_t Age, std::int32_t OutHigh, std::int32_t PackageCode,
                                    double IncomeIndex, std::string_view TableCode, std::string_view Gender,
@@ -31,22 +30,36 @@ DArray TRateSource::AidsDecrementRates(std::int32_t OutHigh, std::int32_t Age, s
                                        FundingOption, Natural, base, low, lowIndex);
 }
 
-DArray TRateSource::AcceleratorFactor(std::string_view, std::string_view, std::string_view, std::string_view,
-                                      std::int32_t, std::int32_t, std::int32_t, DArray Base) {
-    return Base;
+DArray TRateSource::AcceleratorFactor(std::string_view TableCode, std::string_view MainBnfType,
+                                      std::string_view FundingOption, std::string_view DecType, std::int32_t Age,
+                                      std::int32_t OutHigh, std::int32_t PackageCode, DArray Base) {
+    DArray factors;
+    return L::LookupAcceleratorFactor(TableCode, MainBnfType, FundingOption, DecType, Age, OutHigh, PackageCode, Base,
+                                      factors);
 }
 
-DArray TRateSource::BaseSelectDiscount(std::string_view, std::string_view, std::int32_t, std::int32_t, std::int32_t,
-                                       std::int32_t, DArray Base) {
-    return Base;
+DArray TRateSource::BaseSelectDiscount(std::string_view TableCode, std::string_view FundingOption, std::int32_t Age,
+                                       std::int32_t OutHigh, std::int32_t PackageCode, std::int32_t SelectDuration,
+                                       DArray Base) {
+    DArray discount;
+    return L::LookupBaseSelectDiscount(TableCode, FundingOption, Age, OutHigh, PackageCode, SelectDuration, Base,
+                                       discount);
 }
 
-DArray TRateSource::MaritalDiscountFactors(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::string_view,
-                                           std::string_view, std::string_view, const DArray&) {
-    return {};
+DArray TRateSource::MaritalDiscountFactors(std::int32_t Age, std::int32_t OutHigh, std::int32_t MaritalStatus,
+                                           std::int32_t PackageCode, std::string_view Gender,
+                                           std::string_view FundingOption, std::string_view TableCode,
+                                           const DArray& Base) {
+    DArray discount;
+    return L::LookupMaritalDiscountFactors(Age, OutHigh, MaritalStatus, PackageCode, Gender, FundingOption, TableCode,
+                                           Base, discount);
 }
 
-DArray TRateSource::SelectDiscountFactors(std::int32_t, std::int32_t, const DArray&, std::string_view) { return {}; }
+DArray TRateSource::SelectDiscountFactors(std::int32_t SelectDuration, std::int32_t OutHigh, const DArray& Base,
+                                          std::string_view TableCode) {
+    DArray discount;
+    return L::LookupSelectDiscountFactors(SelectDuration, OutHigh, TableCode, Base, discount);
+}
 
 double TRateSource::DisabilityLoading(std::string_view TableCode, std::string_view OccupationClass,
                                       std::string_view FundingOption, std::string_view DecType,
@@ -54,9 +67,10 @@ double TRateSource::DisabilityLoading(std::string_view TableCode, std::string_vi
     return L::LookupDisabilityLoading(TableCode, OccupationClass, FundingOption, DecType, PackageCode);
 }
 
-double TRateSource::DAFPricingFactor(std::string_view, std::string_view, std::string_view, std::int32_t,
-                                     std::int32_t) {
-    return 0;
+double TRateSource::DAFPricingFactor(std::string_view MainTableCode, std::string_view TableCode,
+                                     std::string_view MainFundingOption, std::int32_t PackageCode,
+                                     std::int32_t BenefitLevel) {
+    return L::LookupDAFPricingFactor(MainTableCode, TableCode, MainFundingOption, PackageCode, BenefitLevel);
 }
 
 DArray TRateSource::MDISDiscount(std::string_view, std::string_view, std::int32_t, std::int32_t,
@@ -103,9 +117,9 @@ DArray TRateSource::PHIDiscountRates(std::int32_t, std::int32_t, std::int32_t, s
     throw Exception("Not implemented: TPMDatabaseLookups.LookupPHIDiscountRates");
 }
 
-double TRateSource::YearlyAdjustFactor() { return 1; }
+double TRateSource::YearlyAdjustFactor() { return L::LookupYearlyAdjustFactor(); }
 
-double TRateSource::CompulsoryGrowth(std::string_view) { return 0; }
+double TRateSource::CompulsoryGrowth(std::string_view FundingOption) { return L::LookupCompulsoryGrowth(FundingOption); }
 
 double TRateSource::InterestRate(std::span<const TBenefit> Benefits, std::int32_t K, std::int32_t MainIndex,
                                  std::int32_t ANB, std::int32_t CPICount) {

@@ -39,6 +39,10 @@ public:
         auto it = Aids.find(std::string(TableCode));
         return DArray(Natural.size(), it == Aids.end() ? 0.0 : it->second);
     }
+    DArray AcceleratorFactor(std::string_view, std::string_view, std::string_view, std::string_view, std::int32_t,
+                             std::int32_t, std::int32_t, DArray B) override {
+        return B;
+    }
     DArray BaseSelectDiscount(std::string_view TableCode, std::string_view, std::int32_t, std::int32_t,
                               std::int32_t, std::int32_t SelectDuration, DArray B) override {
         SeenSelectDuration = SelectDuration;
@@ -165,6 +169,7 @@ protected:
     void SetUp() override {
         pm_.Insert("fpdrtdrupf", {{"rdtrtedte", TValue("2021-09-01")}});
         TProductRow("WDLS").Set("prdbasdsq", TValue(27)).Set("prdaiddsq", TValue(28)).Set("prdpintsq", TValue(5))
+            .Set("prddafprc", TValue(0.0))
             .Insert(pm_);
         for (const char* g : {"M", "F"})
             for (int age = 30; age <= 60; ++age)
