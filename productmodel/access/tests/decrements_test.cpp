@@ -90,6 +90,13 @@ TEST_F(DecrementsTest, BaseRatesInterpolateBetweenTheIndicesEitherSideOfTheUnrou
     EXPECT_DOUBLE_EQ(Base(30)[0], 0.01234568);
 }
 
+TEST_F(DecrementsTest, AnAgeWithOneBracketRowIsNotPairedWithTheNextAge) {
+    BaseRows(40, 43);
+    pm_.Exec("delete from fpdbasdtpf where basagenxb = 41 and basincidx = 30");
+    // Ages 40, 42 and 43 interpolate at 35; age 41 takes its one rate at 40.
+    ExpectNear(Base(35), {0.035 + 0.004, 0.04 + 0.0041, 0.035 + 0.0042, 0.035 + 0.0043}, "gap");
+}
+
 TEST_F(DecrementsTest, BaseRatesStopWhereTheTableStopsAndAnEmptyAnswerIsCached) {
     BaseRows(40, 41);
     EXPECT_EQ(Base(30, 40, 5).size(), 2u) << "no padding";
