@@ -9,6 +9,7 @@
 #include "foundation/directories.h"
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
+#include "platform/exceptions.h"
 #include "platform/inifile.h"
 #include "platform/textfmt.h"
 
@@ -300,10 +301,13 @@ bool TDBCache::SaveDBCache() {
     TCacheState& st = State();
     std::lock_guard<std::mutex> g(st.lock);
     if (!st.doc) return false;
-    std::string error;
-    if (WriteFileAtomic(st.doc->FileName(), st.doc->GetText(), true, &error)) return true;  // 0600: adviser data
-    LogMessage("DBCache could not be saved: " + error);
-    return false;
+    try {
+        WriteFileAtomic(st.doc->FileName(), st.doc->GetText(), true);  // 0600: adviser data
+        return true;
+    } catch (const Exception& e) {
+        LogMessage("DBCache could not be saved: " + e.Message());
+        return false;
+    }
 }
 
 void TDBCache::Initialize(bool deleteOnStartup, bool enabled) {

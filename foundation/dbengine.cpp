@@ -374,29 +374,31 @@ TDBTable& TDBEngine::FDTable() {
     return t;
 }
 
-std::optional<std::string> TDBEngine::ReadDBVersion(std::string* errorText) {
-    auto fail = [&](std::string text) -> std::optional<std::string> {
-        if (errorText) *errorText = std::move(text);
-        return std::nullopt;
-    };
-    if (!dm_) return fail("Database engine not initialized.");
-    if (!dm_->IsConnected()) return fail("Database not connected.");
+std::string TDBEngine::ReadDBVersion() {
+    if (!dm_) throw EDatabaseError("Database engine not initialized.");
+    if (!dm_->IsConnected()) throw EDatabaseError("Database not connected.");
+    bool empty = false;
+    std::string version;
     try {
         TQueryHandle q = AcquireQuery();
         q->SetConnection(&dm_->Connection());
         // The first stored row counts; rowid gives "first" an order.
         q->Open("select DATA_VERSION from DBINFO order by rowid limit 1");
-        if (q->IsEmpty()) return fail("Nothing was returned from database.");
-        return q->FieldByName("DATA_VERSION").AsString();
+        empty = q->IsEmpty();
+        if (!empty) version = q->FieldByName("DATA_VERSION").AsString();
     } catch (const std::exception& e) {
-        return fail(std::string("Error reading database version. ") + e.what());
+        throw EDatabaseError(std::string("Error reading database version. ") + e.what());
     }
+    if (empty) throw EDatabaseError("Nothing was returned from database.");
+    return version;
 }
 
 std::string TDBEngine::GetDBVersion() {
-    std::string error;
-    std::optional<std::string> v = ReadDBVersion(&error);
-    return v ? *v : error;
+    try {
+        return ReadDBVersion();
+    } catch (const EDatabaseError& e) {
+        return e.Message();
+    }
 }
 
 bool TDBEngine::SetDBVersion(std::string_view version) {

@@ -5,7 +5,6 @@
 // handles below.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -101,8 +100,8 @@ public:
     // The version text, or "Database engine not initialized.", "Database not connected.",
     // "Nothing was returned from database." or "Error reading database version. " + message.
     std::string GetDBVersion();
-    // The version, or none with the reason in errorText (the texts above).
-    std::optional<std::string> ReadDBVersion(std::string* errorText = nullptr);
+    // The version; raises EDatabaseError with one of the texts above when there is none.
+    std::string ReadDBVersion();
     // Sets DATA_VERSION of every DBINFO row; false without an open connection; raises
     // the statement's error.
     bool SetDBVersion(std::string_view version);

@@ -80,9 +80,7 @@ void TEncryptedIniFile::UpdateFile() {
     }
     std::string out(kBom);
     out += TAESEncrypt::EncryptString(GetText());
-    std::string error;
-    if (!WriteFileAtomic(FileName(), out, true, &error))
-        throw Exception("Cannot write " + FileName() + ": " + error);
+    WriteFileAtomic(FileName(), out, true);
     unreadable_ = false;
 }
 

@@ -232,8 +232,7 @@ TLogDecryptResult DecryptLogFile(const std::string& fileName) {
             out += l;
             out += "\r\n";
         }
-        std::string error;
-        if (!WriteFileAtomic(target.string(), out, true, &error)) throw Exception("Cannot write " + fileName + ": " + error);
+        WriteFileAtomic(target.string(), out, true);
     }
     return r;
 }

@@ -35,6 +35,8 @@ std::string ErrorText(const char* what, const std::string& path, int err) {
     return std::string(what) + " \"" + path + "\": " + std::strerror(err);
 }
 
+[[noreturn]] void RaiseWriteError(std::string text) { throw Exception(std::move(text)); }
+
 bool WriteAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -150,13 +152,8 @@ bool ReadFileBytes(const std::string& fileName, std::string& bytes) {
     return true;
 }
 
-bool WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool privateFile,
-                     std::string* errorText) {
-    auto fail = [&](std::string text) {
-        if (errorText) *errorText = std::move(text);
-        return false;
-    };
-    if (fileName.empty()) return fail("No file name given");
+void WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool privateFile) {
+    if (fileName.empty()) RaiseWriteError("No file name given");
 
     // A fresh temporary name beside the target, so the rename stays on one file system.
     std::string tmp;
@@ -170,36 +167,36 @@ bool WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool p
                       static_cast<unsigned>(rnd));
         tmp = fileName + suffix + ".tmp";
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateFile ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) return fail(ErrorText("Cannot create file", fileName, errno));
+        if (fd < 0 && errno != EEXIST) RaiseWriteError(ErrorText("Cannot create file", fileName, errno));
     }
-    if (fd < 0) return fail(ErrorText("Cannot create file", fileName, EEXIST));
+    if (fd < 0) RaiseWriteError(ErrorText("Cannot create file", fileName, EEXIST));
     // Held until the file is closed: tells a cleaner that the writer lives.
     ::flock(fd, LOCK_EX | LOCK_NB);
 
     auto abandon = [&](const char* what, int err) {
         ::close(fd);
         ::unlink(tmp.c_str());
-        return fail(ErrorText(what, fileName, err));
+        RaiseWriteError(ErrorText(what, fileName, err));
     };
 
     // A private file is always 0600; any other keeps the mode of the file it replaces.
     struct stat old {};
     if (privateFile) {
-        if (::fchmod(fd, 0600) != 0) return abandon("Cannot set the mode of", errno);
+        if (::fchmod(fd, 0600) != 0) abandon("Cannot set the mode of", errno);
     } else if (::stat(fileName.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         ::fchmod(fd, old.st_mode & 07777);
     }
-    if (!WriteAll(fd, bytes)) return abandon("Cannot write file", errno);
-    if (::fsync(fd) != 0) return abandon("Cannot write file", errno);
+    if (!WriteAll(fd, bytes)) abandon("Cannot write file", errno);
+    if (::fsync(fd) != 0) abandon("Cannot write file", errno);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        return fail(ErrorText("Cannot write file", fileName, err));
+        RaiseWriteError(ErrorText("Cannot write file", fileName, err));
     }
     if (::rename(tmp.c_str(), fileName.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        return fail(ErrorText("Cannot create file", fileName, err));
+        RaiseWriteError(ErrorText("Cannot create file", fileName, err));
     }
     // Make the rename itself durable. The new contents are in place either way, so a
     // failure here is a warning, not a failed write.
@@ -207,13 +204,12 @@ bool WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool p
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
         Warn(ErrorText("Cannot open folder", folder, errno) + ", so writing \"" + fileName + "\" may not last");
-        return true;
+        return;
     }
     if (::fsync(dir) != 0)
         Warn(ErrorText("Cannot sync folder", folder, errno) + ", so writing \"" + fileName + "\" may not last");
     RemoveDeadTemporaries(dir, fileName);
     ::close(dir);
-    return true;
 }
 
 // ---- sections ----
@@ -419,8 +415,7 @@ void TMemIniFile::Reload() {
 void TMemIniFile::UpdateFile() const { SaveToFile(fileName_); }
 
 void TMemIniFile::SaveToFile(const std::string& fileName) const {
-    std::string error;
-    if (!WriteFileAtomic(fileName, GetText(), privateFile_, &error)) throw Exception(error);
+    WriteFileAtomic(fileName, GetText(), privateFile_);
 }
 
 }  // namespace vx

@@ -108,14 +108,14 @@ private:
     NameIndex sectionIndex_;  // section name -> position in sections_
 };
 
-// Whole-file helpers shared by the file stores: read bytes (false when missing),
-// and an atomic write through a temporary file and rename (mode 0600 when
-// privateFile). Both throw nothing; the write returns false with errorText set.
-// After the rename the write syncs the folder and removes the temporary files that
-// earlier writers of the same file left when they were killed.
+// Whole-file helpers shared by the file stores: read bytes (false when missing,
+// throws nothing), and an atomic write through a temporary file and rename (mode
+// 0600 when privateFile) that raises Exception naming the file and the system's
+// reason when it fails, leaving the old contents in place. After the rename the
+// write syncs the folder and removes the temporary files that earlier writers of
+// the same file left when they were killed.
 bool ReadFileBytes(const std::string& fileName, std::string& bytes);
-bool WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool privateFile,
-                     std::string* errorText = nullptr);
+void WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool privateFile);
 
 // Hears of what goes wrong after a write has succeeded (the folder could not be
 // synced, so the rename may not survive a power cut). Installed by the log; none by default.

@@ -26,11 +26,7 @@ std::string ReadWhole(const std::string& fileName) {
     return bytes;
 }
 
-void WriteWhole(const std::string& fileName, std::string_view bytes) {
-    std::string error;
-    if (!WriteFileAtomic(fileName, bytes, false, &error))
-        throw Exception("Cannot write file " + fileName + (error.empty() ? "" : ": " + error));
-}
+void WriteWhole(const std::string& fileName, std::string_view bytes) { WriteFileAtomic(fileName, bytes, false); }
 
 struct TStreamEnd {
     void operator()(lzma_stream* s) const { lzma_end(s); }

@@ -289,9 +289,12 @@ TEST_F(DBEngineTest, DatabaseVersion) {
     q->Close();
     e.DBConnector()->ExecSQL("DELETE FROM DBINFO");
     EXPECT_EQ(e.GetDBVersion(), "Nothing was returned from database.");
-    std::string error;
-    EXPECT_FALSE(e.ReadDBVersion(&error).has_value());
-    EXPECT_EQ(error, "Nothing was returned from database.");
+    try {
+        e.ReadDBVersion();
+        ADD_FAILURE() << "no version, no exception";
+    } catch (const EDatabaseError& error) {
+        EXPECT_STREQ(error.what(), "Nothing was returned from database.");
+    }
     e.DBConnector()->ExecSQL("DROP TABLE DBINFO");
     EXPECT_EQ(e.GetDBVersion().rfind("Error reading database version. no such table: DBINFO", 0), 0u)
         << e.GetDBVersion();

@@ -254,18 +254,22 @@ TEST_F(IniFileTest, PrivateFilesAre0600AndOthersKeepTheirMode) {
     EXPECT_EQ(ModeOf(priv), 0600u);
 
     const std::string shared = Path("shared.ini");
-    ASSERT_TRUE(WriteFileAtomic(shared, "x", false));
+    ASSERT_NO_THROW(WriteFileAtomic(shared, "x", false));
     ::chmod(shared.c_str(), 0640);
-    ASSERT_TRUE(WriteFileAtomic(shared, "y", false));
+    ASSERT_NO_THROW(WriteFileAtomic(shared, "y", false));
     EXPECT_EQ(ModeOf(shared), 0640u);
-    ASSERT_TRUE(WriteFileAtomic(shared, "z", true));
+    ASSERT_NO_THROW(WriteFileAtomic(shared, "z", true));
     EXPECT_EQ(ModeOf(shared), 0600u);
 }
 
 TEST_F(IniFileTest, WriteFailuresAreReported) {
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomic(Path("no/such/folder/x.ini"), "x", false, &error));
-    EXPECT_NE(error.find("x.ini"), std::string::npos);
+    try {
+        WriteFileAtomic(Path("no/such/folder/x.ini"), "x", false);
+        ADD_FAILURE() << "a write into a missing folder raised nothing";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("x.ini"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("No such file or directory"), std::string::npos) << e.Message();
+    }
 
     TMemIniFile ini(Path("missing/x.ini"));
     ini.WriteString("S", "k", "v");
@@ -274,8 +278,9 @@ TEST_F(IniFileTest, WriteFailuresAreReported) {
     // A folder in the way: the old contents stay untouched.
     const std::string folder = Path("taken");
     fs::create_directory(folder);
-    EXPECT_FALSE(WriteFileAtomic(folder, "x", false));
+    EXPECT_THROW(WriteFileAtomic(folder, "x", false), Exception);
     EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_THROW(WriteFileAtomic("", "x", false), Exception);
 }
 
 // The id of a process that has ended (and been reaped).
@@ -320,13 +325,13 @@ TEST_F(IniFileTest, ARewriteRemovesTheTemporaryFilesOfDeadWritersOnly) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
 
-    ASSERT_TRUE(WriteFileAtomic(Path("a.ini"), "[S]\r\n", false));
+    ASSERT_NO_THROW(WriteFileAtomic(Path("a.ini"), "[S]\r\n", false));
     for (const auto& c : cases) EXPECT_EQ(fs::exists(Path(c.name)), !c.removed) << c.name;
     EXPECT_TRUE(fs::is_directory(Path(folder)));
     EXPECT_TRUE(fs::exists(Path(locked)));
     ::close(fd);
     // Once the lock is gone, the next rewrite takes it.
-    ASSERT_TRUE(WriteFileAtomic(Path("a.ini"), "[S]\r\n", false));
+    ASSERT_NO_THROW(WriteFileAtomic(Path("a.ini"), "[S]\r\n", false));
     EXPECT_FALSE(fs::exists(Path(locked)));
     EXPECT_TRUE(fs::is_directory(Path(folder)));
 }
@@ -345,9 +350,8 @@ TEST_F(IniFileTest, ATemporaryFileIsLockedWhileItIsWritten) {
             ::close(fd);
         }
     };
-    const bool written = WriteFileAtomic(Path("a.ini"), "[S]\r\n", true);
+    EXPECT_NO_THROW(WriteFileAtomic(Path("a.ini"), "[S]\r\n", true));
     vx::testing::OnFileSync() = nullptr;
-    EXPECT_TRUE(written);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(locked, 1);
 }
@@ -361,13 +365,11 @@ TEST_F(IniFileTest, AFolderThatCannotBeSyncedIsReportedButTheWriteStands) {
     FileWarnings().clear();
     SetFileWarningHandler([](std::string_view text) { FileWarnings().emplace_back(text); });
     const std::string path = Path("a.ini");
-    ASSERT_TRUE(WriteFileAtomic(path, "one", false));
+    ASSERT_NO_THROW(WriteFileAtomic(path, "one", false));
     EXPECT_TRUE(FileWarnings().empty());
     {
         vx::testing::TFailingFolderSyncs failing;
-        std::string error;
-        EXPECT_TRUE(WriteFileAtomic(path, "two", false, &error));
-        EXPECT_EQ(error, "");
+        EXPECT_NO_THROW(WriteFileAtomic(path, "two", false));
     }
     SetFileWarningHandler(nullptr);
     std::string bytes;
@@ -378,7 +380,7 @@ TEST_F(IniFileTest, AFolderThatCannotBeSyncedIsReportedButTheWriteStands) {
                                      ", so writing \"" + path + "\" may not last");
     // Without a handler the warning goes nowhere, and the write still stands.
     vx::testing::TFailingFolderSyncs failing;
-    EXPECT_TRUE(WriteFileAtomic(path, "three", false));
+    EXPECT_NO_THROW(WriteFileAtomic(path, "three", false));
     EXPECT_EQ(FileWarnings().size(), 1u);
 }
 
@@ -388,7 +390,7 @@ TEST_F(IniFileTest, ReadFileBytes) {
     EXPECT_EQ(bytes, "");
     EXPECT_FALSE(ReadFileBytes(dir_, bytes));  // a folder is not a file
     const std::string binary("a\0b\r\n\xFF", 6);
-    ASSERT_TRUE(WriteFileAtomic(Path("bin"), binary, false));
+    ASSERT_NO_THROW(WriteFileAtomic(Path("bin"), binary, false));
     ASSERT_TRUE(ReadFileBytes(Path("bin"), bytes));
     EXPECT_EQ(bytes, binary);
 }

@@ -28,8 +28,7 @@ std::string DataVersion(const std::string& file) {
 }
 
 void WriteIni(const vx::TMemIniFile& ini, const std::string& file) {
-    std::string error;
-    if (!vx::WriteFileAtomic(file, ini.GetText(), false, &error)) throw vx::Exception("cannot write " + file + ": " + error);
+    vx::WriteFileAtomic(file, ini.GetText(), false);
 }
 
 }  // namespace
