@@ -42,14 +42,6 @@ void RefuseShortTerm(std::int32_t term, const std::string& code) {
                                 " years: the life is too old for it, so it cannot be priced.");
 }
 
-// The age next birthday of another life, the current rows put back.
-std::int32_t AgeOfLife(TKDesignerQuoteDataEntity& q, const std::string& life, TAllPlaces& places) {
-    q.SelectLifeAssured(life);
-    const std::int32_t anb = q.LifeAssuredAgeNextBirthday();
-    places.Restore();
-    return anb;
-}
-
 }  // namespace
 
 void TPMValuesDSNImpl::CalcCoverTerm(TKDesignerQuoteDataEntity& DAOFQuote) {

@@ -33,7 +33,9 @@ protected:
     // Makes a benefit of a life current, and one of its riders when asked.
     void Select(const std::string& life, const std::string& benefit, const std::string& rider = {}) {
         ASSERT_TRUE(quote_.SelectBenefitOnLife(life, benefit));
-        if (!rider.empty()) ASSERT_TRUE(quote_.SelectRiderBenefit(rider));
+        if (!rider.empty()) {
+            ASSERT_TRUE(quote_.SelectRiderBenefit(rider));
+        }
     }
 };
 
