@@ -53,7 +53,7 @@ TEST(ValidListVariants, EachStatementChoosesItsFormByTheFirstRuleThatApplies) {
     }
 }
 
-// A product of its own: product row, table specification (template code T+code),
+// A product of its own: product row, table template row (template code T+code),
 // description, payment rule and age rule, numbered from n.
 struct TP {
     std::string code;
