@@ -17,47 +17,11 @@
 #include "foundation/logger.h"
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/testing/pmtesting.h"
+#include "productmodel/access/testing/samplemodel.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using vx::testing::TProductModelTestEnvironment;
-
-// The sample product model as start-up deploys it: derozi.db3 read-only with the
-// product-rule file attached, the cache in the log folder, the country applied.
-struct TSampleModel {
-    fs::path dir = fs::temp_directory_path() / ("vxbench-pm-" + std::to_string(::getpid()));
-    std::unique_ptr<vx::TDBEngine> engine;
-
-    TSampleModel() {
-        fs::create_directories(dir);
-        ::setenv("VEXTOR_DATA_ROOT", (dir / "data").c_str(), 1);
-        if (!::getenv("VX_TEST_DATA")) ::setenv("VX_TEST_DATA", VX_SOURCE_DATA, 1);
-        const std::string data = TProductModelTestEnvironment::DataFolder();
-        const std::string derozi = (dir / "derozi.db3").string(), rules = (dir / "fpdprdrlpf.s3db").string();
-        TProductModelTestEnvironment::MakeDatabase(derozi, TProductModelTestEnvironment::SqlFiles(data + "/derozi"));
-        TProductModelTestEnvironment::MakeDatabase(rules, TProductModelTestEnvironment::SqlFiles(data + "/fpdprdrlpf"));
-        vx::TDBEngine::EncryptDatabase(rules, vx::ProductRuleAttachPassword());
-        vx::InitializeDirectories();
-        vx::InitializeLogger();
-        vx::InitializeDBEngineModule(vx::TDBEngineSettings{});
-        vx::ApplyCountry(0);
-        engine = std::make_unique<vx::TDBEngine>(derozi, "", true, false, false);
-        engine->ConnectToDB();
-        engine->AttachDatabase(rules, vx::ProductRuleAttachPassword());
-    }
-    ~TSampleModel() {
-        engine.reset();
-        vx::TDBCache::Finalize();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-TSampleModel& Model() {
-    static TSampleModel m;
-    return m;
-}
+vx::testing::TSampleModel& Model() { return vx::testing::SampleModel(VX_SOURCE_DATA); }
 
 double LookupDaf(const std::string& tableCode, const std::string& fundingOption, int packageCode) {
     const std::string key = vx::pmframe::CacheKey(tableCode, fundingOption, packageCode);

@@ -21,53 +21,12 @@
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/pmstoredproc.h"
 #include "productmodel/access/testing/pmtesting.h"
+#include "productmodel/access/testing/samplemodel.h"
 #include "productmodel/validlists/validlists.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using vx::testing::TProductModelTestEnvironment;
-
-struct TSampleModel {
-    fs::path dir = fs::temp_directory_path() / ("vxbench-valid-" + std::to_string(::getpid()));
-    std::string derozi, rules;
-    std::unique_ptr<vx::TDBEngine> engine;
-
-    TSampleModel() {
-        fs::create_directories(dir);
-        ::setenv("VEXTOR_DATA_ROOT", (dir / "data").c_str(), 1);
-        if (!::getenv("VX_TEST_DATA")) ::setenv("VX_TEST_DATA", VX_SOURCE_DATA, 1);
-        const std::string data = TProductModelTestEnvironment::DataFolder();
-        derozi = (dir / "derozi.db3").string();
-        rules = (dir / "fpdprdrlpf.s3db").string();
-        TProductModelTestEnvironment::MakeDatabase(derozi, TProductModelTestEnvironment::SqlFiles(data + "/derozi"));
-        TProductModelTestEnvironment::MakeDatabase(rules, TProductModelTestEnvironment::SqlFiles(data + "/fpdprdrlpf"));
-        vx::TDBEngine::EncryptDatabase(rules, vx::ProductRuleAttachPassword());
-        vx::InitializeDirectories();
-        vx::InitializeLogger();
-        vx::InitializeDBEngineModule(vx::TDBEngineSettings{});
-        vx::ApplyCountry(0);
-        Reopen();
-    }
-    // The product model as start-up opens it: read-only, the rule file attached.
-    void Reopen() {
-        engine.reset();
-        engine = std::make_unique<vx::TDBEngine>(derozi, "", true, false, false);
-        engine->ConnectToDB();
-        engine->AttachDatabase(rules, vx::ProductRuleAttachPassword());
-    }
-    ~TSampleModel() {
-        engine.reset();
-        vx::TDBCache::Finalize();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-TSampleModel& Model() {
-    static TSampleModel m;
-    return m;
-}
+vx::testing::TSampleModel& Model() { return vx::testing::SampleModel(VX_SOURCE_DATA); }
 
 int MainBenefits() {
     vx::TArrayMainBenefits list;
@@ -86,7 +45,7 @@ int RiderLines() {
 
 template <int (*Build)(), int Expected>
 void Run(benchmark::State& state, bool cacheOn) {
-    TSampleModel& m = Model();
+    auto& m = Model();
     vx::TDBCache::Finalize();
     vx::TDBCache::Initialize(true, cacheOn);
     const bool warm = state.range(0) != 0;
