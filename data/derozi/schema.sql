@@ -19,6 +19,11 @@ CREATE TABLE FPDERRPF (
   ERRMSGAFR TEXT
 );
 
+-- House-view answers given for a quote, one row per question and life (a question
+-- about the whole contract leaves LIFESEQNO empty).
+CREATE TABLE HOUSE_VIEW_ANSWERS (QUOTE_CODE TEXT NOT NULL, LIFESEQNO TEXT, QUESTION_CODE TEXT, ANSWER TEXT);
+CREATE INDEX HOUSE_VIEW_ANSWERS_QUOTE ON HOUSE_VIEW_ANSWERS (QUOTE_CODE);
+
 -- Shared tables ------------------------------------------------------------------
 
 -- The tariff: exactly one row (every query joins it without restricting it).

@@ -118,6 +118,10 @@ public:
     static void ClearInvalidPortfolioCodes(TKDesignerQuoteDataEntity& DAOFQuote);
     // Occupations 59 and 585 are no longer valid: cleared to 0 on every life.
     static void ClearInvalidOccupations(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The first life of the quote with house-view answers (in life order): true and SeqNo
+    // that life's number. False when none, or when the answers cannot be read.
+    static bool IsLifeAssuredZazizovizRelated(std::string_view QuoteCode, std::string_view CurrentLifeSeq,
+                                              std::string& SeqNo);
     // The class text of the current life's occupation, adjusted by its working-time
     // shares when the occupation takes the extension.
     static std::string GetAdjustedOccClass(TKDesignerQuoteDataEntity& DAOFQuote);
