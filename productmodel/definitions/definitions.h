@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/currency.h"
 #include "platform/datetime.h"
 
 namespace vx {
@@ -25,6 +26,8 @@ bool GetBandForValue(std::string_view BandType, double Value, double& BandValue,
 bool GetBandValueByID(std::int32_t BandID, double& BandValue);
 // year x 10000 + month x 100 + day.
 std::int32_t DateToIntYYYYMMDD(TDateTime Date);
+// The current rider's (IsRider) or benefit's STLV product row allows interactive discounts.
+bool InteractiveAllowed(TKDesignerQuoteDataEntity& FQuote, bool IsRider);
 
 class TPMDefinitionDSNImpl {
 public:
@@ -243,6 +246,58 @@ public:
     static double GetVAT();
     static double GetVATP();
     static bool IsOptionPolicy(std::int32_t AInterestSubcode);
+
+    // Special offers (specialoffers.cpp). An offer type of five letters names its
+    // variant in the fifth; today comes from the core's clock.
+    // Start and end day both belong to the offer; "RSA" rows when aRSAonly, else "NAB".
+    static bool IsInSpecialOfferDateRange(std::string_view ASpecialOfferType, std::int32_t APackageCode,
+                                          bool aRSAonly);
+    // The offer "V", measured against now with its time: the end day itself is out.
+    static bool IsInSpecialOfferDateRange();
+    // By code and type; the country only when aRSAonly. Never kept: the answer moves
+    // with the date.
+    static bool IsInSpecialOfferDateRange(std::string_view ASpecialOfferCode, std::string_view ASpecialOfferType,
+                                          bool aRSAonly);
+    static TDateTime GetSpecialOfferStartDate();
+    static TDateTime GetSpecialOfferEndDate();
+    static TDateTime GetSpecialOfferExpiryDate();
+    static double GetMinimumSpecialOfferBMI();
+    static double GetMaximumSpecialOfferBMI();
+    static bool IsValidBMIRange(double BMI);
+    static TCurrency GetSPOMinPremForLargeOrMegaCase(std::string_view ASpecialOfferType);
+    static std::int32_t GetSequenceNumberOfQualifyingBenefits(TKDesignerQuoteDataEntity& AQuote);
+    // Rate and ExpiryDate keep their values where the product model has none.
+    static void GetSpecialOfferGuaranteeRate(TKDesignerQuoteDataEntity& DAOFQuote, double& Rate,
+                                             TDateTime& ExpiryDate);
+    static bool IsSpecialOfferStatusinList(std::string_view Code);
+    // A percentage; 0 without a row for the sequence.
+    static double Get2017SpecialOfferDiscount(std::string_view ASpecialOfferType, std::int32_t ASeqNo);
+    // The product rules' own offer-type rule; the quote model's rule of the same name
+    // is a different one and the engine uses that.
+    static std::string Get2017SpecialOfferType(TKDesignerQuoteDataEntity& DAOFQuote);
+
+    // Rewards discount (rewards.cpp). Country 0 South Africa, 1 Namibia; a percentage.
+    static double GetOvalisDiscountUsingPLW(std::int32_t Country, std::string_view PulsewiseScore,
+                                            std::int32_t FitnessLevel, std::string_view ActivityDays,
+                                            std::string_view MembershipStatus);
+    // A single blank when the score code has no status.
+    static std::string GetPLWStatus(std::string_view APLWCode);
+    static bool IsOvalisPulsewiseAvailable() { return true; }
+    static bool InteractiveAllowedOnBenefit(TKDesignerQuoteDataEntity& FQuote);
+    static bool InteractiveAllowedOnRider(TKDesignerQuoteDataEntity& FQuote);
+
+    // Investment and economic rates (economicrates.cpp). Missing rows read 0; database
+    // errors pass to the caller.
+    static double RIY_InternationalFundsBasisPoints(std::string_view PortfolioCode);
+    static bool IsLifeCyclePhilosphy(std::string_view Portfolio);
+    // Kept for the run once read.
+    static double GetCPIRate();
+    static double GetRandDollarRate();
+    static TDateTime GetRateDate();
+    static double GetSpecialQuoteProfitMarginDefault(std::string_view Gender, std::string_view SmokerStatus,
+                                                     std::int32_t Age, double Premium);
+    static double GetSpecialQuoteUnderwritingMarginDefault(std::string_view Gender, std::string_view SmokerStatus,
+                                                           std::int32_t Age, double Premium);
 };
 
 }  // namespace vx
