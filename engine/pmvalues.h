@@ -45,6 +45,14 @@ public:
     // The owner is kept and not used by these operations.
     explicit TPMValuesDSNImpl(const void* Owner = nullptr) : owner_(Owner) {}
 
+    // The projection duration and cover term of a special quote; both 0 until set.
+    void GetSpecialQuoteProjections(std::int32_t ADuration, std::int32_t ACoverTerm) {
+        FSpecialQuoteDuration = ADuration;
+        FSpecialQuoteCoverTerm = ACoverTerm;
+    }
+    std::int32_t SpecialQuoteDuration() const { return FSpecialQuoteDuration; }
+    std::int32_t SpecialQuoteCoverTerm() const { return FSpecialQuoteCoverTerm; }
+
     // The retirement age the current benefit's term type implies, written to
     // BenefitRetirementAge.
     static void CalcRetirementAge(TKDesignerQuoteDataEntity& DAOFQuote);
@@ -117,6 +125,8 @@ public:
 
 private:
     const void* owner_;
+    std::int32_t FSpecialQuoteDuration = 0;
+    std::int32_t FSpecialQuoteCoverTerm = 0;
 };
 
 }  // namespace vx
