@@ -1,5 +1,7 @@
 #include "engine/ratesource.h"
 
+#include "engine/mdis.h"
+
 #include <string>
 
 #include "platform/exceptions.h"
@@ -9,9 +11,6 @@
 namespace vx::engine {
 
 using L = TPMDatabaseLookups;
-
-// The MDIS discount and the future-cover discount have no product-model reading yet;
-// until they do they answer as their tables would without rows (no discount).
 
 DArray TRateSource::DecrementRates(std::int32_t Age, std::int32_t OutHigh, std::int32_t PackageCode,
                                    double IncomeIndex, std::string_view TableCode, std::string_view Gender,
@@ -73,9 +72,11 @@ double TRateSource::DAFPricingFactor(std::string_view MainTableCode, std::string
     return L::LookupDAFPricingFactor(MainTableCode, TableCode, MainFundingOption, PackageCode, BenefitLevel);
 }
 
-DArray TRateSource::MDISDiscount(std::string_view, std::string_view, std::int32_t, std::int32_t,
-                                 const DArray& Template) {
-    return DArray(Template.size(), 0.0);
+DArray TRateSource::MDISDiscount(std::string_view BnfType, std::string_view Gender, std::int32_t ANB,
+                                 std::int32_t OutHigh, const DArray& Template) {
+    DArray discounts;
+    GetMDISDiscount(discounts, BnfType, Gender, ANB, OutHigh, Template);
+    return discounts;
 }
 
 DArray TRateSource::PHIBaseDecrementalRates(std::string_view MainGrowthCode, std::string_view TableCode,
@@ -112,9 +113,12 @@ void TRateSource::SmokingAndGenderFactors(std::string_view TableCode, std::strin
     L::LookupSmokingAndGenderFactors(TableCode, FundingOption, SmokingFactor, GenderAdjust, PackageCode);
 }
 
-DArray TRateSource::PHIDiscountRates(std::int32_t, std::int32_t, std::int32_t, std::string_view, std::string_view,
-                                     double, double, const DArray&) {
-    throw Exception("Not implemented: TPMDatabaseLookups.LookupPHIDiscountRates");
+DArray TRateSource::PHIDiscountRates(std::int32_t Age, std::int32_t TermHigh, std::int32_t PackageCode,
+                                     std::string_view TableCode, std::string_view FundingOption, double IncomeIndex,
+                                     double Disload, const DArray& Base) {
+    DArray natural;
+    return L::LookupPHIDiscountRates(Age, TermHigh, PackageCode, TableCode, FundingOption, IncomeIndex, Disload, Base,
+                                     natural);
 }
 
 double TRateSource::YearlyAdjustFactor() { return L::LookupYearlyAdjustFactor(); }
@@ -131,15 +135,16 @@ double TRateSource::TableValue(std::span<const TBenefit> Benefits, std::string_v
     return L::LookupTableValue(Benefits, Gender, K, ANB);
 }
 
-double TRateSource::V1() { throw Exception("Not implemented: TPMDatabaseLookups.LookupV1"); }
-double TRateSource::V2() { throw Exception("Not implemented: TPMDatabaseLookups.LookupV2"); }
+double TRateSource::V1() { return L::LookupV1(); }
+double TRateSource::V2() { return L::LookupV2(); }
 
 void TRateSource::ELowEHighE1L(double PostClaimGrowth, double& ELow, double& EHigh, double& E1, double& Lv) {
     L::LookupELow_EHigh_E1_l(PostClaimGrowth, ELow, EHigh, E1, Lv);
 }
 
-DArray TRateSource::FCODiscountRates(double, std::int32_t, std::int32_t, std::int32_t, std::string_view) {
-    return {};
+DArray TRateSource::FCODiscountRates(double IncomeIndex, std::int32_t Age, std::int32_t N, std::int32_t PackageCode,
+                                     std::string_view TableCode) {
+    return L::LookupFCODiscountRates(IncomeIndex, Age, N, PackageCode, TableCode);
 }
 
 double TRateSource::FutureCoverPercentage(std::int32_t Age, std::int32_t N, std::int32_t PackageCode,

@@ -1,0 +1,123 @@
+// The product model's rates as the engine reads them: MDIS discounts, the income
+// discounts, the future-cover discounts and the two growth constants.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/decrements.h"
+#include "engine/mdis.h"
+#include "engine/ratesource.h"
+#include "foundation/dbcache.h"
+#include "platform/exceptions.h"
+#include "productmodel/access/testing/pmtesting.h"
+#include "testsupport/testsupport.h"
+
+namespace vx::engine {
+namespace {
+
+using testing::TProductModelTestEnvironment;
+using testing::TProductRow;
+using testing::TTempDir;
+
+void ExpectNear(const DArray& actual, const DArray& expected, const std::string& what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_NEAR(actual[k], expected[k], 1e-12) << what << " " << k;
+}
+
+class RateSourceTest : public ::testing::Test {
+protected:
+    TTempDir temp_;
+    TProductModelTestEnvironment pm_{temp_.File("pm")};
+    void SetUp() override {
+        TDBCache::ClearDBCache();
+        pm_.Insert("fpdrtdrupf", {{"rdtrtedte", TValue("2021-09-01")}, {"rdtpkgcde", TValue(0)}});
+        // The term-cover group product: base rates 0.002 and the maximum discounts of sequence 42.
+        TProductRow("WDLS").Set("prdbasdsq", TValue(27)).Set("prdmxdisq", TValue(42)).Set("prddafprc", TValue(0.0))
+            .Insert(pm_);
+        for (int age = 30; age <= 60; ++age)
+            pm_.Insert("fpdbasdtpf", {{"basseqnce", TValue(27)}, {"basrtedte", TValue("2021-09-01")},
+                                      {"basagenxb", TValue(age)}, {"basgender", TValue("M")},
+                                      {"bassmkind", TValue("N")}, {"basincidx", TValue(50.0)},
+                                      {"basdecrte", TValue(0.002)}});
+        const std::vector<std::pair<int, double>> maxima{{39, 99}, {40, 15}, {41, 15}, {42, 10}, {43, 5}};
+        for (auto [age, pct] : maxima)
+            pm_.Insert("fpdmaxdspf", {{"madseqnce", TValue(42)}, {"madagenxb", TValue(age)},
+                                      {"madgender", TValue("M")}, {"madrtedte", TValue("2021-09-01")},
+                                      {"madmaxdis", TValue(pct)}});
+        // The income group product: permanent discounts of 10 % (index 1) and 20 % (index 2).
+        TProductRow("DMIO").Set("prdincdsq", TValue(15)).Insert(pm_);
+        for (int age = 40; age <= 42; ++age)
+            for (auto [index, pct] : {std::pair{1.0, 10.0}, std::pair{2.0, 20.0}})
+                pm_.Insert("fpdincdspf", {{"idsseqnce", TValue(15)}, {"idsrtedte", TValue("2021-09-01")},
+                                          {"idsagenxb", TValue(age)}, {"idsincidx", TValue(index)},
+                                          {"idsdiscnt", TValue(pct)}});
+    }
+    void TearDown() override { TDBCache::ClearDBCache(); }
+};
+
+TEST_F(RateSourceTest, MDISDiscountOfTheTypesGroupProduct) {
+    struct Case {
+        const char* type;
+        const char* gender;
+        int anb, outHigh;
+        bool found;
+        DArray expected;
+    };
+    const std::vector<Case> cases{
+        {"TR", "M", 40, 2, true, {0.15, 0.15, 0.1}},
+        {"hl", "M", 41, 2, true, {0.15, 0.1, 0.05}},  // the type's case does not count
+        {"TR", "M", 40, 0, true, {0.15}},
+        {"TR", "F", 40, 2, true, {}},                  // no rows for the gender
+        {"AC", "M", 40, 2, false, {0, 0, 0, 0}},       // outside the groups: Template's length + 1 zeros
+        {"", "M", 40, 2, false, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        DArray discounts{7, 7};
+        EXPECT_EQ(GetMDISDiscount(discounts, c.type, c.gender, c.anb, c.outHigh, DArray(3, 1.0)), c.found) << c.type;
+        ExpectNear(discounts, c.expected, c.type);
+        ExpectNear(ProductModelRates().MDISDiscount(c.type, c.gender, c.anb, c.outHigh, DArray(3, 1.0)), c.expected,
+                   std::string("rate source ") + c.type);
+    }
+    // The level-premium group (BMFY) has no product row here.
+    DArray discounts;
+    try {
+        GetMDISDiscount(discounts, "DT", "M", 40, 2, DArray(3, 1.0));
+        ADD_FAILURE() << "a group product without a maximum-discount sequence raises";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Maximum Sequence not found in BuildMDISArray");
+    }
+}
+
+TEST_F(RateSourceTest, MDISRatesOfATermCoverByHand) {
+    TDecrementRequest rq;
+    rq.CalcDate = EncodeDate(2022, 3, 1);
+    rq.ANB = 40, rq.Gender = "M", rq.SmokerStatus = "N", rq.IncomeIndex = 50, rq.Term = 3;
+    rq.TableCode = "WDLS", rq.BnfType = "TR", rq.MainTableCode = "WDLS", rq.MainBnfType = "TR";
+    rq.FundingOption = "STLV", rq.MainFundingOption = "STLV";
+    rq.WithMDIS = true;
+    DArray inactive(3, 9.0), loaded(3, 9.0), mdis(3, 9.0);
+    GetDecrementRates(rq, ProductModelRates(), inactive, loaded, mdis);
+    ExpectNear(inactive, {0.002, 0.002, 0.002}, "inactive");
+    // round5(0.002 x (1 - 0.15)) = 0.0017, and 0.002 x 0.9 = 0.0018 at age 42.
+    ExpectNear(mdis, {0.0017, 0.0017, 0.0018}, "MDIS");
+}
+
+TEST_F(RateSourceTest, IncomeAndFutureCoverDiscountsAndGrowthConstants) {
+    TRateSource& rates = ProductModelRates();
+    // 0.01 x (1 - 20 %) x (1 + 0.5) = 0.012; index 1.5 lies half-way: 15 %.
+    ExpectNear(rates.PHIDiscountRates(40, 2, 0, "DMIO", "STLV", 2, 0.5, {0.01, 0.02, 0.03}), {0.012, 0.024, 0.036},
+               "income, index 2");
+    ExpectNear(rates.PHIDiscountRates(40, 1, 0, "DMIO", "STLV", 1.5, 0, {0.01, 0.01}), {0.0085, 0.0085},
+               "income, index 1.5");
+    ExpectNear(rates.FCODiscountRates(1.5, 40, 2, 0, "DMIO"), {0.15, 0.15, 0.15}, "future cover");
+    for (auto [code, value] : {std::pair{"CMGP", 0.045}, std::pair{"CMGS", 0.0725}})
+        pm_.Insert("fpdgencdpf", {{"gcdsource", TValue("DSN")}, {"gcdcdetyp", TValue("CMGF")},
+                                  {"gcdgencde", TValue(code)}, {"gcdgvalue", TValue(value)},
+                                  {"gcdrtedte", TValue("2021-09-01")}});
+    EXPECT_DOUBLE_EQ(rates.V1(), 0.045);
+    EXPECT_DOUBLE_EQ(rates.V2(), 0.0725);
+}
+
+}  // namespace
+}  // namespace vx::engine
