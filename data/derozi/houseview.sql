@@ -1,3 +1,4 @@
+-- SAMPLE DATA, written for this project: not the insurer's product model.
 -- House-view answers of two sample quotes.
 INSERT INTO HOUSE_VIEW_ANSWERS VALUES
   ('HV0001', '', 'CONTRACT', 'Y'),

@@ -5,6 +5,7 @@
 // bands and rates. Class methods over the quote's current rows and the product-model
 // database; many forward to the exception rules under names of their own.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ namespace vx {
 class TKDesignerQuoteDataEntity;
 class TAnyDBTable;
 class TStringList;
+class TMemTable;
 
 // The band of a value in a band type: the first band whose bounds hold the value, else
 // id 0 below the type's smallest band value and 999999999 above (BandValue then left as
@@ -298,6 +300,117 @@ public:
                                                      std::int32_t Age, double Premium);
     static double GetSpecialQuoteUnderwritingMarginDefault(std::string_view Gender, std::string_view SmokerStatus,
                                                            std::int32_t Age, double Premium);
+
+    // Insurable interests (by subcode, option code or package), relationship codes,
+    // industry texts and the product's order of tax statuses. A language beginning
+    // with "E" is English, any other Afrikaans.
+    static std::string GetInsurableInterestCode(std::string_view AProCode);
+    static std::int32_t GetInsurableInterestSubcode(std::string_view AProCode);
+    static std::int32_t GetInsurableInterestCodeFromPackage(std::int32_t AProCode);
+    static std::string GetInsurableInterestDescription(std::string_view AProCode, std::string_view ALanguage);
+    // A subcode the product model does not know raises the product-model error "PM0917".
+    static std::int32_t PackageCodeLookup(std::int32_t AInterestSubcode);
+    static std::string PackageCodeDescrLookup(std::int32_t AInterestSubcode);
+    static std::string GetPackageDescription(TKDesignerQuoteDataEntity& DAOFQuote);
+    static bool IsPersonalOrEstateDuty(std::int32_t AInterestSubcode);
+    static std::string GetRelationshipDescription(std::string_view ARelationshipCode, std::string_view ALanguage);
+    // Left as it was when the type has no code.
+    static void GetFuneralBenefitRelationship(TMemTable& ARelationshipData, std::string_view ARelationshipType);
+    static std::string GetIndustryDescr(std::string_view IndustryCode, std::string_view Language);
+    // The codes of the list that the product model knows, in its tax order.
+    static std::unique_ptr<TStringList> SortTaxStatus(const TStringList& TaxStatusIn);
+
+    // Pick lists of the current benefit. Each empties the list and fills it in its
+    // transaction (rolled back, the list left empty, when a request fails), then clears
+    // the benefit's value when the list does not offer it.
+    static void GetListGuaranteeOptions(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                        std::string_view Language);
+    static void GetListWaitingPeriod(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                     std::string_view Language);
+    // Refills the quote's tax-status list: the one-letter codes of the package's products
+    // in the product's tax order.
+    static void GetTax(TKDesignerQuoteDataEntity& DAOFQuote);
+    // A default structure takes "N" when it is offered; a status not offered is cleared.
+    static void GetListTaxStatus(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                 std::string_view Language);
+    // The younger second life decides age and gender (education benefits excepted);
+    // "STCG" at 0 % becomes 5 %.
+    static void GetListFundingOptions(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                      std::string_view Language);
+    static void GetGrowthOptions(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                 std::string_view Language, bool& HasGrowthOpt);
+    static void GetGrowthOptionDetails(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                       std::string_view Language);
+    // Appends (the list is not emptied) the retirement ages above the life's age; "WL"
+    // only for "DMIO", as its English text.
+    static void GetListRetirementAgeOptions(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO);
+    static void GetListMedicalRequirements(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                           std::string_view Language);
+    static void GetGeneralBandedList(TMemTable& AListDS, std::string_view ABandTypeCode, std::string_view ALanguage);
+
+    // Lists and lookups the product model does not provide: each raises its
+    // "Not implemented" (or "Not supported") failure after the preparation noted.
+    static void GetListEducationLevels(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                       std::string_view Language, std::string_view LifeIndicator);  // empties
+    static void GetListTitle(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                             std::string_view Language);  // empties
+    static void GetListGender(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO, std::string_view Language,
+                              bool& GenderChanged);  // GenderChanged false, empties
+    static void GetListZazizOvizBenefits(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                         std::string_view Language);
+    static void GetListMaritalStatus(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                     std::string_view Language);
+    static void GetListOccupationClasses(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                         std::string_view Language);
+    static void GetListOccupations(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                   std::string_view Language);
+    static void GetListRiderBenefitsUngrouped(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                              std::string_view Language);
+    static void GetListUnderwritingOptions(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                           std::string_view Language);
+    static void GetBandedList(TMemTable& AListDS, std::string_view ABandTypeCode, bool AIncludeFirst,
+                              bool AIncludeLast);
+    static void GetListBloodPressure(TMemTable& ListDS, std::string_view Language);
+    static void GetListDistance(TMemTable& ListDS, std::string_view Language);
+    static void GetListFitnessLevel(TMemTable& ListDS, std::string_view Language);
+    static void GetListGymVisits(TMemTable& ListDS, std::string_view Language);
+    static void GetListAverageStepsTaken(TMemTable& ListDS, std::string_view Language);
+    static void GetListMovemint(TMemTable& ListDS);
+    static void GetOldListMovemint(TMemTable& ListDS);
+    static std::string GetBandedAfrikaansDescription(std::int32_t ABandId, std::string_view ABandTypeCode);
+    static std::string GetGeneralBandedAfrikaansDescription(double ABandValue, std::string_view ABandTypeCode);
+    static std::string GetBenefitTempCode(std::string_view TableCode);
+    static void GetBenefitTermCodes(std::string_view tableCode, std::string& TermCode, std::string& TempTermCode,
+                                    std::int32_t& TapAge);
+    static std::int32_t GetDidYouKnowMax();
+    static std::string GetDidYouKnowMessage();
+    // These three empty the list and fail in the wrapper request.
+    static void GetProductList(std::string_view WrapperCode, std::string_view Language, TAnyDBTable& ListDAO);
+    static void GetWrapperCode(std::string_view RequirementCode, std::string_view Language, TAnyDBTable& ListDAO);
+    static void GetProductType(std::int32_t ProductCode, std::string_view Language, bool DefaultStructure,
+                               TAnyDBTable& ListDAO);
+    // Does nothing.
+    static void GetListPremiumUpdates(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                      std::string_view Language);
+
+    // Other lists. Yes/no answers with empty codes.
+    static void GetListYesNo(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO, std::string_view Language);
+    static void GetProductType(std::int32_t ProductCode, std::string_view Language, TAnyDBTable& ListDAO);
+    // These fail in their requests, which the product model does not provide; the list
+    // is left empty.
+    static void GetListSumAssuredType(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                      std::string_view Language, std::string_view Level);
+    static void GetListInvestmentPortfolio(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                           std::string_view Language);
+    static void GetListIndustries(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                  std::string_view Language);
+    static std::unique_ptr<TAnyDBTable> GetLumoraTreeStructure(std::string_view Language);
+    // Rebuilds the quote's valid main ("M") or rider list first.
+    static void GetListInvalidBenefits(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                       std::string_view Language, std::string_view BnfLevel);
+    static void GetListInvalidBenefits(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                       std::string_view Language);
+    static bool InvestmentHasGuaranteeRate(std::string_view TableCode, std::string_view InvestmentPortFolio);
 };
 
 }  // namespace vx

@@ -27,4 +27,36 @@ void WriteColumn(TKDesignerQuoteDataEntity& quote, TQuoteTable table, std::strin
     ds.Post();
 }
 
+void FillPickList(TAnyDBTable& list, const std::function<void()>& fill) {
+    list.ClearData();
+    list.StartTransaction();
+    try {
+        fill();
+        list.Commit();
+    } catch (...) {
+        list.Rollback();
+        throw;
+    }
+}
+
+namespace {
+TValidListRebuilder& Rebuilder() {
+    static TValidListRebuilder rebuilder;
+    return rebuilder;
+}
+}  // namespace
+
+void SetValidBenefitListRebuilder(TValidListRebuilder rebuilder) { Rebuilder() = std::move(rebuilder); }
+
+void RebuildValidBenefitList(TKDesignerQuoteDataEntity& quote, std::string_view language, bool main) {
+    if (Rebuilder()) Rebuilder()(quote, language, main);
+    else LogMessage(std::string("The valid ") + (main ? "main-benefit" : "rider") + " list was not rebuilt: no rebuilder");
+}
+
+void AppendRow(TMemTable& table, const std::vector<std::pair<std::string_view, TValue>>& values) {
+    table.Append();
+    for (const auto& [column, value] : values) table.FieldByName(column).SetValue(value);
+    table.Post();
+}
+
 }  // namespace vx::definitions
