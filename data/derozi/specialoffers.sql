@@ -50,10 +50,11 @@ INSERT INTO fpdovldspf (mdsmdsseq, mdsstscde, mdsrtedte, mdsguadis, mdsincrop) V
   (14, 'GOLD', '2021-09-01', 2.5, 0), (15, 'GOLD', '2021-09-01', 1, 0),
   (16, 'GOLD', '2021-09-01', 12.5, 0);
 
--- An international portfolio with a reduction-in-yield adjustment of 25 basis points.
+-- An international portfolio whose reduction-in-yield adjustment 0.25 takes 0.25 / 100
+-- (25 basis points) off the net investment return.
 INSERT INTO fpdinvpfpf (ivpinvseq, ivprtedte, ivppfcode, ivpguachr, ivpfndmng, ivpguarte, ivppmgfee, ivplifseq,
                         ivpriyadj)
-VALUES (9901, '2021-09-01', 'INTL', 0, 'C', -999, 1.5, 0, 25);
+VALUES (9901, '2021-09-01', 'INTL', 0, 'C', -999, 1.5, 0, 0.25);
 
 -- The economic assumptions of sequence 1: CPI 5.5 %, rand-dollar depreciation 3.25 %.
 INSERT INTO fpdloarupf (loaseqnce, loartedte, loacmpfrt, loacpirte, loarnddol, loaloarlo, loaloarhi)

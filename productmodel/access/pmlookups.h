@@ -300,6 +300,14 @@ public:
                                            std::string_view TableCode, std::string_view FundingOption,
                                            std::string_view ComVolIndicator, double Prem, double& AdviceFC,
                                            double& AdvicePC);
+    // The portfolio's fund manager; empty without a row.
+    static std::string LookupFundManager(std::string_view TableCode, std::string_view FundingOption,
+                                         std::string_view PortfolioCode, std::int32_t PackageCode);
+    // The administration charge (an amount) of the smallest premium band at or above
+    // Premium; raises when no band holds it.
+    static double LookupTieredPremiumCharge(std::string_view TableCode, std::string_view FundingOption,
+                                            std::string_view ComVolIndicator, std::int32_t PackageCode,
+                                            std::int32_t Freq, std::int32_t Term, double Premium);
     static void LookupGaurChargeAndFundManager(std::string_view TableCode, std::string_view FundingOption,
                                                std::string_view PortfolioCode, std::int32_t PackageCode,
                                                double& GCharge, std::string& FundManager);

@@ -11,6 +11,10 @@ TDateTime TProductDefinitionsService::GetTariffDate() {
     TPMDefinitionDSNImpl::GetTariffDate(date);
     return date;
 }
+TDateTime TProductDefinitionsService::GetRateDate() { return TPMDefinitionDSNImpl::GetRateDate(); }
+double TProductDefinitionsService::GetSPOMinPremForLargeOrMegaCase(const std::string& t) {
+    return TPMDefinitionDSNImpl::GetSPOMinPremForLargeOrMegaCase(t).ToDouble();
+}
 bool TProductDefinitionsService::IsCriticalIllnessBenefit(const std::string& c) {
     return TPMDefinitionDSNImpl::IsCriticalIllnessBenefit(c);
 }

@@ -9,6 +9,8 @@ namespace vx {
 class TProductDefinitionsService : public IProductDefinitions {
 public:
     TDateTime GetTariffDate() override;
+    TDateTime GetRateDate() override;
+    double GetSPOMinPremForLargeOrMegaCase(const std::string& specialOfferType) override;
     bool IsCriticalIllnessBenefit(const std::string& benefitCode) override;
     bool IsCriticalIllnessRiderBenefit(const std::string& riderCode) override;
     bool IsInvestmentBenefit(const std::string& benefitCode) override;

@@ -13,7 +13,7 @@ using D = TPMDefinitionDSNImpl;
 using EconomicRatesTest = testing::DefinitionsTest;
 
 TEST_F(EconomicRatesTest, PortfolioAdjustmentAndLifeCycle) {
-    EXPECT_EQ(D::RIY_InternationalFundsBasisPoints("INTL"), 25);
+    EXPECT_EQ(D::RIY_InternationalFundsBasisPoints("INTL"), 0.25);
     EXPECT_EQ(D::RIY_InternationalFundsBasisPoints("CONS"), 0);
     EXPECT_EQ(D::RIY_InternationalFundsBasisPoints("NONE"), 0);
     EXPECT_TRUE(D::IsLifeCyclePhilosphy("LCCY"));
