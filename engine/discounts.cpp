@@ -15,6 +15,7 @@
 #include "productmodel/access/pmlookups.h"
 #include "productmodel/access/pmstoredproc.h"
 #include "productmodel/definitions/definitions.h"
+#include "productmodel/definitions/longevitypairs.h"
 #include "quotemodel/quotedataentity.h"
 
 namespace vx::engine {
@@ -26,20 +27,6 @@ double Round2(double x) { return RoundToDecimals(x, 2); }
 constexpr std::array<std::string_view, 15> kLongevityRiderCodes{
     "TAOL", "TACL", "TADL", "FAAL", "FACL", "FADL", "TAXL", "TAYL",
     "TAZL", "FAXL", "FAYL", "FAZL", "PAIO", "GAII", "CACL"};
-
-// The main benefits and the longevity riders paired with them.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kLongevityPairs{{
-    {"BALY", "TAOL"}, {"BALT", "TACL"}, {"BALD", "TADL"}, {"JALC", "FAAL"},
-    {"JALF", "FACL"}, {"JALE", "FADL"}, {"BMFY", "TAXL"}, {"BMFT", "TAYL"},
-    {"BMFD", "TAZL"}, {"JMFC", "FAXL"}, {"JMFF", "FAYL"}, {"JMFE", "FAZL"},
-    {"DMIO", "PAIO"}, {"GMII", "GAII"}, {"HMWF", "CACL"}, {"HMWG", "CAEL"},
-}};
-
-std::string_view LongevityLinkOf(std::string_view code) {
-    for (const auto& [benefit, rider] : kLongevityPairs)
-        if (benefit == code) return rider;
-    return {};
-}
 
 // Index 1.. of the first life with the ID; 0 (the empty element) when none.
 std::size_t GetLifeIndex(std::int32_t id, const TLifeAssuredArray& lives) {
@@ -116,7 +103,7 @@ bool HasLongevityLink(const TBenefitArray& Benefits, std::size_t i) {
     const std::string& code = Benefits[i].TableCode;
     for (std::string_view c : kLongevityRiderCodes)
         if (c == code) return true;
-    const std::string_view link = LongevityLinkOf(code);
+    const std::string link = GetLongevityLink(code);
     if (link.empty() || i + 1 >= Benefits.size()) return false;
     for (std::size_t j = i + 1; j < Benefits.size(); ++j)
         if (Benefits[j].TableCode == link) return true;
