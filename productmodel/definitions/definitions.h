@@ -284,6 +284,8 @@ public:
                                             std::string_view MembershipStatus);
     // A single blank when the score code has no status.
     static std::string GetPLWStatus(std::string_view APLWCode);
+    // The health-score codes with their texts (the banded list of type "HART").
+    static void GetPulsewiseList(TMemTable& AListDS, std::string_view ALanguage);
     static bool IsOvalisPulsewiseAvailable() { return true; }
     static bool InteractiveAllowedOnBenefit(TKDesignerQuoteDataEntity& FQuote);
     static bool InteractiveAllowedOnRider(TKDesignerQuoteDataEntity& FQuote);

@@ -78,6 +78,10 @@ std::string TPMDefinitionDSNImpl::GetPLWStatus(std::string_view APLWCode) {
     return code.substr(0, 1);
 }
 
+void TPMDefinitionDSNImpl::GetPulsewiseList(TMemTable& AListDS, std::string_view ALanguage) {
+    GetGeneralBandedList(AListDS, "HART", ALanguage);
+}
+
 bool InteractiveAllowed(TKDesignerQuoteDataEntity& FQuote, bool IsRider) {
     const std::string code = IsRider ? FQuote.RiderBenefitDescription() : FQuote.BenefitDescription();
     TQueryHandle q = pmframe::ProductModelQuery();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+
+#include "platform/memtable.h"
 
 #include "productmodel/definitions/definitions.h"
 #include "productmodel/definitions/tests/definitionsfixture.h"
@@ -60,6 +63,20 @@ TEST_F(RewardsTest, DiscountAnswersAreCachedAlsoWhenZero) {
     EXPECT_EQ(D::GetOvalisDiscountUsingPLW(0, "1", 2, "", "NONE"), 0);
     // Another country asked for is another question.
     EXPECT_EQ(D::GetOvalisDiscountUsingPLW(1, "1", 2, "", "GOLD"), 99);
+}
+
+TEST_F(RewardsTest, HealthScoreList) {
+    TMemTable list;
+    list.SetFieldDefs({{"CODE", TFieldType::ftInteger}, {"DESCRIPTION", TFieldType::ftString, 60}});
+    list.CreateDataSet();
+    for (const auto& [language, text] : {std::pair{"English", "1=Healthy;2=Average;3=Not rated;"},
+                                         std::pair{"Afrikaans", "1=Gesond;2=Gemiddeld;3=Nie gegradeer;"}}) {
+        D::GetPulsewiseList(list, language);
+        std::string rows;
+        for (list.First(); !list.Eof(); list.Next())
+            rows += list.FieldByName("CODE").AsString() + "=" + list.FieldByName("DESCRIPTION").AsString() + ";";
+        EXPECT_EQ(rows, text) << language;
+    }
 }
 
 TEST_F(RewardsTest, InteractiveAllowedByTheSTLVProductRow) {
