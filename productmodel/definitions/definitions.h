@@ -413,6 +413,31 @@ public:
     static void GetListInvalidBenefits(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
                                        std::string_view Language);
     static bool InvestmentHasGuaranteeRate(std::string_view TableCode, std::string_view InvestmentPortFolio);
+
+    // Funeral members of the current benefit: at most 5 children and 8 extended-family
+    // members (the main member and a spouse count for neither).
+    static void CanAddMoreFuneralBenefits(TKDesignerQuoteDataEntity& DAOFQuote, bool& CanAddChildren,
+                                          bool& CanAddExtendedFamily);
+    // 10000 up to 6, 20000 from 7 to 18; older raises "Age not between 0 and 19".
+    static double GetFuneralBenefitKidInsuredAmount(std::int32_t Age);
+    // The retirement-age range of the current benefit (the expiry ages, or the extended
+    // ages for "EP"), set whatever the answer.
+    static bool HasRetirementAge(TKDesignerQuoteDataEntity& FQuote, std::int32_t& Default, std::int32_t& Min,
+                                 std::int32_t& Max);
+    static bool HasPortfolio(std::string_view BenefitType);
+    static bool isRecurringRetiremntAnnuityBenefit(std::string_view BenefitCode);
+    static bool IsSingleRetirementAnnuityBenefit(std::string_view BenefitCode);
+    // The current life's only benefit is "WDLE" of at most 750000, the life below 46.
+    static bool DoesEstateProviderQualify(TKDesignerQuoteDataEntity& DAOFQuote);
+
+    // Adds the requirement texts of a benefit's application sections to the list, each
+    // once ("A04" never; none for a qualifying estate provider). A null list: nothing.
+    static void GetAppRequirements(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view AAppSource,
+                                   std::string_view ATableCode, std::string_view AIsInteractive,
+                                   std::string_view ALanguage, TStringList* ASectionList);
+    // Refills the list's Requirements column; left as it was when there is none.
+    static void GetAgentRequirementList(std::string_view AAgentType, std::string_view ATaxStatus,
+                                        std::string_view ALanguage, TMemTable& AList);
 };
 
 }  // namespace vx

@@ -161,6 +161,20 @@ public:
     static std::string BenefitTypeDescr(std::string_view MTableCode, std::string_view MTmpBnfType,
                                         std::string_view RTableCode, std::string_view Language,
                                         std::string& TypeDescrChanged, const TKDesignerQuoteDataEntity& DAOFQuote);
+
+    // A rider's sum assured held to its main benefit's amount and the product's limits
+    // (the cap: OccProfMax when not 0, else Max), written into the current rider. Cutting
+    // an entered amount to the cap warns with "PM6004". SPQuote "Yes" is a special quote.
+    static void RiderSumAssuredExcRules(std::string_view SPQuote, std::string_view RiderTableCode,
+                                        TKDesignerQuoteDataEntity& DAOFQuote, double RiderSumAssured,
+                                        double BnfSumAssured, double Min, double Max, double OccProfMax);
+    // The same without the quote: no claim-event, family-protection or return-of-premium
+    // rule; an income enhancer is held to half the main amount at the end of every path.
+    static void RiderSumAssuredExcRules(std::string_view SPQuote, std::string_view RiderTableCode,
+                                        bool BenefitInsuredAmountEntered, double& RiderSumAssured,
+                                        double BnfSumAssured, double Min, double Max, double OccProfMax);
+    // Value2 when Value1 is greater, else Value1.
+    static double GetMinValue(double Value1, double Value2);
 };
 
 }  // namespace vx
