@@ -88,8 +88,13 @@ TEST_F(DiscountsTest, SpecialDiscountOfTheQuote) {
         EXPECT_DOUBLE_EQ(GetSpecialDiscount(quote_), c.Rate) << c.Y << "-" << c.M << "-" << c.D << " "
                                                              << c.Membership << " " << c.Total;
     }
-    quote_.SetLifeAssuredInteractiveOption(2);
+    // A large member whose "OFOCC" offer is not running falls back to a running "OFOC".
+    pm_.Exec("delete from fpdspoffpf where spocode = 'L21'");
     At(2021, 11, 15);
+    Member("CM");
+    quote_.SetTotalMonthlyPremium(6000);
+    EXPECT_DOUBLE_EQ(GetSpecialDiscount(quote_), 0.10);
+    quote_.SetLifeAssuredInteractiveOption(2);
     EXPECT_EQ(GetSpecialDiscount(quote_), 0);
 }
 

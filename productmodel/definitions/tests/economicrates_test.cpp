@@ -50,6 +50,7 @@ TEST_F(EconomicRatesTest, MarginsByAgeAndPremiumBands) {
         {"No", 41, 1500, 0, 0},         {"No", 35, 2000, 1.75, 2.75},  {"No", 35, 1234.56, 1.5, 2.5},
         {"No", 35, 999.99, 0, 0},       {"No", 35, 5000, 0, 0},        {"Yes", 35, 1500, 2, 3},
         {"S", 35, 1500, 2, 3},          {"yes", 35, 1500, 2, 3},
+        {"Yes", 30, 1500, 0, 0},        // the smoker row starts above 30
         // An empty answer is a non-smoker, as the tobacco answer is read everywhere.
         {"", 35, 1500, 1.5, 2.5},
     };
