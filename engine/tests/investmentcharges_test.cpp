@@ -77,6 +77,9 @@ TEST_F(InvestmentChargesTest, SurrenderValueWorkedByHand) {
         {"WDLS", 8, 13, 12, 100000, 500, 1, 89252.19},
         // Below 3 years the fixed part is 400; E = 2 x 12 - 1 = 23.
         {"WDLS", 2, 1, 12, 100000, 500, 1, 94982.54},
+        {"WDLS", 3, 1, 12, 100000, 500, 1, 94843.76},  // from 3 years 200; E = 35
+        // Month 37: x - 36 / 1200 is below 0, so no fund part X; E = 96 - 37 = 59.
+        {"WDLS", 8, 37, 12, 100000, 500, 1, 93945.76},
         {"WDLS", 20, 1, 12, -100, 500, 6, 0},  // never negative
     };
     for (const auto& c : cases)
