@@ -438,6 +438,62 @@ public:
     // Refills the list's Requirements column; left as it was when there is none.
     static void GetAgentRequirementList(std::string_view AAgentType, std::string_view ATaxStatus,
                                         std::string_view ALanguage, TMemTable& AList);
+
+    // Tapering ages. The pick list (TAVALUE, TADESCR "No tapering" for 0) in the request's
+    // order; a special quote leaves out ages below the life's; an empty answer still
+    // offers "No tapering".
+    static void PopulateTaperingAgeList(TAnyDBTable& ListDAO, std::string_view Level, std::string_view TempTableCode,
+                                        std::string_view BnfType, std::string_view TempBnfType,
+                                        std::string_view MainTableCode, std::string_view Level2,
+                                        std::string_view MainBnfType, std::string_view SPQuote, std::int32_t Age);
+    static void GetListTaperingAge(TAnyDBTable& ListDAO, std::string_view TempTableCode, std::string_view BnfType,
+                                   std::string_view TempBnfType, bool SPQuote, std::int32_t Age);
+    static void GetListTaperingAge(TAnyDBTable& ListDAO, std::string_view TempTableCode, std::string_view BnfType,
+                                   std::string_view TempBnfType, std::string_view MainTableCode,
+                                   std::string_view MainBnfType, bool SPQuote, std::int32_t Age);
+    // Level "M" the current benefit's template code, any other the current rider's.
+    static bool HasTaperingAge(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Level);
+    // False for a "TDLS" main benefit.
+    static bool IsTaperingBenefit(std::string_view TempTableCode, TKDesignerQuoteDataEntity& DAOFQuote);
+    // Raises the data access's "not implemented" failure.
+    static std::int32_t GetTaperingAgeValue(std::string_view TableCode, std::string_view TempBnfType,
+                                            std::string_view Level);
+    // Old quotes: a tapering rider without an age keeps 0 (logged), as no value is known.
+    static void SetTaperingAgeValues(TKDesignerQuoteDataEntity& DAOFQuote);
+
+    // Payment frequencies: "M" and "A" as the current benefit's product allows, each once.
+    static void GetFrequency(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void GetListFrequency(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                 std::string_view Language);
+    // An empty quote frequency becomes "M".
+    static void SetFrequencyValue(TKDesignerQuoteDataEntity& DAOFQuote);
+
+    // Defaults of a new rider or benefit and of a life's income and education.
+    static bool HasDefaultBenefitTerm(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void SetRiderDefaults(TKDesignerQuoteDataEntity& DAOFQuote);
+    // 75 % of salary for "DMIO" and "GMII", else 100 %.
+    static void SetDefaultStructureBenefitDefaults(TKDesignerQuoteDataEntity& DAOFQuote);
+    // Raises "Not supported: TPMDefinitionDSNImpl.SetDefaultStructureLifeDefaults".
+    static void SetDefaultStructureLifeDefaults(TKDesignerQuoteDataEntity& DAOFQuote);
+    static bool HasDefaultInsuredAmount(TKDesignerQuoteDataEntity& DAOFQuote, double& DefaultValue);
+    // Always false; the flags tell what changed.
+    static bool SetMonthlyIncomeAndEducation(TKDesignerQuoteDataEntity& DAOFQuote, bool& IncomeChanged,
+                                             bool& EducationChanged);
+    static void SetSalaryHasChanged(TKDesignerQuoteDataEntity& DAOFQuote, bool HasChanged);
+
+    // The old-quote upgrade: frequency, tapering ages, compulsory growth, driver values,
+    // self-employed answers, portfolios, step terms and occupations, each step on its own
+    // (a failing step is logged and the others still run). Every walk puts the quote's
+    // current rows back.
+    static void SetOldQuoteReqValues(TKDesignerQuoteDataEntity& DAOFQuote);
+    // "STCG" at 0 % becomes 5 % on every benefit.
+    static void SetCompulsoryGrowthValues(TKDesignerQuoteDataEntity& DAOFQuote);
+    // An empty self-employed answer becomes "No" on every life.
+    static void SetSelfEmployedDefaultValues(TKDesignerQuoteDataEntity& DAOFQuote);
+    // Changes nothing.
+    static void SetKSTIDefaultValues(TKDesignerQuoteDataEntity& DAOFQuote);
+    // Raises the data access's "not implemented" failure.
+    static void ReplaceOldBenefits(TKDesignerQuoteDataEntity& DAOFQuote);
 };
 
 }  // namespace vx
