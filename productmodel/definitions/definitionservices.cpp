@@ -30,6 +30,15 @@ bool TProductDefinitionsService::IsLongevityRider(const std::string& c) {
 bool TProductDefinitionsService::IsOptionPolicy(std::int32_t subcode) {
     return TPMDefinitionDSNImpl::IsOptionPolicy(subcode);
 }
+std::string TProductDefinitionsService::GetInsurableInterestCode(const std::string& subcode) {
+    return TPMDefinitionDSNImpl::GetInsurableInterestCode(subcode);
+}
+bool TProductDefinitionsService::isRecurringRetiremntAnnuityBenefit(const std::string& code) {
+    return TPMDefinitionDSNImpl::isRecurringRetiremntAnnuityBenefit(code);
+}
+bool TProductDefinitionsService::IsSingleRetirementAnnuityBenefit(const std::string& code) {
+    return TPMDefinitionDSNImpl::IsSingleRetirementAnnuityBenefit(code);
+}
 
 std::string TProductDefinitionsService::GetTitleAbrDescr(std::int32_t title, const std::string& language) {
     return TPMDefinitionDSNImpl::GetTitleAbrDescr(title, language);

@@ -16,6 +16,9 @@ public:
     bool IsInvestmentBenefit(const std::string& benefitCode) override;
     bool IsLongevityRider(const std::string& riderCode) override;
     bool IsOptionPolicy(std::int32_t insurableSubcode) override;
+    std::string GetInsurableInterestCode(const std::string& insurableSubcode) override;
+    bool isRecurringRetiremntAnnuityBenefit(const std::string& benefitCode) override;
+    bool IsSingleRetirementAnnuityBenefit(const std::string& benefitCode) override;
     bool GetProfessionalIndicator(std::int32_t occupation) override;
     std::string GetTitleAbrDescr(std::int32_t title, const std::string& language) override;
     double GetUnderwritingVarnel(const std::string& intermediaryCode, const std::string& brokerageCode,

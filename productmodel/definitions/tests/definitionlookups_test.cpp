@@ -172,6 +172,11 @@ TEST_F(LookupsTest, ServicesOfTheQuoteModel) {
     EXPECT_TRUE(definitions.IsCriticalIllnessRiderBenefit("HATG"));
     EXPECT_EQ(definitions.GetTitleAbrDescr(2, "English"), "Mrs");
     EXPECT_TRUE(definitions.GetProfessionalIndicator(1));
+    EXPECT_EQ(definitions.GetInsurableInterestCode("31"), "PERS");
+    EXPECT_TRUE(definitions.isRecurringRetiremntAnnuityBenefit("RFTA"));
+    EXPECT_FALSE(definitions.isRecurringRetiremntAnnuityBenefit("RFTS"));
+    EXPECT_TRUE(definitions.IsSingleRetirementAnnuityBenefit("RFTS"));
+    EXPECT_FALSE(definitions.IsSingleRetirementAnnuityBenefit("RFTA"));
     EXPECT_DOUBLE_EQ(definitions.GetUnderwritingVarnel("SG0001", "BH01", "DALF"), 0.02);
     EXPECT_DOUBLE_EQ(definitions.GetProfitVarnel("SG0001", "BH01", "DALF"), 0.10);
     EXPECT_THROW(definitions.GetCommissionUpfrontDefaultPercentage(), EQuoteServiceMissing);  // not ours yet

@@ -142,3 +142,24 @@ TEST_F(OtherListsTest, YesNoAnswersWithoutCodes) {
 
 }  // namespace
 }  // namespace vx
+
+#include "productmodel/definitions/definitionsinternal.h"
+
+namespace vx {
+namespace {
+
+TEST_F(OtherListsTest, InvalidBenefitsRebuildTheValidListFirst) {
+    std::vector<std::string> rebuilt;
+    definitions::SetValidBenefitListRebuilder([&](TKDesignerQuoteDataEntity&, std::string_view language, bool main) {
+        rebuilt.push_back(std::string(language) + (main ? " main" : " riders"));
+    });
+    auto list = ListWithARow();
+    EXPECT_THROW(D::GetListInvalidBenefits(quote_, *list, "English", "S"), Exception);
+    EXPECT_THROW(D::GetListInvalidBenefits(quote_, *list, "Afrikaans"), Exception);
+    definitions::SetValidBenefitListRebuilder(nullptr);
+    EXPECT_EQ(rebuilt, (std::vector<std::string>{"English riders", "Afrikaans main"}));
+    EXPECT_EQ(list->ClientDataSet().RecordCount(), 0);
+}
+
+}  // namespace
+}  // namespace vx
