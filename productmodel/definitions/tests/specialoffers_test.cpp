@@ -8,6 +8,7 @@
 #include "foundation/tests/manualclock.h"
 #include "platform/exceptions.h"
 #include "productmodel/definitions/definitions.h"
+#include "productmodel/definitions/definitionservices.h"
 #include "productmodel/definitions/tests/definitionsfixture.h"
 
 namespace vx {
@@ -142,6 +143,13 @@ TEST_F(SpecialOffersTest, LargeCaseMinimumPremiumByVariantAndCached) {
         EXPECT_EQ(D::GetSPOMinPremForLargeOrMegaCase(c.Type), TCurrency::FromDouble(c.Minimum)) << c.Type;
     pm_.Exec("update fpdspoffpf set spominprm = 1 where spotype = 'OFOC'");
     EXPECT_EQ(D::GetSPOMinPremForLargeOrMegaCase("OFOCC"), TCurrency::FromUnits(5000));  // from the cache
+}
+
+TEST_F(SpecialOffersTest, TheQuoteModelsServiceAnswersFromTheProductRules) {
+    TProductDefinitionsService service;
+    EXPECT_EQ(service.GetSPOMinPremForLargeOrMegaCase("OFOCH"), 7500);
+    EXPECT_EQ(service.GetSPOMinPremForLargeOrMegaCase("OFOX"), 0);
+    EXPECT_EQ(service.GetRateDate(), EncodeDate(2021, 9, 1));
 }
 
 TEST_F(SpecialOffersTest, DiscountSequenceNeedsABenefitThatTakesDiscounts) {
