@@ -212,6 +212,24 @@ public:
     static TDateTime GetPMTariffDate();
     static void GetTariffDate(TDateTime& TariffDate);
 
+    // Commission limits, in per cent. The maximum commission of a benefit (the fee
+    // table's for retirement annuities and investments, 50 for "WDLM", else 100) and its
+    // upfront share (at most 2.5 for "RFTA" and "IMVS", none for "RFTS").
+    static double BenefitCommissionMaximum(std::string_view BenefitTableCode, std::string_view MoneySource);
+    static double BenefitCommissionUpfront(std::string_view BenefitTableCode, double CommAmount);
+    // The actual as-and-when rate of a commission term at the tariff date; the benefit
+    // and the rate date do not enter it. 0 without a row.
+    static double GetAsAndWhenRatePercentage(std::string_view ABenefitTableCode, std::int32_t ATerm,
+                                             TDateTime ARateDate);
+    // The product's default upfront share, kept for the run once read.
+    static double GetCommissionUpfrontDefaultPercentage();
+    // The commission rule of a product row, trimmed (cached); empty without a row or
+    // when the database cannot answer.
+    static std::string TypeOfCommissionAllowed(std::string_view TableCode, std::string_view FundingOption,
+                                               std::int32_t PackageCode);
+    // The descriptions of the retirement annuities' money sources, by fee code.
+    static void ListRATypes(TStringList& TheList);
+
     // Payment terms, step terms and growth.
     static void GetListBenefitPaymentTerm(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO);
     static bool HasBenefitPaymentTerm(TKDesignerQuoteDataEntity& DAOFQuote);
