@@ -46,6 +46,16 @@ std::string TProductDefinitionsService::GetTitleAbrDescr(std::int32_t title, con
 bool TProductDefinitionsService::GetProfessionalIndicator(std::int32_t occupation) {
     return TPMDefinitionDSNImpl::GetProfessionalIndicator(occupation);
 }
+double TProductDefinitionsService::BenefitCommissionMaximum(const std::string& tableCode,
+                                                           const std::string& moneySource) {
+    return TPMDefinitionDSNImpl::BenefitCommissionMaximum(tableCode, moneySource);
+}
+double TProductDefinitionsService::BenefitCommissionUpfront(const std::string& tableCode, double commission) {
+    return TPMDefinitionDSNImpl::BenefitCommissionUpfront(tableCode, commission);
+}
+double TProductDefinitionsService::GetCommissionUpfrontDefaultPercentage() {
+    return TPMDefinitionDSNImpl::GetCommissionUpfrontDefaultPercentage();
+}
 double TProductDefinitionsService::GetUnderwritingVarnel(const std::string& intermediaryCode,
                                                          const std::string& brokerageCode,
                                                          const std::string& benefitTableCode) {

@@ -25,6 +25,9 @@ public:
                                  const std::string& benefitTableCode) override;
     double GetProfitVarnel(const std::string& brokerCode, const std::string& brokerageCode,
                            const std::string& benefitTableCode) override;
+    double BenefitCommissionMaximum(const std::string& tableCode, const std::string& moneySource) override;
+    double BenefitCommissionUpfront(const std::string& tableCode, double commission) override;
+    double GetCommissionUpfrontDefaultPercentage() override;
 };
 
 class TExceptionRulesService : public IExceptionRules {

@@ -7,6 +7,7 @@
 #include "foundation/dbcache.h"
 #include "platform/stringlist.h"
 #include "productmodel/definitions/definitions.h"
+#include "productmodel/definitions/definitionservices.h"
 #include "productmodel/definitions/keptvalues.h"
 #include "productmodel/definitions/tests/definitionsfixture.h"
 
@@ -104,6 +105,17 @@ TEST_F(CommissionLimitsTest, MoneySourcesOfRetirementAnnuitiesInCodeOrder) {
     EXPECT_EQ(list[0], "Own contributions");
     EXPECT_EQ(list[1], "Transfer");
     EXPECT_EQ(list[2], "Employer");
+}
+
+TEST_F(CommissionLimitsTest, TheQuoteModelsServiceAnswersWithTheseRules) {
+    pm_.Exec("insert into fpdgencdpf (gcdsource, gcdcdetyp, gcdgencde, gcdgvalue, gcdrtedte) values "
+             "('DSN', 'UFCO', 'UFCO', 35, '2021-09-01')");
+    pm_.Exec("insert into fsffeetdpf (sdffeecde, sdffeeper, sdffeedsc) values ('COMRSP1', 3.5, 'Own')");
+    TProductDefinitionsService service;
+    EXPECT_EQ(service.BenefitCommissionMaximum("WDLM", ""), 50);
+    EXPECT_DOUBLE_EQ(service.BenefitCommissionMaximum("RFTS", "COMRSP1"), 3.5);
+    EXPECT_DOUBLE_EQ(service.BenefitCommissionUpfront("RFTA", 3), 2.5);
+    EXPECT_DOUBLE_EQ(service.GetCommissionUpfrontDefaultPercentage(), 35);
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ TEST_F(LookupsTest, ServicesOfTheQuoteModel) {
     EXPECT_FALSE(definitions.IsSingleRetirementAnnuityBenefit("RFTA"));
     EXPECT_DOUBLE_EQ(definitions.GetUnderwritingVarnel("SG0001", "BH01", "DALF"), 0.02);
     EXPECT_DOUBLE_EQ(definitions.GetProfitVarnel("SG0001", "BH01", "DALF"), 0.10);
-    EXPECT_THROW(definitions.GetCommissionUpfrontDefaultPercentage(), EQuoteServiceMissing);  // not ours yet
+    EXPECT_EQ(definitions.GetCommissionUpfrontDefaultPercentage(), D::GetCommissionUpfrontDefaultPercentage());
+    EXPECT_EQ(definitions.BenefitCommissionMaximum("WDLM", ""), 50);
     IExceptionRules& exceptions = ExceptionRulesService();
     EXPECT_TRUE(exceptions.Waiver("WROL"));
     EXPECT_TRUE(exceptions.IsLongevityDisabilityRider("TAZL"));
