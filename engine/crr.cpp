@@ -1,4 +1,5 @@
 #include "engine/crr.h"
+#include "engine/enginetrace.h"
 
 #include <algorithm>
 #include <array>
@@ -127,7 +128,7 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
                 g = b.CompGrowthPerc;
             } else {
                 const double c = Rates.CompulsoryGrowth(b.FundingOption);
-                LogIfEnabled(b.TableCode + " Compulsory growth=" + std::to_string(c));
+                VX_ENGINE_TRACE(b.TableCode + " Compulsory growth=" + std::to_string(c));
                 g = c / 100;
                 b.CompGrowthPerc = g;
             }
@@ -138,7 +139,7 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
             if (Rates.LifeStagePricingGrowth(src.PackageCode, src.GuaranteedOption, src.TableCode, lifeANB, seq,
                                              pricing)) {
                 g = pricing / 100;
-                LogIfEnabled(Format("CompulsoryGrowth=%.2f", {g}));
+                VX_ENGINE_TRACE(Format("CompulsoryGrowth=%.2f", {g}));
             } else {
                 g = 0;
             }
@@ -149,7 +150,7 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
         if (!futureCover && !rop) {
             i = Rates.InterestRate(all, static_cast<std::int32_t>(e), 1, lifeANB, Rq.CPICount);
             b.InterestRate = i;
-            LogIfEnabled(b.TableCode + " General pricing rate:" + std::to_string(i));
+            VX_ENGINE_TRACE(b.TableCode + " General pricing rate:" + std::to_string(i));
             duration = TDateManipulations::DiffInYears(b.InceptionDate, Rq.CalcDate);
         }
 
@@ -207,13 +208,13 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
 
         if (b.BnfType == "WR") {
             b.CRRLoad = 0.0097;
-            LogIfEnabled(b.TableCode + " SmallA=" + std::to_string(b.SmallA) + " BigA=" + std::to_string(b.BigA) +
+            VX_ENGINE_TRACE(b.TableCode + " SmallA=" + std::to_string(b.SmallA) + " BigA=" + std::to_string(b.BigA) +
                          " CRR=" + std::to_string(b.CRRLoad));
             continue;
         }
 
         const double dr = Round4((i - g) / (1 + g));
-        LogIfEnabled("Discount rate for premiums: " + Format("%.8f", {dr}));
+        VX_ENGINE_TRACE("Discount rate for premiums: " + Format("%.8f", {dr}));
         auto drs = [&]() {
             if (!IsStructuredFund(b.FundingOption)) return dr;
             const double v1 = Rates.V1();
@@ -306,8 +307,8 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
             }
             const DArray& qa = Rq.MDISMode ? b.DecrementRates.QsMDIS : inactive ? sickInactive : sickLoaded;
             const double rate = drs();
-            LogIfEnabled("Discount rate for premiums (unrounded): " + Format("%.8f", {rate}));
-            LogIfEnabled("Discount rate for premiums: " + Format("%.8f", {rate}));
+            VX_ENGINE_TRACE("Discount rate for premiums (unrounded): " + Format("%.8f", {rate}));
+            VX_ENGINE_TRACE("Discount rate for premiums: " + Format("%.8f", {rate}));
             b.BigA = Round9(CalcBigA(0, n, 0, i, 0, qa, work.QxBenefit, zero, 0, b.BnfType));
             const double annuity = Round9(CalcSmallA(2, rate, n, work.QxBenefit, zero, 0, b.BnfType));
             b.SmallA = (b.TableCode == "FUPR" || b.TableCode == "FUPC") ? annuity : Round9(annuity - b.BigA / 11.5);
@@ -347,7 +348,7 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
         } else if (IsLumpSumRiskType(b.BnfType)) {
             maf = 11.5;
             const double rate = drs();
-            LogIfEnabled("Discount rate for premiums: " + Format("%.8f", {rate}));
+            VX_ENGINE_TRACE("Discount rate for premiums: " + Format("%.8f", {rate}));
             if (b.BnfLevel == 1 || b.BnfLevel == 2 || TPMDefinitionDSNImpl::IsSCEEException(b.BnfType)) {
                 b.BigA = Round9(CalcBigA(5, n, 0, i, 0, zero, work.QxBenefit, zero, 0, b.BnfType));
                 b.SmallA = Round9(CalcSmallA(2, rate, n, work.QxBenefit, zero, 0, b.BnfType));
@@ -376,12 +377,12 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
                 else if (b.BnfType == "FW") s = 1000;
                 *target = Ratio(b.BigA * s, maf * b.SmallA, b) * yaf;
             }
-            LogIfEnabled(b.TableCode + " Unrounded CRR=" + std::to_string(b.CRRLoad));
+            VX_ENGINE_TRACE(b.TableCode + " Unrounded CRR=" + std::to_string(b.CRRLoad));
             b.CRRInactive = Round5(b.CRRInactive);
             b.CRRLoad = Round5(b.CRRLoad);
             b.CRRMDIS = Round5(b.CRRMDIS);
         }
-        LogIfEnabled(b.TableCode + " SmallA=" + std::to_string(b.SmallA) + " BigA=" + std::to_string(b.BigA) +
+        VX_ENGINE_TRACE(b.TableCode + " SmallA=" + std::to_string(b.SmallA) + " BigA=" + std::to_string(b.BigA) +
                      " CRR=" + std::to_string(b.CRRLoad));
     }
 }

@@ -1,4 +1,5 @@
 #include "engine/decrements.h"
+#include "engine/enginetrace.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +36,7 @@ double Round5(double x) { return RoundToDecimals(x, 5); }
 double Round8(double x) { return RoundToDecimals(x, 8); }
 
 void Trace(std::string_view tableCode, std::string_view name, const DArray& values) {
-    LogValues(std::string(tableCode) + std::string(name), values);
+    TraceValues(tableCode, name, values);
 }
 
 std::int32_t CalendarYear(TDateTime date) {
@@ -112,7 +113,7 @@ void GetDecrementRates(const TDecrementRequest& Rq, TRateSource& Rates, DArray& 
                                    ? Rates.DisabilityLoading(tableCode, Rq.OccupationClass, Rq.FundingOption, "BASE",
                                                              Rq.PackageCode)
                                    : 0.0;
-        LogIfEnabled(tableCode + " Disload:" + std::to_string(disload));
+        VX_ENGINE_TRACE(tableCode + " Disload:" + std::to_string(disload));
         natural.reserve(base.size());
         for (double q : base) natural.push_back(Round8(q * (1 + disload)));
 
@@ -143,7 +144,7 @@ void GetDecrementRates(const TDecrementRequest& Rq, TRateSource& Rates, DArray& 
         if (OneOf(bnfType, kDAFTypes) || Rq.FundingOption == "SPLV" || OneOf(bnfType, kDAFSingleTypes) ||
             (Rq.FundingOption == "SPCG" && Rq.RateKind != 3 && bnfType == "AA"))
             daf = Rates.DAFPricingFactor(Rq.MainTableCode, tableCode, Rq.MainFundingOption, Rq.PackageCode, level);
-        LogIfEnabled(tableCode + " DAF:" + std::to_string(daf));
+        VX_ENGINE_TRACE(tableCode + " DAF:" + std::to_string(daf));
         tableCode = Rq.TableCode;
         bnfType = Rq.BnfType;
     }
@@ -291,8 +292,8 @@ void DecrementStep(TBenefitArray& Benefits, std::size_t e, const TLifeAssured& L
         else if (MDISMode)
             Work.QxMain1[k] = RateAt(main, k);
     }
-    LogValues(b.TableCode + " QxBenefit", Work.QxBenefit);
-    LogValues(b.TableCode + " QxMain1", Work.QxMain1);
+    TraceValues(b.TableCode, " QxBenefit", Work.QxBenefit);
+    TraceValues(b.TableCode, " QxMain1", Work.QxMain1);
 
     if (secondDeath && Life2) {
         d.QyLoad.assign(n2, 0.0);
@@ -302,7 +303,7 @@ void DecrementStep(TBenefitArray& Benefits, std::size_t e, const TLifeAssured& L
         rq.OccupationClass = Life2->OccupationClass;
         GetDecrementRates(rq, Rates, d.Temp, d.QyLoad, scratch);
         Work.QxMain2 = d.QyLoad;
-        LogValues(b.TableCode + " QxMain2", Work.QxMain2);
+        TraceValues(b.TableCode, " QxMain2", Work.QxMain2);
     }
     if (education) {
         d.QyLoad.assign(n2, 0.0);

@@ -1,8 +1,17 @@
 #include "engine/ratesource.h"
 
 #include "engine/mdis.h"
+#include "foundation/dbcache.h"
+#include "foundation/initialize.h"
+#include "foundation/logger.h"
 
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/exceptions.h"
 #include "productmodel/access/pmlookups.h"
@@ -11,6 +20,85 @@
 namespace vx::engine {
 
 using L = TPMDatabaseLookups;
+
+namespace {
+
+// The factor vectors a lookup made of an input vector, kept beside the lookup-result
+// cache while it stays the same: the cache's key for them holds a digest of the input,
+// which costs more than the rest of the lookup. Used only when the log drops lines, so
+// that the lookups' trace lines are all there whenever they are kept.
+class TFactorMemo {
+public:
+    template <class Compute>
+    DArray Get(std::string key, const DArray& input, Compute&& compute) {
+        if (!TDBCache::Enabled() || LogKeepsLines()) return compute();
+        key += '|';
+        key += CountryCodeText();
+        // Several inputs may share the other parts (the base and the AIDS rates of one
+        // element): the input's bytes tell them apart, the exact compare below decides.
+        std::uint64_t h = 1469598103934665603ull;
+        for (double v : input) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        char digits[24];
+        key += '|';
+        key.append(digits, std::to_chars(digits, digits + sizeof digits, h).ptr);
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            if (generation_ == TDBCache::Generation()) {
+                auto it = entries_.find(key);
+                if (it != entries_.end() && it->second.first == input) return it->second.second;
+            }
+        }
+        DArray kept = input;  // the lookups change their input vector in place
+        DArray result = compute();
+        std::lock_guard<std::mutex> g(lock_);
+        const std::uint64_t now = TDBCache::Generation();
+        if (generation_ != now || entries_.size() >= kMaxEntries) {
+            entries_.clear();
+            generation_ = now;
+        }
+        entries_[std::move(key)] = {std::move(kept), result};
+        return result;
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 4096;
+    std::mutex lock_;
+    std::uint64_t generation_ = 0;
+    std::unordered_map<std::string, std::pair<DArray, DArray>> entries_;
+};
+
+TFactorMemo& FactorMemo() {
+    static TFactorMemo* memo = new TFactorMemo;  // used until the very end of the process
+    return *memo;
+}
+
+// The key parts of one lookup, "|" between them.
+class TKey {
+public:
+    explicit TKey(std::string_view name) : text_(name) {}
+    TKey& operator<<(std::string_view part) {
+        text_ += '|';
+        text_ += part;
+        return *this;
+    }
+    TKey& operator<<(std::int32_t part) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, part).ptr;
+        text_ += '|';
+        text_.append(digits, end);
+        return *this;
+    }
+    std::string Text() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+}  // namespace
 
 DArray TRateSource::DecrementRates(std::int32_t Age, std::int32_t OutHigh, std::int32_t PackageCode,
                                    double IncomeIndex, std::string_view TableCode, std::string_view Gender,
@@ -32,32 +120,47 @@ DArray TRateSource::AidsDecrementRates(std::int32_t OutHigh, std::int32_t Age, s
 DArray TRateSource::AcceleratorFactor(std::string_view TableCode, std::string_view MainBnfType,
                                       std::string_view FundingOption, std::string_view DecType, std::int32_t Age,
                                       std::int32_t OutHigh, std::int32_t PackageCode, DArray Base) {
-    DArray factors;
-    return L::LookupAcceleratorFactor(TableCode, MainBnfType, FundingOption, DecType, Age, OutHigh, PackageCode, Base,
-                                      factors);
+    std::string key = (TKey("Accelerator") << TableCode << MainBnfType << FundingOption << DecType << Age
+                                           << OutHigh << PackageCode).Text();
+    return FactorMemo().Get(std::move(key), Base, [&] {
+        DArray factors;
+        return L::LookupAcceleratorFactor(TableCode, MainBnfType, FundingOption, DecType, Age, OutHigh, PackageCode,
+                                          Base, factors);
+    });
 }
 
 DArray TRateSource::BaseSelectDiscount(std::string_view TableCode, std::string_view FundingOption, std::int32_t Age,
                                        std::int32_t OutHigh, std::int32_t PackageCode, std::int32_t SelectDuration,
                                        DArray Base) {
-    DArray discount;
-    return L::LookupBaseSelectDiscount(TableCode, FundingOption, Age, OutHigh, PackageCode, SelectDuration, Base,
-                                       discount);
+    std::string key =
+        (TKey("BaseSelect") << TableCode << FundingOption << Age << OutHigh << PackageCode << SelectDuration).Text();
+    return FactorMemo().Get(std::move(key), Base, [&] {
+        DArray discount;
+        return L::LookupBaseSelectDiscount(TableCode, FundingOption, Age, OutHigh, PackageCode, SelectDuration, Base,
+                                           discount);
+    });
 }
 
 DArray TRateSource::MaritalDiscountFactors(std::int32_t Age, std::int32_t OutHigh, std::int32_t MaritalStatus,
                                            std::int32_t PackageCode, std::string_view Gender,
                                            std::string_view FundingOption, std::string_view TableCode,
                                            const DArray& Base) {
-    DArray discount;
-    return L::LookupMaritalDiscountFactors(Age, OutHigh, MaritalStatus, PackageCode, Gender, FundingOption, TableCode,
-                                           Base, discount);
+    std::string key = (TKey("Marital") << Age << OutHigh << MaritalStatus << PackageCode << Gender << FundingOption
+                                       << TableCode).Text();
+    return FactorMemo().Get(std::move(key), Base, [&] {
+        DArray discount;
+        return L::LookupMaritalDiscountFactors(Age, OutHigh, MaritalStatus, PackageCode, Gender, FundingOption,
+                                               TableCode, Base, discount);
+    });
 }
 
 DArray TRateSource::SelectDiscountFactors(std::int32_t SelectDuration, std::int32_t OutHigh, const DArray& Base,
                                           std::string_view TableCode) {
-    DArray discount;
-    return L::LookupSelectDiscountFactors(SelectDuration, OutHigh, TableCode, Base, discount);
+    std::string key = (TKey("Select") << SelectDuration << OutHigh << TableCode).Text();
+    return FactorMemo().Get(std::move(key), Base, [&] {
+        DArray discount;
+        return L::LookupSelectDiscountFactors(SelectDuration, OutHigh, TableCode, Base, discount);
+    });
 }
 
 double TRateSource::DisabilityLoading(std::string_view TableCode, std::string_view OccupationClass,

@@ -131,6 +131,7 @@ void HoldLogUntilSwitchesSet() {
 }
 
 bool LoggingEnabled() { return gLogging.load(std::memory_order_relaxed); }
+bool LogKeepsLines() { return Accepting(); }
 void SetLogEncryption(bool encrypted) { gEncrypted.store(encrypted, std::memory_order_relaxed); }
 bool LogEncryption() { return gEncrypted.load(std::memory_order_relaxed); }
 

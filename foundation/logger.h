@@ -22,6 +22,9 @@ void SetLoggingEnabled(bool enabled);
 // Holds lines again until the next SetLoggingEnabled, as at program start (for tests).
 void HoldLogUntilSwitchesSet();
 bool LoggingEnabled();
+// Whether a line logged now is written or held for the switches: when not, a caller
+// may skip composing its text.
+bool LogKeepsLines();
 void SetLogEncryption(bool encrypted);
 bool LogEncryption();
 

@@ -9,6 +9,7 @@
 #include "engine/mdis.h"
 #include "engine/ratesource.h"
 #include "foundation/dbcache.h"
+#include "foundation/logger.h"
 #include "platform/exceptions.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "testsupport/testsupport.h"
@@ -34,7 +35,13 @@ protected:
         pm_.Insert("fpdrtdrupf", {{"rdtrtedte", TValue("2021-09-01")}, {"rdtpkgcde", TValue(0)}});
         // The term-cover group product: base rates 0.002 and the maximum discounts of sequence 42.
         TProductRow("WDLS").Set("prdbasdsq", TValue(27)).Set("prdmxdisq", TValue(42)).Set("prddafprc", TValue(0.0))
+            .Set("prdbdfseq", TValue(33))
             .Insert(pm_);
+        // Select discounts in per cent of durations 0, 1 and 2 at age 40 + duration.
+        for (auto [duration, pct] : {std::pair{0, 25.0}, std::pair{1, 15.0}, std::pair{2, 5.0}})
+            pm_.Insert("fpdbasdspf", {{"bdfseqnce", TValue(33)}, {"bdfrtedte", TValue("2021-09-01")},
+                                      {"bdfagenxb", TValue(40 + duration)}, {"bdfduratn", TValue(duration)},
+                                      {"bdfdiscnt", TValue(pct)}});
         for (int age = 30; age <= 60; ++age)
             pm_.Insert("fpdbasdtpf", {{"basseqnce", TValue(27)}, {"basrtedte", TValue("2021-09-01")},
                                       {"basagenxb", TValue(age)}, {"basgender", TValue("M")},
@@ -53,7 +60,10 @@ protected:
                                           {"idsagenxb", TValue(age)}, {"idsincidx", TValue(index)},
                                           {"idsdiscnt", TValue(pct)}});
     }
-    void TearDown() override { TDBCache::ClearDBCache(); }
+    void TearDown() override {
+        SetLoggingEnabled(true);
+        TDBCache::ClearDBCache();
+    }
 };
 
 TEST_F(RateSourceTest, MDISDiscountOfTheTypesGroupProduct) {
@@ -98,9 +108,11 @@ TEST_F(RateSourceTest, MDISRatesOfATermCoverByHand) {
     rq.WithMDIS = true;
     DArray inactive(3, 9.0), loaded(3, 9.0), mdis(3, 9.0);
     GetDecrementRates(rq, ProductModelRates(), inactive, loaded, mdis);
-    ExpectNear(inactive, {0.002, 0.002, 0.002}, "inactive");
-    // round5(0.002 x (1 - 0.15)) = 0.0017, and 0.002 x 0.9 = 0.0018 at age 42.
-    ExpectNear(mdis, {0.0017, 0.0017, 0.0018}, "MDIS");
+    // The select discounts 25, 15 and 5 % make 0.0015, 0.0017 and 0.0019.
+    ExpectNear(inactive, {0.0015, 0.0017, 0.0019}, "inactive");
+    // round5(0.0015 x (1 - 0.15)) = round5(0.001275) = 0.00128, 0.0017 x 0.85 = 0.001445 ~ 0.00145,
+    // and 0.0019 x (1 - 0.1) = 0.00171 at age 42.
+    ExpectNear(mdis, {0.00128, 0.00145, 0.00171}, "MDIS");
 }
 
 TEST_F(RateSourceTest, IncomeAndFutureCoverDiscountsAndGrowthConstants) {
@@ -117,6 +129,61 @@ TEST_F(RateSourceTest, IncomeAndFutureCoverDiscountsAndGrowthConstants) {
                                   {"gcdrtedte", TValue("2021-09-01")}});
     EXPECT_DOUBLE_EQ(rates.V1(), 0.045);
     EXPECT_DOUBLE_EQ(rates.V2(), 0.0725);
+}
+
+TEST_F(RateSourceTest, FactorVectorsKeptBesideTheCacheAnswerOnlyTheirOwnInput) {
+    TRateSource& rates = ProductModelRates();
+    auto select = [&](const DArray& base) { return rates.BaseSelectDiscount("WDLS", "STLV", 40, 3, 0, 0, base); };
+    const DArray base{0.002, 0.002, 0.002, 0.002};
+    // 0.002 x (1 - 25 %), x (1 - 15 %), x (1 - 5 %), and no discount after three years.
+    const DArray discounted{0.0015, 0.0017, 0.0019, 0.002};
+    for (bool logging : {true, false}) {
+        SetLoggingEnabled(logging);
+        TDBCache::ClearDBCache();
+        const std::string how = logging ? "log on" : "log off";
+        ExpectNear(select(base), discounted, how + ", first");
+        ExpectNear(select({0.004, 0.004, 0.004, 0.004}), {0.003, 0.0034, 0.0038, 0.004}, how + ", another input");
+        ExpectNear(select(base), discounted, how + ", again");
+        // The answer of one input is not the answer for an input equal to that answer.
+        ExpectNear(select(discounted), {0.001125, 0.001445, 0.001805, 0.002}, how + ", the answer as input");
+        ExpectNear(select(base), discounted, how + ", once more");
+        // A cleared cache reads the product model afresh.
+        pm_.Exec("update fpdbasdspf set bdfdiscnt = 50");
+        TDBCache::ClearDBCache();
+        ExpectNear(select(base), {0.001, 0.001, 0.001, 0.002}, how + ", after the product model changed");
+        pm_.Exec("update fpdbasdspf set bdfdiscnt = 25 where bdfduratn = 0");
+        pm_.Exec("update fpdbasdspf set bdfdiscnt = 15 where bdfduratn = 1");
+        pm_.Exec("update fpdbasdspf set bdfdiscnt = 5 where bdfduratn = 2");
+    }
+    // Another country is another answer (here: no product row, no discount).
+    SetLoggingEnabled(false);
+    TDBCache::ClearDBCache();
+    ExpectNear(select(base), discounted, "South Africa");
+    pm_.SetCountry(1);
+    ExpectNear(select(base), base, "Namibia");
+}
+
+TEST_F(RateSourceTest, TraceLinesOnlyWhileTheLogKeepsThem) {
+    TDecrementRequest rq;
+    rq.CalcDate = EncodeDate(2022, 3, 1);
+    rq.ANB = 40, rq.Gender = "M", rq.SmokerStatus = "N", rq.IncomeIndex = 50, rq.Term = 2;
+    rq.TableCode = "WDLS", rq.BnfType = "TR", rq.MainTableCode = "WDLS", rq.MainBnfType = "TR";
+    rq.FundingOption = "STLV", rq.MainFundingOption = "STLV";
+    auto count = [&] {
+        const std::string log = pm_.LogText();
+        int n = 0;
+        for (std::size_t at = log.find("WDLS QsLoad: "); at != std::string::npos; at = log.find("WDLS QsLoad: ", at + 1))
+            ++n;
+        return n;
+    };
+    DArray inactive(2), loaded(2), mdis;
+    GetDecrementRates(rq, ProductModelRates(), inactive, loaded, mdis);
+    EXPECT_EQ(count(), 1);
+    SetLoggingEnabled(false);
+    GetDecrementRates(rq, ProductModelRates(), inactive, loaded, mdis);
+    SetLoggingEnabled(true);
+    EXPECT_EQ(count(), 1);
+    ExpectNear(loaded, {0.0015, 0.0017}, "the same rates either way");
 }
 
 }  // namespace
