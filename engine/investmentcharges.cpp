@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/commission.h"
 #include "engine/enginecodes.h"
 #include "engine/projectionhelpers.h"
 #include "foundation/codelists.h"
@@ -23,13 +24,6 @@ namespace {
 
 double Round2(double x) { return RoundToDecimals(x, 2); }
 double Round6(double x) { return RoundToDecimals(x, 6); }
-
-// Months of the exit fee: the initial savings term up to 60, else half the discount
-// term in months, held between 60 and 120.
-double ExitFeeTerm(std::int32_t CommDiscTerm, std::int32_t InitialSavingsTerm) {
-    if (InitialSavingsTerm <= 60) return InitialSavingsTerm;
-    return std::clamp(CommDiscTerm * 12.0 / 2, 60.0, 120.0);
-}
 
 void TraceValue(std::string_view name, double value) {
     if (ProgramSettings().PMTraceLevel == 1) LogIfEnabled(std::string(name) + pmframe::AppNumberText(value));
@@ -53,7 +47,7 @@ std::int32_t CalcGuaranteeExtension(std::int32_t GuaranteeTerm, std::int32_t Cov
 
 double CalcExitFeePercentage(double UFC, double PercOfMaxCom, std::int32_t CommDiscTerm,
                              std::int32_t InitialSavingsTerm, std::int32_t ElapsedMonths) {
-    const double t = ExitFeeTerm(CommDiscTerm, InitialSavingsTerm);
+    const double t = CalcExitFeeTerm(CommDiscTerm, InitialSavingsTerm);
     if (t <= 0) return 0;  // no exit-fee term: nothing left to charge
     double r = (t - ElapsedMonths) / t;
     if (r <= 0) r = 0;
