@@ -512,6 +512,83 @@ public:
     static void SetKSTIDefaultValues(TKDesignerQuoteDataEntity& DAOFQuote);
     // Raises the data access's "not implemented" failure.
     static void ReplaceOldBenefits(TKDesignerQuoteDataEntity& DAOFQuote);
+
+    // Valid benefit lists (validbenefitlists.cpp): the quote's four combination lists for
+    // its current life and benefit, and the pick tables of main benefits, riders and
+    // benefit types. Each builder empties its target first; the quote's current rows are
+    // put back. GetValidMainBenefits may lower the current benefit's insured amount to the
+    // income maximum and always clears the salary-changed flag.
+    static void GetValidMainBenefits(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Language);
+    static void GetValidRiderBenefits(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Language);
+    static void AddWaiversToRiderList(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Language);
+    // MainBnfCode has no effect: every benefit row of the life uses its own table code.
+    static void GetProductToProduct(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view MainBnfCode);
+    // Indicator 1 appends the companions of RiderBnfCode once per rider row.
+    static void GetRiderToRider(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view RiderBnfCode,
+                                std::int32_t Indicator);
+    // The benefit ("M") or rider ("S") row before the current one (the current one when it
+    // is the first), and the matching combination list rebuilt when it has a table code.
+    static void AnyBenefitsAlreadyLoaded(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view level,
+                                         std::string& TableCode, std::string& TempCode);
+    // Pick tables on the columns BNFBNFCDE, BNFTXT, BNFCATCDE, BNFCATDESC, BNFTBLCODE, or
+    // GENCDE and DESC for the benefit types.
+    static void GetListMainBenefits(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                    std::string_view Language, bool GetFullList);
+    static void GetListRiderBenefits(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                     std::string_view Language);
+    static void GetBenefitType(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO, std::string_view Language,
+                               std::string_view Level);
+    static void AllTemporaryMainBenefits(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                         std::string_view Language);
+    // GrowthType and GrowthOpt are not used.
+    static bool CanShowLongevity(std::string_view Gender, std::string_view TableCode, std::string_view FundingOption,
+                                 std::string_view TaxStatus, std::string_view Frequency, std::string_view SPQuote,
+                                 std::string_view GrowthType, std::string_view GrowthOpt,
+                                 std::string_view PolConforming, std::int32_t Age, std::int32_t Occ,
+                                 std::int32_t PackageCode, std::string_view Language);
+
+    // Contract limits and structure checks (contractlimits.cpp). The life markers are
+    // life-role bookmarks as PrepareAllLivesForLimitContractAvailability gives them.
+    // True when the template code is barred for the current life.
+    static bool LimitBenefitAvailabilityOnContract(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view TempCode,
+                                                   const std::vector<std::uint8_t>& AdotLife,
+                                                   const std::vector<std::uint8_t>& araLife,
+                                                   const std::vector<std::uint8_t>& afunLife, bool ScanAllLives,
+                                                   const TStringList& BenefitList);
+    // Level "S" only: raises the validation failure "PM0159" for a waiver, "PM0158" for
+    // another rider, taken more than once. FundingOption is not used.
+    static void HasDuplicatBenefit(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view TableCode,
+                                   std::string_view FundingOption, std::string_view Level,
+                                   std::string_view BenefitType, std::string_view InsuredLifeSeq);
+    // BenefitType is not used; 0 for a level other than "S".
+    static std::int32_t AmountOfWaiversOnLife(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view RiderCode,
+                                              std::string_view BenefitType, std::string_view Level,
+                                              std::string_view InsuredLifeSeq);
+    // False, or the validation failure "PM0162" / "PM0163".
+    static bool DoNotAllowRiderBenefits(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Language);
+    static bool NoMoreBenefitsAllowed(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Language);
+    static bool AllowPremiumWaiver(std::string_view FundingOption, std::string_view Tablecode,
+                                   std::string_view RiderCode, std::string_view GrowthOption);
+    static bool AllowIncreasingWaiver(std::string_view FundingOption, std::string_view TableCode,
+                                      std::string_view RiderCode, std::string_view GrowthOption,
+                                      std::string_view GrowthType);
+    static bool AllowOnlyIncreasingWaiver(std::string_view FundingOption, std::string_view TableCode,
+                                          std::string_view RiderCode, std::string_view GrowthOption);
+    // Recomputes the current benefit's cover terms with the installed calculation (see
+    // SetCoverTermCalculation), then asks the cover-term exception of the current rider.
+    static bool AllowBenefitForCoverTerm(TKDesignerQuoteDataEntity& DAOFQuote);
+    static bool AllowForOccupation(std::int32_t Occupation, std::string_view RiderCode);
+    // True when the rider is barred.
+    static bool AllowNotSelfEmployed(std::string_view SelfEmployed, std::string_view RiderCode);
+    static bool SameSubLAOnRiderAllowed(TKDesignerQuoteDataEntity& DAOFquote);
+    static bool PolicyConformingAllowed(TKDesignerQuoteDataEntity& DAOFQuote);
+    static bool HasTotalOption(TKDesignerQuoteDataEntity& DAOFQuote, bool& ShowOption);
+    static bool ShowRiderPremium(std::string_view MainBnfType, std::string_view RiderCode);
 };
+
+// The cover-term calculation of the engine, which builds on these rules and so installs
+// it from above; without one the cover terms stand as the quote holds them.
+using TCoverTermCalculation = void (*)(TKDesignerQuoteDataEntity&);
+void SetCoverTermCalculation(TCoverTermCalculation Calculation);
 
 }  // namespace vx

@@ -15,6 +15,26 @@ TDateTime TProductDefinitionsService::GetRateDate() { return TPMDefinitionDSNImp
 double TProductDefinitionsService::GetSPOMinPremForLargeOrMegaCase(const std::string& t) {
     return TPMDefinitionDSNImpl::GetSPOMinPremForLargeOrMegaCase(t).ToDouble();
 }
+bool TProductDefinitionsService::AllowBenefitForCoverTerm(TKDesignerQuoteDataEntity& quote) {
+    return TPMDefinitionDSNImpl::AllowBenefitForCoverTerm(quote);
+}
+bool TProductDefinitionsService::AllowForOccupation(std::int32_t occupation, const std::string& riderCode) {
+    return TPMDefinitionDSNImpl::AllowForOccupation(occupation, riderCode);
+}
+bool TProductDefinitionsService::AllowIncreasingWaiver(const std::string& fundingOption, const std::string& tableCode,
+                                                       const std::string& riderCode, const std::string& growthOption,
+                                                       const std::string& growthType) {
+    return TPMDefinitionDSNImpl::AllowIncreasingWaiver(fundingOption, tableCode, riderCode, growthOption, growthType);
+}
+bool TProductDefinitionsService::AllowOnlyIncreasingWaiver(const std::string& fundingOption,
+                                                           const std::string& tableCode, const std::string& riderCode,
+                                                           const std::string& growthOption) {
+    return TPMDefinitionDSNImpl::AllowOnlyIncreasingWaiver(fundingOption, tableCode, riderCode, growthOption);
+}
+bool TProductDefinitionsService::AllowPremiumWaiver(const std::string& fundingOption, const std::string& tableCode,
+                                                    const std::string& riderCode, const std::string& growthOption) {
+    return TPMDefinitionDSNImpl::AllowPremiumWaiver(fundingOption, tableCode, riderCode, growthOption);
+}
 bool TProductDefinitionsService::IsCriticalIllnessBenefit(const std::string& c) {
     return TPMDefinitionDSNImpl::IsCriticalIllnessBenefit(c);
 }

@@ -8,6 +8,15 @@ namespace vx {
 
 class TProductDefinitionsService : public IProductDefinitions {
 public:
+    bool AllowBenefitForCoverTerm(TKDesignerQuoteDataEntity& quote) override;
+    bool AllowForOccupation(std::int32_t occupation, const std::string& riderCode) override;
+    bool AllowIncreasingWaiver(const std::string& fundingOption, const std::string& tableCode,
+                               const std::string& riderCode, const std::string& growthOption,
+                               const std::string& growthType) override;
+    bool AllowOnlyIncreasingWaiver(const std::string& fundingOption, const std::string& tableCode,
+                                   const std::string& riderCode, const std::string& growthOption) override;
+    bool AllowPremiumWaiver(const std::string& fundingOption, const std::string& tableCode,
+                            const std::string& riderCode, const std::string& growthOption) override;
     TDateTime GetTariffDate() override;
     TDateTime GetRateDate() override;
     double GetSPOMinPremForLargeOrMegaCase(const std::string& specialOfferType) override;
