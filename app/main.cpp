@@ -14,6 +14,8 @@
 #include "foundation/ntmutex.h"
 #include "foundation/startup.h"
 #include "platform/textfmt.h"
+#include "engine/pmvalues.h"
+#include "productmodel/definitions/definitions.h"
 #include "productmodel/definitions/definitionservices.h"
 
 namespace {
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
         vx::InitializeFoundation();
         // The product rules answer the quote model from here on.
         vx::InstallProductRuleServices();
+        // The contract limits recompute cover terms through the engine, which sits above them.
+        vx::SetCoverTermCalculation(&vx::TPMValuesDSNImpl::CalcCoverTerm);
         vx::ApplyLogSwitchesFromConfig();
         if (!vx::TWindowsMutex::IsSingleInstance(vx::kSingleInstanceName, true)) {
             std::fprintf(stderr, "%s\n", vx::kSingleInstanceRefused);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "foundation/logger.h"
+#include "productmodel/definitions/definitions.h"
 
 namespace vx::definitions {
 
@@ -50,7 +51,8 @@ void SetValidBenefitListRebuilder(TValidListRebuilder rebuilder) { Rebuilder() =
 
 void RebuildValidBenefitList(TKDesignerQuoteDataEntity& quote, std::string_view language, bool main) {
     if (Rebuilder()) Rebuilder()(quote, language, main);
-    else LogMessage(std::string("The valid ") + (main ? "main-benefit" : "rider") + " list was not rebuilt: no rebuilder");
+    else if (main) TPMDefinitionDSNImpl::GetValidMainBenefits(quote, language);
+    else TPMDefinitionDSNImpl::GetValidRiderBenefits(quote, language);
 }
 
 void AppendRow(TMemTable& table, const std::vector<std::pair<std::string_view, TValue>>& values) {

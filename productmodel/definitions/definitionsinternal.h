@@ -35,8 +35,8 @@ void WriteColumn(TKDesignerQuoteDataEntity& quote, TQuoteTable table, std::strin
 // Empties a pick list and fills it inside its transaction: committed when the fill
 // ends, rolled back (the list stays empty) when it raises, and the failure passes on.
 void FillPickList(TAnyDBTable& list, const std::function<void()>& fill);
-// Clears and rebuilds the quote's valid main-benefit (main) or rider list through the
-// rebuilder installed for it; without one the lists are left as they are (logged).
+// Clears and rebuilds the quote's valid main-benefit (main) or rider list; a test may
+// install its own rebuilder in place of the product rules'.
 using TValidListRebuilder = std::function<void(TKDesignerQuoteDataEntity&, std::string_view Language, bool main)>;
 void SetValidBenefitListRebuilder(TValidListRebuilder rebuilder);
 void RebuildValidBenefitList(TKDesignerQuoteDataEntity& quote, std::string_view language, bool main);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/exceptions.h"
 #include "productmodel/access/pmlookups.h"
 #include "productmodel/access/validcombinations.h"
 #include "productmodel/definitions/definitions.h"
@@ -382,6 +383,32 @@ TEST_F(ValidBenefitListsTest, LongevityShownWhenAMainBenefitOffersALongevityRide
     Rider("CACL", 11);
     EXPECT_TRUE(D::CanShowLongevity("M", "WDLS", "STLV", "N", "", "No", "", "", "", 35, 1, 0, "English"));
     EXPECT_FALSE(D::CanShowLongevity("M", "WDFB", "STLV", "N", "M", "No", "", "", "No", 35, 1, 0, "English"));
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// The list of benefits a life may not take is built over freshly rebuilt valid lists,
+// whether or not the product model can then list the rest.
+TEST_F(ValidBenefitListsTest, InvalidBenefitListsRebuildTheValidListsFirst) {
+    SetBenefit("1", "1", "WDLS", "WDLS");
+    quote_.ValidMainBenefits()->ClearArray();
+    quote_.ValidRiderBenefits()->ClearArray();
+    auto pick = PickTable();
+    try {
+        D::GetListInvalidBenefits(quote_, *pick, "English");
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(Codes(*quote_.ValidMainBenefits()), "WDLS;WDFB;WDEF;");
+    EXPECT_EQ(Codes(*quote_.ValidRiderBenefits()), "");
+    try {
+        D::GetListInvalidBenefits(quote_, *pick, "English", "S");
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(Codes(*quote_.ValidRiderBenefits()), "DALF;WBOL;");
 }
 
 }  // namespace
