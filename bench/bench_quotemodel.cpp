@@ -132,17 +132,20 @@ void BM_ChangeCurrentLife(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeCurrentLife)->ArgName("lives")->Arg(3)->Arg(30);
 
-// A whole walk: every life and every benefit, positions saved and restored.
+// A whole walk: every life and every benefit, positions saved and restored. Kept out
+// of line so that a profiler can count one walk.
+[[gnu::noinline]] void WalkQuoteOnce(TKDesignerQuoteDataEntity& quote) {
+    TQuotePositionGuard guard(quote);
+    TMemTable& roles = quote.Table(TQuoteTable::LifeRole)->ClientDataSet();
+    for (roles.First(); !roles.Eof(); roles.Next()) {
+        TMemTable& benefits = quote.Table(TQuoteTable::Benefits)->ClientDataSet();
+        for (benefits.First(); !benefits.Eof(); benefits.Next()) benchmark::DoNotOptimize(quote.BenefitInsuredAmount());
+    }
+}
+
 void BM_WalkQuote(benchmark::State& state) {
     TQuote q(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        TQuotePositionGuard guard(q.quote);
-        TMemTable& roles = q.quote.Table(TQuoteTable::LifeRole)->ClientDataSet();
-        for (roles.First(); !roles.Eof(); roles.Next()) {
-            TMemTable& benefits = q.quote.Table(TQuoteTable::Benefits)->ClientDataSet();
-            for (benefits.First(); !benefits.Eof(); benefits.Next()) benchmark::DoNotOptimize(q.quote.BenefitInsuredAmount());
-        }
-    }
+    for (auto _ : state) WalkQuoteOnce(q.quote);
 }
 BENCHMARK(BM_WalkQuote)->ArgName("lives")->Arg(3)->Arg(30);
 

@@ -31,6 +31,21 @@ bool IsBlankText(const TValue& v) {
 
 // The integer a text reads as once trimmed, as the value comparison reads it.
 bool TextInteger(const std::string& t, std::int64_t& v) {
+    // Key cells are short runs of digits: those are read here at once.
+    const std::size_t n = t.size();
+    if (n > 0 && n <= 18) {
+        std::int64_t r = 0;
+        std::size_t i = 0;
+        for (; i < n; ++i) {
+            const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0';
+            if (d > 9) break;
+            r = r * 10 + static_cast<std::int64_t>(d);
+        }
+        if (i == n) {
+            v = r;
+            return true;
+        }
+    }
     std::size_t b = 0, e = t.size();
     while (b < e && static_cast<unsigned char>(t[b]) <= ' ') ++b;
     while (e > b && static_cast<unsigned char>(t[e - 1]) <= ' ') --e;
@@ -40,15 +55,23 @@ bool TextInteger(const std::string& t, std::int64_t& v) {
 // VarCompareValue(cell, literal) == 0 for a cell that is not Null, without making
 // a trimmed copy of a key text for every row.
 bool CellMatches(const TValue& cell, const TValue& literal) {
-    if (literal.Kind() == TValueKind::Integer) {
+    if (const std::int64_t* n = literal.IntegerPtr()) {
         if (const std::string* t = cell.TextPtr()) {
             std::int64_t v;
-            if (TextInteger(*t, v)) return v == literal.AsInteger();
-        } else if (cell.Kind() == TValueKind::Integer) {
-            return cell.AsInteger() == literal.AsInteger();
+            if (TextInteger(*t, v)) return v == *n;
+        } else if (const std::int64_t* c = cell.IntegerPtr()) {
+            return *c == *n;
         }
     }
     return VarCompareValue(cell, literal) == 0;
+}
+
+// Equal filter values: integers compared at once, the rest as values.
+bool SameFilterValue(const TValue& a, const TValue& b) {
+    const std::int64_t* x = a.IntegerPtr();
+    const std::int64_t* y = b.IntegerPtr();
+    if (x && y) return *x == *y;
+    return a == b;
 }
 
 void InsertSorted(std::vector<int>& list, int row) {
@@ -281,8 +304,10 @@ int TDataSet::CurrentRowIndex() const {
     return VisibleRow(pos_);
 }
 
-bool TDataSet::RowPasses(const TRow& row) const {
-    for (const FilterTerm& t : terms_) {
+bool TDataSet::RowPasses(const TRow& row, std::size_t knownTerm) const {
+    for (std::size_t i = 0; i < terms_.size(); ++i) {
+        if (i == knownTerm) continue;
+        const FilterTerm& t = terms_[i];
         const TValue& cell = row[static_cast<std::size_t>(t.field)];
         if (cell.IsEmptyOrNull()) return false;
         if (!CellMatches(cell, t.value)) return false;
@@ -369,8 +394,10 @@ void TDataSet::ShowFilteredView(int keepRow) {
         static const std::vector<int> kNone;
         const std::vector<int>* bestA = nullptr;
         const std::vector<int>* bestB = nullptr;
+        std::size_t bestTerm = kNoTerm;
         std::size_t bestSize = std::numeric_limits<std::size_t>::max();
-        for (const FilterTerm& t : terms_) {
+        for (std::size_t ti = 0; ti < terms_.size(); ++ti) {
+            const FilterTerm& t = terms_[ti];
             const TValueKind kind = t.value.Kind();
             if (kind != TValueKind::Integer && kind != TValueKind::Float && kind != TValueKind::Text) continue;
             TColumnIndex& index = IndexOf(t.field);
@@ -392,17 +419,25 @@ void TDataSet::ShowFilteredView(int keepRow) {
                 bestSize = a->size() + b->size();
                 bestA = a;
                 bestB = b;
+                bestTerm = ti;
             }
         }
         if (bestA) {
-            const std::vector<int>* source = bestA;
-            if (!bestB->empty()) {
-                candidates_.clear();
-                std::merge(bestA->begin(), bestA->end(), bestB->begin(), bestB->end(), std::back_inserter(candidates_));
-                source = &candidates_;
-            }
-            for (int r : *source) {
-                if (RowPasses(rows_[static_cast<std::size_t>(r)])) visible_.push_back(r);
+            // A text cell found under the condition's own key meets that condition (an
+            // integer reads the same as its double key only up to 2^53).
+            const TValue& literal = terms_[bestTerm].value;
+            const bool keyDecides =
+                literal.TextPtr() ||
+                (literal.Kind() == TValueKind::Integer && literal.AsInteger() <= (std::int64_t{1} << 53) &&
+                 literal.AsInteger() >= -(std::int64_t{1} << 53));
+            const std::size_t field = static_cast<std::size_t>(terms_[bestTerm].field);
+            auto a = bestA->begin(), b = bestB->begin();
+            while (a != bestA->end() || b != bestB->end()) {
+                const bool fromKey = b == bestB->end() || (a != bestA->end() && *a < *b);
+                const int r = fromKey ? *a++ : *b++;
+                const TRow& row = rows_[static_cast<std::size_t>(r)];
+                const bool known = fromKey && keyDecides && row[field].TextPtr();
+                if (RowPasses(row, known ? bestTerm : kNoTerm)) visible_.push_back(r);
             }
         } else {
             for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -750,26 +785,24 @@ void TDataSet::SetFilterTerms(std::initializer_list<TFilterTerm> terms) {
         }
     }
     termScratch_.clear();
+    // Every term spelt and valued as in the same place of the current terms: no change.
+    bool same = termsCurrent_ && terms_.size() == terms.size();
     for (const TFilterTerm& t : terms) {
         // Without columns (closed) the names are resolved when the dataset opens. A name
         // spelt as in the same place of the current terms keeps its column.
         const std::size_t at = termScratch_.size();
         int field = -1;
-        if (termsCurrent_ && at < terms_.size() && terms_[at].name == t.Column) field = terms_[at].field;
-        else if (Active()) field = FieldIndex(t.Column);
+        if (termsCurrent_ && at < terms_.size() && terms_[at].name == t.Column) {
+            field = terms_[at].field;
+            same = same && SameFilterValue(terms_[at].value, t.Value);
+        } else {
+            same = false;
+            if (Active()) field = FieldIndex(t.Column);
+        }
         if (Active() && field < 0) RaiseError("Field '" + std::string(t.Column) + "' not found");
         termScratch_.push_back(field);
     }
-    if (termsCurrent_ && terms_.size() == terms.size()) {
-        bool same = true;
-        std::size_t i = 0;
-        for (const TFilterTerm& t : terms) {
-            const FilterTerm& c = terms_[i];
-            same = same && c.field == termScratch_[i] && c.value == t.Value && c.name == t.Column;
-            ++i;
-        }
-        if (same && Active()) return;
-    }
+    if (same && Active()) return;
     const bool use = Active() && filtered_ && terms.size() > 0;
     const bool change = use || (Active() && useVisible_);
     int keep = -1;
@@ -785,7 +818,7 @@ void TDataSet::SetFilterTerms(std::initializer_list<TFilterTerm> terms) {
         FilterTerm& c = terms_[i];
         c.field = termScratch_[i];
         c.value = t.Value;
-        c.name.assign(t.Column);
+        if (c.name != t.Column) c.name.assign(t.Column);
         ++i;
     }
     filterTextStale_ = true;
@@ -819,6 +852,7 @@ const TValue& TDataSet::CellForRead(int index) const {
 
 TValue TDataSet::ConvertForField(int index, const TValue& value) const {
     const TFieldDef& def = defs_[static_cast<std::size_t>(index)];
+    if (def.DataType == TFieldType::ftFloat && value.FloatPtr()) return value;
     if (value.IsEmptyOrNull()) return TValue::Null();
     switch (def.DataType) {
         case TFieldType::ftString:
@@ -877,6 +911,46 @@ void TDataSet::WriteCell(int index, const TValue& value) {
     cell = std::move(converted);
     modified_ = true;
     NoteContentChange();
+}
+
+void TDataSet::PostCell(int index, const TValue& value) {
+    const int row = state_ == TDataSetState::dsBrowse ? CurrentRowIndex() : -1;
+    if (row < 0 || index < 0 || index >= FieldCount() || !CanModify()) {
+        Edit();
+        try {
+            Fields(index).SetValue(value);
+            Post();
+        } catch (...) {
+            Cancel();
+            throw;
+        }
+        return;
+    }
+    TValue converted = ConvertForField(index, value);  // raises before the row changes
+    TValue& cell = rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)];
+    TColumnIndex* kept = static_cast<std::size_t>(index) < indexes_.size() ? indexes_[static_cast<std::size_t>(index)].get()
+                                                                            : nullptr;
+    if (kept && kept->valid) {
+        IndexRemove(*kept, cell, row);
+        cell = std::move(converted);
+        IndexAdd(*kept, cell, row);
+    } else {
+        cell = std::move(converted);
+    }
+    NoteContentChange();
+    // As Post: only this row can leave the view, and only by a column of the filter.
+    if (useVisible_) {
+        bool filterColumn = false;
+        for (const FilterTerm& t : terms_) filterColumn = filterColumn || t.field == index;
+        if (filterColumn && !RowPasses(rows_[static_cast<std::size_t>(row)])) {
+            auto it = std::lower_bound(visible_.begin(), visible_.end(), row);
+            if (it != visible_.end() && *it == row) visible_.erase(it);
+            const int count = VisibleCount();
+            pos_ = count == 0 ? -1 : std::clamp(pos_, 0, count - 1);
+        }
+    }
+    eof_ = IsEmpty();
+    bof_ = pos_ <= 0;
 }
 
 void TDataSet::Edit() {

@@ -2,6 +2,7 @@
 // Datasets held in memory: typed field definitions, rows of TValue cells, a cursor
 // over the rows that pass the filter, and the scroll events. Query results and
 // memory tables share this base.
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -194,6 +195,9 @@ public:
     void Post();
     void Cancel();
     void Delete();
+    // Edit, a write of one field and Post, with Cancel when the write or the post
+    // fails; a row in browse mode is written at once, without an edit buffer.
+    void PostCell(int index, const TValue& value);
     bool Modified() const { return modified_; }
     // Posts a pending edit when something changed, else cancels it.
     void CheckBrowseMode();
@@ -244,17 +248,29 @@ private:
         TValue value;
         std::string name;  // as the filter spells it
     };
+    // Keys are small whole numbers mostly; the library's hash of a double hashes its bytes.
+    struct TNumberKeyHash {
+        std::size_t operator()(double d) const noexcept {
+            if (d == 0) return 0;  // 0.0 and -0.0 are one key
+            std::uint64_t x = std::bit_cast<std::uint64_t>(d);
+            x ^= x >> 33;
+            x *= 0x9E3779B97F4A7C15ull;
+            return static_cast<std::size_t>(x ^ (x >> 29));
+        }
+    };
     // The rows of one column by value, kept while the rows change in place and made
     // anew after rows were inserted, deleted or replaced. Every list is in storage order.
     struct TColumnIndex {
         bool valid = false;
         std::unordered_map<std::string, std::vector<int>> text;  // text cells by text
-        std::unordered_map<double, std::vector<int>> number;     // numbers, and texts read as integers
+        std::unordered_map<double, std::vector<int>, TNumberKeyHash> number;  // numbers, and texts read as integers
         std::vector<int> looseText;                              // texts with no integer reading
         std::vector<int> nonText;                                // cells of other kinds
     };
     std::vector<FilterTerm> ParseFilter(std::string_view text) const;
-    bool RowPasses(const TRow& row) const;
+    static constexpr std::size_t kNoTerm = static_cast<std::size_t>(-1);
+    // knownTerm: a term the row is known to meet, not tested again.
+    bool RowPasses(const TRow& row, std::size_t knownTerm = kNoTerm) const;
     void BuildFields();
     void OpenRows(std::vector<TRow> rows);
     // newText nullptr: the filter text stays.
@@ -279,7 +295,6 @@ private:
     std::vector<FilterTerm> terms_;
     bool termsCurrent_ = true;  // terms_ are the filter text parsed against the columns
     std::vector<int> termScratch_;
-    std::vector<int> candidates_;
     std::vector<std::unique_ptr<TColumnIndex>> indexes_;  // by field, made on first use
     std::uint64_t structureVersion_ = 0;
     std::uint64_t contentVersion_ = 0;

@@ -49,6 +49,8 @@ public:
 
     // Direct access when the kind is known.
     const std::string* TextPtr() const { return std::get_if<std::string>(&v_); }
+    const std::int64_t* IntegerPtr() const { return std::get_if<std::int64_t>(&v_); }
+    const double* FloatPtr() const { return std::get_if<double>(&v_); }
 
     friend bool operator==(const TValue& a, const TValue& b) { return a.v_ == b.v_; }
 

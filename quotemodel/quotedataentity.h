@@ -621,8 +621,8 @@ private:
     // the table lacks raises the dataset layer's field-not-found error.
     TColumnRef Resolve(const TQuotePropertyDescriptor* d) const;
     const TValue& Cell(const TColumnRef& ref) const;
-    // Puts the table into edit mode for a property write: false (logged) when the
-    // table has no visible row and may not gain one this way.
+    // Whether a property write may go to the table: false (logged) when the table
+    // has no visible row and may not gain one this way.
     bool BeginWrite(const TQuotePropertyDescriptor& d, TDataSet& ds);
     void StoreCell(TDataSet& ds, int column, const TValue& value);
     void MarkChanged();
@@ -641,7 +641,10 @@ private:
     void ApplyFilter(TQuoteTable t, std::initializer_list<TDataSet::TFilterTerm> terms);
     // Runs the life-role cascade for the current life role, as a move to it would.
     void ResetCascadeFromLifeRole();
-    int CurrentNumber(TQuoteTable t, std::string_view column) const;
+    // The key columns the cascade reads.
+    enum class TKeyColumn { SeqNo, LifeAssuredSeqNo, BenefitSeqNo, QuoteClientSeqNo };
+    static constexpr std::size_t kKeyColumnCount = 4;
+    int CurrentNumber(TQuoteTable t, TKeyColumn column) const;
     bool SelectInTable(TQuoteTable t, std::string_view column, const std::string& value);
 
     // Tables, stores and lists (see the field list of the model).
@@ -696,6 +699,7 @@ private:
         int column = -1;
     };
     mutable std::array<TResolvedColumn, kQuotePropertyCount> columns_{};
+    mutable std::array<std::array<TResolvedColumn, kKeyColumnCount>, kQuoteTableCount> keyColumns_{};
     std::string docCodeFolder_;
     std::uint64_t writeGeneration_ = 0;
     std::vector<TQuoteBookmarks> transactionMarks_;  // positions at each open transaction

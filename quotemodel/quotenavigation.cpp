@@ -61,9 +61,28 @@ bool CellNumber(const TValue& v, int& out) {
         out = static_cast<int>(v.AsInteger());
         return true;
     }
-    std::string text = Trim(v.TextPtr() ? *v.TextPtr() : v.AsString());
-    return TryStrToInt(text, out);
+    if (const std::string* t = v.TextPtr()) {
+        // Keys are short runs of digits: read those without a trimmed copy.
+        if (!t->empty() && t->size() <= 9) {
+            int n = 0;
+            std::size_t i = 0;
+            for (; i < t->size(); ++i) {
+                const unsigned d = static_cast<unsigned>(static_cast<unsigned char>((*t)[i])) - '0';
+                if (d > 9) break;
+                n = n * 10 + static_cast<int>(d);
+            }
+            if (i == t->size()) {
+                out = n;
+                return true;
+            }
+        }
+        return TryStrToInt(Trim(*t), out);
+    }
+    return TryStrToInt(Trim(v.AsString()), out);
 }
+
+constexpr std::string_view kKeyColumnNames[] = {"SEQ_NO", "LIFE_ASSURED_SEQ_NO", "BENEFIT_SEQ_NO",
+                                                 "QUOTE_CLIENT_SEQ_NO"};
 
 std::string CellText(const TValue& v) {
     if (v.IsEmptyOrNull()) return {};
@@ -76,11 +95,19 @@ std::string CellText(const TValue& v) {
 // ---------------------------------------------------------------------------------
 // Cascade
 
-int TKDesignerQuoteDataEntity::CurrentNumber(TQuoteTable t, std::string_view column) const {
+int TKDesignerQuoteDataEntity::CurrentNumber(TQuoteTable t, TKeyColumn column) const {
     TDataSet* ds = DataSetOf(t);
     if (!ds || ds->IsEmpty()) return -1;
+    // The column is looked up once per structure of the table, as property columns are.
+    TResolvedColumn& cached = keyColumns_[static_cast<std::size_t>(t)][static_cast<std::size_t>(column)];
+    if (cached.structure != ds->StructureVersion() || cached.column < 0) {
+        const std::string_view name = kKeyColumnNames[static_cast<std::size_t>(column)];
+        const int col = ds->FieldIndex(name);
+        if (col < 0) ds->FieldByName(name);  // raises the dataset layer's field-not-found error
+        cached = {ds->StructureVersion(), col};
+    }
     int n = -1;
-    return CellNumber(ds->FieldByName(column).Value(), n) ? n : -1;
+    return CellNumber(ds->Fields(cached.column).Value(), n) ? n : -1;
 }
 
 void TKDesignerQuoteDataEntity::ApplyFilter(TQuoteTable t, std::initializer_list<TDataSet::TFilterTerm> terms) {
@@ -97,7 +124,7 @@ void TKDesignerQuoteDataEntity::ApplyFilter(TQuoteTable t, std::initializer_list
 void TKDesignerQuoteDataEntity::CascadeFromBenefit(int L, int B) {
     ApplyFilter(TQuoteTable::LinkedBenefits, {{"benefit_seq_no", B}});
     ApplyFilter(TQuoteTable::RiderBenefits, {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}});
-    const int R = CurrentNumber(TQuoteTable::RiderBenefits, "SEQ_NO");
+    const int R = CurrentNumber(TQuoteTable::RiderBenefits, TKeyColumn::SeqNo);
     ApplyFilter(TQuoteTable::BenefitQXValues, {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}});
     ApplyFilter(TQuoteTable::RiderQXValues,
                 {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}, {"RIDER_SEQ_NO", R}});
@@ -105,10 +132,10 @@ void TKDesignerQuoteDataEntity::CascadeFromBenefit(int L, int B) {
 
 void TKDesignerQuoteDataEntity::CascadeFromLife(int L) {
     ApplyFilter(TQuoteTable::Benefits, {{"LIFE_ASSURED_SEQ_NO", L}});
-    const int B = CurrentNumber(TQuoteTable::Benefits, "SEQ_NO");
+    const int B = CurrentNumber(TQuoteTable::Benefits, TKeyColumn::SeqNo);
     ApplyFilter(TQuoteTable::RiderBenefits, {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}});
     ApplyFilter(TQuoteTable::LinkedBenefits, {{"benefit_seq_no", B}});
-    const int R = CurrentNumber(TQuoteTable::RiderBenefits, "SEQ_NO");
+    const int R = CurrentNumber(TQuoteTable::RiderBenefits, TKeyColumn::SeqNo);
     ApplyFilter(TQuoteTable::BenefitQXValues, {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}});
     ApplyFilter(TQuoteTable::RiderQXValues,
                 {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}, {"RIDER_SEQ_NO", R}});
@@ -120,7 +147,7 @@ void TKDesignerQuoteDataEntity::RunCascade(quotetables::TQuoteTableEntity& table
     switch (table.Kind()) {
         case TQuoteTable::LifeRole: {
             TControlsScope controls(*this);
-            const int L = CurrentNumber(TQuoteTable::LifeRole, "QUOTE_CLIENT_SEQ_NO");
+            const int L = CurrentNumber(TQuoteTable::LifeRole, TKeyColumn::QuoteClientSeqNo);
             if (LifeAssureds) {
                 TIgnoreScope quiet(LifeAssureds.get());
                 TMemTable& lives = LifeAssureds->ClientDataSet();
@@ -138,7 +165,7 @@ void TKDesignerQuoteDataEntity::RunCascade(quotetables::TQuoteTableEntity& table
         }
         case TQuoteTable::LifeAssureds: {
             TControlsScope controls(*this);
-            const int L = CurrentNumber(TQuoteTable::LifeAssureds, "SEQ_NO");
+            const int L = CurrentNumber(TQuoteTable::LifeAssureds, TKeyColumn::SeqNo);
             TMemTable& lives = LifeAssureds->ClientDataSet();
             if (LifeRole && lives.RecNo() > 0) {
                 TMemTable& roles = LifeRole->ClientDataSet();
@@ -152,15 +179,15 @@ void TKDesignerQuoteDataEntity::RunCascade(quotetables::TQuoteTableEntity& table
         }
         case TQuoteTable::Benefits: {
             TControlsScope controls(*this);
-            CascadeFromBenefit(CurrentNumber(TQuoteTable::Benefits, "life_assured_seq_no"),
-                               CurrentNumber(TQuoteTable::Benefits, "SEQ_NO"));
+            CascadeFromBenefit(CurrentNumber(TQuoteTable::Benefits, TKeyColumn::LifeAssuredSeqNo),
+                               CurrentNumber(TQuoteTable::Benefits, TKeyColumn::SeqNo));
             break;
         }
         case TQuoteTable::RiderBenefits: {
             TControlsScope controls(*this);
-            const int L = CurrentNumber(TQuoteTable::RiderBenefits, "life_assured_seq_no");
-            const int B = CurrentNumber(TQuoteTable::RiderBenefits, "BENEFIT_SEQ_NO");
-            const int R = CurrentNumber(TQuoteTable::RiderBenefits, "SEQ_NO");
+            const int L = CurrentNumber(TQuoteTable::RiderBenefits, TKeyColumn::LifeAssuredSeqNo);
+            const int B = CurrentNumber(TQuoteTable::RiderBenefits, TKeyColumn::BenefitSeqNo);
+            const int R = CurrentNumber(TQuoteTable::RiderBenefits, TKeyColumn::SeqNo);
             ApplyFilter(TQuoteTable::RiderQXValues,
                         {{"LIFE_ASSURED_SEQ_NO", L}, {"BENEFIT_SEQ_NO", B}, {"RIDER_SEQ_NO", R}});
             break;

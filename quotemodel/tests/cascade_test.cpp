@@ -274,3 +274,40 @@ TEST_F(CascadeTest, BookmarksOfEmptyTablesHoldZero) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// A benefit's key text is read as a whole number once trimmed; its riders are those
+// whose keys read as the same number. A key that is no number selects no riders.
+TEST(CascadeKeys, KeyTextsSelectTheRidersOfTheSameNumber) {
+    struct Case {
+        const char* benefitSeq;
+        const char* riderBenefitSeq;
+        int riders;
+    } cases[] = {
+        {"2", "2", 1}, {" 2", "2", 1}, {"02", "2", 1}, {"2", "02", 1}, {"2 ", " 2", 1},
+        {"2", "3", 0}, {"2x", "2", 0}, {"2x", "2x", 0}, {"123456789", "123456789", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.benefitSeq + "' / '" + c.riderBenefitSeq + "'");
+        TQuoteTestEnvironment env;
+        TKDesignerQuoteDataEntity q;
+        q.InitializeDAO("");
+        testing::AppendQuoteRow(q, TQuoteTable::LifeAssureds, {{"seq_no", "1"}});
+        testing::AppendQuoteRow(q, TQuoteTable::LifeRole, {{"QUOTE_CLIENT_SEQ_NO", "1"}});
+        testing::AppendQuoteRow(q, TQuoteTable::Benefits, {{"life_assured_seq_no", "1"}, {"seq_no", "1"}});
+        testing::AppendQuoteRow(q, TQuoteTable::Benefits, {{"life_assured_seq_no", "1"}, {"seq_no", c.benefitSeq}});
+        testing::AppendQuoteRow(q, TQuoteTable::RiderBenefits,
+                                {{"life_assured_seq_no", "1"}, {"benefit_seq_no", "1"}, {"seq_no", "1"}});
+        testing::AppendQuoteRow(q, TQuoteTable::RiderBenefits,
+                                {{"life_assured_seq_no", "1"}, {"benefit_seq_no", c.riderBenefitSeq}, {"seq_no", "2"}});
+        TMemTable& benefits = q.Table(TQuoteTable::Benefits)->ClientDataSet();
+        benefits.SetRecNo(1);
+        benefits.SetRecNo(2);
+        EXPECT_EQ(q.Table(TQuoteTable::RiderBenefits)->ClientDataSet().RecordCount(), c.riders);
+    }
+}
+
+}  // namespace
+}  // namespace vx

@@ -253,6 +253,49 @@ TEST_F(LifecycleTest, ALoadedTableWithItsOwnColumnOrderIsReadByName) {
     EXPECT_EQ(q.Table(TQuoteTable::Benefits)->ClientDataSet().FieldByName("insured_amount").AsFloat(), 300000.0);
 }
 
+// The cascade reads its key columns by name as well: with the benefits' columns in
+// another order, each benefit still shows its own riders.
+TEST_F(LifecycleTest, TheCascadeFindsItsKeysInATableWithItsOwnColumnOrder) {
+    const std::string file = WriteQuoteFile(env_.Dir().File("reordered.ini"), "");
+    env_.QuoteFileStore.TableLoader = [](const std::string&, TKDesignerQuoteDataEntity& q) {
+        for (TQuoteTable t : {TQuoteTable::Benefits, TQuoteTable::RiderBenefits}) {
+            TMemTable& table = q.Table(t)->ClientDataSet();
+            std::vector<TFieldDef> defs(table.FieldDefs().rbegin(), table.FieldDefs().rend());
+            table.Close();
+            table.SetFieldDefs(defs);
+            table.CreateDataSet();
+        }
+        testing::AppendQuoteRow(q, TQuoteTable::LifeAssureds, {{"seq_no", "1"}});
+        testing::AppendQuoteRow(q, TQuoteTable::LifeRole, {{"QUOTE_CLIENT_SEQ_NO", "1"}});
+        for (const char* b : {"1", "2"}) {
+            testing::AppendQuoteRow(q, TQuoteTable::Benefits, {{"life_assured_seq_no", "1"}, {"seq_no", b}});
+            testing::AppendQuoteRow(q, TQuoteTable::RiderBenefits, {{"life_assured_seq_no", "1"},
+                                                                    {"benefit_seq_no", b},
+                                                                    {"seq_no", "1"},
+                                                                    {"description", std::string("R") + b}});
+        }
+    };
+    TKDesignerQuoteDataEntity q;
+    q.InitializeDAO("");  // the key columns are first found in the database's order
+    testing::AppendQuoteRow(q, TQuoteTable::LifeAssureds, {{"seq_no", "1"}});
+    testing::AppendQuoteRow(q, TQuoteTable::LifeRole, {{"QUOTE_CLIENT_SEQ_NO", "1"}});
+    for (const char* b : {"1", "2"}) {
+        testing::AppendQuoteRow(q, TQuoteTable::Benefits, {{"life_assured_seq_no", "1"}, {"seq_no", b}});
+        testing::AppendQuoteRow(q, TQuoteTable::RiderBenefits,
+                                {{"life_assured_seq_no", "1"}, {"benefit_seq_no", b}, {"seq_no", "1"}});
+    }
+    ASSERT_TRUE(q.SelectBenefitOnLife("1", "1"));
+    ASSERT_TRUE(q.SelectBenefitOnLife("1", "2"));
+    q.InitializeDAO(file);
+    TMemTable& benefits = q.Table(TQuoteTable::Benefits)->ClientDataSet();
+    for (const char* b : {"2", "1", "2"}) {
+        ASSERT_TRUE(q.SelectBenefitOnLife("1", b)) << b;
+        EXPECT_EQ(q.Table(TQuoteTable::RiderBenefits)->ClientDataSet().RecordCount(), 1) << b;
+        EXPECT_EQ(q.RiderBenefitDescription(), std::string("R") + b);
+    }
+    EXPECT_EQ(benefits.RecordCount(), 2);
+}
+
 TEST_F(LifecycleTest, AFailingLoadPropagates) {
     const std::string file = WriteQuoteFile(env_.Dir().File("bad.ini"), "");
     env_.QuoteFileStore.TableLoader = [](const std::string&, TKDesignerQuoteDataEntity&) {
