@@ -1,5 +1,6 @@
 #include "foundation/binding.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -14,10 +15,17 @@ using TRecPtr = std::shared_ptr<const TBindRec>;
 struct TBindingList {
     std::mutex lock;
     std::vector<TRecPtr> items;  // in the order added
+    // The number of items, readable without the lock: a change announced while
+    // nothing is bound (the quote model's every write without a screen) takes no lock.
+    std::atomic<std::size_t> count{0};
 
+    // Caller holds the lock, after every change of items.
+    void Counted() { count.store(items.size(), std::memory_order_release); }
+    bool Empty() const { return count.load(std::memory_order_acquire) == 0; }
     // Drops bindings whose target has been freed. Caller holds the lock.
     void PruneExpired() {
         std::erase_if(items, [](const TRecPtr& r) { return r->BindObject.expired(); });
+        Counted();
     }
 };
 
@@ -57,6 +65,7 @@ void TBoundObject::Bind(const std::string& AProperty, const std::shared_ptr<IPro
         rec->BindIdentity = ABindToObject.get();
         rec->BindProperty = ABindToProperty;
         l.items.push_back(std::move(rec));
+        l.Counted();
     }
     NotifyPropertyChanged(AProperty);
 }
@@ -69,19 +78,23 @@ void TBoundObject::UnBind(const std::string& AProperty, const IPropertyAccess* A
         return r->SrcObject == this && r->BindIdentity == ABindToObject && !r->BindObject.expired() &&
                r->SrcProperty == AProperty && r->BindProperty == ABindToProperty;
     });
+    l.Counted();
 }
 
 void TBoundObject::ClearBindings() {
     TBindingList& l = List();
+    if (l.Empty()) return;
     std::lock_guard<std::mutex> g(l.lock);
     std::erase_if(l.items, [&](const TRecPtr& r) { return r->SrcObject == this; });
+    l.Counted();
 }
 
 void TBoundObject::NotifyPropertyChanged(std::string_view PropName) {
     if (FIgnoreNotify) return;
+    TBindingList& l = List();
+    if (l.Empty()) return;
     std::vector<TRecPtr> matches;
     {
-        TBindingList& l = List();
         std::lock_guard<std::mutex> g(l.lock);
         for (const TRecPtr& r : l.items)
             if (r->SrcObject == this && r->SrcProperty == PropName) matches.push_back(r);

@@ -57,7 +57,10 @@ std::int32_t ReadInt32(const TValue& v, bool* empty = nullptr) {
     return static_cast<std::int32_t>(n);
 }
 
-double ReadFloat(const TValue& v) { return v.IsEmptyOrNull() ? 0.0 : v.AsFloat(); }
+double ReadFloat(const TValue& v) {
+    if (const double* d = v.FloatPtr()) return *d;
+    return v.IsEmptyOrNull() ? 0.0 : v.AsFloat();
+}
 TDateTime ReadDateTime(const TValue& v) { return v.IsEmptyOrNull() ? 0.0 : v.AsDateTime(); }
 std::int16_t ReadInt16(const TValue& v) {
     return v.IsEmptyOrNull() ? 0 : static_cast<std::int16_t>(v.AsInteger());
@@ -104,19 +107,12 @@ bool TKDesignerQuoteDataEntity::BeginWrite(const TQuotePropertyDescriptor& d, TD
                           {d.Name, d.DatasetName()}));
         return false;
     }
-    ds.Edit();
     return true;
 }
 
 void TKDesignerQuoteDataEntity::StoreCell(TDataSet& ds, int column, const TValue& value) {
     const int visible = ds.RecordCount();
-    try {
-        ds.Fields(column).SetValue(value);
-        ds.Post();
-    } catch (...) {
-        ds.Cancel();
-        throw;
-    }
+    ds.PostCell(column, value);
     // A write to a column of the filter (a benefit given to another life) takes the
     // row out of view: the table then stands on another row, or none, without a row
     // change, and the tables below would go on showing the old row's riders and qx
@@ -299,7 +295,6 @@ void TKDesignerQuoteDataEntity::WritePolicyConforming(const std::string& value) 
     const TQuotePropertyDescriptor* d = FindQuoteProperty(TQuoteProp::PolicyConforming);
     TColumnRef r = Resolve(d);
     if (!r.ds) return;
-    r.ds->Edit();
     StoreCell(*r.ds, r.column, TValue(CountryState().CurrentCountry == 1 ? std::string("No") : value));
     ++writeGeneration_;
     NotifyPropertyChanged("PolicyConforming");
