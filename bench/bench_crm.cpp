@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -115,7 +116,12 @@ void BM_SaveClient(benchmark::State& state) {
     long n = 0;
     for (auto _ : state) {
         u.SetCellNumber("082 555 " + std::to_string(1000 + (++n % 9000)));
-        if (!u.Save()) state.SkipWithError("save failed");
+        try {
+            u.Save();
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
     }
 }
 BENCHMARK(BM_SaveClient)->Arg(10000)->Unit(benchmark::kMicrosecond);

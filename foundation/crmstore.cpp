@@ -501,7 +501,7 @@ std::int64_t TCRMUser::GetNewCRMID() {
 std::int64_t TCRMUser::NewCRMUser() {
     std::unique_ptr<TCRMUser> user = CreateNewUser();
     user->changed_ = true;
-    if (!user->Save()) return -1;
+    user->Save();
     return user->CRMID();
 }
 

@@ -254,17 +254,17 @@ std::string TCRMUser::UserDescription() {
     return Format("%s %s %s (%s)", {TitleIDToStr(Title()), Firstname(), Surname(), date});
 }
 
-bool TCRMUser::Save(std::string* error) {
+void TCRMUser::Save() {
+    auto log = [](const std::string& why) { LogMessage("Exception(TCRMUser.UpdateUserToDB) " + why); };
     auto fail = [&](const std::string& why) {
-        LogMessage("Exception(TCRMUser.UpdateUserToDB) " + why);
-        if (error) *error = why;
-        return false;
+        log(why);
+        throw EDatabaseError(why);
     };
-    if (!changed_) return true;
-    if (guid_.empty()) return fail("The client has no GUID.");
+    if (!changed_) return;
+    if (guid_.empty()) fail("The client has no GUID.");
     TSQLiteConnection* c = CRMStoreConnection();
-    if (!c) return fail("Database not connected.");
-    if (cache_.empty() && !LoadCachedValues()) return fail("The client's row could not be read.");
+    if (!c) fail("Database not connected.");
+    if (cache_.empty() && !LoadCachedValues()) fail("The client's row could not be read.");
     try {
         TCRMTransaction tx(*c);
         std::vector<std::pair<std::string, TValue>> values;
@@ -305,9 +305,9 @@ bool TCRMUser::Save(std::string* error) {
         if (std::string* t = FindCachedForWrite("CRMID")) *t = IntToStr(id);
         if (std::string* t = FindCachedForWrite("GUID")) *t = guid_;
         changed_ = false;
-        return true;
     } catch (const std::exception& e) {
-        return fail(e.what());
+        log(e.what());
+        throw;
     }
 }
 

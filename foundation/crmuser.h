@@ -155,11 +155,11 @@ public:
 
     // Writes the row when the client is changed: an existing row of its GUID is
     // updated, else a row is inserted (its number taken inside the insert when the
-    // client's is missing or taken, and the client then carries the new one). True
-    // when there was nothing to write or the row was written; false with the reason
-    // in error otherwise (no GUID, or a database error), and the client stays changed.
-    bool Save(std::string* error = nullptr);
-    bool UpdateUserToDB() { return Save(); }
+    // client's is missing or taken, and the client then carries the new one). A row
+    // that cannot be written (no GUID, no store, a database error) is logged and
+    // raises, and the client stays changed.
+    void Save();
+    void UpdateUserToDB() { Save(); }
 
     // ---- The store ----
 
@@ -179,8 +179,8 @@ public:
     static void SaveINIStore();
 
     static std::int64_t GetNewCRMID();
-    // Inserts an empty client with the next number and a new GUID; its number, or -1
-    // when the insert failed.
+    // Inserts an empty client with the next number and a new GUID and answers its
+    // number; raises when the insert failed.
     static std::int64_t NewCRMUser();
     static std::string GetCRMGUID(std::int64_t crmId);
     static bool DeleteCRMUser(std::int64_t crmId);

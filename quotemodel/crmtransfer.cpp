@@ -136,7 +136,7 @@ bool PopulateLumoraDataEntityFromUserDB(std::int64_t crmId, TDataSet& dataSet, s
     return true;
 }
 
-bool PopulateUserDBFromLumoraDataEntity(std::int64_t crmId, TDataSet& dataSet, std::string* error) {
+bool PopulateUserDBFromLumoraDataEntity(std::int64_t crmId, TDataSet& dataSet) {
     TCRMUser user;
     OpenClient(user, crmId);
     for (const CRMAttribute& a : kCRMAttributes) {
@@ -169,7 +169,8 @@ bool PopulateUserDBFromLumoraDataEntity(std::int64_t crmId, TDataSet& dataSet, s
             // A value that does not convert leaves the property as it was.
         }
     }
-    return user.Save(error);
+    user.Save();
+    return true;
 }
 
 void GetCRMAndLumoraDataEntityChanges(std::int64_t crmId, TDataSet& dataSet, TStringList* changeLog) {

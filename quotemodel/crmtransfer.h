@@ -21,9 +21,9 @@ bool PopulateLumoraDataEntityFromUserDB(std::int64_t crmId, TDataSet& dataSet, s
                                         TStringList* changeLog, bool onlyRecordChanges);
 
 // Copies the current row into the client and saves it when anything changed. A NULL,
-// or a value that does not convert, leaves the property as it was. False, with the
-// reason in error, when the save failed.
-bool PopulateUserDBFromLumoraDataEntity(std::int64_t crmId, TDataSet& dataSet, std::string* error = nullptr);
+// or a value that does not convert, leaves the property as it was. True; a save that
+// fails raises (TCRMUser::Save).
+bool PopulateUserDBFromLumoraDataEntity(std::int64_t crmId, TDataSet& dataSet);
 
 // Adds to changeLog the columns whose value in the current row differs from the
 // client's, for every paired property (legal-entity-only ones too).

@@ -50,7 +50,7 @@ TEST_P(CRMMountTest, PlainOnlyWhenTheFileBeginsWithSQLite) {
     TCRMUser::PrepareCRMDatabase();
     std::unique_ptr<TCRMUser> u = TCRMUser::CreateNewUser();
     u->SetSurname("Mokoena-Private-Name");
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     // While mounted, the name may sit in the write-ahead log only.
     const std::string wal = ReadAllBytes(Folders().sCRMDBPath + "-wal");
     EXPECT_FALSE(wal.empty());
@@ -90,7 +90,7 @@ TEST_F(CRMStoreTest, FinalizeForgetsTheEngineAndIsAlwaysTrue) {
     EXPECT_EQ(TCRMUser::GetCRMDBObject(), nullptr);
     EXPECT_FALSE(TCRMUser::DoesCRMTableExists());
     EXPECT_FALSE(TCRMUser::HasCRMDBBeenConverted());
-    EXPECT_EQ(TCRMUser::NewCRMUser(), -1);
+    EXPECT_THROW(TCRMUser::NewCRMUser(), Exception);
 }
 
 // ---------------------------------------------------------------------------------
@@ -310,7 +310,11 @@ TEST_F(CRMStoreTest, TwoEnginesAddingClientsAtOnceGetDistinctNumbers) {
         }
     });
     for (int i = 0; i < kEach; ++i) {
-        if (TCRMUser::NewCRMUser() < 0) ++failures;
+        try {
+            TCRMUser::NewCRMUser();
+        } catch (...) {
+            ++failures;
+        }
     }
     theirs.join();
     EXPECT_EQ(failures.load(), 0);
@@ -389,7 +393,7 @@ TEST_F(CRMSearchTest, LegalEntityByNameAndRegistrationNumberIgnoringCase) {
     u->SetIsLegalEntity(true);
     u->SetLegalEntityName("Ébène Trust");
     u->SetLegalEntityRegNumber("IT123/2001");
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     EXPECT_EQ(TCRMUser::DoesCRMLegalEntityExists("ÉBÈNE TRUST", "it123/2001"), TCRMIDArray{u->CRMID()});
     EXPECT_EQ(TCRMUser::DoesCRMLegalEntityExists("Ébène Trust", "IT123/2002"), TCRMIDArray{});
     EXPECT_EQ(TCRMUser::DoesCRMLegalEntityExists("Other", "IT123/2001"), TCRMIDArray{});
@@ -445,12 +449,12 @@ TEST_F(CRMStoreTest, DescriptionWithAndWithoutGender) {
     u->SetFirstname("Johan");
     u->SetSurname("Smit");
     u->SetDateOfBirth(EncodeDate(1980, 5, 17));
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     const std::int64_t noGender = TCRMUser::NewCRMUser();
     std::unique_ptr<TCRMUser> f = TCRMUser::CreateNewUser();
     f->SetGender('F');
     f->SetSurname("Botha");
-    ASSERT_TRUE(f->Save());
+    ASSERT_NO_THROW(f->Save());
 
     struct Case {
         std::int64_t id;

@@ -63,7 +63,7 @@ protected:
         u->SetSurname(surname);
         u->SetDateOfBirth(dob);
         u->SetID(id);
-        EXPECT_TRUE(u->Save());
+        EXPECT_NO_THROW(u->Save());
         return u->CRMID();
     }
 

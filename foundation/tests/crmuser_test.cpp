@@ -69,7 +69,7 @@ TEST_F(CRMUserTest, PropertyRules) {
     u->SetSurname("  van der Merwe  ");
     EXPECT_EQ(u->Surname(), "van der Merwe");
     EXPECT_TRUE(u->Changed());
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     u->SetSurname("van der Merwe ");
     EXPECT_FALSE(u->Changed()) << "an equal value is no change";
 
@@ -91,7 +91,7 @@ TEST_F(CRMUserTest, PropertyRules) {
     EXPECT_EQ(u->Title(), -1);
     EXPECT_EQ(u->MonthlyIncome(), 0);
     EXPECT_EQ(u->DateOfBirth(), 0);
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     Store().ExecSQL("UPDATE CRM SET Title = 'Mister', Weight = 'heavy'");
     std::unique_ptr<TCRMUser> r = Reload(*u);
     EXPECT_EQ(r->Title(), -1);
@@ -110,7 +110,7 @@ TEST_F(CRMUserTest, EveryKindRoundTripsThroughTheStore) {
     u->SetIsLegalEntity(true);
     u->SetKSTIDriver(0);
     u->SetEMail("zanele@example.com");
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     std::unique_ptr<TCRMUser> r = Reload(*u);
     EXPECT_EQ(r->Title(), 2);
     EXPECT_EQ(r->Firstname(), "Zanele");
@@ -166,7 +166,7 @@ TEST_F(CRMUserTest, ANewClientDroppedAtOnceWritesNoRow) {
     EXPECT_EQ(Scalar("select count(*) from CRM"), "0");
     std::unique_ptr<TCRMUser> u = TCRMUser::CreateNewUser();
     u->SetCellNumber("082 555 1234");
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     EXPECT_FALSE(u->Changed());
     EXPECT_EQ(Scalar("select CRMID || GUID || CellNumber from CRM"),
               std::to_string(u->CRMID()) + u->GUID() + "082 555 1234");
@@ -176,38 +176,42 @@ TEST_F(CRMUserTest, ANewClientDroppedAtOnceWritesNoRow) {
 TEST_F(CRMUserTest, AnEmptyBirthDateIsStoredAsNull) {
     std::unique_ptr<TCRMUser> u = TCRMUser::CreateNewUser();
     u->SetSurname("Nel");
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     EXPECT_EQ(Scalar("select quote(DateOfBirth) from CRM"), "NULL");
     u->SetDateOfBirth(EncodeDate(2001, 2, 3));
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     EXPECT_EQ(Scalar("select quote(DateOfBirth) from CRM"), "36925");
     u->SetDateOfBirth(0);
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     EXPECT_EQ(Scalar("select quote(DateOfBirth) from CRM"), "NULL");
 }
 
 TEST_F(CRMUserTest, AFailedSaveIsReportedAndTheClientStaysChanged) {
     std::unique_ptr<TCRMUser> u = TCRMUser::CreateNewUser();
     u->SetSurname("Before");
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     Store().ExecSQL("CREATE TRIGGER refuse BEFORE UPDATE ON CRM BEGIN SELECT RAISE(ABORT, 'store refused'); END;");
     u->SetSurname("After");
-    std::string error;
-    EXPECT_FALSE(u->Save(&error));
-    EXPECT_EQ(error, "store refused");
+    try {
+        u->Save();
+        ADD_FAILURE() << "a refused write raises";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "store refused");
+    }
     EXPECT_TRUE(u->Changed());
     EXPECT_EQ(Scalar("select Surname from CRM"), "Before");
     EXPECT_NE(LogText().find("Exception(TCRMUser.UpdateUserToDB) store refused"), std::string::npos);
     Store().ExecSQL("DROP TRIGGER refuse");
-    EXPECT_TRUE(u->Save());
+    EXPECT_NO_THROW(u->Save());
     EXPECT_FALSE(u->Changed());
     EXPECT_EQ(Scalar("select Surname from CRM"), "After");
 
     // A client without a GUID cannot be written: that is a failure too.
     TCRMUser nameless;
     nameless.SetSurname("Nobody");
-    EXPECT_FALSE(nameless.Save(&error));
+    EXPECT_THROW(nameless.Save(), Exception);
     EXPECT_TRUE(nameless.Changed());
+    EXPECT_NE(LogText().find("Exception(TCRMUser.UpdateUserToDB) The client has no GUID."), std::string::npos);
     // Dropping a changed client says so in the log.
 }
 
@@ -223,10 +227,10 @@ TEST_F(CRMUserTest, DroppingUnsavedChangesIsLogged) {
 TEST_F(CRMUserTest, ChangingNumberOrGuidReadsTheOtherRow) {
     std::unique_ptr<TCRMUser> a = TCRMUser::CreateNewUser();
     a->SetSurname("Alpha");
-    ASSERT_TRUE(a->Save());
+    ASSERT_NO_THROW(a->Save());
     std::unique_ptr<TCRMUser> b = TCRMUser::CreateNewUser();
     b->SetSurname("Beta");
-    ASSERT_TRUE(b->Save());
+    ASSERT_NO_THROW(b->Save());
 
     TCRMUser u;
     u.SetCRMID(a->CRMID());
@@ -248,12 +252,12 @@ TEST_F(CRMUserTest, ANumberTakenMeanwhileIsReplacedAtTheInsert) {
     // Another process adds client 1 before this one is saved.
     Store().ExecSQL("INSERT INTO CRM (CRMID, GUID, Surname) VALUES (1, '{THEIRS}', 'Theirs')");
     u->SetSurname("Ours");
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     EXPECT_EQ(u->CRMID(), 2);
     EXPECT_EQ(Scalar("select group_concat(CRMID || Surname) from (select * from CRM order by CRMID)"), "1Theirs,2Ours");
     // Saved again, it stays in its row.
     u->SetSurname("Ours again");
-    ASSERT_TRUE(u->Save());
+    ASSERT_NO_THROW(u->Save());
     EXPECT_EQ(Scalar("select group_concat(CRMID || Surname) from (select * from CRM order by CRMID)"),
               "1Theirs,2Ours again");
 }
@@ -263,7 +267,7 @@ TEST_F(CRMUserTest, ARowFoundByGuidKeepsItsNumberWhenTheClientHasNone) {
     TCRMUser u;
     u.SetGUID("{G17}");
     u.SetSurname("New");
-    ASSERT_TRUE(u.Save());
+    ASSERT_NO_THROW(u.Save());
     EXPECT_EQ(u.CRMID(), 17);
     EXPECT_EQ(Scalar("select CRMID || Surname from CRM"), "17New");
 }

@@ -37,7 +37,7 @@ protected:
         // Legal-entity values kept on a person are not copied for a person.
         u->SetLegalEntityTradingName("Smit Trading");
         u->SetLegalEntityRegNumber("REG-NOT-COPIED");
-        EXPECT_TRUE(u->Save());
+        EXPECT_NO_THROW(u->Save());
         return u->CRMID();
     }
     std::int64_t AddLegalEntity(std::int64_t wantedId) {
@@ -48,7 +48,7 @@ protected:
         u->SetLegalEntityRegNumber("IT1/2000");
         u->SetLegalEntityTradingName("Acme");
         u->SetLegalEntityContactPerson("Jane Dube");
-        EXPECT_TRUE(u->Save());
+        EXPECT_NO_THROW(u->Save());
         return u->CRMID();
     }
     void AppendRow(std::int64_t crmId, const std::string& firstName) {
@@ -170,8 +170,7 @@ TEST_F(CRMTransferTest, TheCurrentRowIsSavedIntoTheClient) {
     lives_.FieldByName("GENDER").SetAsString("Female");
     lives_.FieldByName("DATE_OF_BIRTH").SetAsDateTime(EncodeDate(1981, 1, 1));
     lives_.Post();
-    std::string error;
-    ASSERT_TRUE(PopulateUserDBFromLumoraDataEntity(id, lives_, &error)) << error;
+    ASSERT_TRUE(PopulateUserDBFromLumoraDataEntity(id, lives_));
 
     TCRMUser u;
     u.SetCRMID(id);
@@ -197,9 +196,12 @@ TEST_F(CRMTransferTest, SavingIntoTheClientReportsAFailedSave) {
     lives_.Edit();
     lives_.FieldByName("SURNAME").SetAsString("Smith");
     lives_.Post();
-    std::string error;
-    EXPECT_FALSE(PopulateUserDBFromLumoraDataEntity(id, lives_, &error));
-    EXPECT_EQ(error, "refused");
+    try {
+        PopulateUserDBFromLumoraDataEntity(id, lives_);
+        ADD_FAILURE() << "a refused save raises";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "refused");
+    }
 }
 
 }  // namespace
