@@ -12,6 +12,7 @@
 #include "foundation/dialogservice.h"
 #include "foundation/messages.h"
 #include "productmodel/access/testing/pmtesting.h"
+#include "productmodel/definitions/keptvalues.h"
 #include "testsupport/testsupport.h"
 
 namespace vx::engine {
@@ -282,6 +283,52 @@ TEST_F(PremiumsTest, InvestmentMainWithAWaiver) {
     EXPECT_DOUBLE_EQ(b_[2].TotBnfPrm, 14.95);  // 11.96 + 2.99
     EXPECT_DOUBLE_EQ(b_[1].TotBnfPrm, 985.05);
     EXPECT_DOUBLE_EQ(total, 1000);
+}
+
+// The same term cover through the product model's own rows (the hand-check rates of the
+// sample line, for a package-8 variant of WDLS that the test adds) and the commuted
+// risk rate worked out from them.
+TEST(PremiumsLookupTest, TermCoverByHandThroughTheProductModel) {
+    vx::testing::TTempDir temp;
+    vx::testing::TProductModelTestEnvironment pm{temp.File("pm"), vx::testing::TPMContent::SampleProductLine};
+    ForgetKeptProductValues();
+    // Its product row: package 8, every sequence column 800 + its column number.
+    static const char* const kSequenceColumns[] = {
+        "prdagersq", "prdcovrsq", "prdgrowsq", "prdcgrseq", "prdppaysq", "prdcrolsq", "prdwtgpsq", "prdedscsq",
+        "prdpytmsq", "prdsuvseq", "prdprdrid", "prdridrid", "prdprdprd", "prdichseq", "prdincdsq", "prdmlsseq",
+        "prdprofsq", "prdcomlsq", "prdstdusq", "prduwexsq", "prdclexsq", "prdcontsq", "prdlapssq", "prdfixpsq",
+        "prddichsq", "prdsplfsq", "prdbasdsq", "prdaiddsq", "prdphbosq", "prdfupseq", "prdtrpseq", "prdacclsq",
+        "prdbdfseq", "prdincrsq", "prdloarsq", "prdlodseq", "prdipfseq", "prdtrvdsq", "prdaccdsq", "prdmardsq",
+        "prdadissq", "prdmxdisq", "prdodlseq", "prdfcopsq", "prdgenasq", "prdqxadsq", "prdsmkasq", "prdpintsq",
+        "prdguarsq", "prdfixfsq", "prdvarfsq", "prdadmfsq", "prdocvrsq", "prdfpsseq", "prdropseq"};
+    vx::testing::TProductRow row("WDLS");
+    row.Set("prdpkgcde", TValue(8)).Set("prdbnfopt", TValue("P")).Set("prdguaind", TValue("N"))
+        .Set("prddafprc", TValue(0.0)).Set("prddafbld", TValue(0.0)).Set("prdsfeeru", TValue(0.0));
+    for (int c = 1; c <= 55; ++c) row.Set(kSequenceColumns[c - 1], TValue(800 + c));
+    row.Insert(pm);
+    TBenefitArray b(2);
+    b[1] = Element("WDLS", "TR", 1, 1000000, 0);
+    b[1].PackageCode = 8;
+    b[1].GuaranteedOption = "N";
+    TLifeAssuredArray lives(2);
+    lives[1].ID = 1;
+    lives[1].ANB = 40;
+    lives[1].Gender = "M";
+    lives[1].SmokerStatus = "N";
+    lives[1].IncomeIndex = 50;
+    TPremiumRequest rq;
+    rq.CalcDate = EncodeDate(2021, 9, 1);
+    double total = 0;
+    CalcPremiums(rq, total, b, lives);
+    EXPECT_DOUBLE_EQ(b[1].CRRLoad, 1.68128);
+    EXPECT_DOUBLE_EQ(b[1].Rate, 2.104);
+    EXPECT_DOUBLE_EQ(b[1].RiskPrm, 210.40);
+    EXPECT_DOUBLE_EQ(b[1].PrmFee, 9.21);
+    EXPECT_DOUBLE_EQ(b[1].SffTOT, 0.2);
+    EXPECT_DOUBLE_EQ(b[1].ComPrm, 54.90);
+    EXPECT_DOUBLE_EQ(b[1].TotBnfPrm, 274.51);
+    EXPECT_DOUBLE_EQ(total, 274.51);
+    ForgetKeptProductValues();
 }
 
 }  // namespace

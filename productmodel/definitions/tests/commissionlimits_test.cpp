@@ -108,6 +108,7 @@ TEST_F(CommissionLimitsTest, MoneySourcesOfRetirementAnnuitiesInCodeOrder) {
 }
 
 TEST_F(CommissionLimitsTest, TheQuoteModelsServiceAnswersWithTheseRules) {
+    pm_.Exec("delete from fpdgencdpf where gcdcdetyp = 'UFCO'");
     pm_.Exec("insert into fpdgencdpf (gcdsource, gcdcdetyp, gcdgencde, gcdgvalue, gcdrtedte) values "
              "('DSN', 'UFCO', 'UFCO', 35, '2021-09-01')");
     pm_.Exec("insert into fsffeetdpf (sdffeecde, sdffeeper, sdffeedsc) values ('COMRSP1', 3.5, 'Own')");
