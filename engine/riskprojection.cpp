@@ -109,3 +109,47 @@ TTrackCashValues TrackCashValues(double RH, double EH, double CH, double RL, dou
 }
 
 }  // namespace vx::engine
+
+#include "engine/commission.h"
+
+namespace vx::engine {
+
+namespace {
+
+bool IsRemainingCoverType(std::string_view t) {
+    static constexpr std::string_view kTypes[] = {"TR", "TF", "GV", "GT", "GB", "LD", "GS", "HT", "PH",
+                                                  "HF", "DT", "DF", "RR", "DW", "WD", "LT", "LF", "EP",
+                                                  "LI", "WR", "IL", "IE", "GP", "ST", "SR", "SA"};
+    for (std::string_view k : kTypes)
+        if (k == t) return true;
+    return false;
+}
+
+std::int32_t UnheldCommissionTerm(std::string_view t, std::string_view main, std::int32_t CoverTerm,
+                                  std::int32_t OutTerm, std::int32_t CommissionTerm, std::int32_t anb,
+                                  std::int32_t anb2, std::int32_t Yr) {
+    if (IsRemainingCoverType(t)) return CoverTerm - Yr;
+    if (IsFuneralType(t)) {
+        if (main == "WDFB") return std::max(std::min(75 - anb + Yr, 10), 0);
+        if (main == "WDEF") return std::min(CoverTerm, 10);
+        if (main == "TDCH") return CoverTerm;
+        return CommissionTerm;
+    }
+    if (t == "UA") return CommissionDiscountTerm(CoverTerm, anb, "UA");
+    if (IsWholeLifeTermType(t)) {
+        if (IsSecondDeathCode(main)) return std::max(75 - std::min(anb + Yr, anb2 + Yr), 10);
+        return std::max(75 - (anb + Yr), 10);
+    }
+    return OutTerm;
+}
+
+}  // namespace
+
+std::int32_t ProjectedCommissionTerm(std::string_view BnfType, std::string_view MainTableCode,
+                                     std::int32_t CoverTerm, std::int32_t OutTerm, std::int32_t CommissionTerm,
+                                     std::int32_t ANB, std::int32_t ANB2, std::int32_t Yr) {
+    return std::min(UnheldCommissionTerm(BnfType, MainTableCode, CoverTerm, OutTerm, CommissionTerm, ANB, ANB2, Yr),
+                    27);
+}
+
+}  // namespace vx::engine

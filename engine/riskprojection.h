@@ -63,3 +63,14 @@ TTrackCashValues TrackCashValues(double RH, double EH, double CH, double RL, dou
                                  bool CashValues);
 
 }  // namespace vx::engine
+
+namespace vx::engine {
+
+// The commission term of a benefit after Yr repriced years (at most 27), by its own
+// term type; ANB and ANB2 are its lives' ages next birthday, MainTableCode the main
+// benefit's table code.
+std::int32_t ProjectedCommissionTerm(std::string_view BnfType, std::string_view MainTableCode,
+                                     std::int32_t CoverTerm, std::int32_t OutTerm, std::int32_t CommissionTerm,
+                                     std::int32_t ANB, std::int32_t ANB2, std::int32_t Yr);
+
+}  // namespace vx::engine

@@ -156,5 +156,27 @@ TEST(RiskProjectionTest, PenaltyAndCashValues) {
     EXPECT_EQ(v.CashHigh, 0);
 }
 
+TEST(RiskProjectionTest, CommissionTermAfterRepricedYears) {
+    struct TCase {
+        const char* Type;
+        const char* Main;
+        std::int32_t CoverTerm, OutTerm, CommissionTerm, ANB, ANB2, Yr, Term;
+    } cases[] = {
+        {"TR", "WDTR", 30, 0, 0, 40, 0, 5, 25},   {"SA", "WDTR", 40, 0, 0, 40, 0, 5, 27},  // held to 27
+        {"FB", "WDFB", 30, 0, 0, 70, 0, 2, 7},    {"FB", "WDFB", 30, 0, 0, 80, 0, 1, 0},
+        {"FB", "WDFB", 30, 0, 0, 40, 0, 1, 10},   {"FC", "WDEF", 8, 0, 0, 40, 0, 1, 8},
+        {"FC", "WDEF", 20, 0, 0, 40, 0, 1, 10},   {"FE", "TDCH", 20, 0, 0, 40, 0, 1, 20},
+        {"FE", "TDCH", 30, 0, 0, 40, 0, 1, 27},   {"FC", "WDLS", 20, 0, 13, 40, 0, 1, 13},
+        {"UA", "RFTA", 30, 0, 0, 40, 0, 1, 25},   {"UA", "RFTA", 30, 0, 0, 60, 0, 1, 10},
+        {"HL", "WDLS", 30, 0, 0, 50, 0, 3, 22},   {"HL", "WDLS", 30, 0, 0, 70, 0, 3, 10},
+        {"HL", "WDLS", 30, 0, 0, 30, 0, 0, 27},   {"HL", "WDLT", 30, 0, 0, 50, 45, 3, 27},
+        {"HL", "WDLT", 30, 0, 0, 60, 55, 2, 18},  {"XX", "WDLS", 30, 17, 0, 40, 0, 3, 17},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ProjectedCommissionTerm(c.Type, c.Main, c.CoverTerm, c.OutTerm, c.CommissionTerm, c.ANB, c.ANB2, c.Yr),
+                  c.Term)
+            << c.Type << " " << c.Main << " " << c.ANB;
+}
+
 }  // namespace
 }  // namespace vx::engine
