@@ -25,24 +25,6 @@ bool IsOneOf(std::string_view code, std::initializer_list<std::string_view> code
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-// The current life-role, life, benefit and rider rows, put back when the guard goes.
-class TPlaces {
-public:
-    explicit TPlaces(TKDesignerQuoteDataEntity& q) : q_(q) { q_.GetAllQuoteBookmarks(lr_, la_, b_, r_); }
-    ~TPlaces() {
-        try {
-            q_.SetAllQuoteBookmarks(lr_, la_, b_, r_);
-        } catch (...) {
-        }
-    }
-    TPlaces(const TPlaces&) = delete;
-    TPlaces& operator=(const TPlaces&) = delete;
-
-private:
-    TKDesignerQuoteDataEntity& q_;
-    TBookmark lr_, la_, b_, r_;
-};
-
 // The age next birthday of every life by number. Making a life current refilters the
 // benefits, so the ages are gathered before the benefits are walked.
 std::map<std::string, std::int32_t> AgesOfLives(TKDesignerQuoteDataEntity& q, TMemTable& roles) {
@@ -140,7 +122,7 @@ void CalcTotalCommission(TKDesignerQuoteDataEntity& Quote, TPremiumRates& Rates)
     double firstTotal = 0, secondTotal = 0, maxCom = 0;
     std::int32_t maxTerm = 0;
     {
-        TPlaces places(Quote);
+        TQuotePositionGuard places(Quote);
         auto* roles = Quote.Table(TQuoteTable::LifeRole);
         auto* benefits = Quote.Table(TQuoteTable::Benefits);
         if (roles && benefits) {

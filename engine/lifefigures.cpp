@@ -16,24 +16,6 @@ namespace vx {
 
 namespace {
 
-// The current life-role, life, benefit and rider rows, put back when the guard goes.
-class TPlaces {
-public:
-    explicit TPlaces(TKDesignerQuoteDataEntity& q) : q_(q) { q_.GetAllQuoteBookmarks(lr_, la_, b_, r_); }
-    ~TPlaces() {
-        try {
-            q_.SetAllQuoteBookmarks(lr_, la_, b_, r_);
-        } catch (...) {
-        }
-    }
-    TPlaces(const TPlaces&) = delete;
-    TPlaces& operator=(const TPlaces&) = delete;
-
-private:
-    TKDesignerQuoteDataEntity& q_;
-    TBookmark lr_, la_, b_, r_;
-};
-
 // The bulk-walk hooks of a table, paired also when the walk fails.
 class TUnlinked {
 public:
@@ -187,7 +169,7 @@ double TPMValuesDSNImpl::CalcLAIncomeRatio(TKDesignerQuoteDataEntity& DAOFQuote)
 double TPMValuesDSNImpl::CalcMonthlyPremium(TKDesignerQuoteDataEntity& DAOFQuote) const {
     double monthly = 0, portfolio = 0;
     {
-        TPlaces places(DAOFQuote);
+        TQuotePositionGuard places(DAOFQuote);
         EveryBenefit(DAOFQuote, [&] {
             const std::string code = DAOFQuote.BenefitDescription();
             if (code == "RFTA")
@@ -212,7 +194,7 @@ double TPMValuesDSNImpl::CalcPolicyFee(TKDesignerQuoteDataEntity& DAOFQuote) {
     const double factor = DAOFQuote.LmrQuoteFrequency() == "A" ? TPMDatabaseLookups::LookupYearlyAdjustFactor() : 1;
     double fee = 0;
     {
-        TPlaces places(DAOFQuote);
+        TQuotePositionGuard places(DAOFQuote);
         // The fee of the last benefit visited stands, as the rule states (not the largest).
         EveryBenefit(DAOFQuote, [&] {
             fee = TPMDatabaseLookups::LookupValueAddFee(DAOFQuote.BenefitDescription(), "M", option,
@@ -248,7 +230,7 @@ double TPMValuesDSNImpl::SetSpecifiedClaimEventEnhacerBenefitAmount(TKDesignerQu
 
 std::string TPMValuesDSNImpl::GetUnderwritingFeeOption(TKDesignerQuoteDataEntity& DAOFQuote) {
     std::string option = " ";
-    TPlaces places(DAOFQuote);
+    TQuotePositionGuard places(DAOFQuote);
     EveryBenefit(DAOFQuote, [&] {
         option = DAOFQuote.BenefitUnderwritingOption();
         return option != "A";

@@ -26,6 +26,7 @@ namespace vx {
 
 namespace {
 
+using definitions::FillPickList;
 using definitions::TQuotePlaces;
 using TMarker = std::vector<std::uint8_t>;
 using TPairs = std::vector<std::pair<std::string, std::string>>;
@@ -99,20 +100,6 @@ void Combine(TPairs& running, bool first, TPairs row) {
     running = std::move(next);
 }
 
-// Fills a pick table between the table's transaction calls; a failure rolls it back
-// and passes on.
-template <typename Fill>
-void FillPickTable(TAnyDBTable& list, Fill fill) {
-    list.ClearData();
-    list.StartTransaction();
-    try {
-        fill();
-        list.Commit();
-    } catch (...) {
-        list.Rollback();
-        throw;
-    }
-}
 
 void AppendBenefitPick(TAnyDBTable& list, const std::string& code, const std::string& text,
                        const std::string& category, const std::string& categoryDescr, const std::string& tableCode) {
@@ -333,7 +320,7 @@ void TPMDefinitionDSNImpl::GetListMainBenefits(TKDesignerQuoteDataEntity& DAOFQu
     TMarker dot, ra, fun;
     LifeMarkers(DAOFQuote, dot, ra, fun);
     TArrayProductToProduct& companions = *DAOFQuote.ValidProductToProduct();
-    FillPickTable(ListDAO, [&] {
+    FillPickList(ListDAO, [&] {
         std::set<std::string> handled;
         for (const TMainBenefits& m : DAOFQuote.ValidMainBenefits()->MainBnf()) {
             if (handled.count(m.MainTempCode)) continue;
@@ -367,7 +354,7 @@ void TPMDefinitionDSNImpl::GetListRiderBenefits(TKDesignerQuoteDataEntity& DAOFQ
             }
     }
     TArrayRiderToRider& companions = *DAOFQuote.ValidRiderToRider();
-    FillPickTable(ListDAO, [&] {
+    FillPickList(ListDAO, [&] {
         std::string last;
         for (const TRiderBenefits& r : DAOFQuote.ValidRiderBenefits()->RiderBnf()) {
             const std::string& code = r.RiderTempCode;
@@ -399,7 +386,7 @@ void TPMDefinitionDSNImpl::GetBenefitType(TKDesignerQuoteDataEntity& DAOFQuote, 
     if (Level != "M" && !rider) return;
     TQueryHandle q = pmframe::ProductModelQuery();
     TPMStoredProcDSN::GetBenefitTypeList(Language, tempCode, Level, rider ? "A" : "M", *q);
-    FillPickTable(ListDAO, [&] {
+    FillPickList(ListDAO, [&] {
         for (q->First(); !q->Eof(); q->Next()) {
             const std::string type = q->FieldByName("bnftype").AsString();
             const std::string descr = q->FieldByName("descr").AsString();
@@ -427,7 +414,7 @@ void TPMDefinitionDSNImpl::AllTemporaryMainBenefits(TKDesignerQuoteDataEntity& D
                                   DAOFQuote.IsDefaultStructureForGroup() ? "Yes" : "No",
                                   DAOFQuote.IsDefaultStructureForGenerator() ? "Yes" : "No", 15, 4, 0, *q);
     if (!q->Active()) return;
-    FillPickTable(ListDAO, [&] {
+    FillPickList(ListDAO, [&] {
         for (q->First(); !q->Eof(); q->Next()) {
             TMemTable& ds = ListDAO.ClientDataSet();
             ds.Append();
