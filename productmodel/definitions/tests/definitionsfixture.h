@@ -30,6 +30,13 @@ protected:
     std::string Places() {
         return quote_.LifeAssuredSeqNo() + "/" + quote_.BenefitSeqNo() + "/" + quote_.RiderBenefitSeqNo();
     }
+    // Writes one text column of the current rider row, without the property layer.
+    void WriteRider(const char* column, const char* value) {
+        TMemTable& ds = quote_.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
+        ds.Edit();
+        ds.FieldByName(column).SetAsString(value);
+        ds.Post();
+    }
     // Makes a benefit of a life current, and one of its riders when asked.
     void Select(const std::string& life, const std::string& benefit, const std::string& rider = {}) {
         ASSERT_TRUE(quote_.SelectBenefitOnLife(life, benefit));

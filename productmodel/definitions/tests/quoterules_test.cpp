@@ -16,13 +16,6 @@ namespace {
 using D = TPMDefinitionDSNImpl;
 
 class QuoteRulesTest : public testing::DefinitionsTest {
-protected:
-    void WriteRider(const char* column, const char* value) {
-        TMemTable& ds = quote_.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
-        ds.Edit();
-        ds.FieldByName(column).SetAsString(value);
-        ds.Post();
-    }
 };
 
 TEST_F(QuoteRulesTest, LivesANewRiderMayNotInsure) {

@@ -15,15 +15,7 @@ namespace {
 
 using D = TPMDefinitionDSNImpl;
 
-class DefaultSettersTest : public testing::DefinitionsTest {
-protected:
-    void WriteRider(const char* column, const char* value) {
-        TMemTable& riders = quote_.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
-        riders.Edit();
-        riders.FieldByName(column).SetAsString(value);
-        riders.Post();
-    }
-};
+class DefaultSettersTest : public testing::DefinitionsTest {};
 
 TEST_F(DefaultSettersTest, RiderTermByItsTypeOrTemplate) {
     Select("1", "1", "1");
