@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/investmentcharges.h"
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
+#include "quotemodel/records/enginerecords.h"
 
 namespace vx {
 
@@ -122,6 +124,17 @@ public:
     // the application message "Maturity date error" and keeps that answer.
     TDateTime GetLifeAssuredOtherMaturityDate(TKDesignerQuoteDataEntity& DAOFQuote) const;
     double CalcCostStructure(TKDesignerQuoteDataEntity& DAOFQuote) const;
+
+    // Prepares Benefits (element 0 empty, 1 the main benefit) for its year-by-year
+    // projection and runs it. Request "NBGTERMBUP" answers GauranteeTerm (-1 when none
+    // is found), "NBFDPRJBUP" and "INVNBPJBUP" fill IllustrativeValues rows 1..term and
+    // MatValue and ROPValue. PrevDate is not read; the LOA rates are never written.
+    void CalcFundBuildup(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Request,
+                         const std::string& BrokerCode, TDateTime CalcDate, TDateTime PrevDate, double PercOfMaxCom,
+                         double ComUf, std::int32_t Freq, TBenefitArray& Benefits, TLifeAssuredArray LifeAssureds,
+                         double& LowLOARate, double& HighLOARate, std::vector<TIllustrativeValues>& IllustrativeValues,
+                         std::int32_t& GauranteeTerm, double& MatValue, double& ROPValue, bool SpecialQuote,
+                         const engine::TLumoraUserDetails& LumoraUserDetails) const;
 
 private:
     const void* owner_;

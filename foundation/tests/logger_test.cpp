@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -204,9 +205,13 @@ TEST_F(Log, WritersKilledMidWriteLeaveWholeLinesAndNoTemporaryFiles) {
     const fs::path folder = fs::path(Folders().sInstallPath) / "store";
     fs::create_directories(folder);
     const std::string ini = (folder / "state.ini").string();
-    const std::string childLine = "2021/11/07 10:20:30 - child " + std::string(12000, 'x') + " end";
+    // Lines of many pages keep the writer inside write() most of its time, so kills
+    // land in a line often even where composing a line is slow (sanitizers, load).
+    const std::string childLine = "2021/11/07 10:20:30 - child " + std::string(1 << 17, 'x') + " end";
     std::mt19937 rng(35);
-    std::uniform_int_distribution<int> delayUs(0, 12000);
+    // A rewriter needs the longer wait to be caught in its rewrite; a writer of lines
+    // only would fill the file with lines meanwhile.
+    std::uniform_int_distribution<int> rewriteDelayUs(0, 12000), lineDelayUs(0, 3000);
     // Every version of the file, the killed writer's and the next run's, has this shape.
     TMemIniFile doc;
     doc.SetFileName(ini);
@@ -218,7 +223,8 @@ TEST_F(Log, WritersKilledMidWriteLeaveWholeLinesAndNoTemporaryFiles) {
         doc.UpdateFile();
     };
     // At least 40 kills, and more (up to a bound) until kills have landed both in a
-    // line and in a rewrite, which slow builds (sanitizers) make rarer.
+    // line and in a rewrite, which slow builds (sanitizers) make rarer; every fourth
+    // kill is aimed at the middle of a line.
     int cutLines = 0, leftovers = 0, k = 0;
     for (; k < 160 && (k < 40 || cutLines == 0 || leftovers == 0); ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
@@ -242,7 +248,18 @@ TEST_F(Log, WritersKilledMidWriteLeaveWholeLinesAndNoTemporaryFiles) {
         ::close(started[1]);
         ASSERT_EQ(::read(started[0], &c, 1), 1);
         ::close(started[0]);
-        ::usleep(static_cast<useconds_t>(delayUs(rng)));
+        if (!rewrites && k % 4 == 0) {
+            // Aimed: the file holds only this writer's lines, all of one length, so a
+            // size between two line ends means it is in the middle of a line.
+            const auto lineLength = static_cast<off_t>(childLine.size() + 2);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            struct stat st {};
+            while (std::chrono::steady_clock::now() < until &&
+                   !(::stat(Today().c_str(), &st) == 0 && st.st_size % lineLength != 0)) {
+            }
+        } else {
+            ::usleep(static_cast<useconds_t>(rewrites ? rewriteDelayUs(rng) : lineDelayUs(rng)));
+        }
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
 
