@@ -3,10 +3,12 @@
 // keeps one for a proposal summary table); the operations here work on the quote's
 // current rows rather than on the engine arrays, and most need no instance.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/crr.h"
 #include "engine/investmentcharges.h"
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
@@ -40,6 +42,14 @@ struct TIncomeBenefitDetails {
     bool HasDMIOAndTIRP = false, HasGMIIAndGMIT = false;
     double GMIIAmount = 0, GMITAmount = 0;
     bool HasGMITAndDMIO = false, HasTIRPAndGMII = false, HasDMIOAndBUPP = false, HasDMIOAndBUPS = false;
+};
+
+// What the specific interactive discount asks beyond the quote's columns; an empty
+// member takes the program's own answer (the quote's life predicate, the product
+// model's commuted risk rates). Tests put their own in place.
+struct TInteractiveDiscountSeams {
+    std::function<bool(TKDesignerQuoteDataEntity&)> LifeTakesPart;
+    std::function<void(const engine::TCRRRequest&, TBenefitArray&, const TLifeAssuredArray&)> CommutedRiskRates;
 };
 
 class TPMValuesDSNImpl {
@@ -124,6 +134,43 @@ public:
     // the application message "Maturity date error" and keeps that answer.
     TDateTime GetLifeAssuredOtherMaturityDate(TKDesignerQuoteDataEntity& DAOFQuote) const;
     double CalcCostStructure(TKDesignerQuoteDataEntity& DAOFQuote) const;
+
+    // The quote totals, run by the quote service after every benefit is priced, in
+    // this order: CalcValueAddFee, the policy fee and contractual premium,
+    // CalcTotalContractualPremium, then the discount totals. Every walk puts the
+    // current rows back, also when it fails.
+    //
+    // The value-add fee "AFEE" of the last benefit visited (raised, never lowered, by
+    // the yearly factor for annual payment), written to ValueAdds. Returns 0.
+    static double CalcValueAddFee(TKDesignerQuoteDataEntity& DAOFQuote);
+    // TotalMonthlyPremium := PolicyFee + monthly premium + ValueAdds + PortfolioPremium
+    // (rewritten on the way); returns it.
+    double CalcTotalContractualPremium(TKDesignerQuoteDataEntity& DAOFQuote) const;
+    // Each sums one benefit column over every benefit of every life, unrounded.
+    void CalcTotalSpecialOfferDiscount(TKDesignerQuoteDataEntity& DAOFQuote) const;
+    void CalcTotalActiveDiscount(TKDesignerQuoteDataEntity& DAOFQuote) const;
+    void CalcTotalProductGuaranteeDiscount(TKDesignerQuoteDataEntity& DAOFQuote) const;
+    void CalcTotalKSTIGuaranteedDiscount(TKDesignerQuoteDataEntity& DAOFQuote) const;
+    void CalcTotalAverageDiscount(TKDesignerQuoteDataEntity& DAOFQuote) const;
+    // Recomputes every benefit's specific interactive discount first.
+    void CalcTotalSpecificInteractiveDiscount(TKDesignerQuoteDataEntity& DAOFQuote,
+                                              const TInteractiveDiscountSeams& Seams = {}) const;
+    // TotalGuaranteedDiscount (non-medical interactive, special-offer, premium and
+    // product-guarantee discounts) and TotalFitnessDiscount.
+    void CalcTotalDiscountOverAllBenefits(TKDesignerQuoteDataEntity& DAOFQuote) const;
+
+    // The specific interactive discount of every benefit of every life, each life with
+    // a fresh life array. The current rows are put back.
+    void CalcSpecificInteractiveDiscountPremiums(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                 const TInteractiveDiscountSeams& Seams = {}) const;
+    // The discount of the current benefit for life LifeIdx of LifeAssuredArray, whose
+    // DRF fields keep the reduction factors found. The discount is worked out and
+    // traced while the life takes part, and BenefitSpecificInteractiveDiscount always
+    // ends 0; a taking-part life also gets BenefitAverageDiscount cleared. A LifeIdx
+    // outside the array raises EArgumentOutOfRangeException.
+    void CalcSpecificInteractiveDiscount(TKDesignerQuoteDataEntity& DAOFQuote, std::int32_t Frequency,
+                                         TLifeAssuredArray& LifeAssuredArray, std::int32_t LifeIdx,
+                                         const TInteractiveDiscountSeams& Seams = {}) const;
 
     // Prepares Benefits (element 0 empty, 1 the main benefit) for its year-by-year
     // projection and runs it. Request "NBGTERMBUP" answers GauranteeTerm (-1 when none
