@@ -160,7 +160,8 @@ TEST(LimitsSample, EverySampleProductFindsItsLimits) {
             EXPECT_GT(L::LookupMinimumCoverTerm(code, "STLV", "F", 0), 0) << p;
         }
     }
-    EXPECT_EQ(L::LookupMaxAWCommTerm(EncodeDate(2021, 9, 1)), 10);
+    // The sample line tables commission terms up to 27 years.
+    EXPECT_EQ(L::LookupMaxAWCommTerm(EncodeDate(2021, 9, 1)), 27);
 }
 
 }  // namespace
