@@ -4,9 +4,12 @@
 // search, the illustration rows, and the fund of an investment main benefit.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/fundprojection.h"
 #include "engine/investmentcharges.h"
+#include "engine/premiumrates.h"
 #include "platform/datetime.h"
 #include "quotemodel/records/enginerecords.h"
 
@@ -45,10 +48,33 @@ struct TFundProjectionInputs {
     std::string BrokerCode;
 };
 
+// What a projection asks besides the premium rates and the investment figures: the
+// yearly repricing of the in-force set and the commutation factor of an income
+// rider's cover. Tests put their own in its place to see what the projection asks.
+class TProjectionSources {
+public:
+    virtual ~TProjectionSources() = default;
+    // By default ProjectCPIPremiums with the projection's premium rates.
+    virtual void RepriceYear(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Request,
+                             TDateTime ProjectionDate, std::int32_t CPICount, std::int32_t Freq,
+                             double& PremiumTotal, std::string_view GrowthCode, double CG, double GR,
+                             double CPIAllowance, TBenefitArray& InForce, const TLifeAssuredArray& LifeAssureds,
+                             bool SpecialQuote, const TLumoraUserDetails& UserDetails, TPremiumRates& Rates);
+    // By default GetCommutationFactor.
+    virtual double CommutationFactor(std::int32_t PackageCode, std::int32_t OutstandingTerm);
+};
+
+// The engine's own: ProjectCPIPremiums and the product model's commutation factors.
+TProjectionSources& ProductProjectionSources();
+
 // Projects Benefits (element 0 empty, 1 the main benefit) year by year into
-// IllustrativeValues rows 1..Term; GuaranteeTerm is searched when it comes in as -1.
+// IllustrativeValues rows 1..Term (the rows are added when fewer than Term + 1 come in);
+// GuaranteeTerm is searched when it comes in as -1.
 void ProjectFundValues(TKDesignerQuoteDataEntity& DAOFQuote, const TFundProjectionInputs& In,
                        std::int32_t& GuaranteeTerm, TBenefitArray& Benefits, const TLifeAssuredArray& LifeAssureds,
-                       std::vector<TIllustrativeValues>& IllustrativeValues, double& MatValue, double& ROPValue);
+                       std::vector<TIllustrativeValues>& IllustrativeValues, double& MatValue, double& ROPValue,
+                       TPremiumRates& Rates = ProductModelPremiumRates(),
+                       TInvestmentSources& Investment = ProductInvestmentSources(),
+                       TProjectionSources& Sources = ProductProjectionSources());
 
 }  // namespace vx::engine
