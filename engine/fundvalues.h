@@ -68,8 +68,9 @@ public:
 TProjectionSources& ProductProjectionSources();
 
 // Projects Benefits (element 0 empty, 1 the main benefit) year by year into
-// IllustrativeValues rows 1..Term (the rows are added when fewer than Term + 1 come in);
-// GuaranteeTerm is searched when it comes in as -1.
+// IllustrativeValues rows 1..Term (the rows are added when fewer than Term + 1 come in).
+// A risk main benefit ends with GuaranteeTerm at the years projected, or at the term the
+// search finds for "NBGTERMBUP"; an investment leaves it as it came.
 void ProjectFundValues(TKDesignerQuoteDataEntity& DAOFQuote, const TFundProjectionInputs& In,
                        std::int32_t& GuaranteeTerm, TBenefitArray& Benefits, const TLifeAssuredArray& LifeAssureds,
                        std::vector<TIllustrativeValues>& IllustrativeValues, double& MatValue, double& ROPValue,

@@ -637,5 +637,41 @@ TEST_F(FundValuesTest, InvestmentExitTermInWholeYears) {
     }
 }
 
+// No repricing (no growth, high rate 0): the premium stays 1000 a year. A guarantee of
+// 0 % adds twelve monthly premiums (or one annual premium) a year without growth.
+TEST_F(FundValuesTest, InvestmentGuaranteedValue) {
+    struct TCase {
+        std::int32_t Freq;
+        double GuaranteeRate;
+        std::int32_t Term;
+        double FirstFund, MatValue, LastSumAssured;
+    } cases[] = {
+        {12, 0, 10, 11932.25, 120000, 120000},
+        {1, 0, 10, 1032.95, 10000, 10000},  // 950 x 1.007^12: the whole year's growth
+        {12, kNoGuaranteeRate, 10, 11932.25, 0, 0},
+        {12, 0, 9, 11932.25, 0, 0},  // below ten years: no maturity value
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Freq) + " " + std::to_string(c.GuaranteeRate) + " " + std::to_string(c.Term));
+        benefits_.assign(2, TBenefit{});
+        benefits_[1] = Element("RFTA", "UA", 1, 0, c.Term);
+        benefits_[1].TotBnfPrm = 1000;
+        in_.Request = "INVNBPJBUP";
+        in_.Term = c.Term;
+        in_.CoverTerm = c.Term;
+        in_.Freq = c.Freq;
+        in_.AllocationCharge = 0.05;
+        in_.GuaranteeRate = c.GuaranteeRate;
+        in_.PremiumTotal = 1000;
+        matValue_ = -1;
+        Run();
+        EXPECT_TRUE(sources_.Calls.empty());
+        EXPECT_NEAR(rows_[1].HighRate, c.FirstFund, 1e-9);
+        EXPECT_NEAR(matValue_, c.MatValue, 1e-6);
+        EXPECT_NEAR(rows_[static_cast<std::size_t>(c.Term)].SumAssured, c.LastSumAssured, 1e-6);
+        EXPECT_EQ(rows_[static_cast<std::size_t>(c.Term)].Duration, c.Term);
+    }
+}
+
 }  // namespace
 }  // namespace vx::engine
