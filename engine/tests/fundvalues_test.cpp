@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cpiprojection.h"
 #include "engine/fundvalues.h"
 #include "engine/tests/fakepremiumrates.h"
 #include "platform/datetime.h"
@@ -635,6 +636,34 @@ TEST_F(FundValuesTest, InvestmentExitTermInWholeYears) {
         EXPECT_EQ(benefits_[1].ExitTerm, c.ExitTerm);
         EXPECT_EQ(investment_.ExitTermMonths, std::vector<std::uint32_t>{c.Months});
     }
+}
+
+// Through the engine's own repricing: premiums growing 5 % a year with no pricing growth
+// rate buy no cover. T = round(343 x 5 %) = 17.15: the rider takes its own 3.40 and the
+// main benefit the rest; then T = round(360.15 x 5 %) = 18.01, the rider 3.57.
+TEST_F(FundValuesTest, PremiumsGrowThroughTheEnginesRepricing) {
+    benefits_[1] = Element("WDLS", "TR", 1, 1000000, 10);
+    SetPremium(benefits_[1], 250, 5, 20);
+    benefits_.push_back(Element("DALF", "DT", 3, 500000, 10));
+    SetPremium(benefits_[2], 60, 0, 8);
+    in_.GrowthCode = "PFIX";
+    in_.CompoundGrowth = 5;
+    in_.Term = 3;
+    in_.CoverTerm = 10;
+    in_.PremiumTotal = 343;
+    TProjectionSources engine;
+    rows_.assign(4, TIllustrativeValues{});
+    ProjectFundValues(quote_, in_, guarantee_, benefits_, lives_, rows_, matValue_, ropValue_, rates_, investment_,
+                      engine);
+    EXPECT_NEAR(rows_[1].Premium, 343, 1e-9);
+    EXPECT_NEAR(rows_[2].Premium, 360.15, 1e-9);
+    EXPECT_NEAR(rows_[3].Premium, 378.16, 1e-9);
+    EXPECT_NEAR(benefits_[1].TotBnfPrm, 303.19, 1e-9);
+    EXPECT_NEAR(benefits_[2].TotBnfPrm, 74.97, 1e-9);
+    for (std::size_t i = 1; i < benefits_.size(); ++i)
+        EXPECT_NEAR(SumOfPremiumComponents(benefits_[i]), benefits_[i].TotBnfPrm, 1e-9) << i;
+    EXPECT_EQ(benefits_[1].SumAssured, 1000000) << "no cover bought";
+    EXPECT_EQ(benefits_[2].SumAssured, 500000);
 }
 
 // No repricing (no growth, high rate 0): the premium stays 1000 a year. A guarantee of
