@@ -2,10 +2,12 @@
 // the test seam) the discount is worked out and traced in full; the benefit keeps 0.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/pmvalues.h"
+#include "engine/tests/pricingsteps.h"
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/definitions/keptvalues.h"
@@ -325,6 +327,65 @@ TEST_F(InteractiveDiscountTest, EveryBenefitOfTheQuoteThroughTheLifeArrays) {
     values_.CalcTotalSpecificInteractiveDiscount(quote, seams_);
     EXPECT_EQ(frequencies, std::vector<std::int32_t>(3, 1));  // benefit 1
     EXPECT_EQ(quote.TotalSpecificInteractiveDiscount(), 0);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// On the sample quote with the product model's own commuted risk rates: the term
+// cover's discount is worked out from loaded, inactive and MDIS rates that make sense
+// together, and nothing is kept.
+TEST_F(InteractiveDiscountTest, SampleQuoteWithTheProductModelsRates) {
+    TKDesignerQuoteDataEntity quote;
+    quote.InitializeDAO("");
+    const engine::testing::TSampleQuote sample = engine::testing::BuildSampleQuote(quote);
+    engine::testing::RefreshBenefitsBeforePricing(quote);
+    ASSERT_TRUE(quote.SelectBenefitOnLife(sample.MainLife, sample.Term));
+    engine::testing::PrepareBenefitForPricing(quote);
+    quote.SetBenefitUnderwritingOption("A");
+    quote.SetBenefitMonthlyPremium(300);
+    quote.SetBenefitAverageDiscount(5);
+    quote.SetLifeAssuredWeight(80);
+    quote.SetLifeAssuredHeight(1.8);
+    quote.SetLifeAssuredMaritalStatus(3);
+    pm_.Exec("insert into fpdbandspf values ('TRVL', '0', 0, 10, 1, 'Up to 10 km')");
+    pm_.Exec("insert into fpdmardipf values (140, 40, 3, '2021-09-01', 4)");
+    pm_.Exec("insert into fpdtmdispf values (141, 'BMI', 'M', 40, 25, '2021-09-01', 6.5)");
+    TInteractiveDiscountSeams seams;
+    seams.LifeTakesPart = [](TKDesignerQuoteDataEntity&) { return true; };
+    ASSERT_TRUE(quote.SelectBenefitOnLife(sample.Spouse, sample.FamilyMember));
+    values_.CalcTotalSpecificInteractiveDiscount(quote, seams);
+    EXPECT_EQ(quote.LifeAssuredSeqNo() + "/" + quote.BenefitSeqNo(), sample.Spouse + "/" + sample.FamilyMember);
+    EXPECT_EQ(quote.TotalSpecificInteractiveDiscount(), 0);
+    ASSERT_TRUE(quote.SelectBenefitOnLife(sample.MainLife, sample.Term));
+    EXPECT_EQ(quote.BenefitSpecificInteractiveDiscount(), 0);
+    EXPECT_EQ(quote.BenefitAverageDiscount(), 0);
+
+    // WDLS at 40: DRF (4 + 6.5) x 0.975 / 15 = 0.6825, to 3 decimals 0.683.
+    const std::string log = env_.LogText();
+    const std::string head = "WDLS RLoad=";
+    const std::size_t at = log.find(head);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string line = log.substr(at, log.find('\r', at) - at);
+    double rload = 0, drf = 0, wdis = 0, discount = 0;
+    std::string text = line;
+    for (char& c : text)
+        if (c == ',') c = '.';
+    ASSERT_EQ(std::sscanf(text.c_str(), "WDLS RLoad=%lf DRF=%lf WDIS=%lf Discount=DRF * WDIS=%lf", &rload, &drf,
+                          &wdis, &discount),
+              4)
+        << line;
+    EXPECT_DOUBLE_EQ(drf, 0.683);
+    EXPECT_GE(rload, 0);  // loaded rates are never below the inactive ones
+    EXPECT_GT(wdis, 0);   // MDIS rates are discounted
+    EXPECT_LT(wdis, 100);
+    EXPECT_NEAR(discount, drf * wdis, 1e-9);
+    EXPECT_EQ(log.find("nan"), std::string::npos);
+    EXPECT_NE(log.find("DAOFQuote.BenefitSpecificInteractiveDiscount=BenefitArray[1].SpecificInteractiveDiscount"),
+              std::string::npos);
 }
 
 }  // namespace
