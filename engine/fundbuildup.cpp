@@ -229,6 +229,21 @@ TFundBuildup PrepareFundBuildup(std::string_view Request, const std::string& Bro
     return r;
 }
 
+void RunFundBuildup(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Request, const std::string& BrokerCode,
+                    TDateTime CalcDate, double PercOfMaxCom, double ComUf, std::int32_t Freq,
+                    TBenefitArray& Benefits, const TLifeAssuredArray& LifeAssureds,
+                    std::vector<TIllustrativeValues>& IllustrativeValues, std::int32_t& GuaranteeTerm,
+                    double& MatValue, double& ROPValue, bool SpecialQuote, std::int32_t SpecialQuoteCoverTerm,
+                    const TLumoraUserDetails& UserDetails, const TBuildupRates& Rates) {
+    TFundBuildup b = PrepareFundBuildup(Request, BrokerCode, CalcDate, PercOfMaxCom, ComUf, Freq, Benefits,
+                                        LifeAssureds, IllustrativeValues, SpecialQuote, SpecialQuoteCoverTerm,
+                                        UserDetails, Rates.Buildup);
+    if (b.Project)
+        ProjectFundValues(DAOFQuote, b.Inputs, b.GuaranteeTerm, Benefits, LifeAssureds, IllustrativeValues, MatValue,
+                          ROPValue, Rates.Premiums, Rates.Investment, Rates.Projection);
+    GuaranteeTerm = b.GuaranteeTerm;
+}
+
 }  // namespace vx::engine
 
 namespace vx {
@@ -241,16 +256,9 @@ void TPMValuesDSNImpl::CalcFundBuildup(TKDesignerQuoteDataEntity& DAOFQuote, std
                                        std::vector<TIllustrativeValues>& IllustrativeValues,
                                        std::int32_t& GauranteeTerm, double& MatValue, double& ROPValue,
                                        bool SpecialQuote, const engine::TLumoraUserDetails& LumoraUserDetails) const {
-    engine::TFundBuildup b = engine::PrepareFundBuildup(Request, BrokerCode, CalcDate, PercOfMaxCom, ComUf, Freq,
-                                                        Benefits, LifeAssureds, IllustrativeValues, SpecialQuote,
-                                                        FSpecialQuoteCoverTerm, LumoraUserDetails,
-                                                        engine::ProductBuildupSources());
-    if (b.Project) {
-        // The year-by-year projection is not in the engine yet.
-        (void)DAOFQuote, (void)MatValue, (void)ROPValue;
-        throw Exception("The fund projection is not available");
-    }
-    GauranteeTerm = b.GuaranteeTerm;
+    engine::RunFundBuildup(DAOFQuote, Request, BrokerCode, CalcDate, PercOfMaxCom, ComUf, Freq, Benefits, LifeAssureds,
+                           IllustrativeValues, GauranteeTerm, MatValue, ROPValue, SpecialQuote, FSpecialQuoteCoverTerm,
+                           LumoraUserDetails);
 }
 
 }  // namespace vx

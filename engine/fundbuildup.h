@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/fundprojection.h"
 #include "engine/fundvalues.h"
 #include "engine/investmentcharges.h"
+#include "engine/premiumrates.h"
 #include "platform/datetime.h"
 #include "quotemodel/records/enginerecords.h"
 
@@ -62,6 +64,24 @@ TFundBuildup PrepareFundBuildup(std::string_view Request, const std::string& Bro
                                 const TLifeAssuredArray& LifeAssureds, std::vector<TIllustrativeValues>& Rows,
                                 bool SpecialQuote, std::int32_t SpecialQuoteCoverTerm,
                                 const TLumoraUserDetails& UserDetails, TBuildupSources& Sources);
+
+// Where a build-up and its projection get their figures.
+struct TBuildupRates {
+    TBuildupSources& Buildup = ProductBuildupSources();
+    TPremiumRates& Premiums = ProductModelPremiumRates();
+    TInvestmentSources& Investment = ProductInvestmentSources();
+    TProjectionSources& Projection = ProductProjectionSources();
+};
+
+// The build-up followed by its projection when one has to run; GuaranteeTerm ends as
+// the rule's term, the term the projection found, or -1. MatValue and ROPValue are
+// written by the projection only.
+void RunFundBuildup(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Request, const std::string& BrokerCode,
+                    TDateTime CalcDate, double PercOfMaxCom, double ComUf, std::int32_t Freq,
+                    TBenefitArray& Benefits, const TLifeAssuredArray& LifeAssureds,
+                    std::vector<TIllustrativeValues>& IllustrativeValues, std::int32_t& GuaranteeTerm,
+                    double& MatValue, double& ROPValue, bool SpecialQuote, std::int32_t SpecialQuoteCoverTerm,
+                    const TLumoraUserDetails& UserDetails, const TBuildupRates& Rates = {});
 
 // The guarantee term a rule fixes for a risk main benefit, or -1 when no rule applies
 // and the reserve has to be projected. ANB1 and ANB2 are the ages next birthday of its
