@@ -108,5 +108,28 @@ TEST_F(FundBuildupSampleTest, GuaranteeTermByRuleWithoutProjection) {
     }
 }
 
+// The projection runs on the sample line's rates: the LOA rates of WDLS, 4 % and 10 %.
+TEST_F(FundBuildupSampleTest, IllustrationOnTheSampleRates) {
+    TKDesignerQuoteDataEntity quote;
+    quote.InitializeDAO("");
+    TPMValuesDSNImpl values;
+    TBenefit m = Main();
+    m.CoverTerm = m.OutTerm = m.CommissionTerm = 2;
+    m.SumAssured = 100000, m.CleanRiskPrm = 10, m.TotBnfPrm = 110;
+    TBenefitArray benefits{TBenefit{}, m};
+    std::vector<TIllustrativeValues> rows(3);
+    double low = 0, high = 0, mat = -1, rop = -1;
+    std::int32_t term = 0;
+    values.CalcFundBuildup(quote, "NBFDPRJBUP", "", EncodeDate(2022, 3, 1), 0, 100, 0.5, 12, benefits, lives_, low,
+                           high, rows, term, mat, rop, false, {});
+    EXPECT_EQ(term, 2);
+    for (int row = 1; row <= 2; ++row) {
+        EXPECT_DOUBLE_EQ(rows[row].HighRate, 0.1) << row;
+        EXPECT_DOUBLE_EQ(rows[row].LowRate, 0.04) << row;
+        EXPECT_EQ(rows[row].Duration, row);
+    }
+    EXPECT_DOUBLE_EQ(rows[1].Premium, 110);
+}
+
 }  // namespace
 }  // namespace vx::engine
