@@ -17,6 +17,9 @@
 namespace vx {
 
 class TKDesignerQuoteDataEntity;
+namespace engine {
+struct TPricingRuns;
+}
 
 // A cover term that would be shorter than a year: refused before any pricing.
 class ECoverTermRefused : public Exception {
@@ -182,6 +185,14 @@ public:
                          double& LowLOARate, double& HighLOARate, std::vector<TIllustrativeValues>& IllustrativeValues,
                          std::int32_t& GauranteeTerm, double& MatValue, double& ROPValue, bool SpecialQuote,
                          const engine::TLumoraUserDetails& LumoraUserDetails) const;
+
+    // Prices the current benefit in reverse: the insured amounts of the benefit and its
+    // riders solved from the premium in BenefitTotalPremium (its cover term set first),
+    // with its premiums, commission, guarantee and investment figures, discounts and
+    // qx rows written as forward pricing writes them. Returns 0. A failure (above all
+    // the refusal "PM0156" of a premium that cannot be met) leaves the quote as it was
+    // and passes on. Runs: the pricing runs to make; null, the product model's.
+    double CalcSumAssured(TKDesignerQuoteDataEntity& DAOFQuote, const engine::TPricingRuns* Runs = nullptr);
 
 private:
     const void* owner_;
