@@ -1,6 +1,9 @@
 // Pricing the current benefit in reverse: the insured amounts of the benefit and its
 // riders solved from the premium the adviser entered, then the same figures written
-// back as forward pricing writes.
+// back as forward pricing writes. Every run is made and every figure worked out
+// before the first write, so a pricing that fails (a premium that cannot be met, a
+// failed lookup or build-up) leaves the benefit, its riders and their qx rows as
+// they were, at no cost of a copy of the quote.
 #include "engine/reversepricing.h"
 
 #include <algorithm>
@@ -77,53 +80,49 @@ private:
     TBaseDataEntity& riders_;
 };
 
-void WriteInvestmentFigures(TKDesignerQuoteDataEntity& q, const TBenefit& main) {
-    q.SetBenefitExitFeeTerm(main.ExitTerm);
-    q.SetBenefitReductionInYield(main.ReductionInYield);
-    q.SetBenefitReductionInYieldBooster(main.ReductionInYieldBooster);
-    q.SetBenefitNettInvestmentReturn(main.NettInvestmentReturn);
-    q.SetBenefitNettInvestmentReturnBooster(main.NettInvestmentReturnBooster);
+struct TInvestmentFigures {
+    double ExitTerm = 0, ReductionInYield = 0, ReductionInYieldBooster = 0, NettInvestmentReturn = 0,
+           NettInvestmentReturnBooster = 0;
+};
+
+TInvestmentFigures InvestmentFiguresOf(const TBenefit& main) {
+    return {main.ExitTerm, main.ReductionInYield, main.ReductionInYieldBooster, main.NettInvestmentReturn,
+            main.NettInvestmentReturnBooster};
 }
 
-void WriteDiscounts(TKDesignerQuoteDataEntity& q, const TBenefitArray& a, const TLifeAssuredArray& lives) {
-    if (q.BenefitUnderwritingOption() != "A") {
-        q.SetBenefitSpecialOfferDiscount(0);
-        q.SetBenefitPremiumDiscount(0);
-        q.SetBenefitAverageDiscount(0);
-        q.SetBenefitProductGuaranteeDiscount(0);
-        q.SetBenefitKSTIGuaranteedDiscount(0);
-        q.SetBenefitAnnualFitnessDiscount(0);
-        q.SetBenefitLongevityDiscount(0);
-        q.SetNonMedicalInteractiveDiscount(0);
-        return;
-    }
-    double average = 0, premium = 0, special = 0, guarantee = 0, ksti = 0, fitness = 0, longevity = 0,
-           nonMedical = 0;
-    engine::CalcBenefitDiscounts(q, q.InceptionDate(), a, lives, average, premium, special, guarantee, ksti, fitness,
-                                 longevity, nonMedical);
-    q.SetBenefitAverageDiscount(average);
-    q.SetBenefitPremiumDiscount(premium);
-    q.SetBenefitSpecialOfferDiscount(special);
-    q.SetBenefitProductGuaranteeDiscount(guarantee);
-    q.SetBenefitKSTIGuaranteedDiscount(ksti);
-    q.SetBenefitAnnualFitnessDiscount(fitness);
-    q.SetBenefitLongevityDiscount(longevity);
-    q.SetNonMedicalInteractiveDiscount(nonMedical);
+// In the order of CalcBenefitDiscounts' results.
+struct TDiscounts {
+    double Average = 0, Premium = 0, SpecialOffer = 0, ProductGuarantee = 0, KSTIGuaranteed = 0, AnnualFitness = 0,
+           Longevity = 0, NonMedicalInteractive = 0;
+};
+
+TDiscounts DiscountsOf(TKDesignerQuoteDataEntity& q, const TBenefitArray& a, const TLifeAssuredArray& lives) {
+    TDiscounts d;
+    if (q.BenefitUnderwritingOption() != "A") return d;
+    engine::CalcBenefitDiscounts(q, q.InceptionDate(), a, lives, d.Average, d.Premium, d.SpecialOffer,
+                                 d.ProductGuarantee, d.KSTIGuaranteed, d.AnnualFitness, d.Longevity,
+                                 d.NonMedicalInteractive);
+    return d;
 }
 
-void PriceInReverse(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEntity& q, const TPricingRuns& given) {
-    auto& benefitsTable = *q.Table(TQuoteTable::Benefits);
-    auto& ridersTable = *q.Table(TQuoteTable::RiderBenefits);
-    const TBookmark benefitPlace = benefitsTable.GetBookmark();
-    const TBookmark riderPlace = ridersTable.GetBookmark();
-    auto backToPlaces = [&] {
-        benefitsTable.GotoBookmark(benefitPlace);
-        ridersTable.GotoBookmark(riderPlace);
-    };
+// Everything the road writes into the quote, worked out before the first write.
+struct TReverseFigures {
+    TBenefitArray A, C, W;  // priced with loadings, without, with the waivers' own removed
+    double SolvedPremium = 0;
+    double MainPremium = 0, MainLoading = 0;
+    double FirstYear = 0, SecondYear = 0;  // without VAT, not rounded
+    engine::TBenefitCommission Commission;
+    TInvestmentFigures Investment;
+    std::int32_t GuaranteeTerm = 0;
+    TDiscounts Discounts;
+};
 
+// Every run and figure of the road. Nothing is written into the quote here, so a
+// pricing that fails leaves the quote as it was; the current rows are kept.
+TReverseFigures PriceFigures(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEntity& q, const TPricingRuns& given) {
+    TReverseFigures f;
     const bool specialQuote = q.IsSpecialQuote();
     const engine::TLumoraUserDetails user = engine::GetUserDetails(q);
-    std::int32_t guaranteeTerm = 0;
     double matValue = 0, ropValue = 0, loaRate = 0;
     const TDateTime calcDate = q.InceptionDate();
     const double percOfMaxCom = q.BenefitCommissionMaximum();
@@ -146,7 +145,8 @@ void PriceInReverse(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEntity& q, 
         };
     }
 
-    TBenefitArray A, B;
+    TBenefitArray& A = f.A;
+    TBenefitArray B;
     TLifeAssuredArray lives;
     engine::LoadBenefitArray(A, q);
     engine::LoadBenefitArray(B, q);
@@ -172,11 +172,14 @@ void PriceInReverse(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEntity& q, 
     for (std::size_t i = 1; i <= n; ++i) ClearLoadings(B[i]);
     runs.Premiums(rq, total, B, lives);
 
-    runs.FundBuildup("NBGTERMBUP", B, lives, illustrativeValues, guaranteeTerm, matValue, ropValue);
-    WriteInvestmentFigures(q, B[1]);
-    const double solvedPremium = total;
+    runs.FundBuildup("NBGTERMBUP", B, lives, illustrativeValues, f.GuaranteeTerm, matValue, ropValue);
+    f.Investment = InvestmentFiguresOf(B[1]);
+    f.SolvedPremium = total;
 
-    TBenefitArray C = A, W = A;
+    f.C = A;
+    f.W = A;
+    TBenefitArray& C = f.C;
+    TBenefitArray& W = f.W;
     bool hasWaiver = false, hasLoading = false;
     for (std::size_t i = 1; i <= n; ++i) {
         ClearLoadings(C[i]);
@@ -187,24 +190,8 @@ void PriceInReverse(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEntity& q, 
         if (HasLoadings(A[i])) hasLoading = true;
     }
 
-    benefitsTable.GotoBookmark(benefitPlace);
-    const TBenefit& main = A[1];
-    for (std::size_t k = 0; k < main.DecrementRates.QxLoad.size(); ++k)
-        q.InsertBenefitQX(static_cast<std::int16_t>(k), main.DecrementRates.QxLoad[k], ReverseQXValue2(main, k),
-                          At(main.DecrementRates.QxInActive, k), 0);
-    {
-        TRiderWalk walk(ridersTable);
-        TMemTable& r = walk.Rows();
-        for (r.First(); !r.Eof(); r.Next()) {
-            const std::size_t j = FindRiderElement(A, RiderNumber(q));
-            if (j == 0) continue;
-            const DArray& qx = A[j].DecrementRates.QxLoad;
-            for (std::size_t k = 0; k < qx.size(); ++k) q.InsertRiderQX(static_cast<std::int16_t>(k), qx[k]);
-        }
-    }
-    backToPlaces();
-
     if (hasLoading) {
+        // The loading pass builds no decrement rates of its own; it reuses A's.
         for (std::size_t i = 1; i <= n; ++i) {
             C[i].DecrementRates.QxLoad = A[i].DecrementRates.QxLoad;
             C[i].DecrementRates.QxInActive = A[i].DecrementRates.QxInActive;
@@ -224,40 +211,84 @@ void PriceInReverse(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEntity& q, 
         for (std::size_t i = 1; i <= n; ++i) C[i].TotBnfPrm = W[i].TotBnfPrm = A[i].TotBnfPrm;
     }
 
-    engine::TBenefitCommission commission;
-    commission.FirstYear.assign(A.size(), 0.0);
-    commission.SecondYear.assign(A.size(), 0.0);
-    engine::CalcBenefitCommission(A, freq, commission, q, rates);
-    q.SetBenefitCommissionUpfrontValue(commission.UpfrontValue);
-    q.SetBenefitCommissionAsWhenValue(commission.AsWhenValue);
-    double firstYear = 0, secondYear = 0;
+    f.Commission.FirstYear.assign(A.size(), 0.0);
+    f.Commission.SecondYear.assign(A.size(), 0.0);
+    engine::CalcBenefitCommission(A, freq, f.Commission, true, rates);
     for (std::size_t i = 1; i <= n; ++i) {
-        firstYear += commission.FirstYear[i];
-        secondYear += commission.SecondYear[i];
+        f.FirstYear += f.Commission.FirstYear[i];
+        f.SecondYear += f.Commission.SecondYear[i];
     }
+    f.FirstYear /= 1 + vat;
+    f.SecondYear /= 1 + vat;
 
     const bool investment = IsSUGroupBenefitType(A[1].TableCode);
     if (investment) {
-        runs.FundBuildup("INVNBPJBUP", A, lives, illustrativeValues, guaranteeTerm, matValue, ropValue);
-        WriteInvestmentFigures(q, A[1]);
+        runs.FundBuildup("INVNBPJBUP", A, lives, illustrativeValues, f.GuaranteeTerm, matValue, ropValue);
+        f.Investment = InvestmentFiguresOf(A[1]);
     }
+    f.MainPremium = A[1].TotBnfPrm;
+    f.MainLoading = investment ? 0.0 : std::max(A[1].TotBnfPrm - C[1].TotBnfPrm, 0.0);
+    f.Discounts = DiscountsOf(q, A, lives);
+    return f;
+}
 
-    const double mainPremium = A[1].TotBnfPrm;
-    const double loading = investment ? 0.0 : std::max(A[1].TotBnfPrm - C[1].TotBnfPrm, 0.0);
+// The places are those of the benefit and rider tables when the road began; the
+// tables end there.
+void WriteFigures(TKDesignerQuoteDataEntity& q, const TReverseFigures& f, const TBookmark& benefitPlace,
+                  const TBookmark& riderPlace) {
+    const TBenefitArray& A = f.A;
+    const std::size_t n = A.size() - 1;
+    const TBenefit& main = A[1];
+    auto& benefitsTable = *q.Table(TQuoteTable::Benefits);
+    auto& ridersTable = *q.Table(TQuoteTable::RiderBenefits);
+    benefitsTable.GotoBookmark(benefitPlace);
+    ridersTable.GotoBookmark(riderPlace);
+
+    q.SetBenefitExitFeeTerm(f.Investment.ExitTerm);
+    q.SetBenefitReductionInYield(f.Investment.ReductionInYield);
+    q.SetBenefitReductionInYieldBooster(f.Investment.ReductionInYieldBooster);
+    q.SetBenefitNettInvestmentReturn(f.Investment.NettInvestmentReturn);
+    q.SetBenefitNettInvestmentReturnBooster(f.Investment.NettInvestmentReturnBooster);
+
+    for (std::size_t k = 0; k < main.DecrementRates.QxLoad.size(); ++k)
+        q.InsertBenefitQX(static_cast<std::int16_t>(k), main.DecrementRates.QxLoad[k], ReverseQXValue2(main, k),
+                          At(main.DecrementRates.QxInActive, k), 0);
+    {
+        TRiderWalk walk(ridersTable);
+        TMemTable& r = walk.Rows();
+        for (r.First(); !r.Eof(); r.Next()) {
+            const std::size_t j = FindRiderElement(A, RiderNumber(q));
+            if (j == 0) continue;
+            const DArray& qx = A[j].DecrementRates.QxLoad;
+            for (std::size_t k = 0; k < qx.size(); ++k) q.InsertRiderQX(static_cast<std::int16_t>(k), qx[k]);
+        }
+    }
+    ridersTable.GotoBookmark(riderPlace);
+
+    q.SetBenefitCommissionAsAndWhenAmount(f.Commission.AsAndWhenAmount);
+    q.SetBenefitCommissionUpfrontValue(f.Commission.UpfrontValue);
+    q.SetBenefitCommissionAsWhenValue(f.Commission.AsWhenValue);
     q.SetBenefitGuaranteeExtension(
-        static_cast<std::int16_t>(engine::CalcGuaranteeExtension(guaranteeTerm, A[1].CoverTerm, A[1].BnfType)));
-    WriteDiscounts(q, A, lives);
+        static_cast<std::int16_t>(engine::CalcGuaranteeExtension(f.GuaranteeTerm, main.CoverTerm, main.BnfType)));
+    q.SetBenefitAverageDiscount(f.Discounts.Average);
+    q.SetBenefitPremiumDiscount(f.Discounts.Premium);
+    q.SetBenefitSpecialOfferDiscount(f.Discounts.SpecialOffer);
+    q.SetBenefitProductGuaranteeDiscount(f.Discounts.ProductGuarantee);
+    q.SetBenefitKSTIGuaranteedDiscount(f.Discounts.KSTIGuaranteed);
+    q.SetBenefitAnnualFitnessDiscount(f.Discounts.AnnualFitness);
+    q.SetBenefitLongevityDiscount(f.Discounts.Longevity);
+    q.SetNonMedicalInteractiveDiscount(f.Discounts.NonMedicalInteractive);
 
-    if (A[1].TableCode == "WDIB" && A[1].PaymentTerm > 0)
-        q.SetBenefitInsuredAmount(A[1].SumAssured / A[1].PaymentTerm);
+    if (main.TableCode == "WDIB" && main.PaymentTerm > 0)
+        q.SetBenefitInsuredAmount(main.SumAssured / main.PaymentTerm);
     else
-        q.SetBenefitInsuredAmount(A[1].SumAssured);
-    q.SetBenefitMonthlyPremium(mainPremium - loading);
-    q.SetBenefitLoadingPremium(loading);
-    q.SetBenefitTotalPremium(solvedPremium);
-    q.SetBenefitFirstYearCommission(RoundToDecimals(firstYear / (1 + vat), 2));
-    q.SetBenefitSecondYearCommission(RoundToDecimals(secondYear / (1 + vat), 2));
-    q.SetBenefitGuaranteeTerm(guaranteeTerm);
+        q.SetBenefitInsuredAmount(main.SumAssured);
+    q.SetBenefitMonthlyPremium(f.MainPremium - f.MainLoading);
+    q.SetBenefitLoadingPremium(f.MainLoading);
+    q.SetBenefitTotalPremium(f.SolvedPremium);
+    q.SetBenefitFirstYearCommission(RoundToDecimals(f.FirstYear, 2));
+    q.SetBenefitSecondYearCommission(RoundToDecimals(f.SecondYear, 2));
+    q.SetBenefitGuaranteeTerm(f.GuaranteeTerm);
 
     const bool retirementAnnuity = q.BenefitDescription() == "RFTA";
     {
@@ -269,7 +300,7 @@ void PriceInReverse(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEntity& q, 
             if (!engine::IsWaiverType(e.BnfType)) {
                 if (!engine::IsReturnOfPremiumType(e.BnfType) && !TPMDefinitionDSNImpl::IsLongevityRider(e.TableCode))
                     q.SetRiderInsuredAmount(e.SumAssured);
-                const double d = std::max(e.TotBnfPrm - C[p].TotBnfPrm, 0.0);
+                const double d = std::max(e.TotBnfPrm - f.C[p].TotBnfPrm, 0.0);
                 q.SetRiderMonthlyPremium(e.TotBnfPrm - d);
                 q.SetRiderLoadingPremium(d);
                 continue;
@@ -279,28 +310,24 @@ void PriceInReverse(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEntity& q, 
                 q.SetRiderLoadingPremium(0);
             } else {
                 // What the waiver's own loadings add; it may be negative.
-                q.SetRiderMonthlyPremium(W[p].TotBnfPrm);
-                q.SetRiderLoadingPremium(e.TotBnfPrm - W[p].TotBnfPrm);
+                q.SetRiderMonthlyPremium(f.W[p].TotBnfPrm);
+                q.SetRiderLoadingPremium(e.TotBnfPrm - f.W[p].TotBnfPrm);
             }
             if (retirementAnnuity)
-                q.SetRiderGuaranteeTerm(static_cast<std::int16_t>(std::min({A[1].CoverTerm, 20, e.CoverTerm})));
+                q.SetRiderGuaranteeTerm(static_cast<std::int16_t>(std::min({main.CoverTerm, 20, e.CoverTerm})));
         }
     }
-    backToPlaces();
+    benefitsTable.GotoBookmark(benefitPlace);
+    ridersTable.GotoBookmark(riderPlace);
 }
 
 }  // namespace
 
 double TPMValuesDSNImpl::CalcSumAssured(TKDesignerQuoteDataEntity& DAOFQuote, const engine::TPricingRuns* Runs) {
-    // A failed pricing leaves the benefit, its riders and their qx rows as they were.
-    DAOFQuote.StartTransaction();
-    try {
-        PriceInReverse(*this, DAOFQuote, Runs ? *Runs : engine::TPricingRuns{});
-    } catch (...) {
-        DAOFQuote.Rollback();
-        throw;
-    }
-    DAOFQuote.Commit();
+    const TBookmark benefitPlace = DAOFQuote.Table(TQuoteTable::Benefits)->GetBookmark();
+    const TBookmark riderPlace = DAOFQuote.Table(TQuoteTable::RiderBenefits)->GetBookmark();
+    const TReverseFigures figures = PriceFigures(*this, DAOFQuote, Runs ? *Runs : engine::TPricingRuns{});
+    WriteFigures(DAOFQuote, figures, benefitPlace, riderPlace);
     return 0;
 }
 

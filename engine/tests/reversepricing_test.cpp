@@ -143,7 +143,9 @@ protected:
             quote_.SetRiderMedicalLoadingPercentage(riders[i].loadingPercentage);
             quote_.SetRiderGuaranteeTerm(3);
         }
-        if (!riders.empty()) ASSERT_TRUE(quote_.SelectRiderBenefit("1"));
+        if (!riders.empty()) {
+            ASSERT_TRUE(quote_.SelectRiderBenefit("1"));
+        }
     }
     void Price() { TPMValuesDSNImpl().CalcSumAssured(quote_, &pricing_); }
     std::string Sequence() const {
@@ -195,8 +197,8 @@ TEST_F(ReversePricingTest, RunsMadeForEachKindOfBenefit) {
             if (runs_[i].Request != "BNFPRMS") continue;
             EXPECT_FALSE(runs_[i].Unchanged);
             EXPECT_TRUE(runs_[i].HadDecrements);
-            if (runs_[i].DoLoading) EXPECT_DOUBLE_EQ(runs_[i].MainLoading, 0);  // the copy without loadings
-            else EXPECT_DOUBLE_EQ(runs_[i].MainLoading, c.loading / 100);      // waivers unloaded only
+            // The loading pass on the copy without loadings, the other on the waivers unloaded only.
+            EXPECT_DOUBLE_EQ(runs_[i].MainLoading, runs_[i].DoLoading ? 0 : c.loading / 100);
         }
     }
 }
@@ -224,6 +226,16 @@ TEST_F(ReversePricingTest, PremiumsSplitIntoTheirLoadingFreePartAndTheLoading) {
         EXPECT_NEAR(quote_.RiderMonthlyPremium(), riders[i].monthly, 1e-9);
         EXPECT_NEAR(quote_.RiderLoadingPremium(), riders[i].loading, 1e-9);
     }
+}
+
+// A main benefit loaded -10 % (a rider's loading makes the split runs happen): 111111
+// at 100.00 loaded, 111.11 without; the loading premium is held at 0.
+TEST_F(ReversePricingTest, AMainBenefitCheaperWithItsLoadingsHasNoLoadingPremium) {
+    Build("WDLS", "TR", {{"DALF", "DT", 20}}, -10);
+    Price();
+    EXPECT_DOUBLE_EQ(quote_.BenefitInsuredAmount(), 111111);
+    EXPECT_DOUBLE_EQ(quote_.BenefitMonthlyPremium(), 100);
+    EXPECT_DOUBLE_EQ(quote_.BenefitLoadingPremium(), 0);
 }
 
 TEST_F(ReversePricingTest, WithoutLoadingsTheElementPremiumsStandWhole) {
