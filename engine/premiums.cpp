@@ -349,11 +349,16 @@ void Reverse(TPricing& p, const TPremiumRequest& rq, TBenefitArray& b, const TLi
             if (fixedPremiums > target) throw EDERoziValidationException::Create("PM0156");
             const double mainFees = (m + 1) * (main.PolFee + main.TpfFix) / (1 - main.SffTOT);
             if (mainFees + fixedPremiums > target) throw EDERoziValidationException::Create("PM0156");
+            // A rider solved with the main benefit pays its own fixed premium fee, which
+            // the factors leave out; without it the amounts would cost more than the target.
+            double riderFees = 0;
+            for (std::size_t i = 2; i <= high; ++i)
+                if (!IsWaiver(b[i]) && !fixed[i]) riderFees += (m + 1) * b[i].TpfFix / (1 - b[i].SffTOT);
             std::size_t rop = 0;
             for (std::size_t i = 1; i <= high && rop == 0; ++i)
                 if (IsReturnOfPremiumType(b[i].TableCode)) rop = i;
             const double ropFee = rop == 0 ? 0 : (m + 1) * (b[rop].PolFee / (1 - b[rop].SffTOT));
-            const double available = target - mainFees - fixedPremiums - ropFee;
+            const double available = target - mainFees - riderFees - fixedPremiums - ropFee;
             if (available <= 0) throw EDERoziValidationException::Create("PM0156");
             const double h = RoundToDecimals(available / unitSum * unit, 0);
             for (std::size_t i = 1; i <= high; ++i)

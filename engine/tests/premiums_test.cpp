@@ -175,6 +175,19 @@ TEST_F(PremiumsTest, ReverseRoundTrip) {
     }
 }
 
+// A level-3 rider solved at the main benefit's amount pays a fixed fee of 5 as well:
+// 1000 less the main fees 6.25 and the rider's 6.25, over the factors 2.6826 + 4.02263.
+TEST_F(PremiumsTest, ReverseRoundTripWithASolvedRider) {
+    b_[1].SumAssured = 0;
+    b_.push_back(Element("DALF", "DT", 3, 0, 2.52192));
+    EXPECT_NEAR(Reverse(1000), 1000, 0.015);
+    EXPECT_EQ(b_[1].SumAssured, 1472731);
+    EXPECT_EQ(b_[2].SumAssured, 1472731);
+    rq_.Request = "BNFPRMS";
+    rq_.PremiumUnchangedIndicator = false;
+    EXPECT_NEAR(Run(), 1000, 0.015) << "priced forward, the solved amounts give the target back";
+}
+
 TEST_F(PremiumsTest, ReverseKeepsTheTargetExactlyWhenAsked) {
     struct Case {
         double target, plain;  // the plain total of the solved amount, by hand
