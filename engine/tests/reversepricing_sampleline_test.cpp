@@ -1,6 +1,7 @@
-// Reverse pricing through the sample product line's own rows: the solved amounts
-// priced forward give the entered premium back to the cent, and a premium that
-// cannot be met is refused with the quote left as it was.
+// Reverse pricing through the sample product line's own rows, after the steps the
+// quote service runs before pricing: the solved amounts priced forward give the
+// entered premium back to the cent, and a premium that cannot be met is refused with
+// the quote left as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/arrays.h"
 #include "engine/pmvalues.h"
 #include "engine/premiums.h"
+#include "engine/tests/pricingsteps.h"
 #include "foundation/dbcache.h"
 #include "foundation/dialogservice.h"
 #include "foundation/messages.h"
@@ -38,42 +40,25 @@ protected:
     TKDesignerQuoteDataEntity quote_;
     TSilentDialogs dialogs_;
 
+    std::string life_, benefit_;
+
     void SetUp() override {
         ForgetKeptProductValues();
         TDBCache::ClearDBCache();
         SetDialogService(&dialogs_);
         quote_.InitializeDAO("");
-        testing::BuildQuoteFixture(quote_, {1, 1, 2, false});
-        ASSERT_TRUE(quote_.SelectBenefitOnLife("1", "1"));
-        quote_.SetInceptionDate(EncodeDate(2022, 3, 1));
-        quote_.SetLmrQuoteFrequency("M");
-        quote_.SetPackageCode(0);
-        quote_.SetLifeAssuredDateOfBirth(EncodeDate(1987, 6, 15));
-        quote_.SetLifeAssuredGender("M");
-        quote_.SetLifeAssuredUsedTobacco("No");
-        quote_.SetLifeAssuredOccupationClass("1");
-        TPMValuesDSNImpl::CalcLifeAssuredAge(quote_);
-        quote_.SetBenefitDescription("WDLS");
-        quote_.SetBenefitTermTypeTemp("TR");
-        quote_.SetBenefitTermType("TR");
-        quote_.SetBenefitFundingOption("STLV");
-        quote_.SetBenefitTerm(20);
-        quote_.SetBenefitCommissionMaximum(100);
-        quote_.SetBenefitCommissionUpfront(100);
-        quote_.SetBenefitUnderwritingOption("P");
-        quote_.SetBenefitInsuredAmountEntered(false);
-        quote_.SetBenefitInsuredAmount(0);
-        const char* riders[][2] = {{"DALF", "DT"}, {"WBOL", "WD"}};
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(quote_.SelectRiderBenefit(std::to_string(i + 1)));
-            quote_.SetRiderBenefitDescription(riders[i][0]);
-            quote_.SetRiderTermType(riders[i][1]);
-            quote_.SetRiderTerm(20);
-            quote_.SetRiderInsuredAmount(0);
-        }
+        engine::testing::TSampleQuoteBuilder build(quote_);
+        life_ = build.AddLife("M", EncodeDate(1982, 5, 15));
+        benefit_ = build.AddBenefit(life_, "WDLS", "TR", 0, 20, 500);
+        build.AddRider(benefit_, "DALF", "DT", 0);
+        build.AddRider(benefit_, "WBOL", "WD", 0);
+        Current();
+    }
+    // The benefit current, as the quote service leaves it for its pricing road.
+    void Current() {
+        ASSERT_TRUE(quote_.SelectBenefitOnLife(life_, benefit_));
         ASSERT_TRUE(quote_.SelectRiderBenefit("1"));
-        TPMValuesDSNImpl::CalcRetirementAge(quote_);
-        TPMValuesDSNImpl::CalcCoverTerm(quote_);
+        ASSERT_TRUE(engine::testing::PrepareBenefitForPricing(quote_));
     }
     void TearDown() override {
         SetDialogService(nullptr);
@@ -99,14 +84,12 @@ protected:
 TEST_F(ReversePricingSampleLineTest, SolvedAmountsPriceBackToTheEnteredPremium) {
     for (double premium : {250.0, 500.0, 1234.56}) {
         SCOPED_TRACE(premium);
-        quote_.RemoveBenefitQXValues();
-        quote_.RemoveRiderQXValues();
-        quote_.SetBenefitInsuredAmount(0);
         quote_.SetBenefitTotalPremium(premium);
         for (const char* r : {"1", "2"}) {
             ASSERT_TRUE(quote_.SelectRiderBenefit(r));
             quote_.SetRiderInsuredAmount(0);
         }
+        Current();
         EXPECT_EQ(TPMValuesDSNImpl().CalcSumAssured(quote_), 0);
         const double amount = quote_.BenefitInsuredAmount();
         EXPECT_GT(amount, 0);
@@ -121,9 +104,11 @@ TEST_F(ReversePricingSampleLineTest, SolvedAmountsPriceBackToTheEnteredPremium) 
             parts += quote_.RiderMonthlyPremium() + quote_.RiderLoadingPremium();
         }
         EXPECT_NEAR(parts, premium, 0.005);
-        // The amount is solved to the whole rand, and a rand of cover costs about 1.3 cents a
-        // month here, so the forward premium may be a cent off.
-        EXPECT_NEAR(ForwardTotal(), premium, 0.01 + 1e-9);
+        // Within what the rounding allows: the amount is solved to the whole rand (half a
+        // rand of cover on the benefit and its rider, a cent or so here), and each of the
+        // three element premiums is rounded to the cent on its own.
+        const double forward = ForwardTotal();
+        EXPECT_NEAR(forward, premium, 0.5 * forward / amount + 3 * 0.005) << amount;
     }
 }
 
@@ -132,6 +117,7 @@ TEST_F(ReversePricingSampleLineTest, APremiumThatCannotBeMetIsRefusedAndChangesN
     quote_.SetBenefitExitFeeTerm(3);
     ASSERT_TRUE(quote_.SelectRiderBenefit("2"));
     quote_.SetRiderMonthlyPremium(4.5);
+    const std::int16_t term = quote_.BenefitTerm();
     try {
         TPMValuesDSNImpl().CalcSumAssured(quote_);
         ADD_FAILURE() << "no refusal";
@@ -142,6 +128,7 @@ TEST_F(ReversePricingSampleLineTest, APremiumThatCannotBeMetIsRefusedAndChangesN
     EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 1);
     EXPECT_DOUBLE_EQ(quote_.BenefitInsuredAmount(), 0);
     EXPECT_DOUBLE_EQ(quote_.BenefitExitFeeTerm(), 3);
+    EXPECT_EQ(quote_.BenefitTerm(), term);
     EXPECT_DOUBLE_EQ(quote_.RiderMonthlyPremium(), 4.5);
     EXPECT_EQ(Rows(TQuoteTable::BenefitQXValues), 0);
     EXPECT_EQ(Rows(TQuoteTable::RiderQXValues), 0);
