@@ -1,5 +1,7 @@
 #include "productmodel/access/testing/pmtesting.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +47,34 @@ void TProductModelTestEnvironment::MakeDatabase(const std::string& file, const s
     }
     c.ExecSQL("COMMIT");
 }
+
+namespace {
+
+// The process-wide default number of key-stretching rounds for databases keyed from now on.
+int DefaultKeyStretching(int set = 0) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open a memory database");
+    }
+    const std::string sql = "PRAGMA cipher_default_kdf_iter" + (set > 0 ? " = " + std::to_string(set) : "");
+    sqlite3_stmt* st = nullptr;
+    int value = 0;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
+}
+
+}  // namespace
+
+TProductModelTestEnvironment::TTestKeyStretching::TTestKeyStretching() : previous_(DefaultKeyStretching()) {
+    if (previous_ <= 0) throw std::runtime_error("the database library does not tell its key stretching");
+    DefaultKeyStretching(4);
+}
+
+TProductModelTestEnvironment::TTestKeyStretching::~TTestKeyStretching() { DefaultKeyStretching(previous_); }
 
 TProductModelTestEnvironment::TProductModelTestEnvironment(const std::string& folder, TPMContent content)
     : state_(Folders(), CountryState(), FormatSettings(), ProgramSettings()),

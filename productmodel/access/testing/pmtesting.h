@@ -52,8 +52,22 @@ public:
     std::string LogText() const;
 
 private:
+    // The files of one test need no costly key stretching, which the sanitizer build pays
+    // for many times over; files made while it stands open only while it stands.
+    class TTestKeyStretching {
+    public:
+        TTestKeyStretching();
+        ~TTestKeyStretching();
+        TTestKeyStretching(const TTestKeyStretching&) = delete;
+        TTestKeyStretching& operator=(const TTestKeyStretching&) = delete;
+
+    private:
+        int previous_;
+    };
+
     // Put back last, after the engine and the cache are gone.
     TScopedState<TFolders, TCountryState, TFormatSettings, TProgramSettings> state_;
+    TTestKeyStretching keyStretching_;
     std::string derozi_, rules_;
     std::unique_ptr<TDBEngine> engine_;
 };
