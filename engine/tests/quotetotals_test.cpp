@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/pmvalues.h"
+#include "engine/tests/pricingsteps.h"
+#include "foundation/dbcache.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/definitions/keptvalues.h"
 #include "quotemodel/quotedataentity.h"
@@ -231,6 +233,60 @@ TEST_F(QuoteTotalsTest, FeesAndTotalPremiumInTheServiceOrder) {
     EXPECT_DOUBLE_EQ(quote_.ValueAdds(), 0);
     EXPECT_DOUBLE_EQ(quote_.PolicyFee(), 60);
     EXPECT_DOUBLE_EQ(values_.CalcTotalContractualPremium(quote_), 60 + 500 + 0 + 1000);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// Two lives and three benefits of the sample line priced in reverse from their
+// premiums through the product model's rows, then totalled in the quote service's
+// order. Reverse pricing meets each entered premium to the cent, so the totals follow
+// by hand from the premiums and the sample line's fees.
+TEST(QuoteTotalsSampleLine, PricedQuoteOfTwoLivesAndThreeBenefits) {
+    testing::TQuoteTestEnvironment env;
+    testing::TProductModelTestEnvironment pm{env.Dir().File("pm"), testing::TPMContent::SampleProductLine};
+    ForgetKeptProductValues();
+    TDBCache::ClearDBCache();
+    TKDesignerQuoteDataEntity quote;
+    quote.InitializeDAO("");
+    engine::testing::TSampleQuoteBuilder build(quote);
+    const std::string man = build.AddLife("M", EncodeDate(1982, 5, 15));
+    const std::string woman = build.AddLife("F", EncodeDate(1985, 8, 10));
+    struct TPriced {
+        std::string Life, Benefit;
+        double Premium;
+    } priced[] = {{man, build.AddBenefit(man, "WDLS", "TR", 0, 20, 500), 500},
+                  {man, build.AddBenefit(man, "WDLS", "TR", 0, 15, 300), 300},
+                  {woman, build.AddBenefit(woman, "WDLS", "TR", 0, 20, 250), 250}};
+    build.AddRider(priced[0].Benefit, "DALF", "DT", 0);
+    for (const auto& p : priced) {
+        ASSERT_TRUE(quote.SelectBenefitOnLife(p.Life, p.Benefit));
+        ASSERT_TRUE(engine::testing::PrepareBenefitForPricing(quote));
+        TPMValuesDSNImpl(nullptr).CalcSumAssured(quote);
+        ASSERT_DOUBLE_EQ(quote.BenefitTotalPremium(), p.Premium) << p.Benefit;
+    }
+
+    TPMValuesDSNImpl totals(nullptr);
+    ASSERT_TRUE(quote.SelectBenefitOnLife(man, priced[1].Benefit));
+    TPMValuesDSNImpl::CalcValueAddFee(quote);
+    TPMValuesDSNImpl::CalcPolicyFee(quote);
+    totals.CalcContractualPremium(quote);
+    totals.CalcTotalContractualPremium(quote);
+    totals.CalcTotalSpecificInteractiveDiscount(quote);
+    totals.CalcTotalDiscountOverAllBenefits(quote);
+    EXPECT_EQ(quote.LifeAssuredSeqNo() + "/" + quote.BenefitSeqNo(), man + "/" + priced[1].Benefit);
+
+    EXPECT_DOUBLE_EQ(quote.ValueAdds(), 25);   // WDLS's value-add fee, a month
+    EXPECT_DOUBLE_EQ(quote.PolicyFee(), 0);    // the sample line's fee sits on the element
+    EXPECT_DOUBLE_EQ(quote.ContractualPremium(), 500 + 300 + 250);
+    EXPECT_DOUBLE_EQ(quote.PortfolioPremium(), 0);
+    EXPECT_DOUBLE_EQ(quote.TotalMonthlyPremium(), 0 + 1050 + 25 + 0);
+    EXPECT_EQ(quote.TotalSpecificInteractiveDiscount(), 0);
+    ForgetKeptProductValues();
+    TDBCache::ClearDBCache();
 }
 
 }  // namespace
