@@ -14,6 +14,10 @@
 #include "platform/exceptions.h"
 #include "quotemodel/records/enginerecords.h"
 
+namespace vx::engine {
+struct TForwardPricingSteps;
+}
+
 namespace vx {
 
 class TKDesignerQuoteDataEntity;
@@ -193,6 +197,18 @@ public:
     // the refusal "PM0156" of a premium that cannot be met) leaves the quote as it was
     // and passes on. Runs: the pricing runs to make; null, the product model's.
     double CalcSumAssured(TKDesignerQuoteDataEntity& DAOFQuote, const engine::TPricingRuns* Runs = nullptr);
+    // Forward pricing of the current benefit from its insured amounts: the premiums and
+    // loading premiums, commission, guarantee and investment figures, underwriting
+    // option, discounts and qx rows of the benefit and its riders; a funeral benefit
+    // ("WDFB") then reprices its linked members, each with its qx rows removed first.
+    // Returns the current benefit's total office premium. A failure leaves the quote as
+    // it was before the call (rows and current rows) and passes the exception on.
+    // Steps replaces the pricing runs and build-ups (tests); null takes the real ones.
+    double CalcForwardPremium(TKDesignerQuoteDataEntity& DAOFQuote,
+                              const engine::TForwardPricingSteps* Steps = nullptr) const;
+    // The forward road of the current benefit alone, with the same guarantees.
+    double CalcBrutoBenefitPremium(TKDesignerQuoteDataEntity& DAOFQuote,
+                                   const engine::TForwardPricingSteps* Steps = nullptr) const;
 
 private:
     const void* owner_;

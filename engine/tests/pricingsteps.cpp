@@ -53,6 +53,19 @@ void RefreshBenefitsBeforePricing(TKDesignerQuoteDataEntity& Quote) {
     }
 }
 
+void PriceEveryBenefitForward(TKDesignerQuoteDataEntity& Quote) {
+    RefreshBenefitsBeforePricing(Quote);
+    TQuotePositionGuard places(Quote);
+    TMemTable& roles = Quote.Table(TQuoteTable::LifeRole)->ClientDataSet();
+    for (roles.First(); !roles.Eof(); roles.Next()) {
+        TMemTable& benefits = Quote.Table(TQuoteTable::Benefits)->ClientDataSet();
+        for (benefits.First(); !benefits.Eof(); benefits.Next()) {
+            if (!PrepareBenefitForPricing(Quote) || !Quote.BenefitInsuredAmountEntered()) continue;
+            TPMValuesDSNImpl().CalcForwardPremium(Quote);
+        }
+    }
+}
+
 TDateTime SampleInceptionDate() { return EncodeDate(2022, 3, 1); }
 
 TSampleQuoteBuilder::TSampleQuoteBuilder(TKDesignerQuoteDataEntity& Quote) : quote_(Quote) {

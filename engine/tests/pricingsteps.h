@@ -29,6 +29,13 @@ bool PrepareBenefitForPricing(TKDesignerQuoteDataEntity& Quote);
 // cover term, the funeral members included. The current rows are the same afterwards.
 void RefreshBenefitsBeforePricing(TKDesignerQuoteDataEntity& Quote);
 
+// The quote service's pricing stage on every benefit whose amount was entered: life by
+// life in table order, PrepareBenefitForPricing and then the forward road; funeral
+// members are priced with their funeral benefit, benefits whose premium was entered
+// are left alone. RefreshBenefitsBeforePricing runs first. The current rows are put
+// back.
+void PriceEveryBenefitForward(TKDesignerQuoteDataEntity& Quote);
+
 // The inception date of the built quotes.
 TDateTime SampleInceptionDate();
 
