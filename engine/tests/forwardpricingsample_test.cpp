@@ -1,5 +1,6 @@
 // The forward road end to end through the sample line's own rows: a term cover priced
-// to the premium worked out by hand.
+// to the premium worked out by hand, and the whole sample quote with its funeral
+// members.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +98,50 @@ TEST_F(ForwardPricingSampleTest, TermCoverPricesToTheHandWorkedPremium) {
             EXPECT_DOUBLE_EQ(qx.FieldByName("QXInactive").AsFloat(), 0.002) << c.Medical;
         }
     }
+}
+
+// The whole sample quote prices through the product model: every benefit and rider
+// gets a premium, its qx rows (one a year of its rates) and commission, in both
+// countries; Namibia's rates differ.
+TEST_F(ForwardPricingSampleTest, TheSampleQuotePricesEndToEnd) {
+    double termPremium[2] = {0, 0};
+    for (int country : {0, 1}) {
+        pm_.SetCountry(static_cast<std::uint8_t>(country));
+        TDBCache::ClearDBCache();
+        ForgetKeptProductValues();
+        quote_.InitializeDAO("");
+        const testing::TSampleQuote s = testing::BuildSampleQuote(quote_);
+        testing::PriceEveryBenefitForward(quote_);
+        struct TCase {
+            std::string Life, Benefit;
+            int QxRows;
+        } cases[] = {{s.MainLife, s.Term, 20},
+                     // Whole-life rates run max(min(55 - 40, 80), 20) + 25 years.
+                     {s.MainLife, s.Funeral, 45},
+                     {s.Child, s.ChildMember, 10},
+                     {s.Spouse, s.FamilyMember, 43}};
+        for (const auto& c : cases) {
+            Select(c.Life, c.Benefit);
+            const std::string what = quote_.BenefitDescription() + (country ? " NAB" : " RSA");
+            EXPECT_GT(quote_.BenefitTotalPremium(), 0) << what;
+            if (c.Benefit != s.Term)
+                EXPECT_NEAR(quote_.BenefitMonthlyPremium() + quote_.BenefitLoadingPremium(),
+                            quote_.BenefitTotalPremium(), 1e-9)
+                    << what;
+            EXPECT_GT(quote_.BenefitFirstYearCommission(), 0) << what;
+            EXPECT_GT(quote_.BenefitCommissionAsAndWhenAmount(), 0) << what;
+            EXPECT_EQ(quote_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().RecordCount(), c.QxRows) << what;
+        }
+        Select(s.MainLife, s.Term);
+        ASSERT_TRUE(quote_.SelectRiderBenefit(s.Disability));
+        EXPECT_GT(quote_.RiderMonthlyPremium(), 0);
+        EXPECT_EQ(quote_.Table(TQuoteTable::RiderQXValues)->ClientDataSet().RecordCount(), 20);
+        // The benefit's total holds its own premium and its rider's.
+        const double rider = quote_.RiderMonthlyPremium();
+        EXPECT_NEAR(quote_.BenefitTotalPremium(), quote_.BenefitMonthlyPremium() + rider, 1e-9);
+        termPremium[country] = quote_.BenefitTotalPremium();
+    }
+    EXPECT_NE(termPremium[0], termPremium[1]);
 }
 
 }  // namespace
