@@ -14,14 +14,11 @@
 #include "platform/exceptions.h"
 #include "quotemodel/records/enginerecords.h"
 
-namespace vx::engine {
-struct TForwardPricingSteps;
-}
-
 namespace vx {
 
 class TKDesignerQuoteDataEntity;
 namespace engine {
+struct TForwardPricingSteps;
 struct TPricingRuns;
 }
 
