@@ -10,6 +10,7 @@
 #include "engine/fundbuildup.h"
 #include "engine/tests/fakebuildupsources.h"
 #include "engine/tests/fakepremiumrates.h"
+#include "engine/tests/fixedinvestment.h"
 #include "quotemodel/quotedataentity.h"
 #include "quotemodel/testing/quotetesting.h"
 
@@ -31,28 +32,7 @@ public:
     double CommutationFactor(std::int32_t, std::int32_t) override { return 1; }
 };
 
-// Monthly growth 0.8 %, 0.7 % after a fund charge of 0.1 %.
-class TFixedFund final : public TInvestmentSources {
-public:
-    double FundChargePerc(const TBenefit&, std::int32_t, double, double, std::uint32_t, std::uint32_t,
-                          double& Internal, double& External) override {
-        Internal = 1.2;
-        External = 0.3;
-        return 0.001;
-    }
-    double InterestRate(const TBenefit&, double Charge, double& IStar) override {
-        IStar = 0.008 - Charge;
-        return 0.008;
-    }
-    double SurrenderValue(const TBenefit&, std::int32_t, std::int32_t, double FundValue) override {
-        return FundValue * 0.9;
-    }
-    double ExitFeePercentage(const TBenefit&, std::int32_t) override { return 5; }
-    double AdministrationCharge(const TBenefit&) override { return 1.5; }
-    double CommissionMaximum(const TBenefit&) override { return 3.25; }
-    void SingleReductionInYield(TBenefit&) override {}
-    void RecurringReductionInYield(TBenefit&, const TIllustrativeValues&) override {}
-};
+using TFixedFund = testing::TFixedInvestmentSources;
 
 class FundBuildupProjectionTest : public ::testing::Test {
 protected:

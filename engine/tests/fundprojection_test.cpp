@@ -5,42 +5,14 @@
 #include <cmath>
 
 #include "engine/fundprojection.h"
+#include "engine/tests/fixedinvestment.h"
 #include "platform/datetime.h"
 
 namespace vx::engine {
 namespace {
 
 // Monthly growth 0.8 %, 0.7 % after the fund charge of 0.1 %; internal fee 1.2 %; the
-// surrender value 90 % of the fund; an exit fee of 5 %.
-class TFixedSources final : public TInvestmentSources {
-public:
-    int RecurringCalls = 0, SingleCalls = 0;
-    double RecurringPremium = 0;  // the main premium when the reduction in yield is asked
-    std::vector<double> FundSizes;
-
-    double FundChargePerc(const TBenefit&, std::int32_t, double, double FundSize, std::uint32_t, std::uint32_t,
-                          double& Internal, double& External) override {
-        FundSizes.push_back(FundSize);
-        Internal = 1.2;
-        External = 0.3;
-        return 0.001;
-    }
-    double InterestRate(const TBenefit&, double FundChargePerc, double& IStar) override {
-        IStar = 0.008 - FundChargePerc;
-        return 0.008;
-    }
-    double SurrenderValue(const TBenefit&, std::int32_t, std::int32_t, double FundValue) override {
-        return FundValue * 0.9;
-    }
-    double ExitFeePercentage(const TBenefit&, std::int32_t) override { return 5; }
-    double AdministrationCharge(const TBenefit&) override { return 1.5; }
-    double CommissionMaximum(const TBenefit&) override { return 3.25; }
-    void SingleReductionInYield(TBenefit&) override { ++SingleCalls; }
-    void RecurringReductionInYield(TBenefit& Main, const TIllustrativeValues&) override {
-        ++RecurringCalls;
-        RecurringPremium = Main.TotBnfPrm;
-    }
-};
+using TFixedSources = testing::TFixedInvestmentSources;
 
 struct TFundFixture {
     std::vector<TBenefit> Benefits = std::vector<TBenefit>(3);

@@ -14,6 +14,7 @@
 #include "engine/cpiprojection.h"
 #include "engine/fundvalues.h"
 #include "engine/tests/fakepremiumrates.h"
+#include "engine/tests/fixedinvestment.h"
 #include "platform/datetime.h"
 #include "quotemodel/quotedataentity.h"
 
@@ -47,30 +48,7 @@ public:
     }
 };
 
-// Monthly growth 0.8 %, 0.7 % after the fund charge of 0.1 %; internal fee 1.2 %.
-class TFixedInvestment final : public TInvestmentSources {
-public:
-    std::vector<std::uint32_t> ExitTermMonths;
-    double FundChargePerc(const TBenefit&, std::int32_t, double, double, std::uint32_t ExitMonths, std::uint32_t,
-                          double& Internal, double& External) override {
-        ExitTermMonths.push_back(ExitMonths);
-        Internal = 1.2;
-        External = 0.3;
-        return 0.001;
-    }
-    double InterestRate(const TBenefit&, double Charge, double& IStar) override {
-        IStar = 0.008 - Charge;
-        return 0.008;
-    }
-    double SurrenderValue(const TBenefit&, std::int32_t, std::int32_t, double FundValue) override {
-        return FundValue * 0.9;
-    }
-    double ExitFeePercentage(const TBenefit&, std::int32_t) override { return 5; }
-    double AdministrationCharge(const TBenefit&) override { return 1.5; }
-    double CommissionMaximum(const TBenefit&) override { return 3.25; }
-    void SingleReductionInYield(TBenefit&) override {}
-    void RecurringReductionInYield(TBenefit&, const TIllustrativeValues&) override {}
-};
+using TFixedInvestment = testing::TFixedInvestmentSources;
 
 TBenefit Element(const char* Code, const char* Type, std::int32_t Level, double SumAssured, std::int32_t Term) {
     TBenefit e;

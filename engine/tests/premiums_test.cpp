@@ -11,6 +11,7 @@
 #include "engine/tests/fakepremiumrates.h"
 #include "foundation/dialogservice.h"
 #include "foundation/messages.h"
+#include "foundation/testing/recordeddialogs.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/definitions/keptvalues.h"
 #include "testsupport/testsupport.h"
@@ -20,16 +21,7 @@ namespace {
 
 using testing::TFakePremiumRates;
 
-class TRecordedDialogs : public IDialogService {
-public:
-    std::vector<std::string> Shown;
-    void MessageDialog(const std::string& Msg, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn, int,
-                       const TInputCloseDialogProc& Close) override {
-        Shown.push_back(Msg);
-        if (Close) Close(0);
-    }
-    void ShowMessage(const std::string& Msg) override { Shown.push_back(Msg); }
-};
+using TRecordedDialogs = vx::testing::TRecordedDialogs;
 
 TBenefit Element(const char* code, const char* type, int level, double sumAssured, double crr) {
     TBenefit e;
@@ -267,8 +259,8 @@ TEST_F(PremiumsTest, ReverseRefusesATargetBelowTheFixedPremiumsAndFees) {
 TEST_F(PremiumsTest, ReverseWithNothingToSolveTellsAndPricesTheAmounts) {
     b_.push_back(Element("DALF", "DT", 3, 500000, 2.52192));
     const double total = Reverse(10, true);
-    ASSERT_EQ(dialogs_.Shown.size(), 1u);
-    EXPECT_NE(dialogs_.Shown[0].find(TKPMErrorLookupServiceRSK::GetErrorMsg("PM0150")), std::string::npos);
+    ASSERT_EQ(dialogs_.Messages.size(), 1u);
+    EXPECT_NE(dialogs_.Messages[0].find(TKPMErrorLookupServiceRSK::GetErrorMsg("PM0150")), std::string::npos);
     EXPECT_EQ(b_[1].SumAssured, 1000000);
     EXPECT_DOUBLE_EQ(total, 274.51 + 207.39) << "the premiums of the amounts, not the target";
 }

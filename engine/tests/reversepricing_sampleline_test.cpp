@@ -14,6 +14,7 @@
 #include "foundation/dialogservice.h"
 #include "foundation/messages.h"
 #include "foundation/rounding.h"
+#include "foundation/testing/recordeddialogs.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/definitions/keptvalues.h"
 #include "quotemodel/quotedataentity.h"
@@ -22,16 +23,7 @@
 namespace vx {
 namespace {
 
-class TSilentDialogs : public IDialogService {
-public:
-    std::vector<std::string> Shown;
-    void MessageDialog(const std::string& Msg, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn, int,
-                       const TInputCloseDialogProc& Close) override {
-        Shown.push_back(Msg);
-        if (Close) Close(0);
-    }
-    void ShowMessage(const std::string& Msg) override { Shown.push_back(Msg); }
-};
+using TSilentDialogs = vx::testing::TRecordedDialogs;
 
 class ReversePricingSampleLineTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/dialogservice.h"
+#include "foundation/testing/recordeddialogs.h"
 #include "productmodel/definitions/exceptionrules.h"
 #include "productmodel/definitions/tests/definitionsfixture.h"
 
@@ -13,16 +14,7 @@ namespace {
 
 using R = TPMExceptionRulesDSN;
 
-class TWarnings : public IDialogService {
-public:
-    std::vector<std::string> Messages;
-    void MessageDialog(const std::string& Msg, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn, int,
-                       const TInputCloseDialogProc& Close) override {
-        Messages.push_back(Msg);
-        if (Close) Close(mrOk);
-    }
-    void ShowMessage(const std::string& Msg) override { Messages.push_back(Msg); }
-};
+using TWarnings = vx::testing::TRecordedDialogs;
 
 struct TCase {
     const char* SP;

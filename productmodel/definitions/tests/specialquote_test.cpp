@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/dialogservice.h"
+#include "foundation/testing/recordeddialogs.h"
 #include "productmodel/access/pmstoredproc.h"
 #include "productmodel/definitions/definitions.h"
 #include "productmodel/definitions/exceptionrules.h"
@@ -93,16 +94,7 @@ TEST(SpecialQuoteRules, SmallRules) {
     EXPECT_EQ(R::AccessToCash("WDLS", "STLV", "", "Y", "CAPP", 50, 20, 65), "N");
 }
 
-class TRecordedDialogs : public IDialogService {
-public:
-    std::vector<std::string> Messages;
-    void MessageDialog(const std::string& Msg, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn, int,
-                       const TInputCloseDialogProc& Close) override {
-        Messages.push_back(Msg);
-        if (Close) Close(mrOk);
-    }
-    void ShowMessage(const std::string& Msg) override { Messages.push_back(Msg); }
-};
+using TRecordedDialogs = vx::testing::TRecordedDialogs;
 
 class SpecialQuoteTest : public testing::DefinitionsTest {
 protected:
