@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/arrays.h"
 #include "engine/pmvalues.h"
@@ -58,6 +59,13 @@ protected:
         ForgetKeptProductValues();
     }
     int Rows(TQuoteTable t) const { return quote_.DataSetOf(t)->TotalRowCount(); }
+    // The qx values of the current benefit's rows, in order.
+    std::vector<double> QXValues(TQuoteTable t) const {
+        std::vector<double> v;
+        TDataSet& qx = *quote_.DataSetOf(t);
+        for (qx.First(); !qx.Eof(); qx.Next()) v.push_back(qx.FieldByName("QXValue").AsFloat());
+        return v;
+    }
     // The forward price of the amounts the quote holds, through the same rows.
     double ForwardTotal() {
         TBenefitArray b;
@@ -101,6 +109,37 @@ TEST_F(ReversePricingSampleLineTest, SolvedAmountsPriceBackToTheEnteredPremium) 
         // three element premiums is rounded to the cent on its own.
         const double forward = ForwardTotal();
         EXPECT_NEAR(forward, premium, 0.5 * forward / amount + 3 * 0.005) << amount;
+    }
+}
+
+// The forward road on the amounts the reverse road solved gives the premium back, within
+// the same rounding, and writes the same decrement rows.
+TEST_F(ReversePricingSampleLineTest, ForwardPricingOfTheSolvedAmountsGivesThePremiumBack) {
+    for (double premium : {250.0, 500.0, 1234.56}) {
+        SCOPED_TRACE(premium);
+        quote_.SetBenefitTotalPremium(premium);
+        for (const char* r : {"1", "2"}) {
+            ASSERT_TRUE(quote_.SelectRiderBenefit(r));
+            quote_.SetRiderInsuredAmount(0);
+        }
+        quote_.SetBenefitInsuredAmountEntered(false);
+        Current();
+        TPMValuesDSNImpl().CalcSumAssured(quote_);
+        const double amount = quote_.BenefitInsuredAmount();
+        ASSERT_TRUE(quote_.SelectRiderBenefit("1"));
+        const double riderAmount = quote_.RiderInsuredAmount();
+        const std::vector<double> qx = QXValues(TQuoteTable::BenefitQXValues);
+        ASSERT_FALSE(qx.empty());
+
+        quote_.SetBenefitInsuredAmountEntered(true);
+        Current();
+        TPMValuesDSNImpl().CalcForwardPremium(quote_);
+        EXPECT_DOUBLE_EQ(quote_.BenefitInsuredAmount(), amount);
+        ASSERT_TRUE(quote_.SelectRiderBenefit("1"));
+        EXPECT_DOUBLE_EQ(quote_.RiderInsuredAmount(), riderAmount);
+        const double forward = quote_.BenefitTotalPremium();
+        EXPECT_NEAR(forward, premium, 0.5 * forward / amount + 3 * 0.005) << amount;
+        EXPECT_EQ(QXValues(TQuoteTable::BenefitQXValues), qx);
     }
 }
 
