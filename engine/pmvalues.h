@@ -17,9 +17,11 @@
 namespace vx {
 
 class TKDesignerQuoteDataEntity;
+class TAnyDBTable;
 namespace engine {
 struct TForwardPricingSteps;
 struct TPricingRuns;
+struct TIllustrationSteps;
 }
 
 // A cover term that would be shorter than a year: refused before any pricing.
@@ -206,6 +208,32 @@ public:
     // The forward road of the current benefit alone, with the same guarantees.
     double CalcBrutoBenefitPremium(TKDesignerQuoteDataEntity& DAOFQuote,
                                    const engine::TForwardPricingSteps* Steps = nullptr) const;
+    // The illustration of the quote's benefits into MListDAO and, for a long quote, the
+    // retirement-booster table into BoosterDAO (rows appended to the caller's columns);
+    // reprices each illustrated benefit from its stored qx rows and writes its exit-fee
+    // term, yields and return of premium back. ColNumber is the last booster column
+    // written, left alone without booster rows. Steps replaces the pricing, projection
+    // and booster facts (tests); nullptr takes the engine's own.
+    void CalcIllustrativeValues(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& MListDAO, TAnyDBTable& BoosterDAO,
+                                bool LongQuote, std::int32_t& ColNumber,
+                                const engine::TIllustrationSteps* Steps = nullptr) const;
+    // Whether any benefit of the quote qualifies for the retirement booster; the quote
+    // stays on that benefit, else goes back to its first life role.
+    static bool QualifyforBooster(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The two maximum gross rates of the tariff.
+    static void GetMXGRValues(double& MxgrLow, double& MxgrHigh);
+    // Caps the gross rates at their maxima; the rows of the recurring retirement annuity
+    // and the investment in ivTable follow the capped real rate. A zero inflation leaves
+    // the rows as they are (logged), since no factor follows from it.
+    static void CheckGrossRateRIR(double& GrossRateL, double& GrossRateH, double& InflationLow, double& InflationHigh,
+                                  double& GrossRateBoosterL, double& GrossRateBoosterH, TAnyDBTable& ivTable);
+    // The same with the maxima given.
+    static void CheckGrossRateRIR(double MxgrLow, double MxgrHigh, double& GrossRateL, double& GrossRateH,
+                                  double& InflationLow, double& InflationHigh, double& GrossRateBoosterL,
+                                  double& GrossRateBoosterH, TAnyDBTable& ivTable);
+    // Rounds the rate and cash columns of every row to a multiple of 10^DecimalPlaces;
+    // a value that rounds to 0 is cleared.
+    static void RoundIllustrativeValues(std::int32_t DecimalPlaces, TAnyDBTable& ivTable);
 
 private:
     const void* owner_;

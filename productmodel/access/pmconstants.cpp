@@ -173,4 +173,20 @@ double TPMDatabaseLookups::LookupXFee() {
                         "GCDGVALUE", 100, true);
 }
 
+void TPMDatabaseLookups::LookupHighAndLowMXGRvalues(double& MXGRLow, double& MXGRHigh) {
+    auto read = [](const char* code) {
+        TQueryHandle q = pmframe::ProductModelQuery();
+        q->SetSQL(
+            "select a.gcdgvalue as MXGR from fpdgencdpf a, fpdrtdrupf b where a.gcdrtedte = b.rdtrtedte "
+            "and a.gcdsource = 'DSN' and a.gcdcdetyp = 'MXGR' and a.gcdgencde = :code order by a.rowid");
+        q->ParamByName("code").SetAsString(code);
+        q->Open();
+        return pmframe::FirstFloat(*q, "MXGR");
+    };
+    MXGRLow = read("LOWR");
+    MXGRHigh = read("HIGR");
+    pmframe::TraceValue("LookupHighAndLowMXGRvalues.Low", MXGRLow);
+    pmframe::TraceValue("LookupHighAndLowMXGRvalues.High", MXGRHigh);
+}
+
 }  // namespace vx

@@ -184,6 +184,9 @@ public:
     static double LookupV1();
     static double LookupV2();
     static double LookupXFee();
+    // The maximum gross rates "LOWR" and "HIGR" of the tariff, as stored; 0 for a
+    // missing row. Read afresh at every call.
+    static void LookupHighAndLowMXGRvalues(double& MXGRLow, double& MXGRHigh);
     // Expense loadings: each fills one set of the record with the five factors of its
     // row as fractions (five zeros without one); HighIncomeIndex is left alone.
     static void ProfitMarginExpenseLoadingsValues(TExpenseLoadings& EXPLoadings, std::string_view BenefitTableCode,
