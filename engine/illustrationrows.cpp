@@ -67,8 +67,9 @@ void AppendGrowthSchedule(TMemTable& MList, const std::string& Description, doub
     }
 }
 
-void AppendIllustrationRow(TMemTable& MList, const TIllustrativeValues& Year, const std::string& BenefitSeqNo,
+void AppendIllustrationRow(TMemTable& MList, const TShownYear& Shown, const std::string& BenefitSeqNo,
                            const std::string& LifeSeqNo) {
+    const TIllustrativeValues& Year = Shown.Year;
     MList.Append();
     try {
         MList.FieldByName("MTABLECODE").SetAsString(Year.TableCode);
@@ -81,7 +82,8 @@ void AppendIllustrationRow(TMemTable& MList, const TIllustrativeValues& Year, co
         SetFloat(MList, "MCASHHIGH", Year.CashHigh);
         SetFloat(MList, "MPREMIUM", Year.Premium);
         SetFloat(MList, "MSUMASSURED", Year.SumAssured);
-        SetFloat(MList, "MSUMASSUREDR1", Year.R1TableCode.empty() ? 0 : Year.R1Sumassured);
+        SetFloat(MList, "MSUMASSUREDR1",
+                 Shown.FirstRiderCover ? *Shown.FirstRiderCover : Year.R1TableCode.empty() ? 0 : Year.R1Sumassured);
         SetFloat(MList, "MSUMASSUREDR2", Year.R2TableCode.empty() ? 0 : Year.R2Sumassured);
         MList.FieldByName("MBNFTSEQNO").SetAsString(BenefitSeqNo);
         MList.FieldByName("MLIFESEQNO").SetAsString(LifeSeqNo);
@@ -95,9 +97,9 @@ void AppendIllustrationRow(TMemTable& MList, const TIllustrativeValues& Year, co
     }
 }
 
-std::vector<TIllustrativeValues> ChooseIllustrationYears(std::vector<TIllustrativeValues>& Years,
-                                                         const TIllustrationRowChoice& Choice) {
-    std::vector<TIllustrativeValues> rows;
+std::vector<TShownYear> ChooseIllustrationYears(std::vector<TIllustrativeValues>& Years,
+                                                const TIllustrationRowChoice& Choice) {
+    std::vector<TShownYear> rows;
     const auto last = static_cast<std::int32_t>(Years.size()) - 1;
     const bool retirementAnnuity = IsUAGroupBenefitType(Choice.Description);
     const bool investment = IsSUGroupBenefitType(Choice.TermType);
@@ -118,7 +120,7 @@ std::vector<TIllustrativeValues> ChooseIllustrationYears(std::vector<TIllustrati
         bool candidate;
         if (specialRoad) {
             if (homeWealth && y >= 21 && y <= 25) {
-                rows.push_back(year);
+                rows.push_back({year, {}});
                 continue;
             }
             candidate = (d >= 1 && d <= Choice.SpecialQuoteDuration) ||
@@ -131,13 +133,12 @@ std::vector<TIllustrativeValues> ChooseIllustrationYears(std::vector<TIllustrati
         if (retirementAnnuity || investment) {
             if (retirementAnnuity && !(y <= 10 || y % 5 == 0 || y == last)) continue;
             if (feeEnded) continue;
-            rows.push_back(InMonths(year, Choice.ExitTerm));
+            rows.push_back({InMonths(year, Choice.ExitTerm), {}});
             if (year.ExitFeePerc == 0) feeEnded = true;
         } else if (education) {
-            rows.push_back(year);
-            rows.back().R1Sumassured = year.ClaimAmount;
+            rows.push_back({year, year.ClaimAmount});
         } else {
-            rows.push_back(year);
+            rows.push_back({year, {}});
         }
     }
     return rows;

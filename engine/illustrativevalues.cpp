@@ -282,7 +282,7 @@ void TPMValuesDSNImpl::CalcIllustrativeValues(TKDesignerQuoteDataEntity& DAOFQuo
                         choice.SpecialQuote = special;
                         choice.SpecialQuoteDuration = FSpecialQuoteDuration;
                         choice.ExitTerm = main.ExitTerm;
-                        for (const TIllustrativeValues& row : engine::ChooseIllustrationYears(years, choice))
+                        for (const engine::TShownYear& row : engine::ChooseIllustrationYears(years, choice))
                             engine::AppendIllustrationRow(mlist, row, benefitSeq, lifeSeq);
                     }
                 }

@@ -5,6 +5,7 @@
 // from it. CalcIllustrativeValues (pmvalues.h) puts them together.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,16 @@ std::vector<double> GrowthScheduleAmounts(double InsuredAmount, std::int32_t Ter
 void AppendGrowthSchedule(TMemTable& MList, const std::string& Description, double InsuredAmount,
                           std::int32_t Term, const std::string& BenefitSeqNo, const std::string& LifeSeqNo);
 
+// A projected year a benefit shows. An education benefit shows its claim in place
+// of the first rider's cover.
+struct TShownYear {
+    TIllustrativeValues Year;
+    std::optional<double> FirstRiderCover;
+};
+
 // One projected year as an illustration row; the rider covers show 0 for a rider
-// without a table code, the exit fee in percent.
-void AppendIllustrationRow(TMemTable& MList, const TIllustrativeValues& Year, const std::string& BenefitSeqNo,
+// without a table code (unless the first is given), the exit fee in percent.
+void AppendIllustrationRow(TMemTable& MList, const TShownYear& Shown, const std::string& BenefitSeqNo,
                            const std::string& LifeSeqNo);
 
 // What the choice of a benefit's shown years depends on.
@@ -51,7 +59,7 @@ struct TIllustrationRowChoice {
 // The rows a benefit shows, taken from its projected years 1..last (element 0 is not
 // shown). Years is adjusted in place where a year's cover is respread (an income
 // benefit's escalation over its payment term).
-std::vector<TIllustrativeValues> ChooseIllustrationYears(std::vector<TIllustrativeValues>& Years,
+std::vector<TShownYear> ChooseIllustrationYears(std::vector<TIllustrativeValues>& Years,
                                                          const TIllustrationRowChoice& Choice);
 
 // One row of the booster table: values[0] = 0, values[y] the booster after year y.

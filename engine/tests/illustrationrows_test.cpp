@@ -118,9 +118,10 @@ TEST(IllustrationRowTest, RiderCoversShowOnlyForRidersWithATableCode) {
     y.TableCode = "WDLS", y.Year = "2023", y.Age = 41, y.Duration = 2, y.LowRate = 6, y.HighRate = 10;
     y.CashLow = 100, y.CashHigh = 200, y.Premium = 300, y.SumAssured = 400000, y.ExitFeePerc = 0.125;
     y.R1Sumassured = 50000, y.R1TableCode = "DALF", y.R2Sumassured = 70000;  // no second rider code
-    AppendIllustrationRow(ill.t, y, "1", "3");
+    AppendIllustrationRow(ill.t, {y, {}}, "1", "3");
     y.R1TableCode = "", y.R2TableCode = "BALD";
-    AppendIllustrationRow(ill.t, y, "1", "3");
+    AppendIllustrationRow(ill.t, {y, {}}, "1", "3");
+    AppendIllustrationRow(ill.t, {y, 321.0}, "1", "3");  // an education benefit's claim
     ill.Row(1);
     EXPECT_EQ(ill.S("MTABLECODE"), "WDLS");
     EXPECT_EQ(ill.S("MYEAR"), "2023");
@@ -141,6 +142,8 @@ TEST(IllustrationRowTest, RiderCoversShowOnlyForRidersWithATableCode) {
     ill.Row(2);
     EXPECT_EQ(ill.F("MSUMASSUREDR1"), 0);
     EXPECT_EQ(ill.F("MSUMASSUREDR2"), 70000);
+    ill.Row(3);
+    EXPECT_EQ(ill.F("MSUMASSUREDR1"), 321);
 }
 
 // Years 0..last with Duration = year and an exit fee until (not including) feeEndsAt.
@@ -156,9 +159,9 @@ std::vector<TIllustrativeValues> Years(int last, int feeEndsAt = 1000) {
     return v;
 }
 
-std::string YearsOf(const std::vector<TIllustrativeValues>& rows) {
+std::string YearsOf(const std::vector<TShownYear>& rows) {
     std::string s;
-    for (const auto& r : rows) s += (s.empty() ? "" : ",") + r.Year;
+    for (const auto& r : rows) s += (s.empty() ? "" : ",") + r.Year.Year;
     return s;
 }
 
@@ -214,11 +217,11 @@ TEST(IllustrationRowTest, AnnuitiesShowMonthsAndTheExitTermWhereTheFeeEnds) {
     std::vector<TIllustrativeValues> years = Years(25, 8);
     TIllustrationRowChoice c;
     c.Description = "RFTA", c.TermType = "UA", c.ExitTerm = 87.9;
-    const std::vector<TIllustrativeValues> rows = ChooseIllustrationYears(years, c);
+    const std::vector<TShownYear> rows = ChooseIllustrationYears(years, c);
     ASSERT_EQ(rows.size(), 8u);
-    EXPECT_EQ(rows[0].Duration, 12);
-    EXPECT_EQ(rows[6].Duration, 84);
-    EXPECT_EQ(rows[7].Duration, 87);  // the whole part of the exit-fee term
+    EXPECT_EQ(rows[0].Year.Duration, 12);
+    EXPECT_EQ(rows[6].Year.Duration, 84);
+    EXPECT_EQ(rows[7].Year.Duration, 87);  // the whole part of the exit-fee term
     EXPECT_EQ(years[7].Duration, 7);  // the projection's own years stay as they were
 }
 
@@ -228,7 +231,8 @@ TEST(IllustrationRowTest, EducationBenefitShowsItsClaimAsFirstRiderCover) {
     c.Description = "EDPR", c.TermType = "EP";
     const auto rows = ChooseIllustrationYears(years, c);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1].R1Sumassured, 14);
+    EXPECT_EQ(rows[1].FirstRiderCover, 14.0);
+    EXPECT_TRUE(rows[1].Year.R1TableCode.empty());
 }
 
 TEST(IllustrationRowTest, EscalatingIncomeCoverIsSpreadOverThePaymentTerm) {
@@ -249,8 +253,8 @@ TEST(IllustrationRowTest, EscalatingIncomeCoverIsSpreadOverThePaymentTerm) {
         ch.Description = c.code, ch.TermType = "IL", ch.GrowthType = c.growth, ch.PaymentTerm = c.paymentTerm;
         const auto rows = ChooseIllustrationYears(years, ch);
         ASSERT_EQ(rows.size(), 3u);
-        EXPECT_DOUBLE_EQ(rows[0].SumAssured, 2000) << c.code << c.growth;
-        EXPECT_DOUBLE_EQ(rows[2].SumAssured, c.year3) << c.code << c.growth << c.paymentTerm;
+        EXPECT_DOUBLE_EQ(rows[0].Year.SumAssured, 2000) << c.code << c.growth;
+        EXPECT_DOUBLE_EQ(rows[2].Year.SumAssured, c.year3) << c.code << c.growth << c.paymentTerm;
     }
 }
 
