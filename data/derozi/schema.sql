@@ -79,6 +79,12 @@ CREATE TABLE fpdgrrulpf (
 );
 CREATE INDEX fpdgrrulpf_seq ON fpdgrrulpf (gruseqnce, grurtedte);
 
+-- Default premium growth by age of the age-related products: a product's age table
+-- (FAGERTABPF) and the growth percentage up to each age next birthday (FAGERELPPF).
+CREATE TABLE FAGERTABPF (ARTTABCDE TEXT, ARTSEQ INTEGER);
+CREATE TABLE FAGERELPPF (ARPSEQ INTEGER, ARPANB INTEGER, ARPINCPER REAL);
+CREATE INDEX FAGERELPPF_seq ON FAGERELPPF (ARPSEQ, ARPANB);
+
 CREATE TABLE fpdgrorupf (
   groseqnce INTEGER, grortedte TEXT, grogrwind TEXT, grominper REAL, gromaxper REAL,
   groexcptn TEXT, grocompin TEXT, groincper REAL

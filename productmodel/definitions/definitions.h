@@ -19,6 +19,9 @@ class TKDesignerQuoteDataEntity;
 class TAnyDBTable;
 class TStringList;
 class TMemTable;
+// The rows of the illustration of other funding options (fundingoptions.h).
+struct TFundOptIllPremiums;
+using TIllFundPrmArray = std::vector<TFundOptIllPremiums>;
 
 // The band of a value in a band type: the first band whose bounds hold the value, else
 // id 0 below the type's smallest band value and 999999999 above (BandValue then left as
@@ -584,6 +587,39 @@ public:
     static bool PolicyConformingAllowed(TKDesignerQuoteDataEntity& DAOFQuote);
     static bool HasTotalOption(TKDesignerQuoteDataEntity& DAOFQuote, bool& ShowOption);
     static bool ShowRiderPremium(std::string_view MainBnfType, std::string_view RiderCode);
+
+    // Funding-option percentages (fundingoptions.cpp): the yearly premium growth of a
+    // benefit funded with a growing premium, in per cent.
+    // The growth of an age-related product at an age next birthday, from its age table
+    // (table 1 when the product has none); 0 above the table's last age.
+    static double GetAgeRelatedPercentage(std::int32_t Age, std::string_view BenefitDescription);
+    // The allowed percentages of the current benefit at ANBForScenario, or at its second
+    // life's age when that is lower. The life-stage options "STLS" and "AGLS" allow only
+    // their growth rate (0 without one); any option but "STCG" also sets the benefit's
+    // percentage to 0. The quote's current rows are put back.
+    static void BenefitFundingOptionPercentageRange(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                    std::int32_t ANBForScenario, double& Min, double& Max,
+                                                    double& Increment);
+    // The current benefit's percentage: its age-related growth at the current life's
+    // age, held within the allowed range.
+    static void SetFundingOptionPercentageUsingAge(TKDesignerQuoteDataEntity& DAOFQuote);
+    // 5 for "STCG", else 0.
+    static std::int32_t GetFundingOptionPercentageDefault(TKDesignerQuoteDataEntity& DAOFQuote);
+    // Does nothing.
+    static void GetListFundingOptionPercentage(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO);
+    // The rows of the illustration of other funding options (see BuildFundOptIllustration),
+    // with the options the product offers for the life and the "STCG" growth band of
+    // the product model; premiums are left to the caller. Lookup failures pass on.
+    static void GetFundOptIllustrativePremiums(std::string_view TableCode, std::string_view FundOpt,
+                                               std::string_view Gender, std::string_view Language,
+                                               std::string_view SPQuote, double FundPerc, std::int32_t Age,
+                                               std::int32_t PackCode, std::int32_t RetirementAge,
+                                               TIllFundPrmArray& IllPrmArray);
+    // Sets the codes, percentage and description of row x (the array grows to hold it);
+    // its premium is left as it was.
+    static void PopulateIllPremiumArray(std::string_view TableCode, std::string_view FundOpt,
+                                        std::string_view FundDescr, double FundPerc, std::int32_t x,
+                                        TIllFundPrmArray& IllPrm);
 };
 
 // The cover-term calculation of the engine, which builds on these rules and so installs
