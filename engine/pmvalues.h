@@ -178,6 +178,20 @@ public:
                                          TLifeAssuredArray& LifeAssuredArray, std::int32_t LifeIdx,
                                          const TInteractiveDiscountSeams& Seams = {}) const;
 
+    // The longevity enhancer payments the proposal shows, as the country's currency
+    // symbol and a whole amount in the program's number format (longevitytexts.cpp).
+    // The cover grows yearly by the current benefit's growth for growth options "COV" and
+    // "NON" (cover growth) or "PRE" (premium growth, at 60 % of its rate); any other
+    // growth option shows 0. The critical-illness payment is the cover grown to age 80
+    // times the product model's "LCPP" factor; the disability or income-protector payment
+    // the cover grown to the expiry age, times "LDPP" or "LICF" when the benefit has a
+    // longevity disability or income-protector rider.
+    static std::string CalcLongevityCriticalIllnessEnhancer(TKDesignerQuoteDataEntity& DAOFQuote, double ABenCover,
+                                                            std::int32_t AANB, std::string_view AGrowthOption);
+    static std::string CalcLongevityDisabillityOrIPEnhancer(TKDesignerQuoteDataEntity& DAOFQuote, double ABenCover,
+                                                            std::int32_t AANB, std::int32_t AExpAge,
+                                                            std::string_view AGrowthOption);
+
     // Prepares Benefits (element 0 empty, 1 the main benefit) for its year-by-year
     // projection and runs it. Request "NBGTERMBUP" answers GauranteeTerm (-1 when none
     // is found), "NBFDPRJBUP" and "INVNBPJBUP" fill IllustrativeValues rows 1..term and
