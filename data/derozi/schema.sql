@@ -219,6 +219,15 @@ CREATE TABLE fpdinvpfpf (
   ivpguarte REAL, ivppmgfee REAL, ivplifseq INTEGER, ivpriyadj REAL
 );
 CREATE INDEX fpdinvpfpf_seq ON fpdinvpfpf (ivpinvseq, ivprtedte);
+-- Gross investment rates of a product for the illustrations (percentages), by growth
+-- indicator, maximum and upfront commission band (per cent), LOA rate (per cent),
+-- premium band and the shortest term it holds for (up to the next tabled term).
+CREATE TABLE fpdgrsrtpf (
+  grstabcde TEXT, grsfunopt TEXT, grspkgcde INTEGER, grscntryo TEXT, grsrtedte TEXT,
+  grsindctr TEXT, grscomper REAL, grsupfper REAL, grsloarte REAL, grsprmsiz REAL,
+  grsterm INTEGER, grsrate REAL
+);
+CREATE INDEX fpdgrsrtpf_key ON fpdgrsrtpf (grstabcde, grsfunopt, grspkgcde, grscntryo, grsrtedte);
 CREATE TABLE fpdlifswpf (lirlirseq INTEGER, lirlirtrm INTEGER, lirporcde TEXT);
 
 -- Factor vectors -------------------------------------------------------------------

@@ -13,6 +13,8 @@
 
 namespace vx {
 
+class TMemTable;
+
 class TPMDatabaseLookups {
 public:
     TPMDatabaseLookups() = delete;
@@ -326,6 +328,35 @@ public:
                                                       std::string_view PortFolioCode, double Premium);
     // False for the fund manager "A", whose rebate fees are not provided.
     static bool IsSupportedFundManager(std::string_view FundManager);
+
+    // Rewards-programme figures of the product row's rewards level for a membership
+    // status at the current tariff, in per cent: the yearly return-of-premium increase
+    // and the guaranteed discount; 0 without a row.
+    static double LookupCumulativeROPPercentage(std::string_view FundingOption, std::string_view TableCode,
+                                                std::string_view OvalisStatus, std::int32_t PackageCode);
+    static double LookupOvalisDiscountPercentage(std::string_view FundingOption, std::string_view TableCode,
+                                                 std::string_view OvalisStatus, std::int32_t PackageCode);
+    // Replaces Table's columns and rows by StatusCode and Discount (per cent): every
+    // membership status of the current tariff, by rewards level and status.
+    static void LookupOvalisStatusAndDisountPercentage(TMemTable& Table);
+    // Replaces Table's columns and rows by Term and Percentage: the actual as-and-when
+    // rate of each commission term below 26 at the rate date, as stored, from the first
+    // row of the term whose benefit type is not "UA"; by term.
+    static void LookupAsAndWhenCommissionPercentage(TMemTable& Table, TDateTime RateDate);
+    // The figures of a portfolio's gross investment rates: the product's low and high
+    // LOA rates (fractions), the portfolio's code as the product model holds it, its
+    // yearly management fee as Fee and as MFee, its fund manager and its guarantee fund
+    // charge (per cent). Without rows the numbers read 0 and the texts are empty.
+    static void LookupGrossRateValues(double& LOALow, double& LOAHigh, std::string& Portfolio, double& Fee,
+                                      double& MFee, std::string& FundManager, double& Charge,
+                                      std::string_view TableCode, std::string_view FundingOption,
+                                      std::string_view PortfolioCode, std::int32_t PackageCode, std::int32_t Term);
+    // The gross rate (per cent) of a product at one corner of its rate grid: growth
+    // indicator, maximum and upfront commission, LOA rate and premium band as tabled,
+    // for the longest tabled term not above Term; 0 without a row.
+    static double LookupARate(std::string_view TableCode, std::string_view FundingOption, std::string_view Indicator,
+                              double Commission, double LOARate, double Upfront, double Premium,
+                              std::int32_t PackageCode, std::int32_t Term);
 };
 
 }  // namespace vx
