@@ -71,6 +71,7 @@ private:
         e.PolFee = policyFee ? 5 : 0;
         RecomputeTotal(e);
         e.CommissionTerm = 11;
+        e.Loading = 0.5;
         return e.TotBnfPrm;
     }
 };
@@ -244,6 +245,7 @@ TEST_F(CPIProjectionYearTest, PremiumLinkedGrowthBuysExtraCoverWithTheCPIAboveTh
     const TBenefit& m = b_[1];
     EXPECT_EQ(m.SumAssured, 1009504);
     EXPECT_EQ(m.CommissionTerm, 11);
+    EXPECT_EQ(m.Loading, 0.5) << "the copy's loading is added";
     ExpectMainGrownByFivePercent(b_[1]);
     EXPECT_NEAR(m.CleanRiskPrm, 128.27, 1e-9);
     EXPECT_NEAR(m.UwPrm, 2.19, 1e-9);
@@ -286,6 +288,33 @@ TEST_F(CPIProjectionYearTest, CoverLinkedGrowthRaisesEachCoverAndAddsOnlyItsPrem
     EXPECT_NEAR(b_[3].TotBnfPrm, 69.76, 1e-9);
     EXPECT_NEAR(total_, 181.27 + 65.18 + 69.76, 1e-9);
     EXPECT_NEAR(b_[1].AwComPrm, 1.23, 1e-9) << "no compound growth outside the structured funds";
+}
+
+// An investment main benefit's entered premium grows by CG and by GR directly; the
+// riders grow by GR on their own, and nothing is priced.
+TEST_F(CPIProjectionYearTest, InvestmentMainGrowsItsPremiumWithoutPricing) {
+    TBenefit inv;
+    inv.TableCode = "IMVS";
+    inv.BnfType = "SU";
+    inv.BnfLevel = 1;
+    inv.IDLife1 = 1;
+    inv.CoverTerm = 20;
+    inv.FundingOption = "STLV";
+    inv.TotBnfPrm = 1000;
+    inv.FitnessDiscount = 0.1;
+    b_[1] = inv;
+    b_[2].FitnessDiscount = 0.2;
+    total_ = 1062.5;
+    Run("PVPI", 1, 5, 0);
+    EXPECT_TRUE(pricing_.Calls.empty());
+    // 1000 + round2(1000 x 5 %) + round2(1000 x 1 %); not recomputed from its components.
+    EXPECT_NEAR(b_[1].TotBnfPrm, 1060, 1e-9);
+    EXPECT_NEAR(b_[1].TotDiscPrm, 954, 1e-9);
+    // The rider: 62.50 + round2(0.625) = 63.13 at 1 %, then + round2(3.1565) at 5 %.
+    EXPECT_NEAR(b_[2].TotBnfPrm, 66.29, 1e-9);
+    EXPECT_NEAR(b_[2].TotDiscPrm, 66.29 * 0.8, 1e-9);
+    EXPECT_EQ(b_[2].SumAssured, 123457);
+    EXPECT_NEAR(total_, 1060 + 66.29, 1e-9);
 }
 
 TEST_F(CPIProjectionYearTest, GrowthRateByCode) {
