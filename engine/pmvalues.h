@@ -22,6 +22,7 @@ namespace engine {
 struct TForwardPricingSteps;
 struct TPricingRuns;
 struct TIllustrationSteps;
+struct TOtherPricingSteps;
 }
 
 // A cover term that would be shorter than a year: refused before any pricing.
@@ -248,6 +249,20 @@ public:
     // Rounds the rate and cash columns of every row to a multiple of 10^DecimalPlaces;
     // a value that rounds to 0 is cleared.
     static void RoundIllustrativeValues(std::int32_t DecimalPlaces, TAnyDBTable& ivTable);
+
+    // Every benefit of every life whose total premium is 0 priced in reverse against
+    // what the quote's total monthly premium leaves after the other benefits, the policy
+    // fee and the value adds, and written back with its riders as the reverse road
+    // writes them. A failure leaves every benefit as it was; the current rows are put
+    // back. Steps: the pricing runs and build-ups (null: the product model's).
+    void ReverseCalcSummaryPremiums(TKDesignerQuoteDataEntity& DAOFQuote,
+                                    const engine::TOtherPricingSteps* Steps = nullptr) const;
+    // LifeAssuredRetirementAge := LifeAssuredAgeNextBirthday + BenefitTerm.
+    static void CalcPHIRetirementAge(TKDesignerQuoteDataEntity& DAOFQuote);
+    // No split is made: always 0.
+    static double CalcBenefitPremiumSplit(TKDesignerQuoteDataEntity& DAOFQuote);
+    // Builds a fixed one-life, two-element array and drops it.
+    static void CalcTest();
 
 private:
     const void* owner_;
