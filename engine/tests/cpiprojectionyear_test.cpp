@@ -738,3 +738,19 @@ TEST_F(CPIProjectionPricedTest, SinglePremiumStepYearsStayConsistent) {
 
 }  // namespace
 }  // namespace vx::engine
+
+namespace vx::engine {
+namespace {
+
+// The growth rates from the sample line's assumption set: CPI 5.5 %, rand-dollar
+// depreciation 3 % in South Africa.
+TEST(CPIGrowthRatesTest, ProductModelAssumptions) {
+    vx::testing::TTempDir temp;
+    vx::testing::TProductModelTestEnvironment pm{temp.File("pm"), vx::testing::TPMContent::SampleProductLine};
+    TCPIGrowthRates& rates = ProductModelCPIGrowthRates();
+    EXPECT_DOUBLE_EQ(rates.CPIAssumptionRate("WDLS", "STLV", 0), 5.5);
+    EXPECT_DOUBLE_EQ(rates.RandDollarDepreciationRate("WDLS", "STLV", 0), 3);
+}
+
+}  // namespace
+}  // namespace vx::engine
