@@ -30,6 +30,8 @@ using engine::TPremiumRequest;
 
 double At(const DArray& a, std::size_t k) { return k < a.size() ? a[k] : 0.0; }
 
+bool IsGrowingOption(std::string_view f) { return f == "STCG" || f == "STLS" || f == "AGLS"; }
+
 
 bool HasLoadings(const TBenefit& e) {
     return e.FixedLoadings > 0 || e.PercentageLoadings > 0 || e.FixedLoadings2 > 0 || e.PercentageLoadings2 > 0;
@@ -63,6 +65,14 @@ TPremiumRequest PricingRequest(std::string_view request, TDateTime calcDate, std
     rq.VIP = 0;
     rq.DoLoading = false;
     return rq;
+}
+
+// The rider codes a growing funding option prices under codes of their own.
+std::string GrowingRiderCode(const std::string& code) {
+    if (code == "WDLL") return "WDLI";
+    if (code == "WBOL") return "WBOI";
+    if (code == "WFOL") return "WFOI";
+    return code;
 }
 
 void PriceOnRates(engine::TPremiumRates& rates, const TPremiumRequest& rq, double& total, TBenefitArray& b,
@@ -264,6 +274,89 @@ struct TSummaryPricing {
 };
 
 }  // namespace
+
+void TPMValuesDSNImpl::CalcPremiumsForOtherFundingOptions(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                          std::string_view Language, TAnyDBTable& MListDAO,
+                                                          const engine::TOtherPricingSteps* Steps) const {
+    const TOtherPricingSteps given = Steps ? *Steps : TOtherPricingSteps{};
+    engine::TPremiumRates& rates = given.Rates ? *given.Rates : engine::ProductModelPremiumRates();
+    const engine::TLumoraUserDetails user = engine::GetUserDetails(DAOFQuote);
+    const std::string tableCode = DAOFQuote.BenefitDescription();
+    const std::string fundOpt = DAOFQuote.BenefitFundingOption();
+    const double fundPerc = DAOFQuote.BenefitFundingOptionPercentage();
+    const std::int32_t retirementAge = DAOFQuote.BenefitRetirementAge();
+    const std::string gender = DAOFQuote.LifeAssuredGender();
+    const std::int32_t age = DAOFQuote.LifeAssuredAgeNextBirthday();
+    const std::string spQuote = DAOFQuote.SpecialQuote();
+    const std::int32_t package = DAOFQuote.PackageCode();
+    TIllFundPrmArray options;
+    if (given.FundOptionRows)
+        given.FundOptionRows(tableCode, fundOpt, gender, Language, spQuote, fundPerc, age, package, retirementAge,
+                             options);
+    else
+        TPMDefinitionDSNImpl::GetFundOptIllustrativePremiums(tableCode, fundOpt, gender, Language, spQuote, fundPerc,
+                                                             age, package, retirementAge, options);
+
+    TQuotePositionGuard places(DAOFQuote);
+    const TDateTime calcDate = DAOFQuote.InceptionDate();
+    const std::int32_t freq = DAOFQuote.LmrQuoteFrequency() == "A" ? 1 : 12;
+    const bool specialQuote = DAOFQuote.IsSpecialQuote();
+    TBenefitArray b;
+    TLifeAssuredArray lives;
+    engine::LoadBenefitArray(b, DAOFQuote);
+    engine::LoadLifeAssuredArray(lives, DAOFQuote);
+    if (fundOpt == "SPLV")
+        for (std::size_t i = 1; i < b.size(); ++i) b[i].GuaranteedOption = "S";
+
+    MListDAO.StartTransaction();
+    try {
+        if (options.size() != 1) {
+            TMemTable& list = MListDAO.ClientDataSet();
+            std::vector<std::string> ownCodes(b.size());
+            for (std::size_t n = 0; n < options.size(); ++n) {
+                const TFundOptIllPremiums& row = options[n];
+                TBenefit& main = b[1];
+                main.FundingOption = row.FundOpt;
+                main.CompGrowthPerc = row.FundPerc / 100;
+                if (n > 0 && main.BnfType == "PH" &&
+                    ((row.FundOpt == "STLV" && main.GrowthCode != "DFIX") ||
+                     (IsGrowingOption(row.FundOpt) && (main.GrowthCode == "NONE" || main.GrowthCode == "DFIX"))))
+                    main.PHIEscalationRate = static_cast<float>(row.FundPerc);
+                for (std::size_t i = 2; i < b.size(); ++i) {
+                    b[i].FundingOption = main.FundingOption;
+                    b[i].CompGrowthPerc = main.CompGrowthPerc;
+                    ownCodes[i] = b[i].TableCode;
+                    if (IsGrowingOption(row.FundOpt)) b[i].TableCode = GrowingRiderCode(b[i].TableCode);
+                }
+                double premium = 0;
+                if (n == 0) {
+                    premium = DAOFQuote.BenefitTotalPremium();
+                } else {
+                    const TPremiumRequest rq = PricingRequest("BNFPRMS", calcDate, freq, specialQuote, user);
+                    if (given.Premiums)
+                        given.Premiums(rq, premium, b, lives);
+                    else
+                        PriceOnRates(rates, rq, premium, b, lives);
+                }
+                for (std::size_t i = 2; i < b.size(); ++i) b[i].TableCode = ownCodes[i];
+                list.Append();
+                list.FieldByName("TABLECODE").SetAsString(row.TableCode);
+                list.FieldByName("FUNDOPT").SetAsString(row.FundOpt);
+                list.FieldByName("FUNDDESCR")
+                    .SetAsString(IsGrowingOption(row.FundOpt) ? FloatToStr(row.FundPerc) + "% " + row.FundDescr
+                                                              : row.FundDescr);
+                list.FieldByName("FUNDPERC").SetAsFloat(row.FundPerc);
+                list.FieldByName("PREMIUM").SetAsFloat(premium);
+                list.Post();
+            }
+        }
+        MListDAO.Commit();
+    } catch (...) {
+        // No half-filled list is left behind.
+        MListDAO.Rollback();
+        throw;
+    }
+}
 
 void TPMValuesDSNImpl::ReverseCalcSummaryPremiums(TKDesignerQuoteDataEntity& DAOFQuote,
                                                   const engine::TOtherPricingSteps* Steps) const {

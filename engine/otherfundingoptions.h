@@ -11,6 +11,7 @@
 
 #include "engine/premiumrates.h"
 #include "engine/premiums.h"
+#include "productmodel/definitions/fundingoptions.h"
 #include "quotemodel/records/enginerecords.h"
 
 namespace vx::engine {
@@ -25,6 +26,12 @@ struct TOtherPricingSteps {
                        std::vector<TIllustrativeValues>& IllustrativeValues, std::int32_t& GuaranteeTerm,
                        double& MatValue, double& ROPValue)>
         FundBuildup;
+    // The funding options to illustrate, the current one first; empty: the product
+    // definitions' GetFundOptIllustrativePremiums.
+    std::function<void(std::string_view TableCode, std::string_view FundOpt, std::string_view Gender,
+                       std::string_view Language, std::string_view SPQuote, double FundPerc, std::int32_t Age,
+                       std::int32_t PackCode, std::int32_t RetirementAge, TIllFundPrmArray& Rows)>
+        FundOptionRows;
     // The facts of the premium and commission steps; null: the product model's.
     TPremiumRates* Rates = nullptr;
 };

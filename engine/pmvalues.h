@@ -250,6 +250,15 @@ public:
     // a value that rounds to 0 is cleared.
     static void RoundIllustrativeValues(std::int32_t DecimalPlaces, TAnyDBTable& ivTable);
 
+    // The premium of the current benefit under each of its funding options, one row per
+    // option appended to MListDAO (columns TABLECODE, FUNDOPT, FUNDDESCR, FUNDPERC and
+    // PREMIUM): the current option first with its stored premium, the others priced at
+    // new-business rates; no row when the benefit has a single option. A failure leaves
+    // no row behind; the current rows are put back. Steps: the pricing runs and the
+    // options' source (null: the product model's).
+    void CalcPremiumsForOtherFundingOptions(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Language,
+                                            TAnyDBTable& MListDAO,
+                                            const engine::TOtherPricingSteps* Steps = nullptr) const;
     // Every benefit of every life whose total premium is 0 priced in reverse against
     // what the quote's total monthly premium leaves after the other benefits, the policy
     // fee and the value adds, and written back with its riders as the reverse road

@@ -124,6 +124,133 @@ protected:
     }
 };
 
+// ---- the premiums under other funding options
+
+std::unique_ptr<TAnyDBTable> FundingList() {
+    TMemTable structure;
+    structure.SetFieldDefs({{"TABLECODE", TFieldType::ftString, 10},
+                            {"FUNDOPT", TFieldType::ftString, 10},
+                            {"FUNDDESCR", TFieldType::ftString, 80},
+                            {"FUNDPERC", TFieldType::ftFloat, 0},
+                            {"PREMIUM", TFieldType::ftFloat, 0}});
+    structure.CreateDataSet();
+    return std::make_unique<TAnyDBTable>(nullptr, "FUNDOPTS", structure, "FUNDOPTS", false);
+}
+
+std::string Rows(TAnyDBTable& t) {
+    std::string out;
+    TMemTable& ds = t.ClientDataSet();
+    for (ds.First(); !ds.Eof(); ds.Next())
+        out += ds.FieldByName("TABLECODE").AsString() + "|" + ds.FieldByName("FUNDOPT").AsString() + "|" +
+               ds.FieldByName("FUNDDESCR").AsString() + "|" + ds.FieldByName("FUNDPERC").AsString() + "|" +
+               ds.FieldByName("PREMIUM").AsString() + ";";
+    return out;
+}
+
+class FundingOptionPremiumsTest : public OtherFundingOptionsTest {
+protected:
+    TIllFundPrmArray options_;
+    std::string asked_;
+
+    void SetUp() override {
+        OtherFundingOptionsTest::SetUp();
+        quote_.SetBenefitTotalPremium(123.45);
+        quote_.SetBenefitFundingOptionPercentage(0);
+        steps_.FundOptionRows = [this](std::string_view t, std::string_view f, std::string_view g,
+                                       std::string_view lang, std::string_view, double p, std::int32_t, std::int32_t,
+                                       std::int32_t, TIllFundPrmArray& rows) {
+            asked_ = std::string(t) + "/" + std::string(f) + "/" + std::string(lang) + "/" + std::to_string(p);
+            (void)g;
+            rows = options_;
+        };
+    }
+    void Option(const char* f, double p, const char* d) { options_.push_back({"WDLS", f, p, d, 0}); }
+};
+
+TEST_F(FundingOptionPremiumsTest, EachOtherOptionIsPricedAndTheCurrentOneKeepsItsPremium) {
+    Option("STLV", 0, "Level - (Current)");
+    Option("STCG", 5, "Growing");
+    Option("STCG", 10, "Growing");
+    Option("STLV", 0, "Level");
+    auto list = FundingList();
+    engine_.CalcPremiumsForOtherFundingOptions(quote_, "English", *list, &steps_);
+    EXPECT_EQ(asked_, "WDLS/STLV/English/0.000000");
+    // The riders' own codes under a growing option, back for the next option.
+    ASSERT_EQ(runs_.size(), 3u);
+    for (const TRun& r : runs_) {
+        EXPECT_EQ(r.Request, "BNFPRMS");
+        EXPECT_FALSE(r.DoLoading);
+    }
+    for (int i : {0, 1}) {
+        EXPECT_EQ(runs_[i].Codes, (std::vector<std::string>{"WDLS", "DALF", "WBOI"}));
+        EXPECT_EQ(runs_[i].FundingOptions, (std::vector<std::string>{"STCG", "STCG", "STCG"}));
+    }
+    EXPECT_EQ(runs_[2].Codes, (std::vector<std::string>{"WDLS", "DALF", "WBOL"}));
+    EXPECT_EQ(runs_[2].FundingOptions, (std::vector<std::string>{"STLV", "STLV", "STLV"}));
+    EXPECT_EQ(runs_[0].Growth, (std::vector<double>{0.05, 0.05, 0.05}));
+    EXPECT_EQ(runs_[1].Growth, (std::vector<double>{0.1, 0.1, 0.1}));
+    EXPECT_EQ(Rows(*list), "WDLS|STLV|Level - (Current)|0|123,45;"
+                           "WDLS|STCG|5% Growing|5|330;"
+                           "WDLS|STCG|10% Growing|10|330;"
+                           "WDLS|STLV|Level|0|330;");
+    EXPECT_EQ(quote_.RiderBenefitDescription(), "DALF") << "the current rows are put back";
+}
+
+TEST_F(FundingOptionPremiumsTest, ASingleOptionGivesNoRows) {
+    Option("SPLV", 0, "Single - (Current)");
+    auto list = FundingList();
+    engine_.CalcPremiumsForOtherFundingOptions(quote_, "English", *list, &steps_);
+    EXPECT_TRUE(runs_.empty());
+    EXPECT_EQ(Rows(*list), "");
+}
+
+TEST_F(FundingOptionPremiumsTest, ASinglePremiumBenefitIsPricedWithTheSingleGuarantee) {
+    quote_.SetBenefitFundingOption("SPLV");
+    Option("SPLV", 0, "Single - (Current)");
+    Option("STLV", 0, "Level");
+    auto list = FundingList();
+    engine_.CalcPremiumsForOtherFundingOptions(quote_, "English", *list, &steps_);
+    ASSERT_EQ(runs_.size(), 1u);
+    EXPECT_EQ(runs_[0].GuaranteedOptions, (std::vector<std::string>{"S", "S", "S"}));
+    EXPECT_EQ(runs_[0].Codes, (std::vector<std::string>{"WDLS", "DALF", "WBOL"})) << "level: the own codes";
+    EXPECT_EQ(Rows(*list), "WDLS|SPLV|Single - (Current)|0|123,45;WDLS|STLV|Level|0|330;");
+}
+
+TEST_F(FundingOptionPremiumsTest, IncomeBenefitsEscalateByTheOptionsPercentage) {
+    struct TCase {
+        const char* Growth;
+        const char* Option;
+        float Escalation;
+    } cases[] = {{"NONE", "STLV", 4}, {"DFIX", "STLV", 0}, {"DFIX", "STCG", 4},
+                 {"NONE", "AGLS", 4}, {"PFIX", "STCG", 0}, {"NONE", "SPLV", 0}};
+    for (const TCase& c : cases) {
+        quote_.SetBenefitDescription("DMIO");
+        quote_.SetBenefitTermType("PH");
+        quote_.SetBenefitGrowthType(c.Growth);
+        quote_.SetBenefitGrowthPercentage(0);
+        options_.clear();
+        Option("STLV", 0, "current");
+        Option(c.Option, 4, "other");
+        runs_.clear();
+        auto list = FundingList();
+        engine_.CalcPremiumsForOtherFundingOptions(quote_, "English", *list, &steps_);
+        ASSERT_EQ(runs_.size(), 1u);
+        EXPECT_EQ(runs_[0].Escalation, c.Escalation) << c.Growth << " " << c.Option;
+    }
+}
+
+TEST_F(FundingOptionPremiumsTest, AFailedPricingLeavesNoRows) {
+    Option("STLV", 0, "current");
+    Option("STCG", 5, "Growing");
+    steps_.Premiums = [](const TPremiumRequest&, double&, TBenefitArray&, const TLifeAssuredArray&) {
+        throw std::runtime_error("no rate");
+    };
+    auto list = FundingList();
+    EXPECT_THROW(engine_.CalcPremiumsForOtherFundingOptions(quote_, "English", *list, &steps_), std::runtime_error);
+    EXPECT_EQ(Rows(*list), "");
+    EXPECT_FALSE(list->InTransaction());
+}
+
 // ---- the reverse pricing of the summary
 
 class SummaryPremiumsTest : public OtherFundingOptionsTest {
