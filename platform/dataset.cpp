@@ -1106,4 +1106,31 @@ void TDataSet::Delete() {
     DoAfterScroll();
 }
 
+void TDataSet::DeleteVisibleRows() {
+    CheckActive();
+    if (IsEmpty()) return;
+    if (state_ == TDataSetState::dsInsert || state_ == TDataSetState::dsEdit) Cancel();
+    if (IsEmpty()) return;
+    if (!CanModify()) RaiseError("Cannot modify a read-only dataset");
+    DoBeforeScroll();
+    if (!useVisible_) {
+        rows_.clear();
+    } else {
+        std::vector<char> gone(rows_.size(), 0);
+        for (int r : visible_) gone[static_cast<std::size_t>(r)] = 1;
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (gone[i]) continue;
+            if (out != i) rows_[out] = std::move(rows_[i]);
+            ++out;
+        }
+        rows_.resize(out);
+    }
+    NoteContentChange();
+    Refilter(-1, 0);
+    eof_ = IsEmpty();
+    bof_ = pos_ <= 0;
+    DoAfterScroll();
+}
+
 }  // namespace vx

@@ -195,6 +195,9 @@ public:
     void Post();
     void Cancel();
     void Delete();
+    // Deletes every visible row in one pass: the same rows, cursor and filter as calling
+    // Delete until the dataset is empty, with one BeforeScroll and one AfterScroll.
+    void DeleteVisibleRows();
     // Edit, a write of one field and Post, with Cancel when the write or the post
     // fails; a row in browse mode is written at once, without an edit buffer.
     void PostCell(int index, const TValue& value);

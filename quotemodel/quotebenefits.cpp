@@ -61,6 +61,9 @@ void DeleteVisibleRows(TDataSet& ds) {
     while (!ds.IsEmpty()) ds.Delete();
 }
 
+// For tables whose scroll runs no cascade: one pass instead of a refilter per row.
+void DeleteVisibleLeafRows(TDataSet& ds) { ds.DeleteVisibleRows(); }
+
 // qx failures are logged with the operation and raised again.
 template <class F>
 void QxStep(const char* operation, F&& step) {
@@ -360,7 +363,7 @@ void TKDesignerQuoteDataEntity::InsertRiderQX(std::int16_t QXnr, double QXValue)
 
 void TKDesignerQuoteDataEntity::RemoveBenefitQXValues() {
     if (!BenefitQXValues) return;
-    QxStep("RemoveBenefitQXValues", [&] { DeleteVisibleRows(BenefitQXValues->ClientDataSet()); });
+    QxStep("RemoveBenefitQXValues", [&] { DeleteVisibleLeafRows(BenefitQXValues->ClientDataSet()); });
 }
 
 void TKDesignerQuoteDataEntity::RemoveRiderQXValues() {
@@ -371,7 +374,7 @@ void TKDesignerQuoteDataEntity::RemoveRiderQXValues() {
         TMemTable& qx = RiderQXValues->ClientDataSet();
         if (!qx.Filtered() || RiderBenefits->IgnoreAfterScrollCallback()) {
             const TBookmark here = RiderBenefits->GetBookmark();
-            for (riders.First(); !riders.Eof(); riders.Next()) DeleteVisibleRows(qx);
+            for (riders.First(); !riders.Eof(); riders.Next()) DeleteVisibleLeafRows(qx);
             RiderBenefits->GotoBookmark(here);
             return;
         }
@@ -382,7 +385,7 @@ void TKDesignerQuoteDataEntity::RemoveRiderQXValues() {
                                           " and BENEFIT_SEQ_NO = " + IntToStr(StrToIntDef(Trim(BenefitSeqNo()), -1));
         qx.SetFilter(benefitFilter);
         try {
-            DeleteVisibleRows(qx);
+            DeleteVisibleLeafRows(qx);
         } catch (...) {
             qx.SetFilter(riderFilter);
             throw;

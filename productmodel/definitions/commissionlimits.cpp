@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/dbcache.h"
 #include "foundation/logger.h"
 #include "foundation/startupstate.h"
 #include "platform/datetime.h"
@@ -53,14 +54,23 @@ double TPMDefinitionDSNImpl::BenefitCommissionUpfront(std::string_view BenefitTa
 
 double TPMDefinitionDSNImpl::GetAsAndWhenRatePercentage(std::string_view ABenefitTableCode, std::int32_t ATerm,
                                                         TDateTime ARateDate) {
-    (void)ABenefitTableCode, (void)ARateDate;  // the rate depends on the term alone
-    TQueryHandle q = pmframe::ProductModelQuery();
-    q->SetSQL("select a.awcactual as Rate from fsfawcrtpf a where a.awcrtedte = :ratedate and a.awccomtrm = :term "
-              "and a.awcbnftyp <> 'UA' order by a.rowid");
-    q->ParamByName("ratedate").SetAsString(FormatDateTime("yyyy-mm-dd", GetPMTariffDate()));
-    q->ParamByName("term").SetAsInteger(ATerm);
-    q->Open();
-    return pmframe::FirstFloat(*q, "Rate");
+    // The rate depends on the term and the tariff date alone; the tariff date is part
+    // of the key so that a change of it is never answered from the cache.
+    const std::string tariffDate = FormatDateTime("yyyy-mm-dd", GetPMTariffDate());
+    const std::string key = pmframe::CacheKey(ABenefitTableCode, ATerm, ARateDate, tariffDate);
+    return pmframe::Cached<double>(
+        "GetAsAndWhenRatePercentage", key,
+        [&](bool& store) {
+            TQueryHandle q = pmframe::ProductModelQuery();
+            q->SetSQL("select a.awcactual as Rate from fsfawcrtpf a where a.awcrtedte = :ratedate "
+                      "and a.awccomtrm = :term and a.awcbnftyp <> 'UA' order by a.rowid");
+            q->ParamByName("ratedate").SetAsString(tariffDate);
+            q->ParamByName("term").SetAsInteger(ATerm);
+            q->Open();
+            store = !q->IsEmpty();  // a term without a row is asked again
+            return pmframe::FirstFloat(*q, "Rate");
+        },
+        [](double v) { return TDBCache::FloatValue(v); }, [](const std::string& t) { return TDBCache::ValueToFloat(t); });
 }
 
 double TPMDefinitionDSNImpl::GetCommissionUpfrontDefaultPercentage() {

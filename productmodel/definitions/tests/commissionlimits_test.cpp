@@ -56,6 +56,28 @@ TEST_F(CommissionLimitsTest, AsAndWhenRateOfTheTermAtTheTariffDate) {
     EXPECT_EQ(D::GetAsAndWhenRatePercentage("WDLS", 5, EncodeDate(2021, 9, 1)), 0);  // no row
 }
 
+TEST_F(CommissionLimitsTest, AsAndWhenRateIsCachedPerCountryAndTariffDate) {
+    pm_.Exec("delete from fsfawcrtpf");
+    pm_.Exec("insert into fsfawcrtpf (awcrtedte, awccomtrm, awcbnftyp, awcawrate, awcactual) values "
+             "('2021-09-01', 3, '', 4, 2.5), ('2022-03-01', 3, '', 4, 6)");
+    const TDateTime date = EncodeDate(2021, 9, 1);
+    EXPECT_DOUBLE_EQ(D::GetAsAndWhenRatePercentage("WDLS", 3, date), 2.5);
+    EXPECT_EQ(D::GetAsAndWhenRatePercentage("WDLS", 5, date), 0);
+    pm_.Exec("update fsfawcrtpf set awcactual = awcactual + 1");
+    pm_.Exec("insert into fsfawcrtpf (awcrtedte, awccomtrm, awcbnftyp, awcawrate, awcactual) values "
+             "('2021-09-01', 5, '', 4, 1.25)");
+    EXPECT_DOUBLE_EQ(D::GetAsAndWhenRatePercentage("WDLS", 3, date), 2.5);  // from the cache
+    EXPECT_DOUBLE_EQ(D::GetAsAndWhenRatePercentage("WDLS", 5, date), 1.25) << "a term without a row is asked again";
+    pm_.SetCountry(1);
+    EXPECT_DOUBLE_EQ(D::GetAsAndWhenRatePercentage("WDLS", 3, date), 3.5);  // the country is in the key
+    pm_.SetCountry(0);
+    EXPECT_DOUBLE_EQ(D::GetAsAndWhenRatePercentage("WDLS", 3, date), 2.5);
+    // Another tariff date is another question.
+    pm_.Exec("update fpdrtdrupf set rdtrtedte = '2022-03-01'");
+    ForgetKeptProductValues();
+    EXPECT_DOUBLE_EQ(D::GetAsAndWhenRatePercentage("WDLS", 3, date), 7);
+}
+
 TEST_F(CommissionLimitsTest, DefaultUpfrontShareIsReadOncePerRun) {
     pm_.Exec("delete from fpdgencdpf where gcdcdetyp = 'UFCO'");
     pm_.Exec("insert into fpdgencdpf (gcdsource, gcdcdetyp, gcdgencde, gcdgvalue, gcdrtedte) values "
