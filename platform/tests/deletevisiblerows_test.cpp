@@ -1,6 +1,7 @@
 // The one-pass delete of the visible rows against Delete called until the view is empty.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/memtable.h"
@@ -137,6 +138,20 @@ TEST(DeleteVisibleRows, KeepsTheRowsOutsideTheFilterInStorageOrder) {
     std::string order;
     for (t.First(); !t.Eof(); t.Next()) order += t.Fields(2).AsString() + " ";
     EXPECT_EQ(order, "2 5 6 8 ");
+}
+
+// Answers kept over a table's content (the quote's questions) see the delete.
+TEST(DeleteVisibleRows, ChangesTheContentVersionOnlyWhenRowsGo) {
+    TMemTable t;
+    MakeTable(t);
+    t.SetFilter("LIFE = '3'");
+    t.SetFiltered(true);
+    std::uint64_t before = t.ContentVersion();
+    t.DeleteVisibleRows();
+    EXPECT_EQ(t.ContentVersion(), before) << "nothing was deleted";
+    t.SetFilter("LIFE = '2'");
+    t.DeleteVisibleRows();
+    EXPECT_NE(t.ContentVersion(), before);
 }
 
 TEST(DeleteVisibleRows, RollbackBringsTheRowsBack) {
