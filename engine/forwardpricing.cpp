@@ -174,13 +174,7 @@ double PriceOneBenefit(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEntity& 
     }
     std::vector<TIllustrativeValues> rows(static_cast<std::size_t>(std::max(benefits[1].CoverTerm, 0)) + 1);
 
-    engine::TPremiumRequest rq;
-    rq.Request = "BNFPRMS";
-    rq.CalcDate = calcDate;
-    rq.Freq = freq;
-    rq.NBRateIndicator = true;
-    rq.SpecialQuote = specialQuote;
-    rq.UserDetails = user;
+    const engine::TPremiumRequest rq = engine::NewBusinessRequest("BNFPRMS", calcDate, freq, specialQuote, user);
     auto run = [&](TBenefitArray& b, bool doLoading) {
         engine::TPremiumRequest r = rq;
         r.DoLoading = doLoading;

@@ -208,18 +208,9 @@ void TPMValuesDSNImpl::CalcIllustrativeValues(TKDesignerQuoteDataEntity& DAOFQuo
                                 ? "INVNBPJBUP"
                                 : "NBFDPRJBUP";
                         LoadStoredDecrements(DAOFQuote, A);
-                        engine::TPremiumRequest rq;
-                        rq.Request = "BNFPRMS";
-                        rq.CalcDate = DAOFQuote.InceptionDate();
-                        rq.CPIIndicator = false;
-                        rq.CPICount = 0;
-                        rq.Freq = freq;
-                        rq.NBRateIndicator = true;
+                        engine::TPremiumRequest rq = engine::NewBusinessRequest(
+                            "BNFPRMS", DAOFQuote.InceptionDate(), freq, special, user);
                         rq.PremiumUnchangedIndicator = true;
-                        rq.SpecialQuote = special;
-                        rq.UserDetails = user;
-                        rq.VIP = 0;
-                        rq.DoLoading = false;
                         double total = DAOFQuote.BenefitTotalPremium();
                         if (steps.Price)
                             steps.Price(rq, total, A, lives);

@@ -50,23 +50,6 @@ bool RiderHasLoadings(const TKDesignerQuoteDataEntity& q) {
            q.RiderAvocationLoadingPercentage() != 0;
 }
 
-TPremiumRequest PricingRequest(std::string_view request, TDateTime calcDate, std::int32_t freq, bool specialQuote,
-                               const engine::TLumoraUserDetails& user) {
-    TPremiumRequest rq;
-    rq.Request = request;
-    rq.CalcDate = calcDate;
-    rq.CPIIndicator = false;
-    rq.CPICount = 0;
-    rq.Freq = freq;
-    rq.NBRateIndicator = true;
-    rq.PremiumUnchangedIndicator = false;
-    rq.SpecialQuote = specialQuote;
-    rq.UserDetails = user;
-    rq.VIP = 0;
-    rq.DoLoading = false;
-    return rq;
-}
-
 // The rider codes a growing funding option prices under codes of their own.
 std::string GrowingRiderCode(const std::string& code) {
     if (code == "WDLL") return "WDLI";
@@ -159,7 +142,7 @@ struct TSummaryPricing {
         std::int32_t guaranteeTerm = 0;
         double matValue = 0, ropValue = 0;
 
-        TPremiumRequest rq = PricingRequest("REVBNFPRMS", CalcDate, Freq, SpecialQuote, User);
+        TPremiumRequest rq = engine::NewBusinessRequest("REVBNFPRMS", CalcDate, Freq, SpecialQuote, User);
         rq.PremiumUnchangedIndicator = true;
         Steps.Premiums(rq, target, a, lives);
         for (std::size_t i = 1; i <= n; ++i) ClearLoadings(noLoad2[i]);
@@ -203,7 +186,7 @@ struct TSummaryPricing {
                 noLoad[i].DecrementRates.QxLoad = a[i].DecrementRates.QxLoad;
                 noLoad[i].DecrementRates.QxInActive = a[i].DecrementRates.QxInActive;
             }
-            TPremiumRequest loading = PricingRequest("BNFPRMS", CalcDate, Freq, SpecialQuote, User);
+            TPremiumRequest loading = engine::NewBusinessRequest("BNFPRMS", CalcDate, Freq, SpecialQuote, User);
             double scratch = 0;
             loading.DoLoading = true;
             Steps.Premiums(loading, scratch, noLoad, lives);
@@ -332,7 +315,7 @@ void TPMValuesDSNImpl::CalcPremiumsForOtherFundingOptions(TKDesignerQuoteDataEnt
                 if (n == 0) {
                     premium = DAOFQuote.BenefitTotalPremium();
                 } else {
-                    const TPremiumRequest rq = PricingRequest("BNFPRMS", calcDate, freq, specialQuote, user);
+                    const TPremiumRequest rq = engine::NewBusinessRequest("BNFPRMS", calcDate, freq, specialQuote, user);
                     if (given.Premiums)
                         given.Premiums(rq, premium, b, lives);
                     else

@@ -28,6 +28,18 @@ struct TPremiumRequest {
     bool DoLoading = false;  // the loading pass, whatever Request says
 };
 
+// A request at new-business rates without a CPI step, the premiums free to change.
+inline TPremiumRequest NewBusinessRequest(std::string_view Request, TDateTime CalcDate, std::int32_t Freq,
+                                          bool SpecialQuote, const TLumoraUserDetails& UserDetails) {
+    TPremiumRequest rq;
+    rq.Request = Request;
+    rq.CalcDate = CalcDate;
+    rq.Freq = Freq;
+    rq.SpecialQuote = SpecialQuote;
+    rq.UserDetails = UserDetails;
+    return rq;
+}
+
 // The commuted-risk-rate step; by default CalcCRR on the product model's rates.
 using TCRRStep = std::function<void(const TCRRRequest&, TBenefitArray&, const TLifeAssuredArray&)>;
 

@@ -156,18 +156,8 @@ TReverseFigures PriceFigures(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEn
     double total = q.BenefitTotalPremium();
     std::vector<TIllustrativeValues> illustrativeValues(static_cast<std::size_t>(std::max(A[1].CoverTerm, 0)) + 1);
 
-    TPremiumRequest rq;
-    rq.Request = "REVBNFPRMS";
-    rq.CalcDate = calcDate;
-    rq.CPIIndicator = false;
-    rq.CPICount = 0;
-    rq.Freq = freq;
-    rq.NBRateIndicator = true;
+    TPremiumRequest rq = engine::NewBusinessRequest("REVBNFPRMS", calcDate, freq, specialQuote, user);
     rq.PremiumUnchangedIndicator = true;
-    rq.SpecialQuote = specialQuote;
-    rq.UserDetails = user;
-    rq.VIP = 0;
-    rq.DoLoading = false;
     runs.Premiums(rq, total, A, lives);
     for (std::size_t i = 1; i <= n; ++i) ClearLoadings(B[i]);
     runs.Premiums(rq, total, B, lives);
