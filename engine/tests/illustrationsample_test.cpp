@@ -6,6 +6,7 @@
 
 #include "engine/pmvalues.h"
 #include "engine/tests/pricingsteps.h"
+#include "engine/tests/illustrationtables.h"
 #include "foundation/dbcache.h"
 #include "platform/datetime.h"
 #include "productmodel/access/testing/pmtesting.h"
@@ -16,32 +17,9 @@
 namespace vx::engine {
 namespace {
 
-struct TMList {
-    TAnyDBTable table{nullptr, "ill", static_cast<std::istream*>(nullptr), "MList"};
-    TMemTable& t = table.ClientDataSet();
-    TMList() {
-        t.Close();
-        for (const char* c : {"MTABLECODE", "MYEAR", "MBNFTSEQNO", "MLIFESEQNO", "MTABLECODER1", "MTABLECODER2"})
-            t.AddFieldDef(c, TFieldType::ftString, 20);
-        for (const char* c : {"MAGE", "MDURATION"}) t.AddFieldDef(c, TFieldType::ftInteger);
-        for (const char* c : {"MLOWRATE", "MHIGHRATE", "MCASHLOW", "MCASHHIGH", "MPREMIUM", "MSUMASSURED",
-                              "MSUMASSUREDR1", "MSUMASSUREDR2", "MEXITFEEPERC"})
-            t.AddFieldDef(c, TFieldType::ftFloat);
-        t.CreateDataSet();
-    }
-};
+using TMList = vx::testing::TIllustrationTable;
 
-struct TBoosters {
-    TAnyDBTable table{nullptr, "boost", static_cast<std::istream*>(nullptr), "Booster"};
-    TMemTable& t = table.ClientDataSet();
-    TBoosters() {
-        t.Close();
-        t.AddFieldDef("TABLECODE", TFieldType::ftString, 10);
-        t.AddFieldDef("BENEFITLEVEL", TFieldType::ftString, 1);
-        for (int c = 1; c <= 9; ++c) t.AddFieldDef("COL" + std::to_string(c), TFieldType::ftFloat);
-        t.CreateDataSet();
-    }
-};
+using TBoosters = vx::testing::TBoosterTable;
 
 class IllustrationSampleTest : public ::testing::Test {
 protected:

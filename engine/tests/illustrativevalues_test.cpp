@@ -13,6 +13,7 @@
 #include "engine/illustrativevalues.h"
 #include "engine/pmvalues.h"
 #include "engine/riy.h"
+#include "engine/tests/illustrationtables.h"
 #include "foundation/dbcache.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/definitions/keptvalues.h"
@@ -22,19 +23,7 @@
 namespace vx::engine {
 namespace {
 
-struct TMList {
-    TAnyDBTable table{nullptr, "ill", static_cast<std::istream*>(nullptr), "MList"};
-    TMemTable& t = table.ClientDataSet();
-    TMList() {
-        t.Close();
-        for (const char* c : {"MTABLECODE", "MYEAR", "MBNFTSEQNO", "MLIFESEQNO", "MTABLECODER1", "MTABLECODER2"})
-            t.AddFieldDef(c, TFieldType::ftString, 20);
-        for (const char* c : {"MAGE", "MDURATION"}) t.AddFieldDef(c, TFieldType::ftInteger);
-        for (const char* c : {"MLOWRATE", "MHIGHRATE", "MCASHLOW", "MCASHHIGH", "MPREMIUM", "MSUMASSURED",
-                              "MSUMASSUREDR1", "MSUMASSUREDR2", "MEXITFEEPERC"})
-            t.AddFieldDef(c, TFieldType::ftFloat);
-        t.CreateDataSet();
-    }
+struct TMList : vx::testing::TIllustrationTable {
     // "code:year" of every row, joined.
     std::string Rows() {
         std::string s;
@@ -45,26 +34,7 @@ struct TMList {
     }
 };
 
-struct TBoosters {
-    TAnyDBTable table{nullptr, "boost", static_cast<std::istream*>(nullptr), "Booster"};
-    TMemTable& t = table.ClientDataSet();
-    TBoosters() {
-        t.Close();
-        t.AddFieldDef("TABLECODE", TFieldType::ftString, 10);
-        t.AddFieldDef("BENEFITLEVEL", TFieldType::ftString, 1);
-        for (int c = 1; c <= 9; ++c) t.AddFieldDef("COL" + std::to_string(c), TFieldType::ftFloat);
-        t.CreateDataSet();
-    }
-    std::vector<double> Cols(int recNo) {
-        t.SetRecNo(recNo);
-        std::vector<double> v;
-        for (int c = 1; c <= 9; ++c) {
-            const TField& f = t.FieldByName("COL" + std::to_string(c));
-            v.push_back(f.IsNull() ? -1 : f.AsFloat());
-        }
-        return v;
-    }
-};
+using TBoosters = vx::testing::TBoosterTable;
 
 // What the scripted projection saw of one benefit.
 struct TSeen {
