@@ -69,6 +69,7 @@ THttpResponse HttpExecute(const THttpRequest& request);
 // Refuses (EHttpError) an address that is malformed, that is not http or https, or that
 // is plain http to any host other than this computer.
 void CheckServiceURL(std::string_view url);
+// This computer: localhost, an IPv4 address in 127.0.0.0/8 or ::1.
 bool IsLoopbackURL(std::string_view url);
 // The scheme and host of an address, lower-cased; empty when it is malformed.
 std::string URLScheme(std::string_view url);

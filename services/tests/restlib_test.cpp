@@ -272,6 +272,10 @@ TEST_F(Rest, PlainHttpIsRefusedExceptToThisComputer) {
         {"http://api.example.invalid/x", "Plain http is refused for the service address http://api.example.invalid/x: use https."},
         {"ftp://127.0.0.1/x", "Unsupported protocol in the service address ftp://127.0.0.1/x."},
         {"", "No service address is configured."},
+        // Names and addresses that only look like this computer.
+        {"http://127.example.com/x", "Plain http is refused for the service address http://127.example.com/x: use https."},
+        {"http://10.127.0.5/", "Plain http is refused for the service address http://10.127.0.5/: use https."},
+        {"http://app127.example.com/", "Plain http is refused for the service address http://app127.example.com/: use https."},
     };
     for (const Case& c : cases) {
         std::string status, raw, content;
@@ -279,6 +283,33 @@ TEST_F(Rest, PlainHttpIsRefusedExceptToThisComputer) {
         EXPECT_EQ(status, c.status);
     }
     EXPECT_TRUE(fake_.Requests().empty());
+}
+
+TEST(ServiceAddress, LoopbackIsAnAddressOfThisComputerOrLocalhost) {
+    struct Case {
+        const char* url;
+        bool loopback;
+    };
+    for (const Case& c : {Case{"http://127.0.0.1:8080/x", true}, Case{"http://127.255.254.3/", true},
+                          Case{"http://LOCALHOST/", true}, Case{"http://[::1]:9/", true},
+                          Case{"http://[0:0:0:0:0:0:0:1]/", true}, Case{"http://127.example.com/", false},
+                          Case{"http://127.0.0.1.example.com/", false}, Case{"http://10.127.0.5/", false},
+                          Case{"http://128.0.0.1/", false}, Case{"http://localhost.example.com/", false},
+                          Case{"http://[::2]/", false}, Case{"not an address", false}})
+        EXPECT_EQ(IsLoopbackURL(c.url), c.loopback) << c.url;
+}
+
+TEST(ServiceTimeoutCap, HoldsEveryTimeOutIncludingNone) {
+    struct Case {
+        long long cap, timeout, used;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{0, 60000, 60000}, Case{300, 60000, 300}, Case{300, 0, 300},
+                          Case{300, 100, 100}, Case{300, 300, 300}}) {
+        SetServiceTimeoutCap(std::chrono::milliseconds(c.cap));
+        EXPECT_EQ(CappedTimeout(std::chrono::milliseconds(c.timeout)).count(), c.used)
+            << "cap " << c.cap << ", time-out " << c.timeout;
+    }
+    SetServiceTimeoutCap(std::chrono::milliseconds(0));
 }
 
 }  // namespace
