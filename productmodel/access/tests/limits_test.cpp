@@ -116,6 +116,11 @@ TEST_F(LimitsTest, SumAssuredMaximaAndPremiumFactors) {
     EXPECT_EQ(std::vector<double>({prof, med, max}), std::vector<double>({7500000, 10000000, 5000000}));
     EXPECT_EQ(*pmframe::CacheLookup("LookupMaxSumAssured", pmframe::CacheKey("WDLS", "STLV", 0)),
               "7500000|10000000|5000000");
+    // Asked again: the cached answer, each maximum in its own place.
+    pm_.Exec("update fpdcoverpf set cvrmaxcov = 1, cvrmaxsmp = 2, cvrmaxsme = 3");
+    prof = med = max = 1;
+    L::LookupMaxSumAssured("WDLS", "STLV", 0, prof, med, max);
+    EXPECT_EQ(std::vector<double>({prof, med, max}), std::vector<double>({7500000, 10000000, 5000000}));
     double mn = 0, mx = 0;
     L::LookupMinMaxFactors("WDLS", "STLV", 0, mn, mx);
     EXPECT_EQ(std::vector<double>({mn, mx}), std::vector<double>({0.8, 1.2}));
