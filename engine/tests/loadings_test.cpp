@@ -36,6 +36,11 @@ TEST(OutstandingTermTest, ByTheFirstRuleThatApplies) {
         {"single premium", EncodeDate(2032, 3, 1), 30, 40, 0, 5, 0, "TR", "TR", "SPLV", "WDLS", false, 12, 52, 5},
         {"single premium in a CPI year", EncodeDate(2032, 3, 1), 30, 40, 0, 5, 0, "TR", "TR", "SPLV", "WDLS", true,
          12, 52, 8},
+        // At a step's end the term left is 0, so the step term doubles once more: 20 - 10.
+        {"single premium at the end of its second step", EncodeDate(2030, 3, 1), 30, 40, 0, 5, 0, "TR", "TR", "SPLV",
+         "WDLS", true, 10, 50, 10},
+        {"single premium at the end of its first step", EncodeDate(2025, 3, 1), 30, 40, 0, 5, 0, "TR", "TR", "SPCG",
+         "WDLS", true, 5, 45, 5},
     };
     for (const Case& c : cases) {
         TOutstandingTermInput in;
