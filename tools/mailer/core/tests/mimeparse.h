@@ -19,12 +19,16 @@ struct TPart {
     }
 };
 
+// A quoted value is read as a mail reader reads it: a backslash takes the next
+// character as it stands, the first bare quote ends it.
 inline std::string ParameterOf(const std::string& header, const std::string& name) {
     const auto at = header.find(name + "=");
     if (at == std::string::npos) return {};
     std::string v = header.substr(at + name.size() + 1);
-    if (!v.empty() && v[0] == '"') return v.substr(1, v.find('"', 1) - 1);
-    return v.substr(0, v.find(';'));
+    if (v.empty() || v[0] != '"') return v.substr(0, v.find(';'));
+    std::string out;
+    for (std::size_t i = 1; i < v.size() && v[i] != '"'; ++i) out += v[i] == '\\' && i + 1 < v.size() ? v[++i] : v[i];
+    return out;
 }
 
 inline TPart ParseMime(const std::string& text) {

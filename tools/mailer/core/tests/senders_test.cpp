@@ -164,6 +164,23 @@ TEST_F(SendersTest, PlainDraftListsItsAttachmentsAsFiles) {
     EXPECT_EQ(l.find("mime type"), std::string::npos);
 }
 
+TEST_F(SendersTest, AttachmentNamesReachTheMailReaderUnchanged) {
+    const std::vector<std::string> names = {"back\\slash.pdf", "say \\\"hi\\\".pdf", "ends in\\",
+                                            "\"quoted\" name.pdf", "plain.pdf"};
+    std::string ini = "[BODY]\r\nBODY0=x\r\n[ATTACHMENTS]\r\n";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ini += "ATTACHMENT" + std::to_string(i) + "=" + File(names[i], names[i]) + "\r\n";
+    TMailSenders s(log, settings);
+    EXPECT_EQ(s.SendMailUsingRedemption(Ini(ini)), 0);
+    const TPart m = ParseMime(vx::testing::ReadAllBytes(s.LastDraftFile()));
+    ASSERT_EQ(m.Parts.size(), names.size() + 1);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const TPart& p = m.Parts[i + 1];
+        EXPECT_EQ(testing::ParameterOf(p.Header("Content-Disposition"), "filename"), names[i]) << names[i];
+        EXPECT_EQ(p.Body, names[i]);
+    }
+}
+
 TEST_F(SendersTest, DirectSendingPipesTheMessageToSendmail) {
     settings.SendDirect = true;
     TMailSenders s(log, settings);
