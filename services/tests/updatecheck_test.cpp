@@ -24,7 +24,9 @@ TEST(UpdateVersions, NewerByTheRuleOfTheVersionsFile) {
     };
     for (const Case& c : {Case{"2.0", "1.5", false}, Case{"1.6.1", "1.5", true}, Case{"1.5", "1.5", false},
                           Case{"1.6", "1.5", true}, Case{"1.5", "1.6", false}, Case{"", "1.5", false},
-                          Case{"1.x", "1.5", false}, Case{"5.0.1.0", "5.0.0.9", false}, Case{"5.1.0.9", "5.0.0.9", true}})
+                          Case{"1.x", "1.5", false}, Case{"5.0.1.0", "5.0.0.9", false}, Case{"5.1.0.9", "5.0.0.9", true},
+                          // Any smaller part refuses, even after a larger one, as the versions file's rule says.
+                          Case{"2.0.0", "1.9.5", false}, Case{"1.10.0", "1.9.5", false}, Case{"1.10.5", "1.9.5", true}})
         EXPECT_EQ(TDownloadAndParseVersions::IsNewerVersion(c.offered, c.running), c.newer)
             << c.offered << " over " << c.running;
 }
