@@ -51,7 +51,7 @@ TSample& Sample() {
 
 void Build(TKDesignerQuoteDataEntity& quote, int lives) {
     quote.InitializeDAO("");
-    engine::testing::TSampleQuoteBuilder b(quote);
+    engine::fixtures::TSampleQuoteBuilder b(quote);
     for (int l = 0; l < lives; ++l) {
         const std::string life = b.AddLife(l % 2 ? "F" : "M", EncodeDate(1975 + 4 * l, 3, 10));
         for (int k = 0; k < 4; ++k) {
@@ -71,7 +71,7 @@ void BM_PriceQuote(benchmark::State& state) {
     const bool warm = state.range(1) == 1;
     TKDesignerQuoteDataEntity quote;
     Build(quote, static_cast<int>(state.range(0)));
-    engine::testing::PriceEveryBenefitForward(quote);  // fills the cache
+    engine::fixtures::PriceEveryBenefitForward(quote);  // fills the cache
     if (!quote.SelectBenefitOnLife("1", "1") || quote.BenefitTotalPremium() <= 0)
         state.SkipWithError("the sample product line does not price this quote");
     for (auto _ : state) {
@@ -81,7 +81,7 @@ void BM_PriceQuote(benchmark::State& state) {
             ForgetKeptProductValues();
             state.ResumeTiming();
         }
-        engine::testing::PriceEveryBenefitForward(quote);
+        engine::fixtures::PriceEveryBenefitForward(quote);
     }
     state.counters["benefits"] = static_cast<double>(4 * state.range(0));
 }

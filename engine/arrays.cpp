@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "engine/enginecodes.h"
 #include "engine/pmvalues.h"
 #include "platform/textfmt.h"
 #include "productmodel/access/pmlookups.h"
@@ -16,9 +17,6 @@ namespace vx::engine {
 
 namespace {
 
-bool OneOf(const std::string& code, std::initializer_list<std::string_view> codes) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
 
 std::string ColumnText(const TDataSet& rows, const char* column) {
     const int i = rows.FieldIndex(column);
@@ -49,7 +47,7 @@ double RiderSumAssured(const TKDesignerQuoteDataEntity& q, const TBenefit& rider
     if (TPMExceptionRulesDSN::IsLongevityRider(rider.TableCode)) return main.SumAssured;
     const double own = q.RiderInsuredAmount();
     if (own != 0) return own;
-    if (OneOf(rider.BnfType, {"DW", "WD", "GV", "GT", "GS", "GB", "WR"})) return own;
+    if (IsOneOf(rider.BnfType, {"DW", "WD", "GV", "GT", "GS", "GB", "WR"})) return own;
     return std::min(q.BenefitInsuredAmount(),
                     TPMDatabaseLookups::LookupMaxSumAssured(rider.TableCode, main.FundingOption, main.PackageCode));
 }

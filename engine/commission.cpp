@@ -21,9 +21,6 @@ constexpr std::int32_t kTotalsTermCap = 27;
 
 double CommissionRate(std::int32_t term) { return std::min(term * kRatePerTermYear, kRateCap); }
 
-bool IsOneOf(std::string_view code, std::initializer_list<std::string_view> codes) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
 
 // The age next birthday of every life by number. Making a life current refilters the
 // benefits, so the ages are gathered before the benefits are walked.

@@ -115,7 +115,6 @@ constexpr double TBenefit::* kComponents[] = {
     &TBenefit::CePrm,         &TBenefit::UwPrm,         &TBenefit::SdPrm,         &TBenefit::CmPrm};
 static_assert(std::size(kComponents) == 16);
 
-double R2(double v) { return RoundToDecimals(v, 2); }
 
 bool IsInvestmentType(const TBenefit& b) { return IsSUGroupBenefitType(b.BnfType) || IsUAGroupBenefitType(b.BnfType); }
 

@@ -20,10 +20,6 @@
 namespace vx::engine {
 namespace {
 
-template <std::size_t M>
-bool OneOf(std::string_view code, const std::array<std::string_view, M>& codes) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
 
 constexpr std::array<std::string_view, 19> kIncomeCodes{
     "DMIO", "PDIO", "GAII", "OHSO", "TIRP", "GMIT", "BUPP", "BUPS", "FUPR", "FUPC",
@@ -34,7 +30,6 @@ constexpr std::array<std::string_view, 3> kFutureCoverOccupationCodes{"FMDC", "F
 constexpr std::array<std::string_view, 3> kGrowthCodesForLifeStages{"DFIX", "DVPI", "DRDE"};
 
 double Round4(double x) { return RoundToDecimals(x, 4); }
-double Round5(double x) { return RoundToDecimals(x, 5); }
 double Round9(double x) { return RoundToDecimals(x, 9); }
 
 std::string Upper(std::string_view s) {
@@ -220,7 +215,7 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
             const double v1 = Rates.V1();
             const double v2 = Rates.V2();
             double gg = g;
-            if (OneOf(b.GrowthCode, kGrowthCodesForLifeStages) && Rq.CPICount > 0 &&
+            if (IsOneOf(b.GrowthCode, kGrowthCodesForLifeStages) && Rq.CPICount > 0 &&
                 IsLifeStageFund(b.FundingOption)) {
                 const std::int32_t seq = Rates.LifeStageSequence(main.PackageCode, main.TableCode, main.FundingOption);
                 double pricing = 0;
@@ -233,7 +228,7 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
         };
 
         bool scaled = true;  // the commuted-risk-rate step runs
-        const bool incomeCode = OneOf(b.TableCode, kIncomeCodes);
+        const bool incomeCode = IsOneOf(b.TableCode, kIncomeCodes);
         if (secondDeath) {
             maf = 11.5;
             b.BigA = Round9(CalcBigA(4, n, 0, i, 0, zero, work.QxBenefit, work.QxMain2, 0, b.BnfType));
@@ -256,7 +251,7 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
             } else if (IsTermCoverType(main.BnfType)) {
                 waiverTerm = main.CoverTerm - duration;
             }
-            const double r2 = OneOf(b.TableCode, kWaiverIncomeCodes) ? Round4((i - 0.07) / 1.07) : dr;
+            const double r2 = IsOneOf(b.TableCode, kWaiverIncomeCodes) ? Round4((i - 0.07) / 1.07) : dr;
             b.BigA = Round9(CalcBigA(1, n, waiverTerm, dr, r2, zero, work.QxBenefit, zero, 0, b.BnfType));
             b.SmallA = Round9(CalcSmallA(3, dr, n, work.QxBenefit, zero, 0, b.BnfType));
         } else if (b.TableCode == "TFIB") {
@@ -320,12 +315,12 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
             const double p = Rates.FutureCoverPercentage(age1, n, b.PackageCode, b.TableCode);
             const double s = Rates.SmokerAdjustmentFactor(age1, b.PackageCode, l.SmokerStatus, b.TableCode);
             const double gA = Rates.GenderAdjustmentFactor(age1, b.PackageCode, l.Gender, b.TableCode);
-            const double o = OneOf(b.TableCode, kFutureCoverOccupationCodes)
+            const double o = IsOneOf(b.TableCode, kFutureCoverOccupationCodes)
                                  ? Rates.OccupationalAdjustmentFactor(l.OccupationClass, b.TableCode, b.PackageCode)
                                  : 0.0;
             double rate = p * (1 + s) * (1 + gA) * (1 + o) * yaf;
             if (!f.empty()) rate *= 1 - f[0];
-            rate = Round5(rate);
+            rate = R5(rate);
             if (load) b.CRRLoad = rate;
             else if (inactive) b.CRRInactive = rate;
         } else if (rop) {
@@ -343,7 +338,7 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
         } else if (b.BnfType == "EP") {
             double best = 0;
             for (std::int32_t k = 0; k < n; ++k)
-                best = std::max(best, Round5((b.PricingTerm - k) * b.SumAssured * RateAt(work.QxBenefit, k) / 11.5));
+                best = std::max(best, R5((b.PricingTerm - k) * b.SumAssured * RateAt(work.QxBenefit, k) / 11.5));
             b.CRRLoad = best;
         } else if (IsLumpSumRiskType(b.BnfType)) {
             maf = 11.5;
@@ -373,14 +368,14 @@ void CalcCRR(const TCRRRequest& Rq, TBenefitArray& Benefits, const TLifeAssuredA
                 else if (target) *target *= yaf;
             } else if (target) {
                 double s = 10000;
-                if (b.TableCode == "TFIB" || OneOf(b.BnfType, kIncomeTypes)) s = 100;
+                if (b.TableCode == "TFIB" || IsOneOf(b.BnfType, kIncomeTypes)) s = 100;
                 else if (b.BnfType == "FW") s = 1000;
                 *target = Ratio(b.BigA * s, maf * b.SmallA, b) * yaf;
             }
             VX_ENGINE_TRACE(b.TableCode + " Unrounded CRR=" + std::to_string(b.CRRLoad));
-            b.CRRInactive = Round5(b.CRRInactive);
-            b.CRRLoad = Round5(b.CRRLoad);
-            b.CRRMDIS = Round5(b.CRRMDIS);
+            b.CRRInactive = R5(b.CRRInactive);
+            b.CRRLoad = R5(b.CRRLoad);
+            b.CRRMDIS = R5(b.CRRMDIS);
         }
         VX_ENGINE_TRACE(b.TableCode + " SmallA=" + std::to_string(b.SmallA) + " BigA=" + std::to_string(b.BigA) +
                      " CRR=" + std::to_string(b.CRRLoad));

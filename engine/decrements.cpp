@@ -14,10 +14,6 @@
 namespace vx::engine {
 namespace {
 
-template <std::size_t M>
-bool OneOf(std::string_view code, const std::array<std::string_view, M>& codes) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
 
 constexpr std::array<std::string_view, 4> kTIRPCodes{"TIRP", "BUPP", "BUPS", "GMIT"};
 constexpr std::array<std::string_view, 5> kTIRPTypes{"PH", "LI", "IL", "IE", "GP"};
@@ -32,18 +28,11 @@ constexpr std::array<std::string_view, 19> kUnloadedIncomeCodes{
     "IBIP", "IBTP", "IBBP", "GSBS", "GSBP", "IBBS", "GSDI", "GSDT", "GMII"};
 constexpr std::array<std::string_view, 6> kLoadedInMDISTypes{"PH", "LI", "FW", "IL", "IE", "GP"};
 
-double Round5(double x) { return RoundToDecimals(x, 5); }
-double Round8(double x) { return RoundToDecimals(x, 8); }
 
 void Trace(std::string_view tableCode, std::string_view name, const DArray& values) {
     TraceValues(tableCode, name, values);
 }
 
-std::int32_t CalendarYear(TDateTime date) {
-    int y = 0, m = 0, d = 0;
-    DecodeDate(date, y, m, d);
-    return y;
-}
 
 }  // namespace
 
@@ -74,7 +63,7 @@ void GetDecrementRates(const TDecrementRequest& Rq, TRateSource& Rates, DArray& 
                                       disload, base);
     };
 
-    if (sickness && bnfType != "FW" && !OneOf(tableCode, kTIRPCodes) &&
+    if (sickness && bnfType != "FW" && !IsOneOf(tableCode, kTIRPCodes) &&
         !TPMDefinitionDSNImpl::IsIncomeEnhancerRider(tableCode)) {
         natural = incomeNatural(Rates.PHIBaseDecrementalRates(Rq.MainGrowthCode, tableCode, Rq.FundingOption,
                                                               Rq.ANB + Rq.Term, Rq.PHIWaitingPeriod, ageNow,
@@ -87,7 +76,7 @@ void GetDecrementRates(const TDecrementRequest& Rq, TRateSource& Rates, DArray& 
             Rates.DisabilityLoading(tableCode, Rq.OccupationClass, Rq.FundingOption, "", Rq.PackageCode);
         natural.reserve(base.size());
         for (double q : base) natural.push_back(q * (1 + disload));
-    } else if (sickness && OneOf(bnfType, kTIRPTypes)) {
+    } else if (sickness && IsOneOf(bnfType, kTIRPTypes)) {
         natural = incomeNatural(Rates.PHITIRPDecrementRates(Rq.FundingOption, tableCode, Rq.MainGrowthCode,
                                                             Rq.PackageCode, Rq.PHIWaitingPeriod, Rq.ANB + Rq.Term,
                                                             Rq.PaymentTerm, ageNow, termHigh,
@@ -109,7 +98,7 @@ void GetDecrementRates(const TDecrementRequest& Rq, TRateSource& Rates, DArray& 
         if (bnfType != "AC" && bnfType != "TF")
             base = Rates.BaseSelectDiscount(tableCode, Rq.FundingOption, ageNow, outHigh, Rq.PackageCode,
                                             selectDuration, std::move(base));
-        const double disload = OneOf(bnfType, kDisabilityTypes)
+        const double disload = IsOneOf(bnfType, kDisabilityTypes)
                                    ? Rates.DisabilityLoading(tableCode, Rq.OccupationClass, Rq.FundingOption, "BASE",
                                                              Rq.PackageCode)
                                    : 0.0;
@@ -131,7 +120,7 @@ void GetDecrementRates(const TDecrementRequest& Rq, TRateSource& Rates, DArray& 
                                                                 Rq.Gender, Rq.FundingOption, tableCode, aidsBase);
             DArray select;
             if (!aidsBase.empty()) select = Rates.SelectDiscountFactors(selectDuration, outHigh, aidsBase, tableCode);
-            const double aidsLoad = OneOf(bnfType, kAidsLoadTypes)
+            const double aidsLoad = IsOneOf(bnfType, kAidsLoadTypes)
                                         ? Rates.DisabilityLoading(tableCode, Rq.OccupationClass, Rq.FundingOption,
                                                                   "AIDS", Rq.PackageCode)
                                         : 0.0;
@@ -141,7 +130,7 @@ void GetDecrementRates(const TDecrementRequest& Rq, TRateSource& Rates, DArray& 
                                       (1 + aidsLoad)));
             Trace(tableCode, " Aids Q:", aids);
         }
-        if (OneOf(bnfType, kDAFTypes) || Rq.FundingOption == "SPLV" || OneOf(bnfType, kDAFSingleTypes) ||
+        if (IsOneOf(bnfType, kDAFTypes) || Rq.FundingOption == "SPLV" || IsOneOf(bnfType, kDAFSingleTypes) ||
             (Rq.FundingOption == "SPCG" && Rq.RateKind != 3 && bnfType == "AA"))
             daf = Rates.DAFPricingFactor(Rq.MainTableCode, tableCode, Rq.MainFundingOption, Rq.PackageCode, level);
         VX_ENGINE_TRACE(tableCode + " DAF:" + std::to_string(daf));
@@ -166,11 +155,11 @@ void GetDecrementRates(const TDecrementRequest& Rq, TRateSource& Rates, DArray& 
         const double a = hasAids ? RateAt(aids, k) : 0.0;
         const double r = isReinstatement ? RateAt(reinstatement, k) : 1.0;
         const double dafFactor = 1 + daf;
-        if (k < Inactive.size()) Inactive[k] = Round5((natural[k] + a) * dafFactor * r);
+        if (k < Inactive.size()) Inactive[k] = R5((natural[k] + a) * dafFactor * r);
         if (k < Loaded.size())
-            Loaded[k] = Round5(((natural[k] + a) * (1 + Rq.PercentageLoading) + Rq.FixedLoading) * dafFactor * r);
+            Loaded[k] = R5(((natural[k] + a) * (1 + Rq.PercentageLoading) + Rq.FixedLoading) * dafFactor * r);
         if (Rq.WithMDIS && k < MDIS.size())
-            MDIS[k] = Round5((natural[k] * (1 - RateAt(discount, k)) + a) * dafFactor * r);
+            MDIS[k] = R5((natural[k] * (1 - RateAt(discount, k)) + a) * dafFactor * r);
     }
     if (n > Inactive.size() || n > Loaded.size())
         LogMessage(Rq.TableCode + ": " + std::to_string(n) + " decrement rates for " +
@@ -218,7 +207,7 @@ TDecrementRequest RequestFor(const TBenefit& b, const TBenefit& main, const TLif
 
 const DArray& Source(const TBenefit& b, std::string_view request, bool mdisMode) {
     const TDecrement& d = b.DecrementRates;
-    if (mdisMode) return OneOf(b.BnfType, kLoadedInMDISTypes) ? d.QxLoad : d.QsMDIS;
+    if (mdisMode) return IsOneOf(b.BnfType, kLoadedInMDISTypes) ? d.QxLoad : d.QsMDIS;
     return request == "CRRINACTIVE" ? d.QxInActive : d.QxLoad;
 }
 
@@ -268,7 +257,7 @@ void DecrementStep(TBenefitArray& Benefits, std::size_t e, const TLifeAssured& L
         }
         if (b.TableCode == "WDEF" || b.TableCode == "TDCH") {
             // priced from the funeral table, not from rates
-        } else if (OneOf(b.TableCode, kUnloadedIncomeCodes)) {
+        } else if (IsOneOf(b.TableCode, kUnloadedIncomeCodes)) {
             GetDecrementRates(RequestFor(b, Benefits[1], Life1, CalcDate, Duration, 0, 0, NBRateIndicator, false),
                               Rates, d.QxInActive, d.QxLoad, scratch);
         } else {

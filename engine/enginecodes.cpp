@@ -110,4 +110,14 @@ void CalcFutureCover(std::string_view Request, std::int32_t Term, double& FCAmou
     if (total) TotFCAmount = RoundWhole(FCAmount * f);
 }
 
+double R2(double v) { return RoundToDecimals(v, 2); }
+double R5(double v) { return RoundToDecimals(v, 5); }
+double Round8(double v) { return RoundToDecimals(v, 8); }
+
+std::int32_t CalendarYear(TDateTime Date) {
+    int y = 0, m = 0, d = 0;
+    DecodeDate(Date, y, m, d);
+    return y;
+}
+
 }  // namespace vx::engine

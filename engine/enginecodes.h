@@ -2,12 +2,33 @@
 // The code groups the calculation service steers by (term types, table codes and
 // funding options, each compared without letter case unless said), and its small
 // helpers that need nothing of the quote: the life-risk share of a sum assured, the
-// benefit category of a term type and the future-cover growth factor.
+// benefit category of a term type and the future-cover growth factor; membership in a
+// fixed code list (exact letter case) and the roundings every pricing step uses.
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "platform/datetime.h"
+
 namespace vx::engine {
+
+inline bool IsOneOf(std::string_view code, std::initializer_list<std::string_view> codes) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+template <std::size_t M>
+bool IsOneOf(std::string_view code, const std::array<std::string_view, M>& codes) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+double R2(double v);
+double R5(double v);
+double Round8(double v);
+
+std::int32_t CalendarYear(TDateTime Date);
 
 bool IsWholeLifeTermType(std::string_view BnfType);
 bool IsFuneralType(std::string_view BnfType);

@@ -16,12 +16,7 @@ namespace vx::engine {
 
 namespace {
 
-bool IsOneOf(std::string_view code, std::initializer_list<std::string_view> codes) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
 
-double R2(double v) { return RoundToDecimals(v, 2); }
-double R5(double v) { return RoundToDecimals(v, 5); }
 
 // The annuity-certain of n payments at the discount factor v; n itself without interest.
 double Annuity(double v, std::int32_t n) {

@@ -15,9 +15,6 @@ namespace vx::engine {
 
 namespace {
 
-bool OneOf(std::string_view v, std::initializer_list<std::string_view> codes) {
-    return std::find(codes.begin(), codes.end(), v) != codes.end();
-}
 
 // Half the years to a target age, held to 20.
 std::int32_t HalfTo20(double Years) { return std::min(static_cast<std::int32_t>(Years * 0.5), 20); }
@@ -25,16 +22,16 @@ std::int32_t HalfTo20(double Years) { return std::min(static_cast<std::int32_t>(
 std::int32_t RuleTerm(const TBenefit& m, std::int32_t anb, std::int32_t anb2) {
     if (m.GuaranteedOption == "C") return 10;
     if (m.BnfType == "EP") return 5;
-    if (OneOf(m.TableCode, {"RFTS", "RFTA"})) return m.CoverTerm;
-    if (OneOf(m.TableCode, {"WDLM", "ACHV"})) return 5;
-    if (OneOf(m.TableCode, {"WDFB", "FUPR", "FUPC"})) return 10;
+    if (IsOneOf(m.TableCode, {"RFTS", "RFTA"})) return m.CoverTerm;
+    if (IsOneOf(m.TableCode, {"WDLM", "ACHV"})) return 5;
+    if (IsOneOf(m.TableCode, {"WDFB", "FUPR", "FUPC"})) return 10;
     if (m.TableCode == "DMFP") return HalfTo20(std::min(65 - anb, 35));
     if (m.TableCode == "DMWP") return HalfTo20(std::max(std::min(80 - anb, 35), 15));
     if (m.TableCode == "WDLT") return std::max(HalfTo20(80 - std::min(anb, anb2)), 5);
     if (m.BnfType == "PH")
         return std::min(std::clamp(static_cast<std::int32_t>(m.CoverTerm * 0.5), 5, 10), m.CoverTerm);
-    if (OneOf(m.BnfType, {"AC", "TF"})) return std::min(static_cast<std::int32_t>((65 - anb) * 0.6), 10);
-    if (OneOf(m.BnfType, {"TR", "DT", "HT", "GV", "GT", "GB", "GS", "ST", "SR", "SA"})) return m.CoverTerm;
+    if (IsOneOf(m.BnfType, {"AC", "TF"})) return std::min(static_cast<std::int32_t>((65 - anb) * 0.6), 10);
+    if (IsOneOf(m.BnfType, {"TR", "DT", "HT", "GV", "GT", "GB", "GS", "ST", "SR", "SA"})) return m.CoverTerm;
     return -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/enginecodes.h"
 #include "engine/enginetrace.h"
 #include "engine/investmentcharges.h"
 #include "engine/projectionhelpers.h"
@@ -48,11 +49,6 @@ public:
 
 std::string Num(double v) { return FloatToStr(v); }
 
-std::string CalendarYear(TDateTime Date) {
-    int y = 0, m = 0, d = 0;
-    DecodeDate(Date, y, m, d);
-    return std::to_string(y);
-}
 
 }  // namespace
 
@@ -126,7 +122,7 @@ void ProjectInvestmentYear(const TInvestmentProjection& P, std::int32_t Row, TDa
         Num(ffh) + ") * Power(1 + IStar, 12) = " + Num(S.Fund));
     if (guaranteed) S.Guaranteed = (S.Guaranteed + main.TotBnfPrm * gff) * (1 + P.GuaranteeRate);
 
-    v.Year = CalendarYear(ProjectionDate);
+    v.Year = std::to_string(CalendarYear(ProjectionDate));
     v.Duration = Row;
     v.TableCode = main.TableCode;
     v.HighRate = RoundToDecimals(S.Fund, 2);

@@ -98,11 +98,6 @@ void ClearLapsedRider(TBenefit& b) {
     b.PrevDccomPrm = 0;
 }
 
-std::string CalendarYear(TDateTime Date) {
-    int y = 0, m = 0, d = 0;
-    DecodeDate(Date, y, m, d);
-    return std::to_string(y);
-}
 
 // The state of one projection, from the set-up to the last year.
 class TProjection {
@@ -315,7 +310,7 @@ private:
         TIllustrativeValues& v = rows_[static_cast<std::size_t>(row)];
         v.TableCode = main.TableCode;
         v.Age = mainANB_ + yr_;
-        v.Year = CalendarYear(projectionDate_);
+        v.Year = std::to_string(CalendarYear(projectionDate_));
         v.Duration = yr_ + 1;
         v.Premium = yearPremium_;
         const std::int32_t age = mainANB_ + yr_;

@@ -23,9 +23,6 @@ void TraceLoading(std::string_view code, const char* name, double value) {
     if (TraceOn()) LogIfEnabled(std::string(code) + name + pmframe::AppNumberText(value));
 }
 
-bool IsOneOf(std::string_view code, std::initializer_list<std::string_view> codes) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
 
 double StandardForm(const TExpenseFactors& G, double age, double income, double term) {
     return RoundToDecimals(std::max(G.MinVal, G.a + G.b * age + G.c * income + G.d * term), 5);

@@ -21,7 +21,6 @@ namespace vx::engine {
 
 namespace {
 
-double R2(double v) { return RoundToDecimals(v, 2); }
 
 bool IsInvestment(const TBenefit& e) { return IsSUGroupBenefitType(e.TableCode) || IsUAGroupBenefitType(e.TableCode); }
 bool IsWaiver(const TBenefit& e) { return IsWaiverType(e.BnfType); }

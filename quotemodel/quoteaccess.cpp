@@ -9,6 +9,7 @@
 #include "platform/datetime.h"
 #include "platform/textfmt.h"
 #include "quotemodel/quotedataentity.h"
+#include "quotemodel/quoteinternal.h"
 
 namespace vx {
 
@@ -18,11 +19,7 @@ namespace {
 // writing it to an empty column leaves the column empty.
 constexpr std::int64_t kEmptyIntegerMarker = 21930;  // 0x55AA
 
-std::string CellText(const TValue& v) {
-    if (v.IsEmptyOrNull()) return {};
-    if (const std::string* s = v.TextPtr()) return *s;
-    return v.AsString();
-}
+using quoteinternal::CellText;
 
 
 bool ReadBoolean(const TValue& v) {

@@ -7,6 +7,7 @@
 #include "foundation/logger.h"
 #include "platform/textfmt.h"
 #include "quotemodel/quotedataentity.h"
+#include "quotemodel/quoteinternal.h"
 
 namespace vx {
 
@@ -84,11 +85,7 @@ bool CellNumber(const TValue& v, int& out) {
 constexpr std::string_view kKeyColumnNames[] = {"SEQ_NO", "LIFE_ASSURED_SEQ_NO", "BENEFIT_SEQ_NO",
                                                  "QUOTE_CLIENT_SEQ_NO"};
 
-std::string CellText(const TValue& v) {
-    if (v.IsEmptyOrNull()) return {};
-    if (const std::string* s = v.TextPtr()) return *s;
-    return v.AsString();
-}
+using quoteinternal::CellText;
 
 }  // namespace
 

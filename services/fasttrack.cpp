@@ -123,7 +123,7 @@ TDocJson Benefit(const Tbenefit& b) {
     return j;
 }
 
-std::string StoreValue(const TStringList* store, const std::string& key) {
+std::string ValueInStore(const TStringList* store, const std::string& key) {
     return store ? store->Values(key) : std::string();
 }
 
@@ -134,7 +134,7 @@ int WholeOrRaise(const std::string& key, const std::string& text) {
     return v;
 }
 
-std::string FirstChar(const std::string& s) { return s.empty() ? std::string() : s.substr(0, 1); }
+std::string FirstLetter(const std::string& s) { return s.empty() ? std::string() : s.substr(0, 1); }
 
 }  // namespace
 
@@ -183,7 +183,7 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
     holder->percentage = 100;
     if (CountryState().CurrentCountry == 0) {
         auto readDate = [&](const std::string& key) {
-            const std::string t = StoreValue(q.Store(TQuoteStore::FastTrackAcceptance), key);
+            const std::string t = ValueInStore(q.Store(TQuoteStore::FastTrackAcceptance), key);
             double v = 0;
             return t.empty() || !TryStrToFloat(t, v) ? 0.0 : v;
         };
@@ -239,21 +239,21 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
             mail->emailAddress = q.LifeAssuredEMail();
             r->emails.push_back(std::move(mail));
             // The premium payer's answer, as the insurer's fast-track form reads it.
-            r->politicallyExposed = StoreValue(q.Store(TQuoteStore::PremiumPayerDetails), "POLITICALLY_EXPOSED") != "N";
+            r->politicallyExposed = ValueInStore(q.Store(TQuoteStore::PremiumPayerDetails), "POLITICALLY_EXPOSED") != "N";
             r->gender = q.LifeAssuredGender() == "M" ? "Male" : "Female";
             r->idNumber = q.LifeAssuredID();
             r->firstName = q.LifeAssuredFirstName();
             r->surname = q.LifeAssuredSurname();
-            r->initials = FirstChar(Trim(q.LifeAssuredFirstName()));
+            r->initials = FirstLetter(Trim(q.LifeAssuredFirstName()));
             const std::string second = Trim(q.LifeAssuredSecondName());
-            if (!second.empty()) r->initials += FirstChar(second);
-            if (StoreValue(q.Store(TQuoteStore::FullApplication), A + "_rbSection1ContractEnglish") == "TRUE") r->language = "English";
-            if (StoreValue(q.Store(TQuoteStore::FullApplication), A + "_rbSection1ContractAfrikaans") == "TRUE") r->language = "Afrikaans";
+            if (!second.empty()) r->initials += FirstLetter(second);
+            if (ValueInStore(q.Store(TQuoteStore::FullApplication), A + "_rbSection1ContractEnglish") == "TRUE") r->language = "English";
+            if (ValueInStore(q.Store(TQuoteStore::FullApplication), A + "_rbSection1ContractAfrikaans") == "TRUE") r->language = "Afrikaans";
             players.push_back(std::move(r));
         }
     }
 
-    for (int i = 0; !StoreValue(q.Store(TQuoteStore::Beneficiaries), "NAME" + std::to_string(i)).empty(); ++i) {
+    for (int i = 0; !ValueInStore(q.Store(TQuoteStore::Beneficiaries), "NAME" + std::to_string(i)).empty(); ++i) {
         const std::string n = std::to_string(i);
         auto r = std::make_unique<TrolePlayer>();
         r->sourcetype = TRolePlayerSourceType::uBeneficiary;
@@ -261,24 +261,24 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
         r->roleplayertype = "natural";
         r->natural = true;
         r->politicallyExposed = false;
-        r->idNumber = StoreValue(q.Store(TQuoteStore::Beneficiaries), "ID" + n);
-        r->firstName = StoreValue(q.Store(TQuoteStore::Beneficiaries), "NAME" + n);
-        r->surname = StoreValue(q.Store(TQuoteStore::Beneficiaries), "SURNAME" + n);
+        r->idNumber = ValueInStore(q.Store(TQuoteStore::Beneficiaries), "ID" + n);
+        r->firstName = ValueInStore(q.Store(TQuoteStore::Beneficiaries), "NAME" + n);
+        r->surname = ValueInStore(q.Store(TQuoteStore::Beneficiaries), "SURNAME" + n);
         auto b = std::make_unique<Tbeneficiary>();
         b->rolePlayerId = r->rolePlayerId;
-        b->percentageShare = WholeOrRaise("PERCENTAGE" + n, StoreValue(q.Store(TQuoteStore::Beneficiaries), "PERCENTAGE" + n));
-        b->policyHolderRelationship.relationshipCode = StoreValue(q.Store(TQuoteStore::Beneficiaries), "RELATIONSHIP" + n);
+        b->percentageShare = WholeOrRaise("PERCENTAGE" + n, ValueInStore(q.Store(TQuoteStore::Beneficiaries), "PERCENTAGE" + n));
+        b->policyHolderRelationship.relationshipCode = ValueInStore(q.Store(TQuoteStore::Beneficiaries), "RELATIONSHIP" + n);
         b->policyHolderRelationship.policyHolder.rolePlayerId = "1";
         b->policyHolderRelationship.policyHolder.percentage = 100;
         benefit->beneficiaries.push_back(std::move(b));
         players.push_back(std::move(r));
     }
 
-    auto ppd = [&](const char* key) { return Trim(StoreValue(q.Store(TQuoteStore::PremiumPayerDetails), key)); };
+    auto ppd = [&](const char* key) { return Trim(ValueInStore(q.Store(TQuoteStore::PremiumPayerDetails), key)); };
     TPremiumPayer& payer = root.policy.premiumPayer;
     payer.rolePlayerId = "1";
     payer.accountHolderSurname = ppd("ACCOUNT_HOLDER_SURNAME");
-    payer.accountHolderInitials = FirstChar(ppd("ACCOUNT_HOLDER_NAME"));
+    payer.accountHolderInitials = FirstLetter(ppd("ACCOUNT_HOLDER_NAME"));
     payer.accountNumber = ppd("ACCOUNT_NUMBER");
     payer.accountType = ppd("ACCOUNT_TYPE_STR");
     payer.bank = ppd("BANK_CODE");
@@ -332,7 +332,7 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
                 life->underwritingDetail.underwritingQuestionAndAnswers.push_back(std::move(qa));
             }
         }
-        auto fti = [&](const std::string& key) { return Trim(StoreValue(q.Store(TQuoteStore::FastTrackInterActive), key)); };
+        auto fti = [&](const std::string& key) { return Trim(ValueInStore(q.Store(TQuoteStore::FastTrackInterActive), key)); };
         life->vehicleInsurance.vehicleAccidentClaimsInThreeYears = fti("VECHILE_INSURANCE_CLAIM_" + S) != "N";
         life->vehicleInsurance.distanceTravelledByRoadLastYear = StrToIntDef(fti("DISTANCE_TRAVELLED_" + S), 0);
         life->vehicleInsurance.vehicleShortTermInsurance = fti("KSTI_DRIVER_" + S) != "N";

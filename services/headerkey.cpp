@@ -21,7 +21,7 @@ TNewBusinessServiceSettings& Settings() {
     return s;
 }
 
-std::string Hex(const unsigned char* d, unsigned n, bool upper) {
+std::string HexText(const unsigned char* d, unsigned n, bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     std::string out;
     out.reserve(n * 2);
@@ -37,7 +37,7 @@ std::string Digest(const EVP_MD* md, std::string_view data, bool upper) {
     unsigned n = 0;
     if (EVP_Digest(data.data(), data.size(), out, &n, md, nullptr) != 1)
         throw std::runtime_error("The header key could not be computed.");
-    return Hex(out, n, upper);
+    return HexText(out, n, upper);
 }
 
 }  // namespace

@@ -18,6 +18,13 @@
 
 namespace vx::testing {
 
+// How often part stands in text, overlapping finds counted.
+inline int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 // Sets an environment variable (nullptr: removes it) and puts back what was there.
 class TScopedEnv {
 public:

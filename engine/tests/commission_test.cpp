@@ -14,7 +14,7 @@
 namespace vx::engine {
 namespace {
 
-using testing::TFakePremiumRates;
+using fixtures::TFakePremiumRates;
 
 TEST(CommissionTermsTest, DiscountAndExitFeeTerms) {
     EXPECT_EQ(CommissionDiscountTerm(30, 70, "TR"), 10);

@@ -623,7 +623,7 @@ protected:
     vx::testing::TTempDir temp_;
     vx::testing::TProductModelTestEnvironment pm_{temp_.File("pm"), vx::testing::TPMContent::SampleProductLine};
     TSilentDialogs dialogs_;
-    testing::TFakePremiumRates rates_;
+    fixtures::TFakePremiumRates rates_;
     TFixedGrowthRates growth_;
     TKDesignerQuoteDataEntity quote_;
     TBenefitArray b_ = TBenefitArray(1);

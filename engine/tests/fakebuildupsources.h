@@ -8,7 +8,7 @@
 
 #include "engine/fundbuildup.h"
 
-namespace vx::engine::testing {
+namespace vx::engine::fixtures {
 
 // Distinct figures, so that a rate taken from the wrong lookup shows.
 class TFakeBuildupSources : public TBuildupSources {
@@ -55,4 +55,4 @@ public:
     }
 };
 
-}  // namespace vx::engine::testing
+}  // namespace vx::engine::fixtures

@@ -6,7 +6,7 @@
 
 #include "engine/premiumrates.h"
 
-namespace vx::engine::testing {
+namespace vx::engine::fixtures {
 
 class TFakePremiumRates : public TPremiumRates {
 public:
@@ -151,4 +151,4 @@ public:
     }
 };
 
-}  // namespace vx::engine::testing
+}  // namespace vx::engine::fixtures

@@ -9,7 +9,7 @@
 namespace vx::engine {
 namespace {
 
-using testing::TFakePremiumRates;
+using fixtures::TFakePremiumRates;
 
 TEST(PolicyFeeTest, MainBenefitsAndReturnOfPremiumRidersPayIt) {
     TFakePremiumRates rates;

@@ -8,7 +8,7 @@
 
 #include "engine/fundprojection.h"
 
-namespace vx::engine::testing {
+namespace vx::engine::fixtures {
 
 class TFixedInvestmentSources final : public TInvestmentSources {
 public:
@@ -42,4 +42,4 @@ public:
     }
 };
 
-}  // namespace vx::engine::testing
+}  // namespace vx::engine::fixtures

@@ -122,7 +122,7 @@ protected:
     struct TOne {
         std::string Life, Benefit;
     };
-    TOne OneBenefit(testing::TSampleQuoteBuilder& b, const char* code = "WDLS", const char* type = "TR") {
+    TOne OneBenefit(fixtures::TSampleQuoteBuilder& b, const char* code = "WDLS", const char* type = "TR") {
         TOne one;
         one.Life = b.AddLife("M", EncodeDate(1982, 5, 15));
         one.Benefit = b.AddBenefit(one.Life, code, type, 1000000, 20);
@@ -152,7 +152,7 @@ protected:
 };
 
 TEST_F(ForwardPricingTest, AnUnloadedRiskBenefitIsPricedTwiceAndWrittenBack) {
-    testing::TSampleQuoteBuilder b(quote_);
+    fixtures::TSampleQuoteBuilder b(quote_);
     const TOne one = OneBenefit(b);
     const std::string rider = b.AddRider(one.Benefit, "DALF", "DT", 400000);
     fake_.Premiums = {{200, 50}};
@@ -222,7 +222,7 @@ TEST_F(ForwardPricingTest, LoadingPremiumsOfTheBenefitAndItsRiders) {
         quote_.InitializeDAO("");
         fake_ = TFakeSteps();
         fake_.Premiums = c.Premiums;
-        testing::TSampleQuoteBuilder b(quote_);
+        fixtures::TSampleQuoteBuilder b(quote_);
         const TOne one = OneBenefit(b);
         const std::string disability = b.AddRider(one.Benefit, "DALF", "DT", 400000);
         const std::string waiver = b.AddRider(one.Benefit, "WBOL", "WD", 0);
@@ -249,7 +249,7 @@ TEST_F(ForwardPricingTest, LoadingPremiumsOfTheBenefitAndItsRiders) {
 }
 
 TEST_F(ForwardPricingTest, ALoadedRiderWithoutAWaiverNeedsNoFourthRun) {
-    testing::TSampleQuoteBuilder b(quote_);
+    fixtures::TSampleQuoteBuilder b(quote_);
     const TOne one = OneBenefit(b);
     const std::string rider = b.AddRider(one.Benefit, "DALF", "DT", 400000);
     quote_.SetRiderOccupationLoadingPercentage(20);
@@ -272,7 +272,7 @@ TEST_F(ForwardPricingTest, RetirementAnnuityWaiverGuaranteeTerms) {
     for (const auto& c : cases) {
         quote_.InitializeDAO("");
         fake_ = TFakeSteps();
-        testing::TSampleQuoteBuilder b(quote_);
+        fixtures::TSampleQuoteBuilder b(quote_);
         const TOne one = OneBenefit(b, "RFTA", "UA");
         quote_.SetBenefitTerm(25);
         const std::string waiver = b.AddRider(one.Benefit, "WBOL", "WD", 0);
@@ -303,7 +303,7 @@ TEST_F(ForwardPricingTest, QxRowsOfTheBenefitAndItsRiders) {
     for (const auto& c : cases) {
         quote_.InitializeDAO("");
         fake_ = TFakeSteps();
-        testing::TSampleQuoteBuilder b(quote_);
+        fixtures::TSampleQuoteBuilder b(quote_);
         const TOne one = OneBenefit(b, c.Code, "TR");
         const std::string first = b.AddRider(one.Benefit, "DALF", "DT", 400000);
         const std::string second = b.AddRider(one.Benefit, "WBOL", "WD", 0);
@@ -349,7 +349,7 @@ std::string Dump(TKDesignerQuoteDataEntity& q) {
 // The members of a funeral benefit are priced after it, each with its own qx rows
 // removed first; the answer is the funeral benefit's premium.
 TEST_F(ForwardPricingTest, AFuneralBenefitRepricesItsMembersInTableOrder) {
-    const testing::TSampleQuote sample = testing::BuildSampleQuote(quote_);
+    const fixtures::TSampleQuote sample = fixtures::BuildSampleQuote(quote_);
     for (const std::string& member : {sample.ChildMember, sample.FamilyMember}) {
         Select(member == sample.ChildMember ? sample.Child : sample.Spouse, member);
         for (int k = 0; k < 5; ++k) quote_.InsertBenefitQX(static_cast<std::int16_t>(k), 0.9, 0, 0.9, 0);
@@ -385,7 +385,7 @@ TEST_F(ForwardPricingTest, AFailedPricingLeavesTheQuoteAsItWas) {
     for (const auto& c : cases) {
         quote_.InitializeDAO("");
         fake_ = TFakeSteps();
-        const testing::TSampleQuote sample = testing::BuildSampleQuote(quote_);
+        const fixtures::TSampleQuote sample = fixtures::BuildSampleQuote(quote_);
         // Something earlier pricing left: premiums and qx rows that must survive.
         Select(sample.MainLife, sample.Term);
         quote_.SetBenefitMedicalLoadingPercentage(50);

@@ -74,13 +74,13 @@ TEST_F(ForwardPricingSampleTest, TermCoverPricesToTheHandWorkedPremium) {
     AddHandCheckProduct();
     for (const auto& c : cases) {
         quote_.InitializeDAO("");
-        testing::TSampleQuoteBuilder b(quote_);
+        fixtures::TSampleQuoteBuilder b(quote_);
         quote_.SetPackageCode(8);
         const std::string life = b.AddLife("M", EncodeDate(1982, 5, 15), 1, "No", 0);
         const std::string benefit = b.AddBenefit(life, "WDLS", "TR", 1000000, 3);
         quote_.SetBenefitMedicalLoadingPercentage(c.Medical);
         Select(life, benefit);
-        ASSERT_TRUE(testing::PrepareBenefitForPricing(quote_));
+        ASSERT_TRUE(fixtures::PrepareBenefitForPricing(quote_));
         EXPECT_DOUBLE_EQ(TPMValuesDSNImpl().CalcForwardPremium(quote_), c.Total) << c.Medical;
         EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), c.Total) << c.Medical;
         EXPECT_DOUBLE_EQ(quote_.BenefitMonthlyPremium(), c.Monthly) << c.Medical;
@@ -110,8 +110,8 @@ TEST_F(ForwardPricingSampleTest, TheSampleQuotePricesEndToEnd) {
         TDBCache::ClearDBCache();
         ForgetKeptProductValues();
         quote_.InitializeDAO("");
-        const testing::TSampleQuote s = testing::BuildSampleQuote(quote_);
-        testing::PriceEveryBenefitForward(quote_);
+        const fixtures::TSampleQuote s = fixtures::BuildSampleQuote(quote_);
+        fixtures::PriceEveryBenefitForward(quote_);
         struct TCase {
             std::string Life, Benefit;
             int QxRows;

@@ -12,7 +12,7 @@
 namespace vx::engine {
 namespace {
 
-using testing::TFakeBuildupSources;
+using fixtures::TFakeBuildupSources;
 
 TBenefit Element(const char* table, const char* type, int level, int cover) {
     TBenefit b;

@@ -17,8 +17,8 @@
 namespace vx::engine {
 namespace {
 
-using testing::TFakeBuildupSources;
-using testing::TFakePremiumRates;
+using fixtures::TFakeBuildupSources;
+using fixtures::TFakePremiumRates;
 
 // Repricing changes nothing; the calls are counted.
 class TLevelPremiums final : public TProjectionSources {
@@ -32,7 +32,7 @@ public:
     double CommutationFactor(std::int32_t, std::int32_t) override { return 1; }
 };
 
-using TFixedFund = testing::TFixedInvestmentSources;
+using TFixedFund = fixtures::TFixedInvestmentSources;
 
 class FundBuildupProjectionTest : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@ namespace vx::engine {
 namespace {
 
 // Monthly growth 0.8 %, 0.7 % after the fund charge of 0.1 %; internal fee 1.2 %; the
-using TFixedSources = testing::TFixedInvestmentSources;
+using TFixedSources = fixtures::TFixedInvestmentSources;
 
 struct TFundFixture {
     std::vector<TBenefit> Benefits = std::vector<TBenefit>(3);

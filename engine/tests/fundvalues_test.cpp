@@ -48,7 +48,7 @@ public:
     }
 };
 
-using TFixedInvestment = testing::TFixedInvestmentSources;
+using TFixedInvestment = fixtures::TFixedInvestmentSources;
 
 TBenefit Element(const char* Code, const char* Type, std::int32_t Level, double SumAssured, std::int32_t Term) {
     TBenefit e;
@@ -76,7 +76,7 @@ void SetPremium(TBenefit& e, double CleanRisk, double FeeInitFix, double Upfront
 class FundValuesTest : public ::testing::Test {
 protected:
     TKDesignerQuoteDataEntity quote_;
-    testing::TFakePremiumRates rates_;
+    fixtures::TFakePremiumRates rates_;
     TFixedInvestment investment_;
     TRecordingSources sources_;
     TBenefitArray benefits_ = TBenefitArray(2);

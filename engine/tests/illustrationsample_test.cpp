@@ -17,7 +17,7 @@
 namespace vx::engine {
 namespace {
 
-using TMList = vx::testing::TIllustrationTable;
+using TSampleIllustration = vx::testing::TIllustrationTable;
 
 using TBoosters = vx::testing::TBoosterTable;
 
@@ -44,8 +44,8 @@ protected:
 // covers every year, none of the codes loses cover with age, so each row is known from
 // the priced quote alone.
 TEST_F(IllustrationSampleTest, TheSampleQuoteIllustratesFromItsPricedFigures) {
-    const testing::TSampleQuote s = testing::BuildSampleQuote(quote_);
-    testing::PriceEveryBenefitForward(quote_);
+    const fixtures::TSampleQuote s = fixtures::BuildSampleQuote(quote_);
+    fixtures::PriceEveryBenefitForward(quote_);
     ASSERT_TRUE(quote_.SelectBenefitOnLife(s.MainLife, s.Term));
     const double termPremium = quote_.BenefitTotalPremium();
     ASSERT_TRUE(quote_.SelectRiderBenefit(s.Disability));
@@ -58,7 +58,7 @@ TEST_F(IllustrationSampleTest, TheSampleQuoteIllustratesFromItsPricedFigures) {
     // Something other than the first rows current: the call must put it back.
     ASSERT_TRUE(quote_.SelectBenefitOnLife(s.Spouse, s.FamilyMember));
 
-    TMList ill;
+    TSampleIllustration ill;
     TBoosters boost;
     std::int32_t colNumber = -5;
     TPMValuesDSNImpl().CalcIllustrativeValues(quote_, ill.table, boost.table, true, colNumber);
@@ -69,7 +69,7 @@ TEST_F(IllustrationSampleTest, TheSampleQuoteIllustratesFromItsPricedFigures) {
     EXPECT_EQ(colNumber, -5);
 
     int inceptionYear = 0, month = 0, day = 0;
-    DecodeDate(testing::SampleInceptionDate(), inceptionYear, month, day);
+    DecodeDate(fixtures::SampleInceptionDate(), inceptionYear, month, day);
     int termRows = 0, funeralRows = 0;
     std::string others;
     TMemTable& t = ill.t;

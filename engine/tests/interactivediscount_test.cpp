@@ -341,10 +341,10 @@ namespace {
 TEST_F(InteractiveDiscountTest, SampleQuoteWithTheProductModelsRates) {
     TKDesignerQuoteDataEntity quote;
     quote.InitializeDAO("");
-    const engine::testing::TSampleQuote sample = engine::testing::BuildSampleQuote(quote);
-    engine::testing::RefreshBenefitsBeforePricing(quote);
+    const engine::fixtures::TSampleQuote sample = engine::fixtures::BuildSampleQuote(quote);
+    engine::fixtures::RefreshBenefitsBeforePricing(quote);
     ASSERT_TRUE(quote.SelectBenefitOnLife(sample.MainLife, sample.Term));
-    engine::testing::PrepareBenefitForPricing(quote);
+    engine::fixtures::PrepareBenefitForPricing(quote);
     quote.SetBenefitUnderwritingOption("A");
     quote.SetBenefitMonthlyPremium(300);
     quote.SetBenefitAverageDiscount(5);

@@ -10,7 +10,7 @@
 namespace vx::engine {
 namespace {
 
-using testing::TFakePremiumRates;
+using fixtures::TFakePremiumRates;
 
 TEST(OutstandingTermTest, ByTheFirstRuleThatApplies) {
     const TDateTime start = EncodeDate(2020, 3, 1);

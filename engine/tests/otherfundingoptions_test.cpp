@@ -36,7 +36,7 @@ protected:
     vx::testing::TQuoteTestEnvironment env_;
     vx::testing::TProductModelTestEnvironment pm_{env_.Dir().File("pm")};
     TKDesignerQuoteDataEntity quote_;
-    testing::TFakePremiumRates rates_;
+    fixtures::TFakePremiumRates rates_;
     TPMValuesDSNImpl engine_;
     TOtherPricingSteps steps_;
     std::vector<TRun> runs_;

@@ -19,7 +19,7 @@
 namespace vx::engine {
 namespace {
 
-using testing::TFakePremiumRates;
+using fixtures::TFakePremiumRates;
 
 using TRecordedDialogs = vx::testing::TRecordedDialogs;
 

@@ -8,7 +8,7 @@
 #include "quotemodel/quotedataentity.h"
 #include "quotemodel/testing/quotetesting.h"
 
-namespace vx::engine::testing {
+namespace vx::engine::fixtures {
 
 namespace {
 
@@ -187,4 +187,4 @@ TSampleQuote BuildSampleQuote(TKDesignerQuoteDataEntity& Quote) {
     return q;
 }
 
-}  // namespace vx::engine::testing
+}  // namespace vx::engine::fixtures

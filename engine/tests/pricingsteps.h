@@ -13,7 +13,7 @@ namespace vx {
 class TKDesignerQuoteDataEntity;
 }
 
-namespace vx::engine::testing {
+namespace vx::engine::fixtures {
 
 // What the quote service does for the current benefit before its pricing road: the
 // current life's age next birthday and occupation class; then, unless the benefit is
@@ -89,4 +89,4 @@ struct TSampleQuote {
 // with the child ("TDCH", 10 000) and the woman as extended family ("WDEF", 15 000).
 TSampleQuote BuildSampleQuote(TKDesignerQuoteDataEntity& Quote);
 
-}  // namespace vx::engine::testing
+}  // namespace vx::engine::fixtures

@@ -19,13 +19,13 @@ protected:
     vx::testing::TQuoteTestEnvironment env_;
     vx::testing::TProductModelTestEnvironment pm_{env_.Dir().File("pm"), vx::testing::TPMContent::SampleProductLine};
     TKDesignerQuoteDataEntity quote_;
-    testing::TSampleQuote sample_;
+    fixtures::TSampleQuote sample_;
 
     void SetUp() override {
         ForgetKeptProductValues();
         TDBCache::ClearDBCache();
         quote_.InitializeDAO("");
-        sample_ = testing::BuildSampleQuote(quote_);
+        sample_ = fixtures::BuildSampleQuote(quote_);
     }
     void TearDown() override { ForgetKeptProductValues(); }
     void Select(const std::string& life, const std::string& benefit) {
@@ -63,7 +63,7 @@ TEST_F(PricingStepsTest, EveryLifeAndBenefitIsRefreshed) {
                  {sample_.Child, sample_.ChildMember, 9, 10},
                  {sample_.Spouse, sample_.FamilyMember, 37, 43}};
     Select(sample_.Spouse, sample_.FamilyMember);
-    testing::RefreshBenefitsBeforePricing(quote_);
+    fixtures::RefreshBenefitsBeforePricing(quote_);
     EXPECT_EQ(Places(), sample_.Spouse + "/" + sample_.FamilyMember + "/");
     for (const auto& c : cases) {
         Select(c.Life, c.Benefit);
@@ -87,7 +87,7 @@ TEST_F(PricingStepsTest, ABenefitIsMadeReadyForItsRoad) {
     ASSERT_EQ(Rows(TQuoteTable::RiderQXValues), 1);
     const std::string before = Places();
 
-    EXPECT_TRUE(testing::PrepareBenefitForPricing(quote_));
+    EXPECT_TRUE(fixtures::PrepareBenefitForPricing(quote_));
     EXPECT_EQ(Places(), before);
     EXPECT_EQ(quote_.LifeAssuredAgeNextBirthday(), 40);
     EXPECT_EQ(quote_.BenefitMonthlyPremium(), 0);
@@ -100,12 +100,12 @@ TEST_F(PricingStepsTest, ABenefitIsMadeReadyForItsRoad) {
 
 TEST_F(PricingStepsTest, APremiumEnteredClearsTheAmount) {
     quote_.InitializeDAO("");
-    testing::TSampleQuoteBuilder fresh(quote_);
+    fixtures::TSampleQuoteBuilder fresh(quote_);
     const std::string life = fresh.AddLife("F", EncodeDate(1990, 6, 30));
     const std::string benefit = fresh.AddBenefit(life, "WDLS", "TR", 0, 15, 250);
     Select(life, benefit);
     quote_.SetBenefitInsuredAmount(777);
-    EXPECT_TRUE(testing::PrepareBenefitForPricing(quote_));
+    EXPECT_TRUE(fixtures::PrepareBenefitForPricing(quote_));
     EXPECT_EQ(quote_.BenefitInsuredAmount(), 0);
     EXPECT_EQ(quote_.BenefitTotalPremium(), 250);
     EXPECT_EQ(quote_.LifeAssuredAgeNextBirthday(), 32);
@@ -115,7 +115,7 @@ TEST_F(PricingStepsTest, AFuneralMemberIsLeftToItsFuneralBenefit) {
     Select(sample_.Child, sample_.ChildMember);
     quote_.InsertBenefitQX(0, 0.01, 0, 0.01, 0);
     quote_.SetBenefitMonthlyPremium(5);
-    EXPECT_FALSE(testing::PrepareBenefitForPricing(quote_));
+    EXPECT_FALSE(fixtures::PrepareBenefitForPricing(quote_));
     EXPECT_EQ(quote_.LifeAssuredAgeNextBirthday(), 9);
     EXPECT_EQ(Rows(TQuoteTable::BenefitQXValues), 1);
     EXPECT_EQ(quote_.BenefitMonthlyPremium(), 5);
@@ -124,12 +124,12 @@ TEST_F(PricingStepsTest, AFuneralMemberIsLeftToItsFuneralBenefit) {
 // The electrician's groups carry loadings per mille of cover: death 1.5, disability 3.
 TEST_F(PricingStepsTest, TheOccupationLoadingsOfTheLifeAreSet) {
     quote_.InitializeDAO("");
-    testing::TSampleQuoteBuilder b(quote_);
+    fixtures::TSampleQuoteBuilder b(quote_);
     const std::string life = b.AddLife("M", EncodeDate(1980, 1, 1), 2);
     const std::string benefit = b.AddBenefit(life, "WDLS", "TR", 800000, 10);
     const std::string rider = b.AddRider(benefit, "DALF", "DT", 0);
     Select(life, benefit);
-    ASSERT_TRUE(testing::PrepareBenefitForPricing(quote_));
+    ASSERT_TRUE(fixtures::PrepareBenefitForPricing(quote_));
     EXPECT_DOUBLE_EQ(quote_.BenefitOccupationLoading(), 1.5);
     ASSERT_TRUE(quote_.SelectRiderBenefit(rider));
     EXPECT_DOUBLE_EQ(quote_.RiderOccupationLoading(), 3);

@@ -252,7 +252,7 @@ TEST(QuoteTotalsSampleLine, PricedQuoteOfTwoLivesAndThreeBenefits) {
     TDBCache::ClearDBCache();
     TKDesignerQuoteDataEntity quote;
     quote.InitializeDAO("");
-    engine::testing::TSampleQuoteBuilder build(quote);
+    engine::fixtures::TSampleQuoteBuilder build(quote);
     const std::string man = build.AddLife("M", EncodeDate(1982, 5, 15));
     const std::string woman = build.AddLife("F", EncodeDate(1985, 8, 10));
     struct TPriced {
@@ -264,7 +264,7 @@ TEST(QuoteTotalsSampleLine, PricedQuoteOfTwoLivesAndThreeBenefits) {
     build.AddRider(priced[0].Benefit, "DALF", "DT", 0);
     for (const auto& p : priced) {
         ASSERT_TRUE(quote.SelectBenefitOnLife(p.Life, p.Benefit));
-        ASSERT_TRUE(engine::testing::PrepareBenefitForPricing(quote));
+        ASSERT_TRUE(engine::fixtures::PrepareBenefitForPricing(quote));
         TPMValuesDSNImpl(nullptr).CalcSumAssured(quote);
         ASSERT_DOUBLE_EQ(quote.BenefitTotalPremium(), p.Premium) << p.Benefit;
     }

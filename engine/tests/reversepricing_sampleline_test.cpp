@@ -40,7 +40,7 @@ protected:
         TDBCache::ClearDBCache();
         SetDialogService(&dialogs_);
         quote_.InitializeDAO("");
-        engine::testing::TSampleQuoteBuilder build(quote_);
+        engine::fixtures::TSampleQuoteBuilder build(quote_);
         life_ = build.AddLife("M", EncodeDate(1982, 5, 15));
         benefit_ = build.AddBenefit(life_, "WDLS", "TR", 0, 20, 500);
         build.AddRider(benefit_, "DALF", "DT", 0);
@@ -51,7 +51,7 @@ protected:
     void Current() {
         ASSERT_TRUE(quote_.SelectBenefitOnLife(life_, benefit_));
         ASSERT_TRUE(quote_.SelectRiderBenefit("1"));
-        ASSERT_TRUE(engine::testing::PrepareBenefitForPricing(quote_));
+        ASSERT_TRUE(engine::fixtures::PrepareBenefitForPricing(quote_));
     }
     void TearDown() override {
         SetDialogService(nullptr);

@@ -25,7 +25,7 @@
 namespace vx::engine {
 namespace {
 
-using testing::TFakePremiumRates;
+using fixtures::TFakePremiumRates;
 using vx::testing::TProductRow;
 
 struct TRun {

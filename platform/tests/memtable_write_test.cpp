@@ -17,7 +17,7 @@ namespace vx {
 namespace {
 
 // Lives and benefits with text keys, as the quote keeps them, and an integer and a float column.
-void MakeTable(TMemTable& t) {
+void MakeWriteTable(TMemTable& t) {
     t.AddFieldDef("LIFE", TFieldType::ftString, 10);
     t.AddFieldDef("SEQ", TFieldType::ftString, 10);
     t.AddFieldDef("N", TFieldType::ftSmallint);
@@ -36,7 +36,7 @@ void MakeTable(TMemTable& t) {
 }
 
 // Everything a caller can see of a table: stored rows, the view, the cursor and the state.
-std::string Picture(TMemTable& t) {
+std::string WritePicture(TMemTable& t) {
     std::string s;
     for (int r = 0; r < t.TotalRowCount(); ++r) {
         for (const TValue& c : t.StoredRow(r)) s += (c.IsEmptyOrNull() ? std::string("~") : c.AsString()) + ",";
@@ -78,7 +78,7 @@ TEST(MemTableWrite, OneCellWriteLeavesWhatTheLongFormLeaves) {
         SCOPED_TRACE(c.name);
         TMemTable longForm, oneCell;
         for (TMemTable* t : {&longForm, &oneCell}) {
-            MakeTable(*t);
+            MakeWriteTable(*t);
             t->SetFilter(c.filter);
             t->SetFiltered(true);
             t->SetRecNo(c.recNo);
@@ -93,13 +93,13 @@ TEST(MemTableWrite, OneCellWriteLeavesWhatTheLongFormLeaves) {
         longForm.Fields(c.column).SetValue(c.value);
         longForm.Post();
         oneCell.PostCell(c.column, c.value);
-        EXPECT_EQ(Picture(oneCell), Picture(longForm));
+        EXPECT_EQ(WritePicture(oneCell), WritePicture(longForm));
         EXPECT_NE(oneCell.ContentVersion(), before);
         // The view of every filter afterwards is the same too: the column indexes were kept up.
         for (const char* after : {"LIFE = 1", "LIFE = 2", "LIFE = '1'", "SEQ = 6", "LIFE = 9", "N = 44"}) {
             longForm.SetFilter(after);
             oneCell.SetFilter(after);
-            EXPECT_EQ(Picture(oneCell), Picture(longForm)) << after;
+            EXPECT_EQ(WritePicture(oneCell), WritePicture(longForm)) << after;
         }
     }
 }
@@ -117,14 +117,14 @@ TEST(MemTableWrite, AFailedOneCellWriteChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.AsString());
         TMemTable t;
-        MakeTable(t);
+        MakeWriteTable(t);
         t.SetFilter("LIFE = 2");
         t.SetFiltered(true);
         t.SetRecNo(2);
-        const std::string before = Picture(t);
+        const std::string before = WritePicture(t);
         const auto version = t.ContentVersion();
         EXPECT_ANY_THROW(t.PostCell(c.column, c.value));
-        EXPECT_EQ(Picture(t), before);
+        EXPECT_EQ(WritePicture(t), before);
         EXPECT_EQ(t.ContentVersion(), version);
         EXPECT_EQ(t.State(), TDataSetState::dsBrowse);
     }

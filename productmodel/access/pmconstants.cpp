@@ -25,7 +25,7 @@ struct TConstantMemo {
     std::map<std::string, double> values;
 };
 
-TConstantMemo& Memo() {
+TConstantMemo& ConstantMemo() {
     static TConstantMemo* m = new TConstantMemo;  // used until the very end of the process
     return *m;
 }
@@ -34,7 +34,7 @@ TConstantMemo& Memo() {
 // the product-model database now connected.
 std::string MemoKey(std::string_view name) {
     TSQLiteConnection& c = GetConnectorForDB(kProductModelDatabase);
-    TConstantMemo& m = Memo();
+    TConstantMemo& m = ConstantMemo();
     std::string version;
     {
         std::lock_guard<std::mutex> g(m.lock);
@@ -58,7 +58,7 @@ std::string MemoKey(std::string_view name) {
 }
 
 std::optional<double> Kept(const std::string& key) {
-    TConstantMemo& m = Memo();
+    TConstantMemo& m = ConstantMemo();
     std::lock_guard<std::mutex> g(m.lock);
     auto it = m.values.find(key);
     if (it == m.values.end()) return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<double> Kept(const std::string& key) {
 }
 
 void Keep(const std::string& key, double value) {
-    TConstantMemo& m = Memo();
+    TConstantMemo& m = ConstantMemo();
     std::lock_guard<std::mutex> g(m.lock);
     m.values[key] = value;
 }

@@ -107,7 +107,7 @@ struct TVectorMemo {
     }
 };
 
-TVectorMemo& Memo() {
+TVectorMemo& VectorMemo() {
     static TVectorMemo* m = new TVectorMemo;  // used until the very end of the process
     return *m;
 }
@@ -119,7 +119,7 @@ bool CachedVectors(const std::vector<std::string_view>& sections, const std::str
     std::string memoKey(sections.front());
     memoKey += '\x1f';
     memoKey += key;
-    if (Memo().Get(memoKey, out)) return true;
+    if (VectorMemo().Get(memoKey, out)) return true;
     std::vector<TDoubleArray> read;
     for (std::string_view section : sections) {
         std::optional<std::string> hit = pmframe::CacheLookup(section, key);
@@ -127,7 +127,7 @@ bool CachedVectors(const std::vector<std::string_view>& sections, const std::str
         read.push_back(TDBCache::SplitFloats(*hit));
     }
     for (std::size_t i = 0; i < out.size(); ++i) *out[i] = read[i];
-    Memo().Put(memoKey, std::move(read));
+    VectorMemo().Put(memoKey, std::move(read));
     return true;
 }
 
@@ -142,7 +142,7 @@ void StoreVectors(const std::vector<std::string_view>& sections, const std::stri
     std::string memoKey(sections.front());
     memoKey += '\x1f';
     memoKey += key;
-    Memo().Put(memoKey, std::move(kept));
+    VectorMemo().Put(memoKey, std::move(kept));
 }
 
 // The growth type "NONE" stands for rows without a growth type.

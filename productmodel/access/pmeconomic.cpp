@@ -9,17 +9,13 @@
 #include "foundation/logger.h"
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/pmlookups.h"
+#include "productmodel/access/pmratesql.h"
 
 namespace vx {
 
 namespace {
 
-void BindProductRow(TQuery& q, std::string_view TableCode, std::string_view FundingOption, std::int32_t PackageCode) {
-    q.ParamByName("TableCode").SetAsString(TableCode);
-    q.ParamByName("FundingOption").SetAsString(FundingOption);
-    q.ParamByName("PackageCode").SetAsInteger(PackageCode);
-    q.ParamByName("Country").SetAsString(CountryCodeText());
-}
+using pmratesql::BindProductRow;
 
 constexpr const char* kProductRowFilters =
     "c.prdtabcde = :TableCode and c.prdfunopt = :FundingOption and c.prdpkgcde = :PackageCode "

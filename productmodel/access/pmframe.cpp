@@ -113,6 +113,10 @@ void TraceText(std::string_view name, std::string_view value) {
 
 bool SwitchedTraceOn() { return ProgramSettings().PMTraceLevel == 1 || _UserService::HasRole(8); }
 
+void SwitchedTrace(const std::string& line) {
+    if (SwitchedTraceOn()) LogIfEnabled(line);
+}
+
 std::string VectorDigest(const std::vector<double>& values) {
     std::string text;
     for (double v : values) text += AppNumberText(v);

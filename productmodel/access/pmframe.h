@@ -94,6 +94,8 @@ void TraceValue(std::string_view name, double value);
 void TraceText(std::string_view name, std::string_view value);
 // The switch of the traces marked as switched: the trace level 1, or the trace role.
 bool SwitchedTraceOn();
+// A trace line written only while the switch is on.
+void SwitchedTrace(const std::string& line);
 
 // The digest of an input vector: the application number text of every element,
 // concatenated, as the lower-case hex MD5 of its UTF-8 bytes.

@@ -22,9 +22,7 @@ using pmratesql::ProductRowFilters;
 
 namespace {
 
-void SwitchedTrace(const std::string& line) {
-    if (pmframe::SwitchedTraceOn()) LogIfEnabled(line);
-}
+using pmframe::SwitchedTrace;
 
 std::string FactorLine(const TExpenseFactors& f) {
     return "a=" + pmframe::RegionalNumberText(f.a) + " b=" + pmframe::RegionalNumberText(f.b) +

@@ -13,9 +13,7 @@ namespace vx {
 
 namespace {
 
-void SwitchedTrace(const std::string& line) {
-    if (pmframe::SwitchedTraceOn()) LogIfEnabled(line);
-}
+using pmframe::SwitchedTrace;
 
 }  // namespace
 

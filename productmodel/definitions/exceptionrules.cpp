@@ -10,7 +10,7 @@ namespace vx {
 namespace {
 
 // Exact comparison, letter case included; an empty code is in no list.
-bool In(std::string_view code, std::initializer_list<std::string_view> codes) {
+bool IsCodeIn(std::string_view code, std::initializer_list<std::string_view> codes) {
     if (code.empty()) return false;
     for (std::string_view c : codes)
         if (code == c) return true;
@@ -19,40 +19,40 @@ bool In(std::string_view code, std::initializer_list<std::string_view> codes) {
 
 }  // namespace
 
-bool TPMExceptionRulesDSN::IsSecondDeathBenefit(std::string_view c) { return In(c, {"WDLT", "TDLT"}); }
+bool TPMExceptionRulesDSN::IsSecondDeathBenefit(std::string_view c) { return IsCodeIn(c, {"WDLT", "TDLT"}); }
 
 bool TPMExceptionRulesDSN::HasWaitingPeriod(std::string_view t) { return !t.empty() && IsInCodeList(t, {"PH"}); }
 
 bool TPMExceptionRulesDSN::FutureCover(std::string_view t, std::string_view, std::string_view c) {
-    return In(t, {"GV", "GB", "GT", "GS"}) || In(c, {"FMMT", "FMDC", "FSMC", "FMAT", "FSMB", "FMAS"});
+    return IsCodeIn(t, {"GV", "GB", "GT", "GS"}) || IsCodeIn(c, {"FMMT", "FMDC", "FSMC", "FMAT", "FSMB", "FMAS"});
 }
 
-bool TPMExceptionRulesDSN::WholeLife(std::string_view t) { return In(t, {"HL"}); }
+bool TPMExceptionRulesDSN::WholeLife(std::string_view t) { return IsCodeIn(t, {"HL"}); }
 
 bool TPMExceptionRulesDSN::DreadDiseaseRider(std::string_view t) {
-    return In(t, {"HF", "HT", "HW", "LC", "SW", "SE", "SR", "SA", "ST"});
+    return IsCodeIn(t, {"HF", "HT", "HW", "LC", "SW", "SE", "SR", "SA", "ST"});
 }
 
-bool TPMExceptionRulesDSN::DisabilityWaiver(std::string_view c) { return In(c, {"WBOI", "WBOL"}); }
-bool TPMExceptionRulesDSN::ImpairmentWaiver(std::string_view c) { return In(c, {"WFOI", "WFOL"}); }
-bool TPMExceptionRulesDSN::DeathWaiver(std::string_view c) { return In(c, {"WDLI", "WDLL"}); }
+bool TPMExceptionRulesDSN::DisabilityWaiver(std::string_view c) { return IsCodeIn(c, {"WBOI", "WBOL"}); }
+bool TPMExceptionRulesDSN::ImpairmentWaiver(std::string_view c) { return IsCodeIn(c, {"WFOI", "WFOL"}); }
+bool TPMExceptionRulesDSN::DeathWaiver(std::string_view c) { return IsCodeIn(c, {"WDLI", "WDLL"}); }
 
 bool TPMExceptionRulesDSN::Waiver(std::string_view c) {
-    return DisabilityWaiver(c) || ImpairmentWaiver(c) || DeathWaiver(c) || In(c, {"DW", "WD", "WR", "WROL", "WROI"});
+    return DisabilityWaiver(c) || ImpairmentWaiver(c) || DeathWaiver(c) || IsCodeIn(c, {"DW", "WD", "WR", "WROL", "WROI"});
 }
 
-bool TPMExceptionRulesDSN::IncreasingWaiver(std::string_view c) { return In(c, {"WDLI", "WBOI", "WFOI"}); }
-bool TPMExceptionRulesDSN::RetrenchmentWaiver(std::string_view c) { return In(c, {"WROI", "WROL"}); }
+bool TPMExceptionRulesDSN::IncreasingWaiver(std::string_view c) { return IsCodeIn(c, {"WDLI", "WBOI", "WFOI"}); }
+bool TPMExceptionRulesDSN::RetrenchmentWaiver(std::string_view c) { return IsCodeIn(c, {"WROI", "WROL"}); }
 
 bool TPMExceptionRulesDSN::MonthlyBenefits(std::string_view c) {
-    return In(c, {"TFIB", "FIB", "OHSO", "DMIO", "GMII", "FUPR", "FUPC", "FUP"});
+    return IsCodeIn(c, {"TFIB", "FIB", "OHSO", "DMIO", "GMII", "FUPR", "FUPC", "FUP"});
 }
 
-bool TPMExceptionRulesDSN::OccupationalDisability(std::string_view c) { return In(c, {"DMO", "ALO"}); }
-bool TPMExceptionRulesDSN::FamilyIncomeBenefit(std::string_view c) { return In(c, {"TFIB"}); }
+bool TPMExceptionRulesDSN::OccupationalDisability(std::string_view c) { return IsCodeIn(c, {"DMO", "ALO"}); }
+bool TPMExceptionRulesDSN::FamilyIncomeBenefit(std::string_view c) { return IsCodeIn(c, {"TFIB"}); }
 
 bool TPMExceptionRulesDSN::ReinstatementBenefit(std::string_view c) {
-    return In(c, {"RCIW", "RCIT", "RCI", "RW", "RR"});
+    return IsCodeIn(c, {"RCIW", "RCIT", "RCI", "RW", "RR"});
 }
 
 bool TPMExceptionRulesDSN::IsLongevityDisabilityRider(std::string_view c) {
@@ -77,19 +77,19 @@ bool TPMExceptionRulesDSN::IsLongevityRider(std::string_view c) {
 }
 
 bool TPMExceptionRulesDSN::InvestmentBenefits(std::string_view c, std::string_view t) {
-    return In(c, {"IMVS"}) || In(t, {"SU"});
+    return IsCodeIn(c, {"IMVS"}) || IsCodeIn(t, {"SU"});
 }
 
 bool TPMExceptionRulesDSN::RetirementAnnuityBenefit(std::string_view c, std::string_view t) {
-    return In(c, {"RFTS", "RFTA"}) || In(t, {"UA"});
+    return IsCodeIn(c, {"RFTS", "RFTA"}) || IsCodeIn(t, {"UA"});
 }
 
 bool TPMExceptionRulesDSN::EducationProviderBenefits(std::string_view c, std::string_view t) {
-    return In(c, {"TDTP", "TDDP", "TDFP"}) || In(t, {"SU"});
+    return IsCodeIn(c, {"TDTP", "TDDP", "TDFP"}) || IsCodeIn(t, {"SU"});
 }
 
 bool TPMExceptionRulesDSN::ReturnOfPremiumBenefit(std::string_view c, std::string_view t) {
-    return In(c, {"ROPT", "ROPW"}) || In(t, {"OT", "OW"});
+    return IsCodeIn(c, {"ROPT", "ROPW"}) || IsCodeIn(t, {"OT", "OW"});
 }
 
 bool TPMExceptionRulesDSN::HasSumAssuredType(std::string_view t) { return t != "PH"; }
@@ -100,38 +100,38 @@ bool TPMExceptionRulesDSN::HasSumAssured(std::string_view c) {
     return !InvestmentBenefits(c, "") && !RetirementAnnuityBenefit(c, "");
 }
 
-bool TPMExceptionRulesDSN::GroupBenefit(std::string_view c) { return In(c, {"GDTH", "GADW"}); }
+bool TPMExceptionRulesDSN::GroupBenefit(std::string_view c) { return IsCodeIn(c, {"GDTH", "GADW"}); }
 
 bool TPMExceptionRulesDSN::NoOccupationNeeded(std::string_view c) {
     return InvestmentBenefits(c, "") || GroupBenefit(c);
 }
 
-bool TPMExceptionRulesDSN::FutureCoverRiders(std::string_view c) { return In(c, {"FSMC", "FSMB", "FSAB", "FMAS"}); }
+bool TPMExceptionRulesDSN::FutureCoverRiders(std::string_view c) { return IsCodeIn(c, {"FSMC", "FSMB", "FSAB", "FMAS"}); }
 
 bool TPMExceptionRulesDSN::HasDefaultBnfTerm(std::string_view t, std::string_view c) {
-    return In(t, {"GB"}) || In(c, {"FSMB"});
+    return IsCodeIn(t, {"GB"}) || IsCodeIn(c, {"FSMB"});
 }
 
 bool TPMExceptionRulesDSN::StandAloneNonTermCriticalIllnessBenefits(std::string_view c) {
-    return In(c, {"HMWT", "HMFT", "HMWF", "HMFF", "HMWG", "HMFG"});
+    return IsCodeIn(c, {"HMWT", "HMFT", "HMWF", "HMFF", "HMWG", "HMFG"});
 }
 
 bool TPMExceptionRulesDSN::functionalImpairmentBenefit(std::string_view c) {
-    return In(c, {"DMTF", "DMFF", "DMFE", "DALE", "DALF", "BMFR", "BMFV", "BMFW", "BMFX", "BALR", "BALV", "BALW",
+    return IsCodeIn(c, {"DMTF", "DMFF", "DMFE", "DALE", "DALF", "BMFR", "BMFV", "BMFW", "BMFX", "BALR", "BALV", "BALW",
                   "BALX", "DMF",  "DAL",  "JMTF", "JALF", "JMFF", "JALR", "JMFR", "JALV", "JMFV", "JALE", "JMFE",
                   "JALW", "JMFW", "JALX", "JMFX", "DAJ",  "DMJ",  "FAAL", "FACL", "FADL", "FAXL", "FAYL", "FAZL"});
 }
 
 bool TPMExceptionRulesDSN::PhysicalImpairmentBenefit(std::string_view c) {
-    return In(c, {"DMWP", "DMTP", "DMFP", "DAWP", "DALP"});
+    return IsCodeIn(c, {"DMWP", "DMTP", "DMFP", "DAWP", "DALP"});
 }
 
 bool TPMExceptionRulesDSN::ClassicfunctionalImpairmentBenefit(std::string_view c) {
-    return In(c, {"JMFC", "JMFU", "JMTC", "JALC", "DALC", "JALU", "JMFA", "JMFH", "JMFL", "JMFM", "JALA", "JALH",
+    return IsCodeIn(c, {"JMFC", "JMFU", "JMTC", "JALC", "DALC", "JALU", "JMFA", "JMFH", "JMFL", "JMFM", "JALA", "JALH",
                   "JALL", "JALM", "DMC", "DAC", "DMW", "DAW"});
 }
 
-bool TPMExceptionRulesDSN::IsfunctionalProtector(std::string_view c) { return In(c, {"FUPR", "FUPC", "FUP", "FW"}); }
+bool TPMExceptionRulesDSN::IsfunctionalProtector(std::string_view c) { return IsCodeIn(c, {"FUPR", "FUPC", "FUP", "FW"}); }
 
 bool TPMExceptionRulesDSN::ImpairmentDisabilityBenefits(std::string_view c) {
     return functionalImpairmentBenefit(c) || PhysicalImpairmentBenefit(c) || ClassicfunctionalImpairmentBenefit(c) ||
@@ -143,21 +143,21 @@ bool TPMExceptionRulesDSN::ImpairmentBenefits(std::string_view c) {
 }
 
 bool TPMExceptionRulesDSN::ComprehensiveDisabilityBenefits(std::string_view c) {
-    return In(c, {"BMTT", "BMFT", "BMFD", "BMFJ", "BMFK", "BMFN", "BMFQ", "BALN", "BALK", "BALJ", "BALD", "BALT",
+    return IsCodeIn(c, {"BMTT", "BMFT", "BMFD", "BMFJ", "BMFK", "BMFN", "BMFQ", "BALN", "BALK", "BALJ", "BALD", "BALT",
                   "DMT", "DAT"});
 }
 
-bool TPMExceptionRulesDSN::IsTemporaryIncomeReplacer(std::string_view c) { return In(c, {"TIRP", "GMIT"}); }
-bool TPMExceptionRulesDSN::IsStudentFutureCover(std::string_view c) { return In(c, {"FMS", "FMAS", "GS"}); }
-bool TPMExceptionRulesDSN::IsHIVBenefit(std::string_view c) { return In(c, {"HIV", "AW", "ACHV"}); }
+bool TPMExceptionRulesDSN::IsTemporaryIncomeReplacer(std::string_view c) { return IsCodeIn(c, {"TIRP", "GMIT"}); }
+bool TPMExceptionRulesDSN::IsStudentFutureCover(std::string_view c) { return IsCodeIn(c, {"FMS", "FMAS", "GS"}); }
+bool TPMExceptionRulesDSN::IsHIVBenefit(std::string_view c) { return IsCodeIn(c, {"HIV", "AW", "ACHV"}); }
 
 bool TPMExceptionRulesDSN::PHBenefits(std::string_view c) {
-    return In(c, {"DMIO", "GMII", "OHSO", "TIRP", "PAIO", "GMIT", "BUPP", "BUPS", "RFTS", "RFTA", "IBIP", "IBTP",
+    return IsCodeIn(c, {"DMIO", "GMII", "OHSO", "TIRP", "PAIO", "GMIT", "BUPP", "BUPS", "RFTS", "RFTA", "IBIP", "IBTP",
                   "IBBP", "IBBS", "GSDI", "GSDT", "GSBP", "GSBS", "PH",   "LI",   "UA",   "IL",   "GP"});
 }
 
 bool TPMExceptionRulesDSN::RiderSumAssuredException(std::string_view c) {
-    if (In(c, {"FSMC", "WDLL", "WDLI", "WBOL", "WBOI", "WFOL", "WFOI", "ROPW", "FSAB", "WROI", "WROL"})) return false;
+    if (IsCodeIn(c, {"FSMC", "WDLL", "WDLI", "WBOL", "WBOI", "WFOL", "WFOI", "ROPW", "FSAB", "WROI", "WROL"})) return false;
     return !IsLongevityRider(c);
 }
 
@@ -166,19 +166,19 @@ std::int32_t TPMExceptionRulesDSN::GetDefaultBenefitTerm(std::string_view t, std
 }
 
 bool TPMExceptionRulesDSN::PolicyConforming(std::int32_t PackCode, std::string_view TaxStatus) {
-    return (PackCode == 503 || PackCode == 506 || PackCode == 507) && In(TaxStatus, {"M", "K", "S"});
+    return (PackCode == 503 || PackCode == 506 || PackCode == 507) && IsCodeIn(TaxStatus, {"M", "K", "S"});
 }
 
 bool TPMExceptionRulesDSN::PHBenefitPolicyApplicantRule(std::string_view TaxStatus, std::string_view,
                                                         std::string_view) {
-    return In(TaxStatus, {"N", "S", "P"});
+    return IsCodeIn(TaxStatus, {"N", "S", "P"});
 }
 
 bool TPMExceptionRulesDSN::IncreasingWaiverRules(std::string_view FundingOption, std::string_view,
                                                  std::string_view RiderCode, std::string_view GrowthOption,
                                                  std::string_view) {
     if (FundingOption == "STCG" || GrowthOption != "NON") return true;
-    return !In(RiderCode, {"WBOI", "WDLI", "WFOI"});
+    return !IsCodeIn(RiderCode, {"WBOI", "WDLI", "WFOI"});
 }
 
 bool TPMExceptionRulesDSN::HasExceptionAgeRules(std::string_view TableCode, std::string_view FundOpt,
@@ -195,7 +195,7 @@ bool TPMExceptionRulesDSN::AncillaryBenefitSubLifeRule(std::string_view MainBnfT
     if (MainBnfType == "EP" && RiderBnfType == "DW" && secondLife) return MainBnfTablecode == "TDTP";
     if (MainBnfType == "SU" && RiderBnfType == "WD" && secondLife) return true;
     if (RiderBnfType == "WD") return false;
-    if (RiderBnfType == "DW") return !In(MainBnfType, {"DT", "DF", "DL", "FW"});
+    if (RiderBnfType == "DW") return !IsCodeIn(MainBnfType, {"DT", "DF", "DL", "FW"});
     return true;
 }
 
@@ -229,7 +229,7 @@ std::string TPMExceptionRulesDSN::BenefitTypeDescrChange(std::string_view MTable
     const bool toAge65Main = MTableCode == "WDLS" || MTmpBnfType == "TF";
     if (!RTableCode.empty()) {
         if (toAge65Main &&
-            In(RTableCode, {"DALO", "DALP", "DALS", "HATT", "DALF", "DALT", "DALB", "JALC", "JALV", "JALA", "JALH",
+            IsCodeIn(RTableCode, {"DALO", "DALP", "DALS", "HATT", "DALF", "DALT", "DALB", "JALC", "JALV", "JALA", "JALH",
                             "JMFC", "JMFH", "JMFA", "JMTC", "BALO", "BALS", "BALY", "BALJ", "BALK", "BALR", "BALV",
                             "BALT", "LATE", "HATF", "HATG"}))
             return applied(TTypeText::ToAge65);
@@ -237,7 +237,7 @@ std::string TPMExceptionRulesDSN::BenefitTypeDescrChange(std::string_view MTable
         if (MTableCode == "TDCH") return applied(TTypeText::ToAge19);
         if (DAOFQuote.BenefitIsWholeLifeIP() && RTableCode == "DMIO") return applied(TTypeText::WholeLife);
         if (MTmpBnfType == "TR" &&
-            In(RTableCode, {"DALE", "DALF", "DALT", "DALD", "JALC", "JALU", "DALB", "DALG", "BALT", "BALD",
+            IsCodeIn(RTableCode, {"DALE", "DALF", "DALT", "DALD", "JALC", "JALU", "DALB", "DALG", "BALT", "BALD",
                             "BALO", "BALS", "BALN", "BALQ", "BALW", "BALX", "JALL", "JALM", "BALY", "JALA",
                             "JALH", "JALF", "JALR", "JALV", "JALE", "JALW", "JALX", "HATF", "HATG", "SATF"}))
             return applied(TTypeText::Term);
@@ -245,13 +245,13 @@ std::string TPMExceptionRulesDSN::BenefitTypeDescrChange(std::string_view MTable
         return {};
     }
     if (toAge65Main &&
-        In(TmpTableCode, {"HAC", "HAP", "HAA", "HAB", "ALO", "ALP", "LIV", "HAT", "HAD", "DAL", "DAT", "DAJ", "DAC",
+        IsCodeIn(TmpTableCode, {"HAC", "HAP", "HAA", "HAB", "ALO", "ALP", "LIV", "HAT", "HAD", "DAL", "DAT", "DAJ", "DAC",
                           "DAB"}) &&
         BnfType == "TR")
         return applied(TTypeText::ToAge65);
     if (MTableCode == "WDEF") return applied(TTypeText::WholeLife);
     if (MTmpBnfType == "TR" &&
-        (In(TmpTableCode, {"ALO", "ALP"}) || (In(TmpTableCode, {"DAL", "DAT", "DAB", "DAC", "DAJ"}) && BnfType == "FT")))
+        (IsCodeIn(TmpTableCode, {"ALO", "ALP"}) || (IsCodeIn(TmpTableCode, {"DAL", "DAT", "DAB", "DAC", "DAJ"}) && BnfType == "FT")))
         return applied(TTypeText::Term);
     return {};
 }

@@ -12,7 +12,7 @@
 namespace vx {
 
 namespace {
-bool IsEnglish(std::string_view language) { return !language.empty() && language.front() == 'E'; }
+bool IsEnglishText(std::string_view language) { return !language.empty() && language.front() == 'E'; }
 }  // namespace
 
 void TPMDefinitionDSNImpl::GetAppRequirements(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view AAppSource,
@@ -44,7 +44,7 @@ void TPMDefinitionDSNImpl::GetAppRequirements(TKDesignerQuoteDataEntity& DAOFQuo
     for (std::size_t i = 0; i < sections.size(); ++i)
         q->ParamByName("s" + std::to_string(i)).SetAsString(sections[i]);
     q->Open();
-    const char* column = IsEnglish(ALanguage) ? "Eng" : "Afr";
+    const char* column = IsEnglishText(ALanguage) ? "Eng" : "Afr";
     for (q->First(); !q->Eof(); q->Next()) {
         const std::string text = q->FieldByName(column).AsString();
         if (ASectionList->IndexOf(text) < 0) ASectionList->Add(text);
@@ -63,7 +63,7 @@ void TPMDefinitionDSNImpl::GetAgentRequirementList(std::string_view AAgentType, 
     if (q->IsEmpty()) return;
     if (!AList.Active()) AList.Open();
     AList.EmptyDataSet();
-    const char* column = IsEnglish(ALanguage) ? "Eng" : "Afr";
+    const char* column = IsEnglishText(ALanguage) ? "Eng" : "Afr";
     for (q->First(); !q->Eof(); q->Next())
         definitions::AppendRow(AList, {{"Requirements", q->FieldByName(column).AsString()}});
 }

@@ -18,7 +18,7 @@ using testing::BuildQuoteFixture;
 using testing::TQuoteTestEnvironment;
 using testing::TScopedZone;
 
-class TFixedClock final : public IClock {
+class TFastTrackClock final : public IClock {
 public:
     TDateTime Now() const override { return EncodeDateTime(2021, 11, 7, 10, 20, 30, 0); }
 };
@@ -65,11 +65,11 @@ protected:
     void TearDown() override { SetClock(nullptr); }
 
     TQuoteTestEnvironment env_;
-    TFixedClock clock_;
+    TFastTrackClock clock_;
     TKDesignerQuoteDataEntity q_;
 };
 
-std::string Canon(const std::string& json) { return TDocJson::parse(json).dump(); }
+std::string CanonicalJson(const std::string& json) { return TDocJson::parse(json).dump(); }
 
 TEST_F(FastTrack, DocumentOfAOneLifeQuote) {
     struct Zone {
@@ -80,7 +80,7 @@ TEST_F(FastTrack, DocumentOfAOneLifeQuote) {
         TScopedZone scoped(z.zone);
         const std::string doc = TFastTrackClass::FastTrackToJSON(q_, true, "");
         EXPECT_EQ(doc.find('\n'), std::string::npos);
-        EXPECT_EQ(Canon(doc), Canon(std::string(R"({
+        EXPECT_EQ(CanonicalJson(doc), CanonicalJson(std::string(R"({
           "brokerHouseCode": "HC77", "brokerCode": "BR001", "submitForAcceptance": true,
           "policy": {
             "quoteNumber": "REF-0002", "zoruUser": true,

@@ -20,11 +20,7 @@ using testing::TProductModelTestEnvironment;
 using testing::TProductRow;
 using testing::TTempDir;
 
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
+using vx::testing::Count;
 
 class FactorsTest : public ::testing::Test {
 protected:

@@ -20,7 +20,7 @@ using testing::TProductModelTestEnvironment;
 using testing::TProductRow;
 using testing::TTempDir;
 
-void ExpectNear(const TDoubleArray& actual, const TDoubleArray& expected, const std::string& what) {
+void ExpectVectorNear(const TDoubleArray& actual, const TDoubleArray& expected, const std::string& what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << what << " [" << i << "]";
 }
@@ -47,15 +47,15 @@ TEST_F(FactorVectorsTest, AcceleratorFactorsAdjustTheLeadingElementsAndKeyTheInp
                                   {"accfactor", TValue(pct)}});
     TDoubleArray base{0.01, 0.02, 0.03}, factors;
     L::LookupAcceleratorFactor("WDLS", "TR", "STLV", "BASE", 40, 2, 0, base, factors);
-    ExpectNear(base, {0.012, 0.022, 0.03}, "adjusted");
+    ExpectVectorNear(base, {0.012, 0.022, 0.03}, "adjusted");
     // Equal codes and ages, another input vector: another entry.
     pm_.Exec("update fpdacctrpf set accfactor = 200");
     TDoubleArray other{0.01, 0.02, 0.04};
     L::LookupAcceleratorFactor("WDLS", "TR", "STLV", "BASE", 40, 2, 0, other, factors);
-    ExpectNear(other, {0.02, 0.04, 0.04}, "other vector");
+    ExpectVectorNear(other, {0.02, 0.04, 0.04}, "other vector");
     TDoubleArray same{0.01, 0.02, 0.03};
     L::LookupAcceleratorFactor("WDLS", "TR", "STLV", "BASE", 40, 2, 0, same, factors);
-    ExpectNear(same, {0.012, 0.022, 0.03}, "cached");
+    ExpectVectorNear(same, {0.012, 0.022, 0.03}, "cached");
 }
 
 TEST_F(FactorVectorsTest, BaseSelectDiscountCoversThreePolicyYears) {
@@ -71,7 +71,7 @@ TEST_F(FactorVectorsTest, BaseSelectDiscountCoversThreePolicyYears) {
     for (const Case& c : cases) {
         TDoubleArray base(5, 1.0), unused{7};
         L::LookupBaseSelectDiscount("WDLS", "STLV", 40, 4, 0, c.duration, base, unused);
-        ExpectNear(base, c.expected, "duration " + std::to_string(c.duration));
+        ExpectVectorNear(base, c.expected, "duration " + std::to_string(c.duration));
         EXPECT_EQ(unused, TDoubleArray{7});
     }
     TDoubleArray base(5, 1.0), unused;
@@ -89,15 +89,15 @@ TEST_F(FactorVectorsTest, MaritalFactorsRepeatTheLastAgeAndSelectDiscountsFillWi
                                   {"adfdiscnt", TValue(25.0 - 10 * d)}});
     const TDoubleArray base(5, 0.01);
     TDoubleArray marital;
-    ExpectNear(L::LookupMaritalDiscountFactors(40, 4, 3, 0, "M", "STLV", "WDLS", base, marital),
+    ExpectVectorNear(L::LookupMaritalDiscountFactors(40, 4, 3, 0, "M", "STLV", "WDLS", base, marital),
                {0.02, 0.03, 0.04, 0.04, 0.04}, "marital");
-    ExpectNear(L::LookupMaritalDiscountFactors(40, 4, 1, 0, "M", "STLV", "WDLS", base, marital), TDoubleArray(5, 0),
+    ExpectVectorNear(L::LookupMaritalDiscountFactors(40, 4, 1, 0, "M", "STLV", "WDLS", base, marital), TDoubleArray(5, 0),
                "no rows");
-    ExpectNear(L::LookupMaritalDiscountFactors(40, 4, 3, 0, "M", "STLV", "NONE", base, marital), TDoubleArray(5, 0),
+    ExpectVectorNear(L::LookupMaritalDiscountFactors(40, 4, 3, 0, "M", "STLV", "NONE", base, marital), TDoubleArray(5, 0),
                "no product row");
     TDoubleArray select;
-    ExpectNear(L::LookupSelectDiscountFactors(0, 4, "WDLS", base, select), {0.25, 0.15, 0, 0, 0}, "select");
-    ExpectNear(L::LookupSelectDiscountFactors(1, 4, "WDLS", base, select), {0.15, 0, 0, 0, 0}, "select from 1");
+    ExpectVectorNear(L::LookupSelectDiscountFactors(0, 4, "WDLS", base, select), {0.25, 0.15, 0, 0, 0}, "select");
+    ExpectVectorNear(L::LookupSelectDiscountFactors(1, 4, "WDLS", base, select), {0.15, 0, 0, 0, 0}, "select from 1");
 }
 
 TEST(FactorVectorsSample, TheMainBenefitFindsItsFactorsForEveryAge) {
@@ -107,13 +107,13 @@ TEST(FactorVectorsSample, TheMainBenefitFindsItsFactorsForEveryAge) {
     TDoubleArray base = ones, factors;
     L::LookupAcceleratorFactor("WDLS", "TR", "STLV", "AIDS", 35, 85, 0, base, factors);
     EXPECT_EQ(factors.size(), 86u);
-    ExpectNear(base, TDoubleArray(86, 1.05), "accelerator");
+    ExpectVectorNear(base, TDoubleArray(86, 1.05), "accelerator");
     base = ones;
     L::LookupBaseSelectDiscount("WDLS", "STLV", 35, 85, 0, 0, base, factors);
-    ExpectNear(TDoubleArray(base.begin(), base.begin() + 4), {0.7, 0.8, 0.9, 1}, "select");
+    ExpectVectorNear(TDoubleArray(base.begin(), base.begin() + 4), {0.7, 0.8, 0.9, 1}, "select");
     TDoubleArray marital;
     L::LookupMaritalDiscountFactors(35, 85, 3, 0, "F", "STLV", "WDLS", ones, marital);
-    ExpectNear(marital, TDoubleArray(86, 0.05), "marital");
+    ExpectVectorNear(marital, TDoubleArray(86, 0.05), "marital");
     TDoubleArray select;
     L::LookupSelectDiscountFactors(0, 85, "WDLS", ones, select);
     EXPECT_DOUBLE_EQ(select[0], 0.25);

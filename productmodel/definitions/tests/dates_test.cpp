@@ -12,7 +12,7 @@
 namespace vx {
 namespace {
 
-TDateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
+TDateTime Ymd(int y, int m, int d) { return EncodeDate(y, m, d); }
 
 class TFixedClock : public IClock {
 public:
@@ -43,15 +43,15 @@ TEST_F(DatesTest, CompletedYears) {
         TDateTime From, To;
         int Years;
     } cases[] = {
-        {D(2000, 2, 29), D(2001, 2, 28), 0},
-        {D(2000, 2, 29), D(2001, 3, 1), 1},
-        {D(2000, 2, 29), D(2004, 2, 29), 4},
-        {D(2000, 3, 15), D(2001, 3, 15), 1},
-        {D(2000, 3, 15), D(2001, 3, 14), 0},
-        {D(2000, 3, 15), D(2001, 2, 20), 0},
-        {D(2000, 3, 15), D(2000, 3, 15), 0},
-        {D(2000, 3, 15) + 0.75, D(2000, 3, 15) + 0.25, 0},  // a later time of day on the same day
-        {D(1980, 12, 31), D(2021, 1, 1), 40},
+        {Ymd(2000, 2, 29), Ymd(2001, 2, 28), 0},
+        {Ymd(2000, 2, 29), Ymd(2001, 3, 1), 1},
+        {Ymd(2000, 2, 29), Ymd(2004, 2, 29), 4},
+        {Ymd(2000, 3, 15), Ymd(2001, 3, 15), 1},
+        {Ymd(2000, 3, 15), Ymd(2001, 3, 14), 0},
+        {Ymd(2000, 3, 15), Ymd(2001, 2, 20), 0},
+        {Ymd(2000, 3, 15), Ymd(2000, 3, 15), 0},
+        {Ymd(2000, 3, 15) + 0.75, Ymd(2000, 3, 15) + 0.25, 0},  // a later time of day on the same day
+        {Ymd(1980, 12, 31), Ymd(2021, 1, 1), 40},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TDateManipulations::DiffInYears(c.From, c.To), c.Years) << c.From << " " << c.To;
@@ -59,21 +59,21 @@ TEST_F(DatesTest, CompletedYears) {
 
 TEST_F(DatesTest, AFirstDateAfterTheSecondRaisesTheApplicationText) {
     try {
-        TDateManipulations::DiffInYears(D(2021, 5, 2), D(2021, 5, 1));
+        TDateManipulations::DiffInYears(Ymd(2021, 5, 2), Ymd(2021, 5, 1));
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "The first date lies after the second.");
     }
     std::int32_t anb = 99;
-    EXPECT_THROW(TPMGeneralDSNImpl::CalcAgeNextBirthday(D(2021, 5, 2), D(2021, 5, 1), anb), Exception);
+    EXPECT_THROW(TPMGeneralDSNImpl::CalcAgeNextBirthday(Ymd(2021, 5, 2), Ymd(2021, 5, 1), anb), Exception);
     EXPECT_EQ(anb, 99);
 }
 
 TEST_F(DatesTest, AgeNextBirthday) {
     std::int32_t anb = 0;
-    TPMGeneralDSNImpl::CalcAgeNextBirthday(D(1980, 5, 17), D(2021, 5, 16), anb);
+    TPMGeneralDSNImpl::CalcAgeNextBirthday(Ymd(1980, 5, 17), Ymd(2021, 5, 16), anb);
     EXPECT_EQ(anb, 41);
-    TPMGeneralDSNImpl::CalcAgeNextBirthday(D(1980, 5, 17), D(2021, 5, 17), anb);
+    TPMGeneralDSNImpl::CalcAgeNextBirthday(Ymd(1980, 5, 17), Ymd(2021, 5, 17), anb);
     EXPECT_EQ(anb, 42);
 }
 
@@ -82,43 +82,43 @@ TEST_F(DatesTest, MonthsOfThirtyAndAQuarterDays) {
         TDateTime A, B;
         int Months;
     } cases[] = {
-        {D(2021, 1, 1), D(2021, 2, 1), 1},   // 31 days
-        {D(2021, 2, 1), D(2021, 3, 1), 0},   // 28 days
-        {D(2021, 3, 1), D(2021, 1, 1), 1},   // order does not matter
-        {D(2021, 1, 1), D(2022, 1, 1), 11},  // 365 days / 30.4375 = 11.99
-        {D(2021, 1, 1), D(2021, 1, 31) + 0.4375, 1},  // exactly 30.4375 days
-        {D(2021, 1, 1), D(2021, 1, 31) + 0.4374, 0},
-        {D(2020, 1, 1), D(2021, 1, 1), 12},  // 366 days
+        {Ymd(2021, 1, 1), Ymd(2021, 2, 1), 1},   // 31 days
+        {Ymd(2021, 2, 1), Ymd(2021, 3, 1), 0},   // 28 days
+        {Ymd(2021, 3, 1), Ymd(2021, 1, 1), 1},   // order does not matter
+        {Ymd(2021, 1, 1), Ymd(2022, 1, 1), 11},  // 365 days / 30.4375 = 11.99
+        {Ymd(2021, 1, 1), Ymd(2021, 1, 31) + 0.4375, 1},  // exactly 30.4375 days
+        {Ymd(2021, 1, 1), Ymd(2021, 1, 31) + 0.4374, 0},
+        {Ymd(2020, 1, 1), Ymd(2021, 1, 1), 12},  // 366 days
     };
     for (const auto& c : cases) EXPECT_EQ(TDateManipulations::DiffInMonths(c.A, c.B), c.Months) << c.A << " " << c.B;
 }
 
 TEST_F(DatesTest, AdjustedDatesAndBenefitOffDate) {
     TDateTime d = 0;
-    TDateManipulations::AdjustDate(D(2021, 1, 31) + 0.5, 1, 1, d);
-    EXPECT_EQ(d, D(2021, 2, 1));
-    TDateManipulations::AdjustDate(D(2021, 11, 17), 15, 3, d);
-    EXPECT_EQ(d, D(2022, 2, 15));
-    TDateManipulations::AdjustDate(D(2021, 1, 17), 1, -1, d);
-    EXPECT_EQ(d, D(2020, 12, 1));
-    TDateManipulations::AdjustDate(D(2021, 3, 5), 1, -27, d);
-    EXPECT_EQ(d, D(2018, 12, 1));
-    EXPECT_THROW(TDateManipulations::AdjustDate(D(2021, 1, 31), 30, 1, d), EConvertError);
-    TPMGeneralDSNImpl::CalcBenefitOffDate(D(1980, 5, 31), 65, d);
-    EXPECT_EQ(d, D(2045, 6, 1));
-    TPMGeneralDSNImpl::CalcBenefitOffDate(D(1980, 12, 1), 60, d);
-    EXPECT_EQ(d, D(2041, 1, 1));
+    TDateManipulations::AdjustDate(Ymd(2021, 1, 31) + 0.5, 1, 1, d);
+    EXPECT_EQ(d, Ymd(2021, 2, 1));
+    TDateManipulations::AdjustDate(Ymd(2021, 11, 17), 15, 3, d);
+    EXPECT_EQ(d, Ymd(2022, 2, 15));
+    TDateManipulations::AdjustDate(Ymd(2021, 1, 17), 1, -1, d);
+    EXPECT_EQ(d, Ymd(2020, 12, 1));
+    TDateManipulations::AdjustDate(Ymd(2021, 3, 5), 1, -27, d);
+    EXPECT_EQ(d, Ymd(2018, 12, 1));
+    EXPECT_THROW(TDateManipulations::AdjustDate(Ymd(2021, 1, 31), 30, 1, d), EConvertError);
+    TPMGeneralDSNImpl::CalcBenefitOffDate(Ymd(1980, 5, 31), 65, d);
+    EXPECT_EQ(d, Ymd(2045, 6, 1));
+    TPMGeneralDSNImpl::CalcBenefitOffDate(Ymd(1980, 12, 1), 60, d);
+    EXPECT_EQ(d, Ymd(2041, 1, 1));
 }
 
 TEST_F(DatesTest, InceptionDateIsTheFirstOfNextMonthFrom2009) {
     struct TCase {
         TDateTime Today, Expected;
     } cases[] = {
-        {D(2021, 11, 17) + 0.9, D(2021, 12, 1)},
-        {D(2021, 12, 31), D(2022, 1, 1)},
-        {D(2008, 11, 15), D(2009, 1, 1)},
-        {D(2008, 12, 15), D(2009, 1, 1)},
-        {D(2009, 1, 1), D(2009, 2, 1)},
+        {Ymd(2021, 11, 17) + 0.9, Ymd(2021, 12, 1)},
+        {Ymd(2021, 12, 31), Ymd(2022, 1, 1)},
+        {Ymd(2008, 11, 15), Ymd(2009, 1, 1)},
+        {Ymd(2008, 12, 15), Ymd(2009, 1, 1)},
+        {Ymd(2009, 1, 1), Ymd(2009, 2, 1)},
     };
     for (const auto& c : cases) {
         TFixedClock clock(c.Today);

@@ -95,7 +95,7 @@ std::vector<TCodeList> Lists() {
     };
 }
 
-std::string Lower(std::string s) {
+std::string LowerCase(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
@@ -105,7 +105,7 @@ TEST(ExceptionCodeLists, EveryListedCodeANearMissAndTheCaseRule) {
         SCOPED_TRACE(list.Name);
         for (const std::string& code : list.Codes) {
             EXPECT_TRUE(list.Test(code)) << code;
-            EXPECT_EQ(list.Test(Lower(code)), list.AnyCase) << Lower(code);
+            EXPECT_EQ(list.Test(LowerCase(code)), list.AnyCase) << LowerCase(code);
             EXPECT_FALSE(list.Test(code + "Q")) << code << "Q";
             EXPECT_FALSE(list.Test(" " + code)) << "blank before " << code;
         }

@@ -29,7 +29,7 @@ std::unique_ptr<TAnyDBTable> List(std::initializer_list<TFieldDef> defs) {
 }
 
 // "value=text;" per row, sorted when asked.
-std::string Rows(TAnyDBTable& t, const char* a, const char* b, bool sorted = false) {
+std::string RowTexts(TAnyDBTable& t, const char* a, const char* b, bool sorted = false) {
     std::vector<std::string> rows;
     TMemTable& ds = t.ClientDataSet();
     for (ds.First(); !ds.Eof(); ds.Next())
@@ -75,11 +75,11 @@ TEST_F(TaperingAgesTest, TheListForARider) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Special) + " " + std::to_string(c.Age));
         D::GetListTaperingAge(*list_, "DMO", "DT", "DT", "WDLS", "TR", c.Special, c.Age);
-        EXPECT_EQ(Rows(*list_, "TAVALUE", "TADESCR", true), c.Rows);
+        EXPECT_EQ(RowTexts(*list_, "TAVALUE", "TADESCR", true), c.Rows);
     }
     // The main-benefit form looks at level "M" rows: none here.
     D::GetListTaperingAge(*list_, "DMO", "DT", "DT", false, 50);
-    EXPECT_EQ(Rows(*list_, "TAVALUE", "TADESCR"), "0=No tapering;");
+    EXPECT_EQ(RowTexts(*list_, "TAVALUE", "TADESCR"), "0=No tapering;");
 }
 
 TEST_F(TaperingAgesTest, AFailingRequestLeavesTheListEmpty) {
@@ -162,9 +162,9 @@ TEST_F(FrequenciesTest, WhatTheProductAllowsEachOnce) {
     quote_.SetBenefitDescription("WDLS");
     quote_.SetBenefitFundingOption("STLV");
     D::GetListFrequency(quote_, *list, "English");
-    EXPECT_EQ(Rows(*list, "GENCDE", "DESC"), "M=Monthly;A=Annually;");
+    EXPECT_EQ(RowTexts(*list, "GENCDE", "DESC"), "M=Monthly;A=Annually;");
     D::GetListFrequency(quote_, *list, "Afrikaans");
-    EXPECT_EQ(Rows(*list, "GENCDE", "DESC"), "M=Maandeliks;A=Jaarliks;");
+    EXPECT_EQ(RowTexts(*list, "GENCDE", "DESC"), "M=Maandeliks;A=Jaarliks;");
     pm_.Exec("update fpdpmtrupf set pmrmthprm = 'N', pmrannprm = 'N' where pmrseqnce = 105");
     D::GetFrequency(quote_);
     EXPECT_EQ(quote_.FrequencyList()->Count(), 0);
