@@ -9,14 +9,18 @@ INSERT INTO fee_product VALUES (1, 'M', 0), (2, 'A', 0), (3, 'S', 0), (4, 'M', 0
   (51, 'M', 1), (52, 'A', 1), (53, 'S', 1), (54, 'M', 1), (55, 'M', 1), (56, 'M', 1);
 
 -- Policy fee of the element, in rand per month, for underwriting option "P". This is
--- the one policy fee of the sample line: the quote's "PFEE" below is 0.
+-- the one policy fee of the sample line: the quote's "PFEE" below is 0. The funeral
+-- members (TDCH, WDEF) are priced as benefits of their own but belong to the funeral
+-- benefit's policy, which charges the fee: theirs is 0.
 INSERT INTO fpdfixbfpf (fblseqnce, fblrtedte, fblunwopt, fblfeeval)
-SELECT num * 100 + 50, '2021-09-01', 'P', CASE WHEN level = 'M' THEN 12.5 ELSE 2.5 END + nab * 1.5
+SELECT num * 100 + 50, '2021-09-01', 'P',
+       CASE WHEN num IN (5, 6, 55, 56) THEN 0 WHEN level = 'M' THEN 12.5 + nab * 1.5 ELSE 2.5 + nab * 1.5 END
   FROM fee_product;
 
--- Premium-fee factors: "FIX" a factor as stored, "DCF" a percentage.
+-- Premium fees: "FIX" the fixed fee of the first policy year in rand a month, as
+-- stored; "DCF" the DC commission factor, a percentage.
 INSERT INTO fpdxqexppf (qexseqnce, qexrtedte, qexexptyp, qexclftra)
-SELECT num * 100 + 24, '2021-09-01', 'FIX', 1.05 + nab * 0.01 FROM fee_product;
+SELECT num * 100 + 24, '2021-09-01', 'FIX', 5 + nab * 0.5 FROM fee_product;
 INSERT INTO fpdxqexppf (qexseqnce, qexrtedte, qexexptyp, qexclftra)
 SELECT num * 100 + 25, '2021-09-01', 'DCF', 2.5 + nab * 0.5 FROM fee_product;
 

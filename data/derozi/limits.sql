@@ -29,10 +29,12 @@ SELECT num * 100 + 42, age, gender, '2021-09-01',
 INSERT INTO fpdxqexppf (qexseqnce, qexrtedte, qexexptyp, qexclftra, qexclftrb)
 SELECT num * 100 + 26, '2021-09-01', 'SBF', 80 - nab * 5, 120 + nab * 5 FROM limit_product;
 
--- As-and-when commission of the general row (blank benefit type), fractions, for
--- commission terms 1 to 10 years.
+-- As-and-when commission of the general row (blank benefit type), which the types
+-- without rows of their own (the waiver's "WD") take: the maximum (awcawrate) and the
+-- actual rate (awcactual), both percentages as the typed rows, for every commission
+-- term 1 to 27 years.
 INSERT INTO fsfawcrtpf (awcrtedte, awccomtrm, awcbnftyp, awcawrate, awcactual)
-SELECT '2021-09-01', age, '', 0.0345, 0.03 FROM limit_age WHERE age BETWEEN 1 AND 10;
+SELECT '2021-09-01', age, '', 8, 3 FROM limit_age WHERE age BETWEEN 1 AND 27;
 
 DROP TABLE limit_age;
 DROP TABLE limit_product;

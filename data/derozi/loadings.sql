@@ -10,19 +10,29 @@ CREATE TEMP TABLE load_product (num INTEGER, nab INTEGER);
 INSERT INTO load_product VALUES (1, 0), (2, 0), (3, 0), (4, 0), (5, 0), (6, 0),
   (51, 1), (52, 1), (53, 1), (54, 1), (55, 1), (56, 1);
 
+-- Each loading is a + b x age + c x income index / 100 + d x outstanding term, at least
+-- the minimum e (the contingency margin has no term part: its d is a ceiling), a
+-- fraction once divided by 100. A man of 40 on ten years of term cover (income index
+-- 0) carries about 15 % profit, 11 % expenses and 14 % lapse on those expenses;
+-- Namibia's profit margin is a point higher, its other loadings are South Africa's.
 -- Profit margin per gender and smoker status: factors a-d and the minimum e.
 INSERT INTO fpdmargipf (marseqnce, marrtedte, margender, marsmkind, marclftra, marclftrb, marclftrc, marclftrd,
                         marclftre)
-SELECT num * 100 + 17, '2021-09-01', gender, smoker, 12 + nab, 1.5, 0.5, 0.25, 5
+SELECT num * 100 + 17, '2021-09-01', gender, smoker, 12 + nab, 0.05, 1, 0.05, 5
   FROM load_product, (SELECT 'M' AS gender UNION ALL SELECT 'F'), (SELECT 'N' AS smoker UNION ALL SELECT 'S');
 
--- The six expense loadings, each of its type on its own sequence.
+-- The six expense loadings, each of its type on its own sequence: sales fee (lapse of
+-- the upfront commission) "CLP", stamp duty "STM", underwriting "UXP", claims "CLM",
+-- contingency margin "CNT" (ceiling 5) and lapse on expenses "LXP".
 INSERT INTO fpdxqexppf (qexseqnce, qexrtedte, qexexptyp, qexclftra, qexclftrb, qexclftrc, qexclftrd, qexclftre)
-SELECT num * 100 + col, '2021-09-01', typ, a + nab, b, 0.5, 0.1, 2
+SELECT num * 100 + col, '2021-09-01', typ, a, b, c, d, e
   FROM load_product,
-       (SELECT 18 AS col, 'CLP' AS typ, 15 AS a, 3 AS b UNION ALL SELECT 19, 'STM', 0.5, 0
-        UNION ALL SELECT 20, 'UXP', 4, 1 UNION ALL SELECT 21, 'CLM', 2, 0.5
-        UNION ALL SELECT 22, 'CNT', 3, 0.75 UNION ALL SELECT 23, 'LXP', 6, 2);
+       (SELECT 18 AS col, 'CLP' AS typ, 20 AS a, 0.1 AS b, 0 AS c, 0.1 AS d, 5 AS e
+        UNION ALL SELECT 19, 'STM', 0.5, 0, 0, 0, 0
+        UNION ALL SELECT 20, 'UXP', 4, 0.02, 0, 0.05, 1
+        UNION ALL SELECT 21, 'CLM', 2, 0.01, 0, 0, 0.5
+        UNION ALL SELECT 22, 'CNT', 2, 0.02, 0.5, 5, 1
+        UNION ALL SELECT 23, 'LXP', 8, 0.1, 0, 0.2, 2);
 
 -- Commission pricing factors.
 INSERT INTO fpdpfunfpf (pfuseqnce, pfurtedte, pfufactr1, pfufactr2)

@@ -39,15 +39,17 @@ INSERT INTO ftxphmxcpf (txpcntryo, txptabcde, txpgrsinc, txpstrdte, txpenddte, T
   ('NAB', 'DMIO',     60000, 20210301, 20220228, 67, 37),
   ('NAB', 'DMIO', 999999999, 20210301, 20220228, 62, 37);
 
--- Life-stage growth rates of WDLS (prdpintsq 148; Namibia 5148) by upper age and short
--- guarantee option, in per cent a year: actual (RDRAGRRTE) and pricing (RDRPGRRTE).
+-- Interest bands of WDLS (prdpintsq 148; Namibia 5148) by upper age and guarantee
+-- option, in per cent a year: the pricing interest (RDRINTRTE, 7 %, Namibia 7.5 %; the
+-- other three rate parts 0) and the life-stage growth rates, actual (RDRAGRRTE) and
+-- pricing (RDRPGRRTE).
 INSERT INTO fpdlardrpf (rdrseqnce, rdrupagel, rdrguarop, rdrintrte, rdrfunrte, rdrguarte, rdrdisrte, rdragrrte, rdrpgrrte) VALUES
-  ( 148,  45, 'N', 0, 0, 0, 0, 10, 9),
-  ( 148,  55, 'N', 0, 0, 0, 0, 8, 7.5),
-  ( 148, 120, 'N', 0, 0, 0, 0, 6, 5.5),
-  ( 148, 120, 'L', 0, 0, 0, 0, 5, 4.5),
-  (5148,  45, 'N', 0, 0, 0, 0, 9.5, 8.5),
-  (5148, 120, 'N', 0, 0, 0, 0, 6.5, 6);
+  ( 148,  45, 'N', 7, 0, 0, 0, 10, 9),
+  ( 148,  55, 'N', 7, 0, 0, 0, 8, 7.5),
+  ( 148, 120, 'N', 7, 0, 0, 0, 6, 5.5),
+  ( 148, 120, 'L', 7, 0, 0, 0, 5, 4.5),
+  (5148,  45, 'N', 7.5, 0, 0, 0, 9.5, 8.5),
+  (5148, 120, 'N', 7.5, 0, 0, 0, 6.5, 6);
 
 -- Insurable-interest subcodes (CODCDEID3) and their codes; OP01 to OP03 are option policies.
 INSERT INTO fcodepf (CODCDETYP, CODCODE, CODCDEID1, CODCDEID2, CODCDEID3, CODCDEDSC, CODALTDS1) VALUES

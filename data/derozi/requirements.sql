@@ -41,14 +41,19 @@ DROP TABLE req_band;
 CREATE TEMP TABLE tv_product (num INTEGER, nab INTEGER);
 INSERT INTO tv_product VALUES (1, 0), (2, 0), (3, 0), (4, 0), (5, 0), (6, 0),
   (51, 1), (52, 1), (53, 1), (54, 1), (55, 1), (56, 1);
-CREATE TEMP TABLE tv_age (age INTEGER);
+CREATE TEMP TABLE tv_age (age INTEGER, q REAL);
 INSERT INTO tv_age
-WITH RECURSIVE a(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM a WHERE n < 120) SELECT n FROM a;
+WITH RECURSIVE a(n, g) AS (SELECT 0, 1.0 UNION ALL SELECT n + 1, g * 1.095 FROM a WHERE n < 120)
+SELECT n, min(0.0004 + 0.000035 * g, 1.0) FROM a;
 
--- Tabled risk rates per 1 000 cover, per age next birthday and gender.
+-- Tabled risk rates of the funeral members (TDCH, WDEF), which the engine divides by
+-- 11.5 to a monthly rate per 10 000 of cover: a year's claims per 10 000 of cover, per
+-- age next birthday and gender, 1.5 times the decrement curve of decrements.sql
+-- (women 0.75, members are not underwritten), at most 10 000, rounded to 2 decimals;
+-- Namibia's 10 % higher.
 INSERT INTO fpdfubprpf (fubfubseq, fubrtedte, fubgender, fubagenxb, fubcrrrte)
-SELECT num * 100 + 54, '2021-09-01', gender, age, round(0.5 + age * 0.05 + factor + nab * 0.1, 4)
-  FROM tv_product, tv_age, (SELECT 'M' AS gender, 0.2 AS factor UNION ALL SELECT 'F', 0);
+SELECT num * 100 + 54, '2021-09-01', gender, age, round(10000 * min(q * factor * 1.5 * (1 + nab * 0.1), 1), 2)
+  FROM tv_product, tv_age, (SELECT 'M' AS gender, 1.0 AS factor UNION ALL SELECT 'F', 0.75);
 
 -- Return-of-premium pricing rates, percentages, per age next birthday, of the
 -- disability rider DALF under the main benefit WDLS.

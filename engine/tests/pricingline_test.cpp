@@ -29,7 +29,8 @@ TEST_F(PricingLineTest, CommissionRunsOverEveryTermUpTo27Years) {
     struct TCase {
         const char* Type;
         double MaxAsWhen;
-    } cases[] = {{"TR", 10}, {"DT", 8}, {"FB", 12}, {"FC", 12}, {"FE", 12}};
+    } cases[] = {{"TR", 10}, {"DT", 8}, {"FB", 12}, {"FC", 12}, {"FE", 12},
+                 {"WD", 8}};  // the waiver's type takes the general row
     EXPECT_EQ(TPMDatabaseLookups::LookupMaxAWCommTerm(EncodeDate(2021, 9, 1)), 27);
     for (const auto& c : cases)
         for (int term = 1; term <= 27; ++term) {

@@ -77,7 +77,7 @@ TSampleQuoteBuilder::TSampleQuoteBuilder(TKDesignerQuoteDataEntity& Quote) : quo
 }
 
 std::string TSampleQuoteBuilder::AddLife(const std::string& Gender, TDateTime DateOfBirth, std::int32_t Occupation,
-                                         const std::string& Smoker, double Income) {
+                                         const std::string& Smoker, double Income, std::int16_t MaritalStatus) {
     const std::string seq = std::to_string(++lives_);
     vx::testing::AppendQuoteRow(quote_, TQuoteTable::LifeAssureds,
                                 {{"seq_no", seq},
@@ -93,6 +93,7 @@ std::string TSampleQuoteBuilder::AddLife(const std::string& Gender, TDateTime Da
     quote_.SetLifeAssuredOccupation(static_cast<std::int16_t>(Occupation));
     quote_.SetLifeAssuredUsedTobacco(Smoker);
     quote_.SetLifeAssuredIncome(Income);
+    quote_.SetLifeAssuredMaritalStatus(MaritalStatus);
     return seq;
 }
 

@@ -49,9 +49,10 @@ public:
 
     // A life with a birth date, gender "M"/"F", smoker answer "Yes"/"No" and
     // occupation number of the sample line (1 accountant, 2 electrician: a loaded
-    // class); income 0 unless given. Returns its number.
+    // class); income 0 unless given; marital status single (1) unless given, as a
+    // quote's lives always have one. Returns its number.
     std::string AddLife(const std::string& Gender, TDateTime DateOfBirth, std::int32_t Occupation = 1,
-                        const std::string& Smoker = "No", double Income = 0);
+                        const std::string& Smoker = "No", double Income = 0, std::int16_t MaritalStatus = 1);
     // A main benefit on a life with its real and template codes; Amount is the entered
     // insured amount (BenefitInsuredAmountEntered true) unless Premium is given
     // instead (Amount 0, premium entered).

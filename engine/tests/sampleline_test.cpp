@@ -35,9 +35,9 @@ protected:
     void SetUp() override {
         TDBCache::ClearDBCache();
         lives_[1].ID = 1, lives_[1].ANB = 35, lives_[1].Gender = "M", lives_[1].SmokerStatus = "N";
-        lives_[1].IncomeIndex = 50, lives_[1].OccupationClass = "1";
+        lives_[1].IncomeIndex = 50, lives_[1].OccupationClass = "1", lives_[1].MaritalStatus = 3;
         lives_[2].ID = 2, lives_[2].ANB = 33, lives_[2].Gender = "F", lives_[2].SmokerStatus = "N";
-        lives_[2].IncomeIndex = 50, lives_[2].OccupationClass = "1";
+        lives_[2].IncomeIndex = 50, lives_[2].OccupationClass = "1", lives_[2].MaritalStatus = 3;
     }
     void TearDown() override { TDBCache::ClearDBCache(); }
 };
@@ -58,7 +58,7 @@ TEST_F(SampleLineTest, EveryProductPricesOnItsOwnRows) {
     const std::vector<Benefit> benefits{
         // A rider priced on the main benefit (level 3) takes the main benefit's interest; the
         // waiver (level 2) its own.
-        {"N", {{"WDLS", "TR", 1, 1, true, {0, 0}}, {"DALF", "DT", 3, 1, true, {0, 0}},
+        {"N", {{"WDLS", "TR", 1, 1, true, {0.07, 0.075}}, {"DALF", "DT", 3, 1, true, {0.07, 0.075}},
                {"WBOL", "WD", 2, 1, true, {0.07, 0.075}}}},
         {"S", {{"WDFB", "FB", 1, 1, true, {0.06, 0.065}}, {"TDCH", "FC", 3, 1, false, {0.06, 0.065}},
                {"WDEF", "FE", 3, 2, false, {0.06, 0.065}}}},

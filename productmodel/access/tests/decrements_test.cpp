@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/dbcache.h"
+#include "platform/sqlite.h"
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/pmlookups.h"
 #include "productmodel/access/testing/pmtesting.h"
@@ -245,12 +246,52 @@ TEST(DecrementsSample, MainBenefitHasOneRatePerAgeWithoutGaps) {
                     for (std::size_t k = 1; k < base.size(); ++k)
                         ASSERT_TRUE(base[k] > 0 && base[k] >= base[k - 1]) << code << k;
                 }
-        TDoubleArray base, low, lowIndex;
-        L::LookupADISDecrementRates(85, 35, 2026, 0, 37.5, "WDLS", "M", "STLV", TDoubleArray(86, 0), base, low,
-                                    lowIndex);
-        ASSERT_EQ(base.size(), 86u);
-        for (double q : base) ASSERT_GT(q, 0);
+        // Every product priced on decrement rates adds AIDS rates (the funeral members
+        // price on table values).
+        for (const char* code : {"WDLS", "DALF", "WBOL", "WDFB"})
+            for (const char* gender : {"M", "F"}) {
+                TDoubleArray base, low, lowIndex;
+                L::LookupADISDecrementRates(85, 35, 2026, 0, 37.5, code, gender, "STLV", TDoubleArray(86, 0), base,
+                                            low, lowIndex);
+                ASSERT_EQ(base.size(), 86u) << code << gender;
+                for (double q : base) ASSERT_GT(q, 0) << code << gender;
+            }
     }
+}
+
+// Rates shaped like an insured population's: a man of 40 who does not smoke has
+// 0.0015 to 0.0025 on the main benefit at every income index, women about 0.75 of men
+// and smokers about 1.8 times, and the AIDS and disability rates stay below the death
+// rates they add to.
+TEST(DecrementsSample, RatesAreShapedLikeAnInsuredPopulations) {
+    TTempDir temp;
+    TProductModelTestEnvironment pm(temp.File("pm"), TPMContent::SampleProductLine);
+    auto rate = [](const char* code, int anb, const char* gender, const char* smoker, double index) {
+        TDoubleArray base, low, lowIndex;
+        L::LookupDecrementRates(anb, 0, 0, index, code, gender, smoker, "STLV", base, low, lowIndex);
+        return base.empty() ? -1.0 : base[0];
+    };
+    for (std::uint8_t country : {0, 1}) {
+        pm.SetCountry(country);
+        TDBCache::ClearDBCache();
+        for (double index : {0.0, 37.5, 50.0, 100.0}) {
+            SCOPED_TRACE(std::to_string(country) + " index " + std::to_string(index));
+            const double man = rate("WDLS", 40, "M", "N", index);
+            EXPECT_TRUE(man >= 0.0015 && man <= 0.0025) << man;
+            EXPECT_NEAR(rate("WDLS", 40, "F", "N", index) / man, 0.75, 0.01);
+            EXPECT_NEAR(rate("WDLS", 40, "M", "S", index) / man, 1.8, 0.01);
+            EXPECT_LT(rate("DALF", 40, "M", "N", index), man);
+            EXPECT_LT(rate("WDLS", 40, "M", "N", 100), rate("WDLS", 40, "M", "N", 0));
+        }
+    }
+    // No AIDS rate of any year lies above the non-smoker's base rate of its product, age,
+    // gender and income index.
+    TQuery q(&pm.Connection());
+    q.Open("select count(*), sum(a.aiddecrte > b.basdecrte) from fpdaidstpf a, fpdprdrlpf p, fpdbasdtpf b "
+           "where a.aidseqnce = p.prdaiddsq and b.basseqnce = p.prdbasdsq and b.basagenxb = a.aidagenxb "
+           "and b.basgender = a.aidgender and b.bassmkind = 'N' and b.basincidx = a.aidincidx");
+    EXPECT_GT(q.Fields(0).AsInteger(), 0);
+    EXPECT_EQ(q.Fields(1).AsInteger(), 0);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "foundation/dbcache.h"
+#include "foundation/initialize.h"
 #include "productmodel/access/pmframe.h"
+#include "platform/sqlite.h"
 #include "productmodel/access/pmlookups.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "testsupport/testsupport.h"
@@ -160,6 +162,18 @@ TEST_F(FeesTest, PremiumFeeFactorsFollowTheirOwnSequenceAndScale) {
     EXPECT_DOUBLE_EQ(L::LookupTpfVar("WDLS", "STLV", 0), 0);
 }
 
+// The policy-fee rows of a product of the current country for underwriting option "P".
+int PolicyFeeRows(TProductModelTestEnvironment& pm, const char* code) {
+    TQuery q(&pm.Connection());
+    q.SetSQL("select count(*) from fpdfixbfpf a, fpdprdrlpf c where a.fblseqnce = c.prdfixfsq "
+             "and c.prdtabcde = :code and c.prdfunopt = 'STLV' and c.prdpkgcde = 0 and c.prdcntryo = :country "
+             "and a.fblunwopt = 'P'");
+    q.ParamByName("code").SetAsString(code);
+    q.ParamByName("country").SetAsString(CountryCodeText());
+    q.Open();
+    return static_cast<int>(q.Fields(0).AsInteger());
+}
+
 TEST(FeesSample, EverySampleProductFindsItsFees) {
     TTempDir temp;
     TProductModelTestEnvironment pm(temp.File("pm"), TPMContent::SampleProductLine);
@@ -167,7 +181,13 @@ TEST(FeesSample, EverySampleProductFindsItsFees) {
         pm.SetCountry(country);
         for (const char* code : {"WDLS", "DALF", "WBOL", "WDFB", "TDCH", "WDEF"}) {
             const std::string p = code;
-            EXPECT_GT(L::LookupPolicyFee(code, "STLV", "P", 0), 0) << p;
+            // The funeral members belong to the funeral benefit's policy, which charges
+            // the one fee: theirs is found, and 0.
+            EXPECT_EQ(PolicyFeeRows(pm, code), 1) << p;
+            if (p == "TDCH" || p == "WDEF")
+                EXPECT_DOUBLE_EQ(L::LookupPolicyFee(code, "STLV", "P", 0), 0) << p;
+            else
+                EXPECT_GT(L::LookupPolicyFee(code, "STLV", "P", 0), 0) << p;
             EXPECT_GT(L::LookupTpfFix(code, "STLV", 0), 1) << p;
             EXPECT_GT(L::LookupTpfVar(code, "STLV", 0), 0) << p;
             EXPECT_GT(L::LookupSffDC(code, "STLV", 0), 0) << p;
