@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base64.h"
 #include "platform/textfmt.h"
 
 namespace vx {
@@ -41,13 +42,76 @@ std::size_t ValueEnd(std::string_view s, std::size_t pos, bool toEndOfLine) {
     return e;
 }
 
-// Masks the values of named secret fields in place.
+struct TSecretSpan {
+    std::size_t b, e;
+};
+
+bool IsBase64Char(char c) { return IsAlnum(c) || c == '+' || c == '/' || c == '='; }
+
+// The end of one OAuth parameter list (name=value, name="value" or name=\"value\" as
+// JSON text escapes it, separated by commas) starting at p; p when there is none.
+std::size_t OAuthParametersEnd(std::string_view s, std::size_t p) {
+    std::size_t end = p;
+    for (;;) {
+        std::size_t q = end;
+        while (q < s.size() && IsSpace(s[q])) ++q;
+        if (q < s.size() && s[q] == ',' && end > p) ++q;
+        while (q < s.size() && IsSpace(s[q])) ++q;
+        const std::size_t name = q;
+        while (q < s.size() && (IsAlnum(s[q]) || s[q] == '_')) ++q;
+        if (q == name || q >= s.size() || s[q] != '=') return end;
+        ++q;
+        if (s.compare(q, 2, "\\\"") == 0) {
+            const std::size_t close = s.find("\\\"", q + 2);
+            if (close == std::string_view::npos) return s.size();
+            q = close + 2;
+        } else if (q < s.size() && s[q] == '"') {
+            const std::size_t close = s.find('"', q + 1);
+            if (close == std::string_view::npos) return s.size();
+            q = close + 1;
+        } else {
+            while (q < s.size() && s[q] != ',' && s[q] != '"' && s[q] != '\\' && !IsSpace(s[q]) && s[q] != '\r' &&
+                   s[q] != '\n')
+                ++q;
+        }
+        end = q;
+    }
+}
+
+// The credentials of "Basic <Base64 of user:password>" and "OAuth <parameters>"
+// wherever they stand (an echoed header inside a reply, say), not only after a name.
+void FindAuthSchemeValues(std::string_view s, const std::string& lower, std::vector<TSecretSpan>& spans) {
+    for (std::string_view scheme : {std::string_view("basic"), std::string_view("oauth")}) {
+        for (std::size_t at = lower.find(scheme); at != std::string::npos; at = lower.find(scheme, at + 1)) {
+            if (at > 0 && IsAlnum(lower[at - 1])) continue;
+            std::size_t p = at + scheme.size();
+            if (p >= s.size() || !IsSpace(s[p])) continue;
+            while (p < s.size() && IsSpace(s[p])) ++p;
+            std::size_t e = p;
+            if (scheme == "basic") {
+                while (e < s.size() && IsBase64Char(s[e])) ++e;
+                // Only a token that is the Base64 of "user:password": "Basic cover" stays.
+                std::string plain;
+                if (e - p < 8 || (e - p) % 4 != 0 || !DecodeBase64(s.substr(p, e - p), plain) ||
+                    plain.find(':') == std::string::npos)
+                    continue;
+            } else {
+                e = OAuthParametersEnd(s, p);
+                if (e == p)
+                    while (e < s.size() && (IsBase64Char(s[e]) || s[e] == '-' || s[e] == '_' || s[e] == '.')) ++e;
+                if (e - p < 8) continue;
+            }
+            spans.push_back({p, e});
+        }
+    }
+}
+
+// Masks the values of named secret fields and of authorisation schemes in place.
 void RedactNamedFields(std::string& s) {
     const std::string lower = LowerCase(s);
-    struct Span {
-        std::size_t b, e;
-    };
+    using Span = TSecretSpan;
     std::vector<Span> spans;
+    FindAuthSchemeValues(s, lower, spans);
     for (std::string_view name : kSecretNames) {
         for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
             if (at > 0 && IsAlnum(lower[at - 1])) continue;

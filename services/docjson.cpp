@@ -8,6 +8,8 @@
 #include <regex>
 
 #include "foundation/clock.h"
+#include "platform/textfmt.h"
+#include "services/servicelimits.h"
 
 namespace vx {
 
@@ -171,6 +173,10 @@ bool RecogniseDocDate(std::string_view text, TDateTime& value) {
 }
 
 TDocJson ParseDocJson(std::string_view text) {
+    // The walks over the tree recurse: a deeper text is refused before it is parsed.
+    const int maxDepth = ServiceLimits().MaxNesting;
+    if (!JsonNestingWithin(text, maxDepth))
+        throw EDocJsonError(Format("The JSON text is nested deeper than %d levels.", {maxDepth}));
     TDocJson tree;
     try {
         tree = TDocJson::parse(text.begin(), text.end());

@@ -34,8 +34,8 @@ TDocJson DocNumber(float value);
 // date-time or time as the tree recognises; value is then in the insurer's zone.
 bool RecogniseDocDate(std::string_view text, TDateTime& value);
 
-// Parses a JSON object, recognising dates. Text that is no JSON object raises
-// EDocJsonError with the parser's message.
+// Parses a JSON object, recognising dates. Text that is no JSON object, or that nests
+// deeper than the limit of servicelimits.h, raises EDocJsonError with the reason.
 TDocJson ParseDocJson(std::string_view text);
 class EDocJsonError : public std::runtime_error {
 public:

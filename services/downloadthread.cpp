@@ -10,6 +10,7 @@
 #include "foundation/mainthread.h"
 #include "platform/textfmt.h"
 #include "services/httptransport.h"
+#include "services/servicelimits.h"
 
 namespace vx {
 
@@ -85,13 +86,17 @@ void TDownloadThread::Execute() {
     if (OnTerminate) MainThreadDispatcher().Queue(OnTerminate);
 }
 
+std::string TDownloadThread::PartialFileName(const std::string& localFileName) { return localFileName + ".part"; }
+
 void TDownloadThread::Download() {
-    std::FILE* file = std::fopen(FLocalFileName.c_str(), "r+b");
-    if (!file) file = std::fopen(FLocalFileName.c_str(), "w+b");
+    // The transfer goes to the partial file; only a complete download takes the final name.
+    const std::string part = PartialFileName(FLocalFileName);
+    std::FILE* file = std::fopen(part.c_str(), "r+b");
+    if (!file) file = std::fopen(part.c_str(), "w+b");
     if (!file) {
         Status(TDownloadStatus::stError);
         Log(TDebugMessageType::msgError,
-            "Exception(TDownloadThread.TFileStream.Create) Cannot open file \"" + FLocalFileName + "\". " +
+            "Exception(TDownloadThread.TFileStream.Create) Cannot open file \"" + part + "\". " +
                 std::strerror(errno));
         return;
     }
@@ -104,16 +109,28 @@ void TDownloadThread::Download() {
     std::fclose(file);
 }
 
+// The partial file is whole: it takes the final name (flushed to disk first).
+void TDownloadThread::Complete(std::FILE* file) {
+    std::fflush(file);
+    if (::fsync(fileno(file)) != 0)
+        throw Exception(std::string("The downloaded file cannot be written: ") + std::strerror(errno));
+    if (std::rename(PartialFileName(FLocalFileName).c_str(), FLocalFileName.c_str()) != 0)
+        throw Exception("The downloaded file cannot be named \"" + FLocalFileName + "\": " + std::strerror(errno));
+}
+
 void TDownloadThread::HttpTransfer(std::FILE* file) {
     try {
         Log(TDebugMessageType::msgInfo, "Downloading using HTTP/HTTPS...");
         Status(TDownloadStatus::stConnecting);
+        const std::chrono::milliseconds wait = CappedTimeout(ServiceLimits().ReadTimeout);
         auto head = [&](const std::string& range) {
             THttpRequest r;
             r.Method = "HEAD";
             r.URL = FURL;
             r.Range = range;
             r.MaxRedirects = 20;
+            r.ConnectTimeout = wait;
+            r.ReadTimeout = wait;
             r.Cancel = &terminated_;
             const THttpResponse resp = HttpExecute(r);
             if (resp.Status == 401) {
@@ -122,11 +139,14 @@ void TDownloadThread::HttpTransfer(std::FILE* file) {
             }
             return resp;
         };
+        // -1 when the server does not say: then the body decides.
         iRemoteFileSize = head("").ContentLength();
+        const bool sizeKnown = iRemoteFileSize > 0;
         Status(TDownloadStatus::stConnected);
 
         bool ranges = false;
-        if (FShouldResume) {
+        // Resuming needs the whole size: a partial file of an unknown size cannot be finished.
+        if (FShouldResume && sizeKnown) {
             const THttpResponse probe = head("0-1");
             const std::string accept = probe.Header("Accept-Ranges");
             ranges = probe.Status == 206 || (!accept.empty() && !SameText(accept, "none"));
@@ -141,19 +161,29 @@ void TDownloadThread::HttpTransfer(std::FILE* file) {
         } else {
             Empty(file);
         }
-        if (iRemoteFileSize > 0 && SizeOf(file) > iRemoteFileSize) {
+        // Without a partial file, a complete file of the final name counts as the local file.
+        std::int64_t finalSize = -1;
+        if (FShouldResume && SizeOf(file) == 0) {
+            struct stat st {};
+            if (::stat(FLocalFileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) finalSize = st.st_size;
+        }
+        if (sizeKnown && (SizeOf(file) > iRemoteFileSize || finalSize > iRemoteFileSize)) {
             Log(TDebugMessageType::msgWarning, "Local file size is greater that remote file size. Restarting download.");
             Empty(file);
             FLastDownloaded = 0;
+            finalSize = -1;
         }
         const std::int64_t local = SizeOf(file);
-        if (local < iRemoteFileSize) {
+        const std::int64_t already = finalSize == iRemoteFileSize ? finalSize : local;
+        if (!sizeKnown || already < iRemoteFileSize) {
             Log(TDebugMessageType::msgInfo, "Starting to download...");
             Status(TDownloadStatus::stDownloading);
             const auto started = std::chrono::steady_clock::now();
             THttpRequest get;
             get.URL = FURL;
             get.MaxRedirects = 20;
+            get.ConnectTimeout = wait;
+            get.ReadTimeout = wait;
             get.Cancel = &terminated_;
             if (local > 0 && ranges) get.Range = std::to_string(local) + "-";
             std::fseek(file, 0, SEEK_END);
@@ -181,20 +211,28 @@ void TDownloadThread::HttpTransfer(std::FILE* file) {
                 }
                 return true;
             };
+            // A broken connection or a stalled server raises here; the partial file stays for a resume.
             const THttpResponse resp = HttpExecute(get);
             if (resp.Status != 200 && resp.Status != 206) {
                 // An error page is no part of the file.
                 CutTo(file, local);
                 throw EHttpError(Format("%d %s", {static_cast<long long>(resp.Status), resp.Reason}));
             }
-            const bool complete = SizeOf(file) >= iRemoteFileSize;
-            std::fflush(file);
-            Status(complete ? TDownloadStatus::stDownloaded : TDownloadStatus::stIncomplete);
+            const std::int64_t size = SizeOf(file);
+            // Stopped by the owner before the end, or short of the announced size: not done.
+            const bool reachedSize = iRemoteFileSize > 0 ? size >= iRemoteFileSize : !resp.Stopped;
+            if (size == 0) throw EHttpError("The server sent an empty file.");
+            if (reachedSize) Complete(file);
+            Status(reachedSize ? TDownloadStatus::stDownloaded : TDownloadStatus::stIncomplete);
             Log(TDebugMessageType::msgInfo, "Finished downloading...");
         } else {
             Log(TDebugMessageType::msgInfo,
                 Format("Local file size same as remote file size. Nothing to download. Size=%d",
-                       {static_cast<long long>(local)}));
+                       {static_cast<long long>(already)}));
+            if (local == iRemoteFileSize)
+                Complete(file);
+            else
+                std::remove(PartialFileName(FLocalFileName).c_str());  // the final file is the whole one
             Status(TDownloadStatus::stDownloaded);
         }
     } catch (const std::exception& e) {

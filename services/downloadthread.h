@@ -2,7 +2,13 @@
 // Downloads one address into one local file on a thread of its own, continues an
 // interrupted download where the server serves byte ranges, and hands status, log
 // lines and progress to its owner on the main thread (the thread waits for each).
-// The content is not looked at: an error page is written like any other body.
+// The content is not looked at, but an error status never becomes the file.
+//
+// The body goes to "<local file>.part"; only a whole download (the announced size
+// reached, or, without one, a transfer the server ended cleanly; never an empty one)
+// is renamed to the local file and reported stDownloaded. A broken connection or a
+// server that stops sending (the read time-out of servicelimits.h) leaves the partial
+// file, which ResumeDownload continues when the server gives the size and ranges.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -47,6 +53,8 @@ public:
     std::int64_t LastDownloaded() const { return FLastDownloaded; }
 
     static std::string DownloadStatusToString(TDownloadStatus DS);
+    // Where the body of a download into that file is kept until it is whole.
+    static std::string PartialFileName(const std::string& localFileName);
 
     TDownloadType DownloadType = TDownloadType::dwnHTTP;
     std::atomic<bool> CanResume{false};
@@ -62,6 +70,7 @@ private:
     void Execute();
     void Download();
     void HttpTransfer(std::FILE* file);
+    void Complete(std::FILE* file);
     void Log(TDebugMessageType type, const std::string& msg);
     void Status(TDownloadStatus status);
 

@@ -7,7 +7,10 @@ namespace vx {
 
 class TEAPPLogin {
 public:
-    // True when the service accepted the adviser. ErrMsg holds the reason otherwise.
+    // True when the service accepted the adviser. ErrMsg holds the reason otherwise; a
+    // reply that is not empty, a JSON object or a JSON array (or whose error members
+    // are not plain values) is the service's problem. The password and the Base64 of
+    // "user:password" become log secrets first.
     static bool EAPPLogin(const std::string& brokerCode, const std::string& brokerageCode,
                           const std::string& userName, const std::string& password, std::string& errMsg);
 

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/textfmt.h"
+#include "services/servicelimits.h"
 
 namespace vx {
 
@@ -68,6 +69,8 @@ struct TCallState {
     curl_off_t Down = -1, Up = -1;
     std::chrono::milliseconds ReadTimeout{0};
     bool TimedOut = false;
+    std::int64_t MaxBody = 0;  // 0: no limit
+    bool TooLarge = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -78,6 +81,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
             return 0;
         }
     } else if (!st->Discard) {
+        if (st->MaxBody > 0 && static_cast<std::int64_t>(st->Response->Body.size() + size * count) > st->MaxBody) {
+            st->TooLarge = true;
+            return 0;
+        }
         st->Response->Body.append(data, size * count);
     }
     return size * count;
@@ -99,6 +106,16 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         }
     } else if (!line.empty()) {
         st->Response->Headers.push_back(line);
+        // A body announced larger than the limit is refused before it comes.
+        const long status = st->Response->Status;
+        if (st->MaxBody > 0 && !st->Request->BodySink && !st->Discard && (status < 300 || status >= 400) &&
+            !SameText(st->Request->Method, "HEAD") && LowerCase(line).rfind("content-length:", 0) == 0) {
+            std::int64_t announced = 0;
+            if (TryStrToInt64(Trim(line.substr(15)), announced) && announced > st->MaxBody) {
+                st->TooLarge = true;
+                return 0;
+            }
+        }
     }
     return size * count;
 }
@@ -199,6 +216,7 @@ THttpResponse HttpExecute(const THttpRequest& request) {
     st.Request = &request;
     st.Discard = request.DiscardBody;
     st.ReadTimeout = request.ReadTimeout;
+    st.MaxBody = request.MaxBodyBytes < 0 ? ServiceLimits().MaxReplyBytes : request.MaxBodyBytes;
     char errbuf[CURL_ERROR_SIZE] = {0};
 
     const bool loopback = IsLoopbackURL(request.URL);
@@ -258,6 +276,9 @@ THttpResponse HttpExecute(const THttpRequest& request) {
 
     st.LastActivity = std::chrono::steady_clock::now();
     const CURLcode rc = curl_easy_perform(h);
+    if (st.TooLarge)
+        throw EHttpError(Format("The server's reply is larger than the %d bytes a call accepts.",
+                                {static_cast<long long>(st.MaxBody)}));
     if (rc != CURLE_OK && st.Stopped) {
         response.Stopped = true;
     } else if (rc != CURLE_OK) {

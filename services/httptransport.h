@@ -39,6 +39,9 @@ struct THttpRequest {
     std::chrono::milliseconds ConnectTimeout{0};
     std::chrono::milliseconds ReadTimeout{0};
     bool DiscardBody = false;
+    // The largest body kept in the response; a larger one ends the call with EHttpError.
+    // -1: the reply-size setting (ServiceLimits()); 0: no limit. A BodySink has none.
+    std::int64_t MaxBodyBytes = -1;
     // "a-b": only those bytes of the body are asked for.
     std::string Range;
     // When set, the body goes here instead of the response; false stops the transfer.

@@ -8,6 +8,7 @@
 #include "platform/textfmt.h"
 #include "services/headerkey.h"
 #include "services/httptransport.h"
+#include "services/servicelimits.h"
 
 namespace vx {
 
@@ -35,15 +36,51 @@ std::string ChildText(pugi::xml_node parent, const std::string& local) {
     return Child(parent, local).child_value();
 }
 
-// Text of the first descendant element with that local name.
+// Text of the first descendant element with that local name, in document order. The
+// walk keeps no stack of its own (a reply may nest deeply) and looks no deeper than
+// the nesting limit.
 std::string DescendantText(pugi::xml_node parent, const std::string& local) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        if (LocalName(c.name()) == local) return c.child_value();
-        const std::string inner = DescendantText(c, local);
-        if (!inner.empty()) return inner;
+    const int maxDepth = ServiceLimits().MaxNesting;
+    int depth = 0;
+    pugi::xml_node n = parent.first_child();
+    if (n) depth = 1;
+    while (n && depth > 0) {
+        if (n.type() == pugi::node_element) {
+            if (LocalName(n.name()) == local) return n.child_value();
+            if (n.first_child() && depth < maxDepth) {
+                n = n.first_child();
+                ++depth;
+                continue;
+            }
+        }
+        while (depth > 0 && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (depth > 0) n = n.next_sibling();
     }
     return {};
+}
+
+// Whether no element of the document lies deeper than maxDepth (walked without a stack).
+bool XmlNestingWithin(const pugi::xml_document& doc, int maxDepth) {
+    int depth = 0;
+    pugi::xml_node n = doc.first_child();
+    if (n) depth = 1;
+    while (n && depth > 0) {
+        if (depth > maxDepth) return false;
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (depth > 0 && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (depth > 0) n = n.next_sibling();
+    }
+    return true;
 }
 
 std::string ToXml(const pugi::xml_node& node) {
@@ -185,8 +222,8 @@ std::string THTTPRIO::Endpoint() {
     // The address of the chosen service and port in the description.
     THttpRequest req;
     req.URL = WSDLLocation;
-    req.ConnectTimeout = CappedTimeout(ConnectTimeout.count() > 0 ? ConnectTimeout : std::chrono::milliseconds(60000));
-    req.ReadTimeout = CappedTimeout(std::chrono::milliseconds(60000));
+    req.ConnectTimeout = CappedTimeout(ConnectTimeout.count() > 0 ? ConnectTimeout : ServiceLimits().ReadTimeout);
+    req.ReadTimeout = CappedTimeout(ServiceLimits().ReadTimeout);
     const THttpResponse resp = HttpExecute(req);
     pugi::xml_document doc;
     if (resp.Status != 200 || !doc.load_string(resp.Body.c_str()))
@@ -224,14 +261,18 @@ std::string THTTPRIO::Post(const std::string& operation, const std::string& body
     req.URL = Endpoint();
     req.Body = text.str();
     req.SendBody = true;
-    req.ConnectTimeout = CappedTimeout(ConnectTimeout);
-    req.ReadTimeout = CappedTimeout(ReceiveTimeout);
+    const std::chrono::milliseconds wait = ServiceLimits().ReadTimeout;
+    req.ConnectTimeout = CappedTimeout(ConnectTimeout.count() > 0 ? ConnectTimeout : wait);
+    req.ReadTimeout = CappedTimeout(ReceiveTimeout.count() > 0 ? ReceiveTimeout : wait);
+    // A redirect would carry the header key and the body to wherever it points.
+    req.FollowRedirects = false;
     req.Headers = {"Content-Type: text/xml; charset=utf-8", "SOAPAction: \"" + NewBusinessSOAPAction(operation) + "\""};
     if (OnBeforePost) OnBeforePost(req.Headers);
     const THttpResponse resp = HttpExecute(req);
 
     pugi::xml_document reply;
-    const bool parsed = !resp.Body.empty() && reply.load_string(resp.Body.c_str());
+    const bool parsed = !resp.Body.empty() && reply.load_string(resp.Body.c_str()) &&
+                        XmlNestingWithin(reply, ServiceLimits().MaxNesting);
     pugi::xml_node replyBody = parsed ? Child(reply.document_element(), "Body") : pugi::xml_node();
     if (parsed && LocalName(reply.document_element().name()) == "Envelope") {
         const pugi::xml_node fault = Child(replyBody, "Fault");

@@ -111,12 +111,13 @@ public:
 };
 
 // The SOAP client object of one call: address, time-out and the hook that adds
-// headers before every post.
+// headers before every post. Posts never follow a redirect.
 class THTTPRIO {
 public:
     std::string URL;                   // endpoint
     std::string WSDLLocation;          // when bound through the service description
     std::string Service, Port;         // chosen in the description
+    // 0: the read time-out of servicelimits.h.
     std::chrono::milliseconds ConnectTimeout{0};
     std::chrono::milliseconds ReceiveTimeout{0};
     std::function<void(std::vector<std::string>& headers)> OnBeforePost;

@@ -8,6 +8,7 @@
 #include "services/httptransport.h"
 #include "services/redact.h"
 #include "services/restlib.h"
+#include "services/servicelimits.h"
 
 namespace vx {
 
@@ -15,22 +16,42 @@ namespace {
 
 bool BeginsWithPDF(std::string_view bytes) { return bytes.substr(0, 4) == "%PDF"; }
 
-// GETs the address into memory. Returns the body; throws EHttpError without an answer.
+bool BeginsWithPDF(const TBytes& bytes) {
+    return BeginsWithPDF(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// GETs the address into memory, straight into the bytes handed back and no larger
+// than the reply limit. Returns the body; throws EHttpError without an answer or when
+// the body is too large.
 TBytes Fetch(const std::string& url, const std::string& userName, const std::string& password,
              std::string& errMsg) {
+    const TServiceLimits limits = ServiceLimits();
     THttpRequest req;
     req.URL = url;
-    req.ConnectTimeout = CappedTimeout(TRESTGet::kTimeout);
-    req.ReadTimeout = CappedTimeout(TRESTGet::kTimeout);
+    req.ConnectTimeout = CappedTimeout(limits.ReadTimeout);
+    req.ReadTimeout = CappedTimeout(limits.ReadTimeout);
     if (!userName.empty())
         req.Headers.push_back("Authorization: Basic " + TPDFDownload::EncodeBase64UTF8(userName + ":" + password));
+    TBytes bytes;
+    bool tooLarge = false;
+    req.BodySink = [&](std::string_view chunk) {
+        if (limits.MaxReplyBytes > 0 && static_cast<std::int64_t>(bytes.size() + chunk.size()) > limits.MaxReplyBytes) {
+            tooLarge = true;
+            return false;
+        }
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        return true;
+    };
     const THttpResponse resp = HttpExecute(req);
+    if (tooLarge)
+        throw EHttpError(Format("The server's reply is larger than the %d bytes a call accepts.",
+                                {static_cast<long long>(limits.MaxReplyBytes)}));
     const bool success = resp.Status == 200 || resp.Status == 206;
-    if (!success && BeginsWithPDF(resp.Body)) {
+    if (!success && BeginsWithPDF(bytes)) {
         errMsg = Trim(std::to_string(resp.Status) + " " + resp.Reason);
         return {};
     }
-    return TBytes(resp.Body.begin(), resp.Body.end());
+    return bytes;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "foundation/logger.h"
 #include "platform/textfmt.h"
 #include "services/restlib.h"
+#include "services/servicelimits.h"
 
 namespace vx {
 
@@ -46,7 +47,7 @@ bool IsPersonalDataName(std::string_view name) {
 }
 
 std::string RedactJSONForLog(std::string_view text) {
-    ordered_json doc = ordered_json::parse(text, nullptr, false);
+    ordered_json doc = ParseReplyJson(text);
     if (doc.is_discarded()) return RedactSecrets(text);
     Mask(doc);
     return Trim(doc.dump(4, ' ', false, ordered_json::error_handler_t::replace));

@@ -8,6 +8,7 @@
 #include "foundation/serviceaddresses.h"
 #include "platform/textfmt.h"
 #include "services/httptransport.h"
+#include "services/servicelimits.h"
 
 namespace vx {
 
@@ -20,7 +21,7 @@ using ordered_json = nlohmann::ordered_json;
 // becomes ITEMS0NAME, [0].status becomes 0STATUS).
 class TFlattener : public nlohmann::json_sax<ordered_json> {
 public:
-    explicit TFlattener(TStringList& out) : out_(out) {}
+    TFlattener(TStringList& out, int maxDepth) : out_(out), maxDepth_(maxDepth) {}
 
     bool null() override {
         Done();
@@ -36,6 +37,7 @@ public:
         return true;
     }
     bool start_object(std::size_t) override {
+        if (static_cast<int>(frames_.size()) >= maxDepth_) return false;
         frames_.push_back({false, 0, {}});
         return true;
     }
@@ -49,6 +51,7 @@ public:
         return true;
     }
     bool start_array(std::size_t) override {
+        if (static_cast<int>(frames_.size()) >= maxDepth_) return false;
         frames_.push_back({true, 0, {}});
         return true;
     }
@@ -89,6 +92,7 @@ private:
     }
 
     TStringList& out_;
+    int maxDepth_;
     std::vector<TFrame> frames_;
 };
 
@@ -124,7 +128,7 @@ std::string WithQuery(const std::string& url, const std::string& query) {
 
 void TRESTGet::FlattenJSONResponse(std::string_view json, TStringList* output) {
     if (json.empty() || !output) return;
-    TFlattener sax(*output);
+    TFlattener sax(*output, ServiceLimits().MaxNesting);
     bool ok = false;
     try {
         ok = ordered_json::sax_parse(json, &sax);
@@ -136,7 +140,7 @@ void TRESTGet::FlattenJSONResponse(std::string_view json, TStringList* output) {
 
 std::string TRESTGet::ReformatJSON(std::string_view text) {
     if (Trim(text).empty()) return {};
-    const ordered_json doc = ordered_json::parse(text, nullptr, false);
+    const ordered_json doc = ParseReplyJson(text);
     if (doc.is_discarded()) return {};
     return Trim(doc.dump(4, ' ', false, ordered_json::error_handler_t::replace));
 }
@@ -153,8 +157,8 @@ bool TRESTGet::ExecuteRESTRequest(TMethod method, const std::string& baseURL, co
         req.Method = method == TMethod::Get ? "GET" : method == TMethod::Post ? "POST" : "PUT";
         req.URL = baseURL;
         req.FollowRedirects = true;
-        req.ConnectTimeout = CappedTimeout(kTimeout);
-        req.ReadTimeout = CappedTimeout(kTimeout);
+        req.ConnectTimeout = CappedTimeout(ServiceLimits().ReadTimeout);
+        req.ReadTimeout = CappedTimeout(ServiceLimits().ReadTimeout);
         req.Headers.push_back("Accept: application/json, text/plain; q=0.9, text/html;q=0.8,");
         req.Headers.push_back("Accept-Charset: UTF-8, *;q=0.8");
         if (!token.empty()) {

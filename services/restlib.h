@@ -36,14 +36,16 @@ public:
                                    const std::string& token, const TStringList* parameters);
 
     // One line PATH=value per scalar of the JSON text, in document order (see the .cpp).
-    // Malformed JSON leaves output empty. Nothing happens for empty text or a null list.
+    // Malformed JSON, or JSON nested deeper than the limit of servicelimits.h, leaves
+    // output empty. Nothing happens for empty text or a null list.
     static void FlattenJSONResponse(std::string_view json, TStringList* output);
 
     // The JSON text indented by four blanks per level, trimmed; empty when the text is
-    // empty or not JSON.
+    // empty, not JSON or nested deeper than the limit.
     static std::string ReformatJSON(std::string_view text);
 
-    static constexpr std::chrono::milliseconds kTimeout{60000};
+    // Status text of a call whose reply is not of the shape the client reads.
+    static constexpr const char* kUnreadableReply = "The service's reply could not be read.";
     static constexpr std::string_view kNotFoundPrefix = "The search did not return any results. ";
 };
 

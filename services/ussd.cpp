@@ -10,6 +10,7 @@
 #include "platform/textfmt.h"
 #include "services/redact.h"
 #include "services/restlib.h"
+#include "services/servicelimits.h"
 
 namespace vx {
 
@@ -37,6 +38,20 @@ void LogCall(std::string_view operation, const std::string& url, const std::stri
 std::string V(const TStringList& list, std::string_view name) { return list.Values(name); }
 
 std::string Indexed(int i, std::string_view key) { return std::to_string(i) + std::string(key); }
+
+// A search reply is a JSON array of records whose status and unique id are plain
+// values; anything else would read as "no ETA".
+bool EtaSearchReplyReadable(const std::string& content) {
+    const nlohmann::ordered_json doc = ParseReplyJson(content);
+    if (!doc.is_array()) return false;
+    for (const auto& record : doc) {
+        if (!record.is_object()) return false;
+        for (auto it = record.begin(); it != record.end(); ++it)
+            if ((SameText(it.key(), "status") || SameText(it.key(), "etaUniqueId")) && it.value().is_structured())
+                return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -126,6 +141,10 @@ bool TETAFarolux::ETAExists(const std::string& id, const std::string& userName, 
     TStringList output;
     const bool ok = TRESTGet::GetRESTData(url, statusText, rawJSON, content, &output, userName, password);
     LogCall("TETAFarolux.ETAExists: ", url, statusText, rawJSON);
+    if (ok && !EtaSearchReplyReadable(content)) {
+        errMsg = TRESTGet::kUnreadableReply;
+        return false;
+    }
     if (ok) {
         complianceData = BuildETAComplianceText(output);
         for (int i = 0; i < output.Count(); ++i) {

@@ -14,7 +14,8 @@ public:
     static bool ETACreate(const std::string& id, const std::string& name, const std::string& surname,
                           const std::string& cellNumber, const std::string& email, const std::string& userName,
                           const std::string& password, std::string& errMsg);
-    // The last record with a status wins: its upper-cased status and unique id.
+    // The last record with a status wins: its upper-cased status and unique id. A
+    // reply that is not a JSON array of records fails with TRESTGet::kUnreadableReply.
     static bool ETAExists(const std::string& id, const std::string& userName, const std::string& password,
                           std::string& etaStatus, std::string& uuid, std::string& complianceData,
                           std::string& errMsg);

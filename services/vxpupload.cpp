@@ -21,6 +21,7 @@
 #include "services/httptransport.h"
 #include "services/newbusinesspolicy.h"
 #include "services/restlib.h"
+#include "services/servicelimits.h"
 
 namespace vx {
 
@@ -146,8 +147,11 @@ std::string EncodeBase64Lines76(std::string_view bytes) {
     return out;
 }
 
-bool GunzipBytes(const std::string& in, std::string& out, std::string& error) {
+bool GunzipBytes(const std::string& in, std::string& out, std::string& error, std::int64_t maxOut,
+                 bool* overLimit) {
     out.clear();
+    if (overLimit) *overLimit = false;
+    if (maxOut < 0) maxOut = ServiceLimits().MaxUnpackedReportBytes;
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
         error = "inflate could not start";
@@ -163,6 +167,13 @@ bool GunzipBytes(const std::string& in, std::string& out, std::string& error) {
         rc = inflate(&z, Z_NO_FLUSH);
         if (rc == Z_OK || rc == Z_STREAM_END) out.append(buf, sizeof buf - z.avail_out);
         if (rc == Z_BUF_ERROR && z.avail_in == 0) break;
+        if (maxOut > 0 && static_cast<std::int64_t>(out.size()) > maxOut) {
+            inflateEnd(&z);
+            out.clear();
+            if (overLimit) *overLimit = true;
+            error = Format("the unpacked report is larger than %d bytes", {static_cast<long long>(maxOut)});
+            return false;
+        }
     }
     inflateEnd(&z);
     if (rc != Z_STREAM_END) {
@@ -190,8 +201,8 @@ bool TVXPUploader::UploadVXPServerAvailable(const std::string& url) {
         THttpRequest req;
         req.URL = url;
         req.DiscardBody = true;
-        req.ConnectTimeout = CappedTimeout(TRESTGet::kTimeout);
-        req.ReadTimeout = CappedTimeout(TRESTGet::kTimeout);
+        req.ConnectTimeout = CappedTimeout(ServiceLimits().ReadTimeout);
+        req.ReadTimeout = CappedTimeout(ServiceLimits().ReadTimeout);
         HttpExecute(req);
         return true;
     } catch (...) {
@@ -292,12 +303,17 @@ bool TVXPUploader::UploadVXPFileUsingSOAP(const std::string& fileName, std::stri
                     WriteDebug("(TWebmethodVextaUpload.PDFReport.Soap.EncdDecd.DecodeStream) Invalid Base64 text");
                 } else {
                     std::string pdf, error;
-                    if (!GunzipBytes(decoded, pdf, error)) {
+                    bool overLimit = false;
+                    if (!GunzipBytes(decoded, pdf, error, -1, &overLimit)) {
                         WriteDebug("(TWebmethodVextaUpload.Z.Extract) " + error);
-                        pdf = decoded;
+                        pdf = overLimit ? std::string() : decoded;
                     }
-                    pdfReport = std::make_unique<std::stringstream>(pdf, std::ios::in | std::ios::out | std::ios::binary);
-                    pdfReport->seekg(0);
+                    // A report over the limit is no report.
+                    if (!overLimit) {
+                        pdfReport =
+                            std::make_unique<std::stringstream>(pdf, std::ios::in | std::ios::out | std::ios::binary);
+                        pdfReport->seekg(0);
+                    }
                 }
             } else {
                 WriteDebug("Received PDF report size = 0!");

@@ -50,7 +50,10 @@ public:
 std::string ZipSingleEntry(const std::string& entryName, const std::string& bytes);
 // Base64 with CRLF after every 76 characters, also after a full last line.
 std::string EncodeBase64Lines76(std::string_view bytes);
-// gzip unpacking; false when the bytes are no gzip stream (error then says why).
-bool GunzipBytes(const std::string& in, std::string& out, std::string& error);
+// gzip unpacking; false when the bytes are no gzip stream or unpack to more than
+// maxOut bytes (error then says why, overLimit tells the second). maxOut -1: the
+// report limit of servicelimits.h; 0: no limit.
+bool GunzipBytes(const std::string& in, std::string& out, std::string& error, std::int64_t maxOut = -1,
+                 bool* overLimit = nullptr);
 
 }  // namespace vx

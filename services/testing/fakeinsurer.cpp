@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <stdexcept>
@@ -71,6 +72,38 @@ TFakeReply TextReply(int status, std::string body, std::string contentType) {
     return r;
 }
 
+void TFakeInsurer::SendMisbehaving(httplib::Response& res, const TFakeReply& reply) {
+    std::shared_ptr<TStopSignal> stop;
+    {
+        std::lock_guard<std::mutex> g(mutex_);
+        stop = stop_;
+    }
+    auto body = std::make_shared<const std::string>(reply.Body);
+    const std::size_t cut = std::min(reply.CutAt, body->size());
+    auto stalled = std::make_shared<bool>(false);
+    const bool close = reply.Close, chunked = reply.Chunked;
+    const std::chrono::milliseconds stall = reply.Stall;
+    auto send = [=](std::size_t offset, httplib::DataSink& sink) {
+        if (offset < cut) return sink.write(body->data() + offset, cut - offset);
+        if (close) return false;  // the connection is dropped
+        if (stall.count() > 0 && !*stalled) {
+            *stalled = true;
+            std::unique_lock<std::mutex> lk(stop->m);
+            stop->cv.wait_for(lk, stall, [&] { return stop->stopped; });
+        }
+        if (offset < body->size()) return sink.write(body->data() + offset, body->size() - offset);
+        if (chunked) sink.done();
+        return true;
+    };
+    if (chunked)
+        res.set_chunked_content_provider(reply.ContentType, send);
+    else
+        res.set_content_provider(body->size(), reply.ContentType,
+                                 [send](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     return send(offset, sink);
+                                 });
+}
+
 TFakeInsurer::TFakeInsurer() { Start(0); }
 
 TFakeInsurer::~TFakeInsurer() { Stop(); }
@@ -104,7 +137,11 @@ void TFakeInsurer::Start(int port) {
         }
         res.status = reply.Status;
         for (const auto& [n, v] : reply.Headers) res.set_header(n, v);
-        if (!reply.Body.empty() || !reply.ContentType.empty()) res.set_content(reply.Body, reply.ContentType);
+        if (reply.Chunked || reply.Close || reply.Stall.count() > 0 || reply.CutAt != std::string::npos) {
+            SendMisbehaving(res, reply);
+        } else if (!reply.Body.empty() || !reply.ContentType.empty()) {
+            res.set_content(reply.Body, reply.ContentType);
+        }
     };
     server->http.Get(".*", handler);
     server->http.Post(".*", handler);

@@ -17,6 +17,10 @@
 
 #include "foundation/serviceaddresses.h"
 
+namespace httplib {
+struct Response;
+}
+
 namespace vx::testing {
 
 struct TStopSignal;
@@ -43,6 +47,15 @@ struct TFakeReply {
     std::string ContentType = "application/json";
     std::vector<std::pair<std::string, std::string>> Headers;
     std::chrono::milliseconds Delay{0};  // waited before answering
+    // A server that misbehaves while sending: the first CutAt bytes of the body go out
+    // (npos: the whole body), then the server stalls for Stall before the rest, or
+    // closes the connection when Close is set. The announced length stays the whole
+    // body's, so a close cuts the body short.
+    std::size_t CutAt = std::string::npos;
+    std::chrono::milliseconds Stall{0};
+    bool Close = false;
+    // Sent in chunks without a Content-Length (a HEAD then announces no length either).
+    bool Chunked = false;
 };
 
 using TFakeHandler = std::function<TFakeReply(const TRecordedRequest&)>;
@@ -88,6 +101,7 @@ private:
     void Start(int port);
     void Stop();
     TFakeReply Dispatch(TRecordedRequest& request);
+    void SendMisbehaving(httplib::Response& res, const TFakeReply& reply);
 
     int port_ = 0;
     std::unique_ptr<TServer> server_;

@@ -98,10 +98,13 @@ using S = TDownloadStatus;
 TEST_F(Downloads, ARangedDownloadResumesAfterAnAbort) {
     Run(false, true);
     EXPECT_EQ(statuses_, (std::vector<S>{S::stConnecting, S::stConnected, S::stDownloading, S::stIncomplete}));
-    const std::size_t partial = FileText(target_).size();
+    // The partial body waits beside the file, never under its name.
+    const std::string part = TDownloadThread::PartialFileName(target_);
+    EXPECT_FALSE(std::filesystem::exists(target_));
+    const std::size_t partial = FileText(part).size();
     ASSERT_GT(partial, 0u);
     ASSERT_LT(partial, content_.size());
-    EXPECT_EQ(FileText(target_), content_.substr(0, partial));
+    EXPECT_EQ(FileText(part), content_.substr(0, partial));
 
     fake_.ClearRequests();
     firstRead_ = -1;
@@ -109,6 +112,7 @@ TEST_F(Downloads, ARangedDownloadResumesAfterAnAbort) {
     EXPECT_EQ(statuses_, (std::vector<S>{S::stConnecting, S::stConnected, S::stDownloading, S::stDownloaded}));
     EXPECT_TRUE(Logged("HTTP: Resume supported"));
     EXPECT_EQ(FileText(target_), content_);
+    EXPECT_FALSE(std::filesystem::exists(part));
     const auto gets = Gets();
     ASSERT_EQ(gets.size(), 1u);
     EXPECT_EQ(gets[0].Header("Range"), "bytes=" + std::to_string(partial) + "-");

@@ -17,6 +17,7 @@
 #include "platform/datetime.h"
 #include "platform/formatsettings.h"
 #include "services/httptransport.h"
+#include "services/servicelimits.h"
 #include "services/sessioncredentials.h"
 #include "services/testing/fakeinsurer.h"
 #include "testsupport/testsupport.h"
@@ -41,10 +42,12 @@ protected:
         SetLogEncryption(false);
         fake_.UseAsServices();
         SetServiceTimeoutCap(std::chrono::milliseconds(0));
+        SetServiceLimits(TServiceLimits{});
         ClearSessionCredentials();
     }
     void TearDown() override {
         SetServiceTimeoutCap(std::chrono::milliseconds(0));
+        SetServiceLimits(TServiceLimits{});
         SetLoggingEnabled(false);
         SetLogEncryption(true);
         SetClock(nullptr);
