@@ -2,6 +2,7 @@
 
 #include <lzma.h>
 #include <openssl/evp.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,16 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 13;
 constexpr std::size_t kChunk = 1 << 16;
+constexpr std::uint32_t kPackPreset = 6;
+
+// Free bytes for an unprivileged writer in the folder of a file; none known: the maximum.
+std::uint64_t PackedFreeSpaceFor(const std::string& fileName) {
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) != 0) return UINT64_MAX;
+    return static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+}
 
 std::string ReadWhole(const std::string& fileName) {
     std::string bytes;
@@ -38,7 +49,7 @@ void PackLZMAAloneFile(const std::string& source, const std::string& target) {
     const std::string plain = ReadWhole(source);
 
     lzma_options_lzma options{};
-    if (lzma_lzma_preset(&options, 6)) throw Exception("LZMA encoder options not available");
+    if (lzma_lzma_preset(&options, kPackPreset)) throw Exception("LZMA encoder options not available");
     // Without the end marker: the size in the header says where the stream ends.
     options.ext_flags = 0;
     lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
@@ -66,16 +77,35 @@ void PackLZMAAloneFile(const std::string& source, const std::string& target) {
     WriteWhole(target, packed);
 }
 
+std::uint64_t LZMAUnpackMemoryLimit() {
+    lzma_options_lzma options{};
+    if (lzma_lzma_preset(&options, kPackPreset)) return 0;
+    options.dict_size *= 4;
+    lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    const std::uint64_t need = lzma_raw_decoder_memusage(filters);
+    return need == UINT64_MAX ? 0 : need;
+}
+
 void UnpackLZMAAloneFile(const std::string& source, const std::string& target, const TUnpackProgress& progress) {
     const std::string packed = ReadWhole(source);
     if (packed.size() < kHeaderSize) throw Exception("Error in data stream");
     std::uint64_t size = 0;
     for (int i = 7; i >= 0; --i) size = (size << 8) | static_cast<std::uint8_t>(packed[5 + i]);
-    // A size "unknown" (all ones) is not the form we ship.
-    if (size == UINT64_MAX) throw Exception("Error in data stream");
+    // A size "unknown" (all ones) is not the form we ship, nor one the folder has no room for.
+    if (size == UINT64_MAX || size > PackedFreeSpaceFor(target)) throw Exception("Error in data stream");
 
+    // A dictionary that needs more memory than the limit is refused on the header's word,
+    // before the decoder takes any (it would refuse too, but only once decoding began).
+    const std::uint64_t memoryLimit = LZMAUnpackMemoryLimit();
+    std::uint32_t dict = 0;
+    for (int i = 3; i >= 0; --i) dict = (dict << 8) | static_cast<std::uint8_t>(packed[1 + i]);
+    lzma_options_lzma headerOptions{};
+    if (memoryLimit == 0 || lzma_lzma_preset(&headerOptions, kPackPreset)) throw Exception("Error in data stream");
+    headerOptions.dict_size = std::max<std::uint32_t>(dict, LZMA_DICT_SIZE_MIN);
+    const lzma_filter headerFilters[] = {{LZMA_FILTER_LZMA1, &headerOptions}, {LZMA_VLI_UNKNOWN, nullptr}};
+    if (lzma_raw_decoder_memusage(headerFilters) > memoryLimit) throw Exception("Error in data stream");
     lzma_stream strm = LZMA_STREAM_INIT;
-    if (lzma_alone_decoder(&strm, UINT64_MAX) != LZMA_OK) throw Exception("Error in data stream");
+    if (lzma_alone_decoder(&strm, memoryLimit) != LZMA_OK) throw Exception("Error in data stream");
     std::unique_ptr<lzma_stream, TStreamEnd> guard(&strm);
     std::string plain;
     std::array<std::uint8_t, kChunk> out{};

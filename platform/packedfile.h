@@ -15,13 +15,19 @@ namespace vx {
 // source cannot be read, the encoder fails or the target cannot be written.
 void PackLZMAAloneFile(const std::string& source, const std::string& target);
 
+// The decoder memory an unpack may use: what the packer's dictionary needs, with room
+// for a dictionary four times as large.
+std::uint64_t LZMAUnpackMemoryLimit();
+
 // Position and maximum of the unpacking, in unpacked bytes.
 using TUnpackProgress = std::function<void(std::uint64_t position, std::uint64_t maximum)>;
 
 // Unpacks a file into target, written whole (temporary file and rename) or not at
 // all. A source that is missing raises "Cannot open file <name>"; a header that is no
 // LZMA-alone header, a size that does not match the stream or a damaged stream raise
-// "Error in data stream".
+// "Error in data stream", and so does a header that asks for more decoder memory than
+// LZMAUnpackMemoryLimit or for more unpacked bytes than the target's folder has free
+// (both before any progress is reported).
 void UnpackLZMAAloneFile(const std::string& source, const std::string& target,
                          const TUnpackProgress& progress = {});
 

@@ -111,6 +111,44 @@ TEST(PackedFile, DamagedFilesRaiseAndWriteNothing) {
     EXPECT_EQ(ReadAllBytes(dir.File("out")), "kept");
 }
 
+// A forged header is refused on its own word, before the decoder takes the memory it
+// asks for or any unpacking (and progress) starts.
+TEST(PackedFile, AHeaderAskingForTooMuchIsRefusedBeforeUnpacking) {
+    TTempDir dir;
+    auto header = [](std::uint32_t dict, std::uint64_t size) {
+        std::string h(1, static_cast<char>((2 * 5 + 0) * 9 + 3));
+        for (int i = 0; i < 4; ++i) h += static_cast<char>((dict >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 8; ++i) h += static_cast<char>((size >> (8 * i)) & 0xFF);
+        return h + std::string(7, '\0');
+    };
+    const std::uint64_t limit = LZMAUnpackMemoryLimit();
+    // The packer's own dictionary (8 MiB at preset 6) fits with room, gigabytes do not.
+    EXPECT_GT(limit, 4u * (8u << 20));
+    EXPECT_LT(limit, 64u << 20);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases{
+        {"a 2.6 GB dictionary", header(0xA0000000u, 1000)},
+        {"a dictionary just past the room", header(64u << 20, 1000)},
+        {"more bytes than the disk holds", header(1u << 20, 1ull << 60)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.bytes.size(), 20u);
+        WriteBytes(dir.File("forged.lz1"), c.bytes);
+        int reports = 0;
+        EXPECT_EQ(MessageOf([&] {
+                      UnpackLZMAAloneFile(dir.File("forged.lz1"), dir.File("out"),
+                                          [&](std::uint64_t, std::uint64_t) { ++reports; });
+                  }),
+                  "Error in data stream");
+        EXPECT_EQ(reports, 0);
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
+    }
+}
+
 TEST(FileDigest, Sha1OfTheBytesInLowerCaseHex) {
     TTempDir dir;
     struct Case {
