@@ -283,6 +283,8 @@ void TDataSet::Close() {
     InvalidateIndexes();
     editBuf_.clear();
     undo_.clear();
+    undoLog_.clear();
+    journal_ = false;
     editRow_ = insertAt_ = -1;
     modified_ = false;
     pos_ = -1;
@@ -304,10 +306,12 @@ int TDataSet::CurrentRowIndex() const {
     return VisibleRow(pos_);
 }
 
-bool TDataSet::RowPasses(const TRow& row, std::size_t knownTerm) const {
-    for (std::size_t i = 0; i < terms_.size(); ++i) {
+bool TDataSet::RowPasses(const TRow& row, std::size_t knownTerm) const { return RowMeets(terms_, row, knownTerm); }
+
+bool TDataSet::RowMeets(const std::vector<FilterTerm>& terms, const TRow& row, std::size_t knownTerm) {
+    for (std::size_t i = 0; i < terms.size(); ++i) {
         if (i == knownTerm) continue;
-        const FilterTerm& t = terms_[i];
+        const FilterTerm& t = terms[i];
         const TValue& cell = row[static_cast<std::size_t>(t.field)];
         if (cell.IsEmptyOrNull()) return false;
         if (!CellMatches(cell, t.value)) return false;
@@ -386,65 +390,68 @@ TDataSet::TColumnIndex& TDataSet::IndexOf(int field) {
     return index;
 }
 
-// Builds the visible rows from the index of the most selective condition: only its
-// rows are tested against the whole filter.
-void TDataSet::ShowFilteredView(int keepRow) {
-    visible_.clear();
-    if (useVisible_) {
-        static const std::vector<int> kNone;
-        const std::vector<int>* bestA = nullptr;
-        const std::vector<int>* bestB = nullptr;
-        std::size_t bestTerm = kNoTerm;
-        std::size_t bestSize = std::numeric_limits<std::size_t>::max();
-        for (std::size_t ti = 0; ti < terms_.size(); ++ti) {
-            const FilterTerm& t = terms_[ti];
-            const TValueKind kind = t.value.Kind();
-            if (kind != TValueKind::Integer && kind != TValueKind::Float && kind != TValueKind::Text) continue;
-            TColumnIndex& index = IndexOf(t.field);
-            const std::vector<int>* a = &kNone;
-            const std::vector<int>* b = nullptr;
-            if (const std::string* text = t.value.TextPtr()) {
-                // Texts match by text; cells of other kinds compare by their own rules.
-                auto it = index.text.find(*text);
-                if (it != index.text.end()) a = &it->second;
-                b = &index.nonText;
-            } else {
-                // Numbers match numbers and integer texts; other texts are read as numbers.
-                const double d = t.value.AsFloat();
-                auto it = index.number.find(d);
-                if (it != index.number.end()) a = &it->second;
-                b = &index.looseText;
-            }
-            if (a->size() + b->size() < bestSize) {
-                bestSize = a->size() + b->size();
-                bestA = a;
-                bestB = b;
-                bestTerm = ti;
-            }
-        }
-        if (bestA) {
-            // A text cell found under the condition's own key meets that condition (an
-            // integer reads the same as its double key only up to 2^53).
-            const TValue& literal = terms_[bestTerm].value;
-            const bool keyDecides =
-                literal.TextPtr() ||
-                (literal.Kind() == TValueKind::Integer && literal.AsInteger() <= (std::int64_t{1} << 53) &&
-                 literal.AsInteger() >= -(std::int64_t{1} << 53));
-            const std::size_t field = static_cast<std::size_t>(terms_[bestTerm].field);
-            auto a = bestA->begin(), b = bestB->begin();
-            while (a != bestA->end() || b != bestB->end()) {
-                const bool fromKey = b == bestB->end() || (a != bestA->end() && *a < *b);
-                const int r = fromKey ? *a++ : *b++;
-                const TRow& row = rows_[static_cast<std::size_t>(r)];
-                const bool known = fromKey && keyDecides && row[field].TextPtr();
-                if (RowPasses(row, known ? bestTerm : kNoTerm)) visible_.push_back(r);
-            }
+// The rows that meet the terms from the index of the most selective condition: only
+// its rows are tested against all of them.
+void TDataSet::MatchingRows(const std::vector<FilterTerm>& terms, std::vector<int>& out) {
+    out.clear();
+    static const std::vector<int> kNone;
+    const std::vector<int>* bestA = nullptr;
+    const std::vector<int>* bestB = nullptr;
+    std::size_t bestTerm = kNoTerm;
+    std::size_t bestSize = std::numeric_limits<std::size_t>::max();
+    for (std::size_t ti = 0; ti < terms.size(); ++ti) {
+        const FilterTerm& t = terms[ti];
+        const TValueKind kind = t.value.Kind();
+        if (kind != TValueKind::Integer && kind != TValueKind::Float && kind != TValueKind::Text) continue;
+        TColumnIndex& index = IndexOf(t.field);
+        const std::vector<int>* a = &kNone;
+        const std::vector<int>* b = nullptr;
+        if (const std::string* text = t.value.TextPtr()) {
+            // Texts match by text; cells of other kinds compare by their own rules.
+            auto it = index.text.find(*text);
+            if (it != index.text.end()) a = &it->second;
+            b = &index.nonText;
         } else {
-            for (std::size_t i = 0; i < rows_.size(); ++i) {
-                if (RowPasses(rows_[i])) visible_.push_back(static_cast<int>(i));
-            }
+            // Numbers match numbers and integer texts; other texts are read as numbers.
+            const double d = t.value.AsFloat();
+            auto it = index.number.find(d);
+            if (it != index.number.end()) a = &it->second;
+            b = &index.looseText;
+        }
+        if (a->size() + b->size() < bestSize) {
+            bestSize = a->size() + b->size();
+            bestA = a;
+            bestB = b;
+            bestTerm = ti;
         }
     }
+    if (!bestA) {
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (RowMeets(terms, rows_[i], kNoTerm)) out.push_back(static_cast<int>(i));
+        }
+        return;
+    }
+    // A text cell found under the condition's own key meets that condition (an
+    // integer reads the same as its double key only up to 2^53).
+    const TValue& literal = terms[bestTerm].value;
+    const bool keyDecides =
+        literal.TextPtr() ||
+        (literal.Kind() == TValueKind::Integer && literal.AsInteger() <= (std::int64_t{1} << 53) &&
+         literal.AsInteger() >= -(std::int64_t{1} << 53));
+    const std::size_t field = static_cast<std::size_t>(terms[bestTerm].field);
+    auto a = bestA->begin(), b = bestB->begin();
+    while (a != bestA->end() || b != bestB->end()) {
+        const bool fromKey = b == bestB->end() || (a != bestA->end() && *a < *b);
+        const int r = fromKey ? *a++ : *b++;
+        const TRow& row = rows_[static_cast<std::size_t>(r)];
+        const bool known = fromKey && keyDecides && row[field].TextPtr();
+        if (RowMeets(terms, row, known ? bestTerm : kNoTerm)) out.push_back(r);
+    }
+}
+
+void TDataSet::ShowFilteredView(int keepRow) {
+    visible_.clear();
+    if (useVisible_) MatchingRows(terms_, visible_);
     const int count = VisibleCount();
     pos_ = -1;
     if (count == 0) return;
@@ -930,13 +937,10 @@ void TDataSet::PostCell(int index, const TValue& value) {
     TValue& cell = rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)];
     TColumnIndex* kept = static_cast<std::size_t>(index) < indexes_.size() ? indexes_[static_cast<std::size_t>(index)].get()
                                                                             : nullptr;
-    if (kept && kept->valid) {
-        IndexRemove(*kept, cell, row);
-        cell = std::move(converted);
-        IndexAdd(*kept, cell, row);
-    } else {
-        cell = std::move(converted);
-    }
+    if (kept && kept->valid) IndexRemove(*kept, cell, row);
+    if (journal_) undoLog_.push_back({TUndoStep::TKind::Cell, row, index, std::move(cell), {}});
+    cell = std::move(converted);
+    if (kept && kept->valid) IndexAdd(*kept, cell, row);
     NoteContentChange();
     // As Post: only this row can leave the view, and only by a column of the filter.
     if (useVisible_) {
@@ -1009,6 +1013,10 @@ void TDataSet::Post() {
             }
             for (const FilterTerm& t : terms_) filterColumn = filterColumn || t.field == column;
         }
+        if (journal_) {
+            for (auto& [column, old] : undo_)
+                undoLog_.push_back({TUndoStep::TKind::Cell, row, column, std::move(old), {}});
+        }
         state_ = TDataSetState::dsBrowse;
         editRow_ = -1;
         undo_.clear();
@@ -1023,6 +1031,7 @@ void TDataSet::Post() {
     } else if (state_ == TDataSetState::dsInsert) {
         const int at = insertAt_;
         rows_.insert(rows_.begin() + at, std::move(editBuf_));
+        NoteRowInserted(at);
         NoteContentChange();
         if (at + 1 == static_cast<int>(rows_.size())) {
             for (auto& index : indexes_) {
@@ -1096,11 +1105,11 @@ void TDataSet::Delete() {
     if (!CanModify()) RaiseError("Cannot modify a read-only dataset");
     if (IsEmpty()) RaiseError("Cannot perform this operation on an empty dataset");
     DoBeforeScroll();
-    int row = CurrentRowIndex();
-    int pos = pos_;
-    rows_.erase(rows_.begin() + row);
-    NoteContentChange();
-    Refilter(-1, pos);
+    const int pos = pos_;
+    goneScratch_.assign(1, CurrentRowIndex());
+    EraseStoredRows(goneScratch_);
+    const int count = VisibleCount();
+    pos_ = count == 0 ? -1 : std::clamp(pos, 0, count - 1);
     eof_ = IsEmpty();
     bof_ = pos_ <= 0;
     DoAfterScroll();
@@ -1114,23 +1123,171 @@ void TDataSet::DeleteVisibleRows() {
     if (!CanModify()) RaiseError("Cannot modify a read-only dataset");
     DoBeforeScroll();
     if (!useVisible_) {
-        rows_.clear();
+        EraseAllStoredRows();
     } else {
-        std::vector<char> gone(rows_.size(), 0);
-        for (int r : visible_) gone[static_cast<std::size_t>(r)] = 1;
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            if (gone[i]) continue;
-            if (out != i) rows_[out] = std::move(rows_[i]);
-            ++out;
-        }
-        rows_.resize(out);
+        goneScratch_ = visible_;
+        EraseStoredRows(goneScratch_);
     }
-    NoteContentChange();
-    Refilter(-1, 0);
+    pos_ = VisibleCount() == 0 ? -1 : 0;  // nothing that was shown is left
     eof_ = IsEmpty();
     bof_ = pos_ <= 0;
     DoAfterScroll();
+}
+
+int TDataSet::DeleteRowsWhere(std::initializer_list<TFilterTerm> terms) {
+    CheckActive();
+    deleteTerms_.resize(terms.size());
+    std::size_t i = 0;
+    for (const TFilterTerm& t : terms) {
+        const TValueKind kind = t.Value.Kind();
+        if (kind != TValueKind::Integer && kind != TValueKind::Text) {
+            RaiseError("Filter value not supported for '" + std::string(t.Column) + "'");
+        }
+        const int field = FieldIndex(t.Column);
+        if (field < 0) RaiseError("Field '" + std::string(t.Column) + "' not found");
+        deleteTerms_[i].field = field;
+        deleteTerms_[i].value = t.Value;
+        ++i;
+    }
+    if (state_ == TDataSetState::dsInsert || state_ == TDataSetState::dsEdit) Cancel();
+    if (!CanModify()) RaiseError("Cannot modify a read-only dataset");
+    MatchingRows(deleteTerms_, goneScratch_);
+    if (goneScratch_.empty()) return 0;
+    DoBeforeScroll();
+    const int keep = CurrentRowIndex();
+    const int pos = pos_;
+    auto at = std::lower_bound(goneScratch_.begin(), goneScratch_.end(), keep);
+    const bool kept = keep >= 0 && (at == goneScratch_.end() || *at != keep);
+    const int keptRow = keep - static_cast<int>(at - goneScratch_.begin());
+    const int count = static_cast<int>(goneScratch_.size());
+    EraseStoredRows(goneScratch_);
+    pos_ = -1;
+    if (kept) {
+        if (!useVisible_) {
+            pos_ = keptRow;
+        } else {
+            auto it = std::lower_bound(visible_.begin(), visible_.end(), keptRow);
+            if (it != visible_.end() && *it == keptRow) pos_ = static_cast<int>(it - visible_.begin());
+        }
+    }
+    if (pos_ < 0 && VisibleCount() > 0) pos_ = std::clamp(pos, 0, VisibleCount() - 1);
+    eof_ = IsEmpty();
+    bof_ = pos_ <= 0;
+    DoAfterScroll();
+    return count;
+}
+
+// ---------------------------------------------------------------------------------
+// Removing rows and the undo record
+
+namespace {
+
+// A sorted list of storage indexes after the rows in gone (sorted) were removed: those
+// rows dropped, the others moved up by the number of removed rows before them.
+void RemapAfterErase(std::vector<int>& list, const std::vector<int>& gone) {
+    if (list.empty() || list.back() < gone.front()) return;
+    auto g = std::lower_bound(gone.begin(), gone.end(), list.front());
+    std::size_t out = 0;
+    for (const int r : list) {
+        while (g != gone.end() && *g < r) ++g;
+        if (g != gone.end() && *g == r) continue;
+        list[out++] = r - static_cast<int>(g - gone.begin());
+    }
+    list.resize(out);
+}
+
+template <typename Map>
+void RemapKeyedAfterErase(Map& map, const std::vector<int>& gone) {
+    for (auto it = map.begin(); it != map.end();) {
+        RemapAfterErase(it->second, gone);
+        if (it->second.empty()) it = map.erase(it);
+        else ++it;
+    }
+}
+
+}  // namespace
+
+void TDataSet::EraseStoredRows(const std::vector<int>& gone) {
+    if (gone.empty()) return;
+    const std::size_t n = rows_.size();
+    if (journal_) {
+        TUndoStep step{TUndoStep::TKind::Deleted, -1, -1, TValue(), {}};
+        step.rows.reserve(gone.size());
+        for (const int r : gone) step.rows.emplace_back(r, std::move(rows_[static_cast<std::size_t>(r)]));
+        undoLog_.push_back(std::move(step));
+    }
+    const bool all = gone.size() == n;
+    if (all) {
+        rows_.clear();
+    } else {
+        std::size_t out = static_cast<std::size_t>(gone.front());
+        std::size_t g = 0;
+        for (std::size_t i = out; i < n; ++i) {
+            if (g < gone.size() && static_cast<std::size_t>(gone[g]) == i) {
+                ++g;
+                continue;
+            }
+            rows_[out++] = std::move(rows_[i]);
+        }
+        rows_.resize(out);
+    }
+    for (auto& index : indexes_) {
+        if (!index || !index->valid) continue;
+        if (all) {
+            index->text.clear();
+            index->number.clear();
+            index->looseText.clear();
+            index->nonText.clear();
+            continue;
+        }
+        RemapKeyedAfterErase(index->text, gone);
+        RemapKeyedAfterErase(index->number, gone);
+        RemapAfterErase(index->looseText, gone);
+        RemapAfterErase(index->nonText, gone);
+    }
+    if (useVisible_) {
+        if (all) visible_.clear();
+        else RemapAfterErase(visible_, gone);
+    }
+    NoteContentChange();
+}
+
+void TDataSet::EraseAllStoredRows() {
+    goneScratch_.resize(rows_.size());
+    for (std::size_t i = 0; i < goneScratch_.size(); ++i) goneScratch_[i] = static_cast<int>(i);
+    EraseStoredRows(goneScratch_);
+}
+
+void TDataSet::UndoTo(std::size_t mark) {
+    while (undoLog_.size() > mark) {
+        TUndoStep& step = undoLog_.back();
+        switch (step.kind) {
+            case TUndoStep::TKind::Cell:
+                rows_[static_cast<std::size_t>(step.row)][static_cast<std::size_t>(step.column)] = std::move(step.old);
+                break;
+            case TUndoStep::TKind::Inserted:
+                rows_.erase(rows_.begin() + step.row);
+                break;
+            case TUndoStep::TKind::Deleted:
+                if (step.rows.size() == 1) {
+                    rows_.insert(rows_.begin() + step.rows[0].first, std::move(step.rows[0].second));
+                    break;
+                }
+                {
+                    std::vector<TRow> merged;
+                    merged.reserve(rows_.size() + step.rows.size());
+                    std::size_t from = 0;
+                    for (auto& [at, row] : step.rows) {
+                        while (merged.size() < static_cast<std::size_t>(at)) merged.push_back(std::move(rows_[from++]));
+                        merged.push_back(std::move(row));
+                    }
+                    while (from < rows_.size()) merged.push_back(std::move(rows_[from++]));
+                    rows_ = std::move(merged);
+                }
+                break;
+        }
+        undoLog_.pop_back();
+    }
 }
 
 }  // namespace vx

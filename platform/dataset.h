@@ -198,6 +198,11 @@ public:
     // Deletes every visible row in one pass: the same rows, cursor and filter as calling
     // Delete until the dataset is empty, with one BeforeScroll and one AfterScroll.
     void DeleteVisibleRows();
+    // Deletes every stored row that meets the conditions (as SetFilterTerms reads them),
+    // whatever the filter, which stays as it is. The current row stays current when it
+    // is kept, else the row at its position; one BeforeScroll and one AfterScroll when
+    // a row goes, none when no row meets them. Gives the number of rows deleted.
+    int DeleteRowsWhere(std::initializer_list<TFilterTerm> terms);
     // Edit, a write of one field and Post, with Cancel when the write or the post
     // fails; a row in browse mode is written at once, without an edit buffer.
     void PostCell(int index, const TValue& value);
@@ -238,6 +243,31 @@ protected:
     void RaiseError(const std::string& message) const;
     void NoteContentChange();
 
+    // The undo record of open transactions: each change of the stored rows, kept while
+    // journal_ is on, so that a rollback costs what was changed and opening one nothing.
+    struct TUndoStep {
+        enum class TKind : std::uint8_t { Cell, Inserted, Deleted };
+        TKind kind;
+        int row = -1;     // Cell, Inserted: the storage index
+        int column = -1;  // Cell
+        TValue old;       // Cell: the value before the change
+        std::vector<std::pair<int, TRow>> rows;  // Deleted: storage index before the delete and row, ascending
+    };
+    bool journal_ = false;
+    std::vector<TUndoStep> undoLog_;
+    // Undoes the changes recorded after the first `mark` steps, newest first. The
+    // column indexes and the view are left to the caller (Refilter).
+    void UndoTo(std::size_t mark);
+    // Removes the stored rows at the given storage indexes (ascending, no repeats),
+    // recording them, with the column indexes and the visible rows kept in step.
+    void EraseStoredRows(const std::vector<int>& gone);
+    // Every stored row removed, recorded as EraseStoredRows does.
+    void EraseAllStoredRows();
+    // A row put in at a storage index, recorded for the undo.
+    void NoteRowInserted(int row) {
+        if (journal_) undoLog_.push_back({TUndoStep::TKind::Inserted, row, -1, TValue(), {}});
+    }
+
     std::vector<TFieldDef> defs_;
     std::vector<TRow> rows_;
     int pos_ = -1;  // position among the visible rows
@@ -274,6 +304,10 @@ private:
     static constexpr std::size_t kNoTerm = static_cast<std::size_t>(-1);
     // knownTerm: a term the row is known to meet, not tested again.
     bool RowPasses(const TRow& row, std::size_t knownTerm = kNoTerm) const;
+    static bool RowMeets(const std::vector<FilterTerm>& terms, const TRow& row, std::size_t knownTerm);
+    // The storage indexes of the rows that meet the terms, ascending, from the index of
+    // the most selective term.
+    void MatchingRows(const std::vector<FilterTerm>& terms, std::vector<int>& out);
     void BuildFields();
     void OpenRows(std::vector<TRow> rows);
     // newText nullptr: the filter text stays.
@@ -298,6 +332,8 @@ private:
     std::vector<FilterTerm> terms_;
     bool termsCurrent_ = true;  // terms_ are the filter text parsed against the columns
     std::vector<int> termScratch_;
+    std::vector<FilterTerm> deleteTerms_;  // DeleteRowsWhere's conditions, kept for their room
+    std::vector<int> goneScratch_;
     std::vector<std::unique_ptr<TColumnIndex>> indexes_;  // by field, made on first use
     std::uint64_t structureVersion_ = 0;
     std::uint64_t contentVersion_ = 0;

@@ -100,7 +100,7 @@ void TMemTable::Open() {
 void TMemTable::EmptyDataSet() {
     CheckActive();
     Cancel();
-    rows_.clear();
+    EraseAllStoredRows();
     NoteContentChange();
     Refilter(-1, 0);
     eof_ = bof_ = true;
@@ -124,7 +124,7 @@ void TMemTable::CopyDataSet(TDataSet& source, TCopyOptions options) {
     if (options.Structure) CopyStructure(source);
     CheckActive();
     CheckBrowseMode();
-    if (!options.Append) rows_.clear();
+    if (!options.Append) EraseAllStoredRows();
     std::vector<int> map(defs_.size(), -1);
     for (std::size_t i = 0; i < defs_.size(); ++i) map[i] = source.FieldIndex(defs_[i].Name);
     if (options.Restart) source.First();
@@ -134,6 +134,7 @@ void TMemTable::CopyDataSet(TDataSet& source, TCopyOptions options) {
             if (map[i] >= 0) row[i] = ConvertForField(static_cast<int>(i), source.Fields(map[i]).Value());
         }
         rows_.push_back(std::move(row));
+        NoteRowInserted(static_cast<int>(rows_.size()) - 1);
         source.Next();
     }
     NoteContentChange();
@@ -286,23 +287,28 @@ void TMemTable::LoadFromFile(const std::string& fileName) {
 
 void TMemTable::StartTransaction() {
     CheckBrowseMode();
-    snapshots_.push_back({defs_, rows_, CurrentRowIndex(), pos_});
+    marks_.push_back({undoLog_.size(), CurrentRowIndex(), pos_});
+    journal_ = true;
 }
 
 void TMemTable::Commit() {
-    if (!snapshots_.empty()) snapshots_.pop_back();
+    if (marks_.empty()) return;
+    marks_.pop_back();
+    if (!marks_.empty()) return;
+    journal_ = false;
+    undoLog_.clear();
 }
 
 void TMemTable::Rollback() {
-    if (snapshots_.empty()) return;
+    if (marks_.empty()) return;
     Cancel();
-    Snapshot s = std::move(snapshots_.back());
-    snapshots_.pop_back();
+    const TTransactionMark mark = marks_.back();
+    marks_.pop_back();
     DoBeforeScroll();
-    if (!(s.defs == defs_)) SetDefs(std::move(s.defs));
-    rows_ = std::move(s.rows);
+    UndoTo(mark.steps);
+    journal_ = !marks_.empty();
     NoteContentChange();
-    Refilter(s.row, s.pos < 0 ? 0 : s.pos);
+    Refilter(mark.row, mark.pos < 0 ? 0 : mark.pos);
     eof_ = IsEmpty();
     bof_ = pos_ <= 0;
     DoAfterScroll();
@@ -310,7 +316,7 @@ void TMemTable::Rollback() {
 
 void TMemTable::Reset() {
     Close();
-    snapshots_.clear();
+    marks_.clear();
     SetFiltered(false);
     SetFilter("");
     SetDefs({});

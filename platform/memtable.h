@@ -1,7 +1,7 @@
 #pragma once
 // An in-memory table: typed column definitions, rows of TValue cells, editing,
 // filters and navigation (from TDataSet), copies from other datasets, a stored form
-// in XML, and snapshot transactions.
+// in XML, and transactions that keep an undo record of what they change.
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -52,12 +52,14 @@ public:
     void SaveToFile(const std::string& fileName) const;
     void LoadFromFile(const std::string& fileName);
 
-    // Snapshot transactions: StartTransaction copies the rows, Rollback puts them back
-    // (with the current position) and Commit drops the copy. They nest.
+    // Transactions: from StartTransaction on, every insert, edit and delete of a row is
+    // recorded; Rollback undoes them, so the rows are as they were at its start, and
+    // puts the current position back; Commit keeps them. Opening and committing cost
+    // nothing but what was changed. They nest; closing the table ends them all.
     void StartTransaction();
     void Commit();
     void Rollback();
-    bool InTransaction() const { return !snapshots_.empty(); }
+    bool InTransaction() const { return !marks_.empty(); }
 
     // As handed out by a pool: closed, no column definitions, no filter, no events,
     // no transactions.
@@ -65,17 +67,17 @@ public:
 
 protected:
     bool CanModify() const override { return true; }
-    void DoClose() override { snapshots_.clear(); }
+    void DoClose() override { marks_.clear(); }
 
 private:
-    struct Snapshot {
-        std::vector<TFieldDef> defs;
-        std::vector<TRow> rows;
+    // Where a transaction began: the length of the undo record and the current row.
+    struct TTransactionMark {
+        std::size_t steps;
         int row;
         int pos;
     };
     void CheckClosedForDefs() const;
-    std::vector<Snapshot> snapshots_;
+    std::vector<TTransactionMark> marks_;
 };
 
 }  // namespace vx

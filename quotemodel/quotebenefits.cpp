@@ -64,6 +64,21 @@ void DeleteVisibleRows(TDataSet& ds) {
 // For tables whose scroll runs no cascade: one pass instead of a refilter per row.
 void DeleteVisibleLeafRows(TDataSet& ds) { ds.DeleteVisibleRows(); }
 
+// The columns of a qx table by number, found again when its columns are made anew
+// (structure versions are never the same for two structures of any tables).
+template <std::size_t N>
+struct TQxColumnCache {
+    std::uint64_t version = 0;
+    std::array<int, N> at{};
+    const std::array<int, N>& For(TDataSet& ds, const std::array<const char*, N>& names) {
+        if (version != ds.StructureVersion()) {
+            for (std::size_t i = 0; i < N; ++i) at[i] = ds.FieldByName(names[i]).Index();
+            version = ds.StructureVersion();
+        }
+        return at;
+    }
+};
+
 // qx failures are logged with the operation and raised again.
 template <class F>
 void QxStep(const char* operation, F&& step) {
@@ -316,21 +331,25 @@ void TKDesignerQuoteDataEntity::RemoveLifeAssured(const std::string& LANr, bool 
 
 void TKDesignerQuoteDataEntity::InsertBenefitQX(std::int16_t QXnr, double QXValue, double QXValue2,
                                                 double QXInactive, double QXInactive2) {
-    LogIfEnabled(Format("InsertBenefitQX QXValue=%g QXValue2=%g QXInactive=%g QXInactive2=%g",
-                        {QXValue, QXValue2, QXInactive, QXInactive2}));
+    if (LogKeepsLines())
+        LogIfEnabled(Format("InsertBenefitQX QXValue=%g QXValue2=%g QXInactive=%g QXInactive2=%g",
+                            {QXValue, QXValue2, QXInactive, QXInactive2}));
     QxStep("InsertBenefitQX", [&] {
         TMemTable& ds = BenefitQXValues->ClientDataSet();
-        const std::string quoteCode = QuoteCode(), life = LifeAssuredSeqNo(), benefit = BenefitSeqNo();
+        thread_local TQxColumnCache<8> columns;
+        const auto& c = columns.For(ds, {"quote_code", "life_assured_seq_no", "benefit_seq_no", "QXNr", "QXValue",
+                                          "QXValue2", "QXInactive", "QXInactive2"});
+        std::string quoteCode = QuoteCode(), life = LifeAssuredSeqNo(), benefit = BenefitSeqNo();
         ds.Append();
         try {
-            ds.FieldByName("quote_code").SetAsString(quoteCode);
-            ds.FieldByName("life_assured_seq_no").SetAsString(life);
-            ds.FieldByName("benefit_seq_no").SetAsString(benefit);
-            ds.FieldByName("QXNr").SetAsInteger(QXnr);
-            ds.FieldByName("QXValue").SetAsFloat(QXValue);
-            ds.FieldByName("QXValue2").SetAsFloat(QXValue2);
-            ds.FieldByName("QXInactive").SetAsFloat(QXInactive);
-            ds.FieldByName("QXInactive2").SetAsFloat(QXInactive2);
+            ds.Fields(c[0]).SetValue(TValue(std::move(quoteCode)));
+            ds.Fields(c[1]).SetValue(TValue(std::move(life)));
+            ds.Fields(c[2]).SetValue(TValue(std::move(benefit)));
+            ds.Fields(c[3]).SetAsInteger(QXnr);
+            ds.Fields(c[4]).SetAsFloat(QXValue);
+            ds.Fields(c[5]).SetAsFloat(QXValue2);
+            ds.Fields(c[6]).SetAsFloat(QXInactive);
+            ds.Fields(c[7]).SetAsFloat(QXInactive2);
             ds.Post();
         } catch (...) {
             ds.Cancel();
@@ -340,19 +359,22 @@ void TKDesignerQuoteDataEntity::InsertBenefitQX(std::int16_t QXnr, double QXValu
 }
 
 void TKDesignerQuoteDataEntity::InsertRiderQX(std::int16_t QXnr, double QXValue) {
-    LogIfEnabled(Format("InsertRiderQX QXValue=%g", {QXValue}));
+    if (LogKeepsLines()) LogIfEnabled(Format("InsertRiderQX QXValue=%g", {QXValue}));
     QxStep("InsertRiderQX", [&] {
         TMemTable& ds = RiderQXValues->ClientDataSet();
-        const std::string quoteCode = QuoteCode(), life = LifeAssuredSeqNo(), benefit = BenefitSeqNo(),
-                          rider = RiderBenefitSeqNo();
+        thread_local TQxColumnCache<6> columns;
+        const auto& c =
+            columns.For(ds, {"quote_code", "life_assured_seq_no", "benefit_seq_no", "rider_seq_no", "QXNr", "QXValue"});
+        std::string quoteCode = QuoteCode(), life = LifeAssuredSeqNo(), benefit = BenefitSeqNo(),
+                    rider = RiderBenefitSeqNo();
         ds.Append();
         try {
-            ds.FieldByName("quote_code").SetAsString(quoteCode);
-            ds.FieldByName("life_assured_seq_no").SetAsString(life);
-            ds.FieldByName("benefit_seq_no").SetAsString(benefit);
-            ds.FieldByName("rider_seq_no").SetAsString(rider);
-            ds.FieldByName("QXNr").SetAsInteger(QXnr);
-            ds.FieldByName("QXValue").SetAsFloat(QXValue);
+            ds.Fields(c[0]).SetValue(TValue(std::move(quoteCode)));
+            ds.Fields(c[1]).SetValue(TValue(std::move(life)));
+            ds.Fields(c[2]).SetValue(TValue(std::move(benefit)));
+            ds.Fields(c[3]).SetValue(TValue(std::move(rider)));
+            ds.Fields(c[4]).SetAsInteger(QXnr);
+            ds.Fields(c[5]).SetAsFloat(QXValue);
             ds.Post();
         } catch (...) {
             ds.Cancel();
@@ -379,18 +401,10 @@ void TKDesignerQuoteDataEntity::RemoveRiderQXValues() {
             return;
         }
         // The qx rows of all riders of the benefit at once: the same rows as a walk
-        // over the riders would show one after the other.
-        const std::string riderFilter = qx.Filter();
-        const std::string benefitFilter = "LIFE_ASSURED_SEQ_NO = " + IntToStr(StrToIntDef(Trim(BenefitLifeAssuredSeqNo()), -1)) +
-                                          " and BENEFIT_SEQ_NO = " + IntToStr(StrToIntDef(Trim(BenefitSeqNo()), -1));
-        qx.SetFilter(benefitFilter);
-        try {
-            DeleteVisibleLeafRows(qx);
-        } catch (...) {
-            qx.SetFilter(riderFilter);
-            throw;
-        }
-        qx.SetFilter(riderFilter);
+        // over the riders would show one after the other; the rider's view stays.
+        const long long life = StrToIntDef(Trim(BenefitLifeAssuredSeqNo()), -1);
+        const long long benefit = StrToIntDef(Trim(BenefitSeqNo()), -1);
+        qx.DeleteRowsWhere({{"LIFE_ASSURED_SEQ_NO", TValue(life)}, {"BENEFIT_SEQ_NO", TValue(benefit)}});
     });
 }
 

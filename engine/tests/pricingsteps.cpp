@@ -24,8 +24,7 @@ bool PrepareBenefitForPricing(TKDesignerQuoteDataEntity& Quote) {
     TPMDefinitionDSNImpl::GetOccupationClass(Quote);
     if (Quote.IsLinkedBenefit()) return false;
     Quote.RemoveBenefitQXValues();
-    TMemTable& riders = Quote.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
-    for (riders.First(); !riders.Eof(); riders.Next()) Quote.RemoveRiderQXValues();
+    Quote.RemoveRiderQXValues();  // those of every rider of the benefit
     places.Restore();
     TQuotePositionGuard again(Quote);
     TPMDefinitionDSNImpl::GetOccupationLoading(Quote);
