@@ -61,6 +61,26 @@ void BM_DBCacheHit(benchmark::State& state) {
 }
 BENCHMARK(BM_DBCacheHit);
 
+// A hit through the shared answer, without copying it.
+void BM_DBCacheFind(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "vx_bench_dbcache";
+    std::filesystem::create_directories(dir);
+    vx::Folders().sLogPath = dir.string();
+    vx::TDBCache::Initialize(true, true);
+    for (int i = 0; i < 2000; ++i)
+        vx::TDBCache::SetDBCacheValue("GetFundOptDescrSPResult", "RSA_" + std::to_string(i), "Level|12,5|a longer answer");
+    const std::string key = vx::TDBCache::BuildUniqueValue({"RSA", "1234"});
+    const long before = vx::bench::Allocations();
+    for (auto _ : state) {
+        auto hit = vx::TDBCache::FindDBCacheValue("GetFundOptDescrSPResult", key);
+        benchmark::DoNotOptimize(hit);
+    }
+    vx::bench::ReportAllocationsPerCall(state, before);
+    vx::TDBCache::Initialize(true, false);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DBCacheFind);
+
 class TBenchSource : public vx::TBoundObject {
 public:
     double Premium() const { return premium_; }

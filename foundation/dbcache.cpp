@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "foundation/configreader.h"
 #include "foundation/directories.h"
@@ -16,9 +18,41 @@
 namespace vx {
 namespace {
 
-// The document and its switch. Lookups may run on workers, so one lock guards both.
+// An entry's place: the country it was stored under, the lookup's name (without
+// case) and the key (exactly). Views find entries without making a key.
+struct TEntryKeyView {
+    int country;
+    std::string_view name;
+    std::string_view key;
+};
+struct TEntryKey {
+    int country;
+    std::string name;
+    std::string key;
+    operator TEntryKeyView() const { return {country, name, key}; }
+};
+struct TEntryHash {
+    using is_transparent = void;
+    std::size_t operator()(const TEntryKeyView& k) const noexcept {
+        std::size_t h = CaseInsensitiveHash{}(k.name);
+        h ^= std::hash<std::string_view>{}(k.key) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        return h ^ (static_cast<std::size_t>(k.country) * 0x100000001B3ull);
+    }
+    std::size_t operator()(const TEntryKey& k) const noexcept { return (*this)(TEntryKeyView(k)); }
+};
+struct TEntryEqual {
+    using is_transparent = void;
+    bool operator()(const TEntryKeyView& a, const TEntryKeyView& b) const noexcept {
+        return a.country == b.country && a.key == b.key && SameText(a.name, b.name);
+    }
+};
+using TAnswers = std::unordered_map<TEntryKey, std::shared_ptr<const std::string>, TEntryHash, TEntryEqual>;
+
+// The answers, the document that is their file form, and the switch. Lookups may run
+// on workers, so one lock guards them all.
 struct TCacheState {
     std::mutex lock;
+    TAnswers answers;
     std::unique_ptr<TMemIniFile> doc;
     bool enabled = false;
     std::atomic<std::uint64_t> generation{0};
@@ -97,12 +131,34 @@ std::string FileKey(std::string_view uniqueString) {
     return IntToStr(CountryState().CurrentCountry) + "|" + EscapeName(uniqueString);
 }
 
-// Reads an entry; false when there is none. Caller holds the lock.
-bool ReadEntry(TCacheState& st, std::string_view name, std::string_view key, std::string& value) {
-    const std::string raw = st.doc->ReadString(EscapeName(name), FileKey(key), "");
-    if (raw.empty() || raw[0] != 'v') return false;
-    value = Unescape(std::string_view(raw).substr(1));
-    return true;
+// The stored text of an entry, or null. Caller holds the lock.
+const std::shared_ptr<const std::string>* FindEntry(TCacheState& st, std::string_view name, std::string_view key) {
+    if (!st.enabled || !st.doc) return nullptr;
+    const auto it = st.answers.find(TEntryKeyView{CountryState().CurrentCountry, name, key});
+    return it == st.answers.end() ? nullptr : &it->second;
+}
+
+void PutEntry(TCacheState& st, int country, std::string_view name, std::string_view key,
+              std::shared_ptr<const std::string> value) {
+    const auto it = st.answers.find(TEntryKeyView{country, name, key});
+    if (it != st.answers.end()) it->second = std::move(value);
+    else st.answers.emplace(TEntryKey{country, std::string(name), std::string(key)}, std::move(value));
+}
+
+// The entries of a document read from the file (caller holds the lock).
+void LoadEntries(TCacheState& st) {
+    for (const std::string& section : st.doc->ReadSections()) {
+        const std::string name = Unescape(section);
+        for (const std::string& fileKey : st.doc->ReadSection(section)) {
+            const std::size_t bar = fileKey.find('|');
+            int country = 0;
+            if (bar == std::string::npos || !TryStrToInt(std::string_view(fileKey).substr(0, bar), country)) continue;
+            const std::string raw = st.doc->ReadString(section, fileKey, "");
+            if (raw.empty() || raw[0] != 'v') continue;  // reads as a miss
+            PutEntry(st, country, name, Unescape(std::string_view(fileKey).substr(bar + 1)),
+                     std::make_shared<const std::string>(Unescape(std::string_view(raw).substr(1))));
+        }
+    }
 }
 
 // List lines in a stored value: "_" separates them, so "_" (and "%" and line
@@ -225,6 +281,7 @@ void TDBCache::ClearDBCache() {
     TCacheState& st = State();
     std::lock_guard<std::mutex> g(st.lock);
     if (st.doc) st.doc->Clear();
+    st.answers.clear();
     ++st.generation;
 }
 
@@ -248,11 +305,28 @@ std::string TDBCache::BuildUniqueValue(const std::vector<std::string>& str) {
     return Join(str);
 }
 
-bool TDBCache::GetDBCacheValue(std::string_view UniqueName, std::string_view UniqueString, std::string& RetValue) {
+void TDBCache::AppendUniquePart(std::string& out, std::string_view part, bool first) {
+    if (!first) out += '_';
+    for (char c : part) {
+        if (c == '_' || c == '\\') out += '\\';
+        out += c;
+    }
+}
+
+std::shared_ptr<const std::string> TDBCache::FindDBCacheValue(std::string_view UniqueName,
+                                                              std::string_view UniqueString) {
     TCacheState& st = State();
     std::lock_guard<std::mutex> g(st.lock);
-    if (st.enabled && st.doc && ReadEntry(st, UniqueName, UniqueString, RetValue) && RetValue != kMissMarker)
+    const std::shared_ptr<const std::string>* hit = FindEntry(st, UniqueName, UniqueString);
+    if (!hit || **hit == kMissMarker) return nullptr;
+    return *hit;
+}
+
+bool TDBCache::GetDBCacheValue(std::string_view UniqueName, std::string_view UniqueString, std::string& RetValue) {
+    if (const std::shared_ptr<const std::string> hit = FindDBCacheValue(UniqueName, UniqueString)) {
+        RetValue = *hit;
         return true;
+    }
     RetValue = kMissMarker;
     return false;
 }
@@ -261,6 +335,7 @@ void TDBCache::SetDBCacheValue(std::string_view UniqueName, std::string_view Uni
     TCacheState& st = State();
     std::lock_guard<std::mutex> g(st.lock);
     if (!st.enabled || !st.doc) return;
+    PutEntry(st, CountryState().CurrentCountry, UniqueName, UniqueString, std::make_shared<const std::string>(Value));
     st.doc->WriteString(EscapeName(UniqueName), FileKey(UniqueString), EscapeValue(Value));
     ++st.generation;
 }
@@ -274,8 +349,9 @@ bool TDBCache::GetDBCacheStringList(std::string_view UniqueName, std::string_vie
         RetStrlist.Add(kMissMarker);
         return false;
     }
-    std::string value;
-    if (!ReadEntry(st, UniqueName, UniqueString, value) || Trim(value) == kMissMarker) return false;
+    const std::shared_ptr<const std::string>* hit = FindEntry(st, UniqueName, UniqueString);
+    if (!hit || Trim(**hit) == kMissMarker) return false;
+    const std::string& value = **hit;
     if (value.empty()) return true;
     std::size_t start = 0;
     for (;;) {
@@ -322,12 +398,16 @@ void TDBCache::Initialize(bool deleteOnStartup, bool enabled) {
             if (!load) LogMessage("DBCache could not be deleted at start-up and is not used: " + path);
         }
     }
-    auto doc = load ? std::make_unique<TMemIniFile>(path) : std::make_unique<TMemIniFile>();
+    auto doc = std::make_unique<TMemIniFile>();
+    doc->SetExactKeys(true);  // keys that differ only in case are different entries
     doc->SetFileName(path);
+    if (load) doc->Reload();
     TCacheState& st = State();
     std::lock_guard<std::mutex> g(st.lock);
     st.enabled = enabled;
     st.doc = std::move(doc);
+    st.answers.clear();
+    LoadEntries(st);
     ++st.generation;
 }
 
@@ -340,6 +420,7 @@ void TDBCache::Finalize() {
     TCacheState& st = State();
     std::lock_guard<std::mutex> g(st.lock);
     st.doc.reset();
+    st.answers.clear();
     st.enabled = false;
     ++st.generation;
 }

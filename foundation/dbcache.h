@@ -1,7 +1,9 @@
 #pragma once
-// The lookup-result cache: answers of product-model lookups kept as text in one
-// in-memory INI document, DBCache.ini in the log folder, under the lookup's name
-// (section) and a key made of its arguments.
+// The lookup-result cache: answers of product-model lookups kept as text under the
+// lookup's name (compared without case) and a key made of its arguments (compared
+// exactly: arguments that differ only in case are different questions). Answers are
+// read from an in-memory hash map; the INI document DBCache.ini in the log folder is
+// their store on disk.
 //
 // Every entry is kept per country (the country in use when it was stored), so a
 // country switch never answers with the other country's result. Keys and values
@@ -9,6 +11,7 @@
 // exception is the miss marker "55AA" itself, which reads as a miss.
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +30,13 @@ public:
     // different parts never give the same key); empty when the cache is off.
     static std::string BuildUniqueValue(std::initializer_list<std::string_view> str);
     static std::string BuildUniqueValue(const std::vector<std::string>& str);
+    // Appends one part of such a key to out (after a "_" unless it is the first part).
+    static void AppendUniquePart(std::string& out, std::string_view part, bool first);
+
+    // The answer of a hit, shared, without copying it (no allocation); null on a miss,
+    // for "55AA" and with the cache off.
+    static std::shared_ptr<const std::string> FindDBCacheValue(std::string_view UniqueName,
+                                                               std::string_view UniqueString);
 
     // True with RetValue when the entry exists and is not "55AA"; else false and "55AA".
     static bool GetDBCacheValue(std::string_view UniqueName, std::string_view UniqueString, std::string& RetValue);

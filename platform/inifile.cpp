@@ -238,8 +238,14 @@ TMemIniFile::Section& TMemIniFile::Ensure(std::string_view section) {
     const auto it = sectionIndex_.find(section);
     if (it != sectionIndex_.end()) return sections_[it->second];
     sectionIndex_.emplace(std::string(section), sections_.size());
-    sections_.push_back(Section{std::string(section), {}, {}});
+    sections_.push_back(Section{std::string(section), {}, NameIndex(0, NameHash{exactKeys_}, NameEqual{exactKeys_})});
     return sections_.back();
+}
+
+void TMemIniFile::SetExactKeys(bool value) {
+    if (value == exactKeys_) return;
+    if (!sections_.empty()) throw Exception("The INI document's key comparison can only be set while it is empty");
+    exactKeys_ = value;
 }
 
 // ---- document ----

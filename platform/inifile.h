@@ -1,5 +1,6 @@
 #pragma once
-// In-memory INI document: ordered sections and keys, names compared without case,
+// In-memory INI document: ordered sections and keys, names compared without case
+// (keys compared exactly when the document is set so),
 // "key=value" split at the first "=", CRLF lines, UTF-8 with an optional byte-order mark.
 #include <cstddef>
 #include <string>
@@ -22,6 +23,11 @@ public:
 
     const std::string& FileName() const { return fileName_; }
     void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
+
+    // Keys compared exactly, sections still without case; set on an empty document
+    // (vx::Exception otherwise), before it reads its file.
+    bool ExactKeys() const { return exactKeys_; }
+    void SetExactKeys(bool value);
 
     // Files holding personal data: UpdateFile/SaveToFile write them with mode 0600.
     bool PrivateFile() const { return privateFile_; }
@@ -81,11 +87,15 @@ private:
     // thousands of keys per section).
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return CaseInsensitiveHash{}(s); }
+        bool exact = false;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return exact ? std::hash<std::string_view>{}(s) : CaseInsensitiveHash{}(s);
+        }
     };
     struct NameEqual {
         using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const noexcept { return SameText(a, b); }
+        bool exact = false;
+        bool operator()(std::string_view a, std::string_view b) const noexcept { return exact ? a == b : SameText(a, b); }
     };
     using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, NameEqual>;
     struct Entry {
@@ -104,6 +114,7 @@ private:
 
     std::string fileName_;
     bool privateFile_ = false;
+    bool exactKeys_ = false;
     std::vector<Section> sections_;
     NameIndex sectionIndex_;  // section name -> position in sections_
 };

@@ -73,7 +73,8 @@ TEST_F(DBCacheTest, MissesAndTheMissMarker) {
     EXPECT_EQ(Get("Lookup", "k"), "<miss:55AA>");
     TDBCache::SetDBCacheValue("Lookup", "k", "12,5");
     EXPECT_EQ(Get("Lookup", "k"), "12,5");
-    EXPECT_EQ(Get("LOOKUP", "K"), "12,5");  // sections and keys ignore case, as the document does
+    EXPECT_EQ(Get("LOOKUP", "k"), "12,5");  // lookup names ignore case
+    EXPECT_EQ(Get("Lookup", "K"), "<miss:55AA>");  // keys keep it
     EXPECT_EQ(Get("Other", "k"), "<miss:55AA>");
     TDBCache::SetDBCacheValue("Lookup", "k", "13");  // replaced
     EXPECT_EQ(Get("Lookup", "k"), "13");
@@ -297,7 +298,7 @@ TEST_F(DBCacheTest, ClearForgetsEveryEntry) {
 }
 
 // Random names, keys, values and lists, per country, against a model; then the same
-// after a save and a load. Names and keys compare without case, as in the file.
+// after a save and a load. Names compare without case, keys exactly.
 TEST_F(DBCacheTest, RandomEntriesReadBackExactlyAlsoAfterReload) {
     const std::vector<std::string> chars = {"_", "|", "!", "\\", "=", "[", "]", ";", "%", "%41", "a", "B",
                                             " ", "\t", "5", "A", "55AA", "é", "\"", ","};
@@ -312,14 +313,14 @@ TEST_F(DBCacheTest, RandomEntriesReadBackExactlyAlsoAfterReload) {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
     };
-    using Key = std::tuple<int, std::string, std::string>;  // country, lower name, lower key
+    using Key = std::tuple<int, std::string, std::string>;  // country, lower name, key
     std::map<Key, std::tuple<std::string, std::string, std::string>> values;  // name, key, value
     std::map<Key, std::tuple<std::string, std::string, std::vector<std::string>>> lists;
     for (int n = 0; n < 3000; ++n) {
         CountryState().CurrentCountry = static_cast<std::uint8_t>(n % 2);
         const std::string name = "V" + text(), key = text(), value = text();
         TDBCache::SetDBCacheValue(name, key, value);
-        values[{CountryState().CurrentCountry, lower(name), lower(key)}] = {name, key, value};
+        values[{CountryState().CurrentCountry, lower(name), key}] = {name, key, value};
 
         TStringList list;
         for (std::size_t k = lines(rng); k > 0; --k) list.Add(text());
@@ -336,7 +337,7 @@ TEST_F(DBCacheTest, RandomEntriesReadBackExactlyAlsoAfterReload) {
             if (end == std::string::npos) break;
             start = end + 1;
         }
-        lists[{CountryState().CurrentCountry, lower(listName), lower(key)}] = {listName, key, expected};
+        lists[{CountryState().CurrentCountry, lower(listName), key}] = {listName, key, expected};
     }
     auto check = [&](const char* when) {
         for (const auto& [k, e] : values) {
@@ -356,6 +357,35 @@ TEST_F(DBCacheTest, RandomEntriesReadBackExactlyAlsoAfterReload) {
         }
     };
     check("in memory");
+    ASSERT_TRUE(TDBCache::SaveDBCache());
+    TDBCache::Initialize(false, true);
+    check("after reload");
+}
+
+// Two lookups whose arguments differ only in case are two questions with two answers,
+// in memory and after the file is written and read again; a hit is the stored text
+// itself, shared.
+TEST_F(DBCacheTest, KeysThatDifferOnlyInCaseKeepTheirOwnAnswers) {
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {{"WDLS_M", "1"}, {"wdls_M", "2"}, {"WDLS_m", "3"}, {"Wdls_m", "55AA"}};
+    for (const auto& c : cases) TDBCache::SetDBCacheValue("Rate", c.key, c.value);
+    TStringList list;
+    list.Add("line");
+    TDBCache::SetDBCacheStringList("List", "Ab", list);
+    auto check = [&](const char* when) {
+        for (const auto& c : cases)
+            EXPECT_EQ(Get("RATE", c.key), std::string(c.value) == "55AA" ? "<miss:55AA>" : c.value) << when << " " << c.key;
+        TStringList got;
+        EXPECT_TRUE(TDBCache::GetDBCacheStringList("List", "Ab", got)) << when;
+        EXPECT_FALSE(TDBCache::GetDBCacheStringList("List", "AB", got)) << when;
+    };
+    check("in memory");
+    const auto hit = TDBCache::FindDBCacheValue("Rate", "WDLS_M");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit, TDBCache::FindDBCacheValue("rate", "WDLS_M"));  // the same stored text
+    EXPECT_FALSE(TDBCache::FindDBCacheValue("Rate", "Wdls_m"));     // the miss marker
     ASSERT_TRUE(TDBCache::SaveDBCache());
     TDBCache::Initialize(false, true);
     check("after reload");

@@ -460,5 +460,24 @@ TEST(IniFile, RandomDocumentsReadBackThroughTheirText) {
     }
 }
 
+// A document set to exact keys keeps keys that differ only in case apart, on writing
+// and on reading its text; sections still ignore case.
+TEST(MemIniFile, ExactKeysKeepCaseApartSectionsDoNot) {
+    TMemIniFile doc;
+    doc.SetExactKeys(true);
+    doc.WriteString("Sec", "Key", "1");
+    doc.WriteString("SEC", "key", "2");
+    doc.WriteString("sec", "Key", "3");
+    EXPECT_EQ(doc.ReadString("sec", "Key", "-"), "3");
+    EXPECT_EQ(doc.ReadString("Sec", "key", "-"), "2");
+    EXPECT_EQ(doc.ReadString("Sec", "KEY", "-"), "-");
+    EXPECT_EQ(doc.GetText(), "[Sec]\r\nKey=3\r\nkey=2\r\n\r\n");
+    TMemIniFile back;
+    back.SetExactKeys(true);
+    back.SetText(doc.GetText());
+    EXPECT_EQ(back.ReadSection("SEC"), (std::vector<std::string>{"Key", "key"}));
+    EXPECT_THROW(back.SetExactKeys(false), Exception);  // not on a document with content
+}
+
 }  // namespace
 }  // namespace vx

@@ -47,6 +47,8 @@ std::string KeyPart(double value) { return TDBCache::FloatValue(value); }
 
 std::string CountryKeyPart() { return CountryCodeText(); }
 
+void AppendCountryKeyPart(std::string& key) { TDBCache::AppendUniquePart(key, CountryCodeText(), true); }
+
 std::optional<std::string> CacheLookup(std::string_view section, const std::string& key) {
     std::string value;
     if (TDBCache::GetDBCacheValue(section, key, value)) return value;
@@ -131,12 +133,6 @@ std::string VectorDigest(const std::vector<double>& values) {
         hex += kHex[md[i] & 15];
     }
     return hex;
-}
-
-double CachedFloat(std::string_view section, const std::string& key, const std::function<double()>& read) {
-    return Cached<double>(
-        section, key, [&](bool&) { return read(); }, [](double v) { return TDBCache::FloatValue(v); },
-        [](const std::string& t) { return TDBCache::ValueToFloat(t); });
 }
 
 }  // namespace pmframe

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/dbcache.h"
@@ -45,13 +46,30 @@ inline std::string KeyPart(int value) { return KeyPart(static_cast<std::int64_t>
 
 std::string CountryKeyPart();
 
+template <typename T>
+void AppendCacheKeyPart(std::string& key, const T& part, bool first) {
+    if constexpr (std::is_convertible_v<const T&, std::string_view>)
+        TDBCache::AppendUniquePart(key, std::string_view(part), first);
+    else
+        TDBCache::AppendUniquePart(key, KeyPart(part), first);
+}
+void AppendCountryKeyPart(std::string& key);
+
 // The cache key of a question: its parts in order, then the current country code,
 // so that no answer of one country is served in the other. Empty when the cache is off.
+// Made in one text, as TDBCache::BuildUniqueValue joins the same parts. A text part
+// is kept as it is, case and all: a question whose query ignores the case of an
+// argument folds it itself.
 template <typename... TParts>
 std::string CacheKey(const TParts&... parts) {
-    std::vector<std::string> all{KeyPart(parts)...};
-    all.push_back(CountryKeyPart());
-    return TDBCache::BuildUniqueValue(all);
+    if (!TDBCache::Enabled()) return std::string();
+    std::string key;
+    key.reserve(64);
+    bool first = true;
+    ((AppendCacheKeyPart(key, parts, first), first = false), ...);
+    if (!first) key += '_';
+    AppendCountryKeyPart(key);
+    return key;
 }
 
 // A cached answer, decoded; none on a miss (and always none with the cache off).
@@ -64,7 +82,7 @@ void CacheStore(std::string_view section, const std::string& key, std::string_vi
 // does not decode raises the decoder's error.
 template <typename T, typename Compute, typename Encode, typename Decode>
 T Cached(std::string_view section, const std::string& key, Compute&& compute, Encode&& encode, Decode&& decode) {
-    if (std::optional<std::string> hit = CacheLookup(section, key)) return decode(*hit);
+    if (const auto hit = TDBCache::FindDBCacheValue(section, key)) return decode(*hit);
     bool store = true;
     T value = compute(store);
     if (store) CacheStore(section, key, encode(value));
@@ -72,7 +90,13 @@ T Cached(std::string_view section, const std::string& key, Compute&& compute, En
 }
 
 // A number answer under (section, key), cached with the cache's own number text.
-double CachedFloat(std::string_view section, const std::string& key, const std::function<double()>& read);
+// A template, so that a hit makes no function object of the read.
+template <typename Read>
+double CachedFloat(std::string_view section, const std::string& key, Read&& read) {
+    return Cached<double>(
+        section, key, [&](bool&) { return read(); }, [](double v) { return TDBCache::FloatValue(v); },
+        [](const std::string& t) { return TDBCache::ValueToFloat(t); });
+}
 
 // A query on the product-model database, given back on every path when the handle
 // goes (an error of the database layer passes through unchanged afterwards).

@@ -110,7 +110,8 @@ bool TPMDefinitionDSNImpl::GetMaxPercentageOfIncomeForInsuredAmount(std::string_
                                                                     double& PercentageOfGross,
                                                                     double& MarginalTaxRatePercentage) {
     static constexpr std::string_view kSection = "GetMaxPercentageOfIncomeForInsuredAmount";
-    const std::string key = pmframe::CacheKey(ABenefitDescription, ALifeAssuredMonthlyIncome);
+    // The statement compares the table code trimmed and without case: so does the key.
+    const std::string key = pmframe::CacheKey(UpperCase(Trim(ABenefitDescription)), ALifeAssuredMonthlyIncome);
     if (std::optional<std::string> hit = pmframe::CacheLookup(kSection, key)) {
         const std::vector<std::string> f = TDBCache::SplitFields(*hit);
         if (f.size() == 3) {
