@@ -51,34 +51,74 @@ std::string StripLineBreaks(std::string_view s) {
     return out;
 }
 
-// 0, or the errno of the failure.
+// The day's file, kept open between lines (guarded by gLogMutex): what it was opened
+// as, and its size after this process's last line, so that a line another writer cut
+// short is seen without reading the file each time.
+struct TOpenLog {
+    int fd = -1;
+    std::string name;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t end = -1;  // -1: not known
+};
+TOpenLog gOpen;
+std::string gLineBuf;  // guarded by gLogMutex: the bytes of one line, room kept
+
+void CloseLogFile() {
+    if (gOpen.fd >= 0) ::close(gOpen.fd);
+    gOpen.fd = -1;
+    gOpen.name.clear();
+    gOpen.end = -1;
+}
+
+// 0, or the errno of the failure. One write per line, in append mode.
 int AppendLine(const std::string& fileName, const std::string& line) {
-    const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return errno;
+    // A new day's name, or the file moved or deleted under it: the file is opened anew.
+    struct stat byName {};
+    const bool there = ::stat(fileName.c_str(), &byName) == 0;
+    if (gOpen.fd >= 0 &&
+        (gOpen.name != fileName || !there || byName.st_dev != gOpen.dev || byName.st_ino != gOpen.ino))
+        CloseLogFile();
+    off_t size = there ? byName.st_size : 0;
+    if (gOpen.fd < 0) {
+        const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0) return errno;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            const int err = errno;
+            ::close(fd);
+            return err;
+        }
+        gOpen.fd = fd;
+        gOpen.name = fileName;
+        gOpen.dev = st.st_dev;
+        gOpen.ino = st.st_ino;
+        gOpen.end = -1;
+        size = st.st_size;
+    }
     // A writer killed in the middle of a line leaves it without its line break; ending
     // it first keeps this line whole instead of glueing it onto the fragment.
-    std::string buf;
-    struct stat st {};
+    gLineBuf.clear();
     char last = '\n';
-    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
-        buf = last == '\r' ? "\n" : "\r\n";
-    buf += line;
-    buf += "\r\n";
-    const char* p = buf.data();
-    std::size_t left = buf.size();
-    int err = 0;
+    if (size > 0 && size != gOpen.end && ::pread(gOpen.fd, &last, 1, size - 1) == 1 && last != '\n')
+        gLineBuf = last == '\r' ? "\n" : "\r\n";
+    gLineBuf += line;
+    gLineBuf += "\r\n";
+    const char* p = gLineBuf.data();
+    std::size_t left = gLineBuf.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(gOpen.fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            err = errno;
-            break;
+            const int err = errno;
+            CloseLogFile();
+            return err;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0 && err == 0) err = errno;
-    return err;
+    gOpen.end = size + static_cast<off_t>(gLineBuf.size());
+    return 0;
 }
 
 bool Accepting() {
@@ -111,6 +151,7 @@ void InitializeLogger() {
     std::lock_guard<std::mutex> lock(gLogMutex);
     gLogFormat = FormatSettings();
     gCurrentFile.clear();
+    CloseLogFile();
 }
 
 void SetLoggingEnabled(bool enabled) {

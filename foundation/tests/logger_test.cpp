@@ -110,6 +110,42 @@ TEST_F(Log, MidnightStartsANewFileAndDropsTheTimePart) {
     EXPECT_EQ(Read((fs::path(Folders().sLogPath) / "2021-11-08_V3.log.txt").string()), "2021/11/08 - after\r\n");
 }
 
+// The files this process holds open, by the paths they were opened under.
+std::vector<std::string> OpenLogFiles() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(e.path(), ec);
+        if (!ec && target.string().find("_V3.log.txt") != std::string::npos) out.push_back(target.string());
+    }
+    return out;
+}
+
+// The day's file stays open from line to line; the first line after midnight goes to
+// the new day's file, which is then the only one held; a file moved away between two
+// lines keeps what it had, and the next line starts a new file under the day's name.
+TEST_F(Log, TheOpenFileRollsOverAtMidnightAndWhenMoved) {
+    const std::string tomorrow = (fs::path(Folders().sLogPath) / "2021-11-08_V3.log.txt").string();
+    clock_.now = EncodeDateTime(2021, 11, 7, 23, 59, 58, 0);
+    LogMessage("one");
+    EXPECT_EQ(OpenLogFiles(), std::vector<std::string>{Today()});
+    clock_.now = EncodeDateTime(2021, 11, 7, 23, 59, 59, 0);
+    LogMessage("two");
+    EXPECT_EQ(OpenLogFiles(), std::vector<std::string>{Today()});
+    clock_.now = EncodeDateTime(2021, 11, 8, 0, 0, 1, 0);
+    LogMessage("three");
+    EXPECT_EQ(OpenLogFiles(), std::vector<std::string>{tomorrow});
+    EXPECT_EQ(Read(Today()), "2021/11/07 23:59:58 - one\r\n2021/11/07 23:59:59 - two\r\n");
+    EXPECT_EQ(Read(tomorrow), "2021/11/08 00:00:01 - three\r\n");
+
+    const std::string moved = tomorrow + ".old";
+    fs::rename(tomorrow, moved);
+    LogMessage("four");
+    EXPECT_EQ(Read(moved), "2021/11/08 00:00:01 - three\r\n");
+    EXPECT_EQ(Read(tomorrow), "2021/11/08 00:00:01 - four\r\n");
+    EXPECT_EQ(OpenLogFiles(), std::vector<std::string>{tomorrow});
+}
+
 TEST_F(Log, EncryptedLineIsOneBase64TextThatDecryptsToTheLine) {
     SetLogEncryption(true);
     LogMessage("client\r\nwith two lines");
