@@ -1,12 +1,32 @@
 #include "engine/premiumrates.h"
 
+#include <tuple>
+
 #include "productmodel/access/pmlookups.h"
 #include "productmodel/definitions/definitions.h"
+#include "productmodel/definitions/keptvalues.h"
 
 namespace vx::engine {
 
 using L = TPMDatabaseLookups;
 using D = TPMDefinitionDSNImpl;
+
+namespace {
+
+// The high-income maxima of a product row, each a max() over its whole table: kept for
+// the run, by income benefit or not, table code, funding option and package.
+using THighIncomeQuestion = std::tuple<bool, std::string, std::string, std::int32_t>;
+
+double KeptHighIncome(bool incomeBenefit, std::string_view T, std::string_view F, std::int32_t P) {
+    static TKeptAnswers<THighIncomeQuestion, double> kept;
+    THighIncomeQuestion question{incomeBenefit, std::string(T), std::string(F), P};
+    if (const std::optional<double> v = kept.Get(question)) return *v;
+    const double v = incomeBenefit ? L::HighIncomeIfTrue(T, F, P) : L::HighIncomeIfFalse(T, F, P);
+    kept.Keep(question, v);
+    return v;
+}
+
+}  // namespace
 
 void TPremiumRates::UnderwritingExpense(TExpenseLoadings& E, std::string_view T, std::string_view F, std::int32_t P) {
     L::UnderwritingExpenseLoadingsValues(E, T, F, P);
@@ -31,10 +51,10 @@ void TPremiumRates::ProfitMargin(TExpenseLoadings& E, std::string_view T, std::s
     L::ProfitMarginExpenseLoadingsValues(E, T, F, G, S, P);
 }
 double TPremiumRates::HighIncomeIfTrue(std::string_view T, std::string_view F, std::int32_t P) {
-    return L::HighIncomeIfTrue(T, F, P);
+    return KeptHighIncome(true, T, F, P);
 }
 double TPremiumRates::HighIncomeIfFalse(std::string_view T, std::string_view F, std::int32_t P) {
-    return L::HighIncomeIfFalse(T, F, P);
+    return KeptHighIncome(false, T, F, P);
 }
 double TPremiumRates::CompulsoryGrowthPercentage(std::string_view T, std::string_view F, std::int32_t P) {
     return L::LookupCompulsoryGrowthPercentage(T, F, P);

@@ -28,6 +28,9 @@ CREATE INDEX HOUSE_VIEW_ANSWERS_QUOTE ON HOUSE_VIEW_ANSWERS (QUOTE_CODE);
 
 -- The tariff: exactly one row (every query joins it without restricting it).
 CREATE TABLE fpdrtdrupf (rdtrtedte TEXT NOT NULL, rdtpkgcde INTEGER);
+-- Most statements join their rate rows to the tariff date: without it SQLite builds an
+-- automatic index each time.
+CREATE INDEX fpdrtdrupf_rtedte ON fpdrtdrupf (rdtrtedte);
 
 CREATE TABLE fpdgencdpf (
   gcdsource TEXT, gcdcdetyp TEXT, gcdgencde TEXT, gcdtxteng TEXT, gcdtxtafr TEXT,

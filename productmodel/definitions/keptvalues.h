@@ -4,6 +4,8 @@
 // product-model database it was read under: when any of them changes it is read
 // again, so no answer of one country or one database is served for another.
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,6 +43,35 @@ public:
 private:
     TKeptValueStamp stamp_;
     std::optional<T> value_;
+};
+
+// Answers kept by their question, all of them under one stamp: a change of the
+// stamp forgets them all. Safe from any thread.
+template <typename K, typename V>
+class TKeptAnswers {
+public:
+    std::optional<V> Get(const K& key) {
+        const TKeptValueStamp now = CurrentKeptValueStamp();
+        std::lock_guard<std::mutex> g(lock_);
+        if (!(stamp_ == now)) return std::nullopt;
+        const auto it = values_.find(key);
+        if (it == values_.end()) return std::nullopt;
+        return it->second;
+    }
+    void Keep(const K& key, V value) {
+        TKeptValueStamp now = CurrentKeptValueStamp();
+        std::lock_guard<std::mutex> g(lock_);
+        if (!(stamp_ == now)) {
+            values_.clear();
+            stamp_ = std::move(now);
+        }
+        values_.insert_or_assign(key, std::move(value));
+    }
+
+private:
+    std::mutex lock_;
+    TKeptValueStamp stamp_;
+    std::map<K, V> values_;
 };
 
 }  // namespace vx

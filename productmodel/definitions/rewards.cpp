@@ -7,6 +7,7 @@
 #include "platform/textfmt.h"
 #include "productmodel/access/pmframe.h"
 #include "productmodel/definitions/definitions.h"
+#include "productmodel/definitions/keptvalues.h"
 #include "quotemodel/quotedataentity.h"
 
 namespace vx {
@@ -83,16 +84,23 @@ void TPMDefinitionDSNImpl::GetPulsewiseList(TMemTable& AListDS, std::string_view
 }
 
 bool InteractiveAllowed(TKDesignerQuoteDataEntity& FQuote, bool IsRider) {
-    const std::string code = IsRider ? FQuote.RiderBenefitDescription() : FQuote.BenefitDescription();
+    // Asked on every pricing; the product rows stand for the run (the country is in the stamp).
+    static TKeptAnswers<std::pair<std::string, std::int32_t>, bool> kept;
+    std::pair<std::string, std::int32_t> question{IsRider ? FQuote.RiderBenefitDescription() : FQuote.BenefitDescription(),
+                                                  FQuote.PackageCode()};
+    if (const std::optional<bool> answer = kept.Get(question)) return *answer;
+    const std::string& code = question.first;
     TQueryHandle q = pmframe::ProductModelQuery();
     q->SetSQL("select a.prdbnfopt as BnfOpt from fpdprdrlpf a, fpdrtdrupf b where a.prdrtedte = b.rdtrtedte "
               "and a.prdcntryo = :country and a.prdtabcde = :tablecode and a.prdpkgcde = :package "
               "and a.prdfunopt = 'STLV' order by a.prdrtedte");
     q->ParamByName("country").SetAsString(CountryCodeText());
     q->ParamByName("tablecode").SetAsString(code);
-    q->ParamByName("package").SetAsInteger(FQuote.PackageCode());
+    q->ParamByName("package").SetAsInteger(question.second);
     q->Open();
-    return !q->IsEmpty() && pmframe::FirstText(*q, "BnfOpt") == "B";
+    const bool allowed = !q->IsEmpty() && pmframe::FirstText(*q, "BnfOpt") == "B";
+    kept.Keep(question, allowed);
+    return allowed;
 }
 
 bool TPMDefinitionDSNImpl::InteractiveAllowedOnBenefit(TKDesignerQuoteDataEntity& FQuote) {

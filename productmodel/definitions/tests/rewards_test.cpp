@@ -8,6 +8,7 @@
 #include "platform/memtable.h"
 
 #include "productmodel/definitions/definitions.h"
+#include "productmodel/definitions/keptvalues.h"
 #include "productmodel/definitions/tests/definitionsfixture.h"
 
 namespace vx {
@@ -86,10 +87,12 @@ TEST_F(RewardsTest, InteractiveAllowedByTheSTLVProductRow) {
     quote_.SetRiderBenefitDescription("DALF");
     EXPECT_FALSE(D::InteractiveAllowedOnBenefit(quote_));  // the sample rows have option "P"
     pm_.Exec("update fpdprdrlpf set prdbnfopt = 'B' where prdtabcde = 'WDLS'");
+    ForgetKeptProductValues();  // the answers are kept for the run
     EXPECT_TRUE(D::InteractiveAllowedOnBenefit(quote_));
     EXPECT_TRUE(InteractiveAllowed(quote_, false));
     EXPECT_FALSE(D::InteractiveAllowedOnRider(quote_));  // the rider's row says "P"
     pm_.Exec("update fpdprdrlpf set prdbnfopt = 'B' where prdtabcde = 'DALF'");
+    ForgetKeptProductValues();
     EXPECT_TRUE(D::InteractiveAllowedOnRider(quote_));
     quote_.SetRiderBenefitDescription("XXXX");  // no product row
     EXPECT_FALSE(D::InteractiveAllowedOnRider(quote_));
@@ -97,7 +100,16 @@ TEST_F(RewardsTest, InteractiveAllowedByTheSTLVProductRow) {
     EXPECT_FALSE(D::InteractiveAllowedOnBenefit(quote_));
     quote_.SetPackageCode(0);
     pm_.Exec("update fpdprdrlpf set prdbnfopt = 'b' where prdtabcde = 'WDLS'");
+    ForgetKeptProductValues();
     EXPECT_FALSE(D::InteractiveAllowedOnBenefit(quote_));  // exact
+    // Kept for the run, per table code and package: a change of the rows is not seen
+    // until the values are forgotten.
+    pm_.Exec("update fpdprdrlpf set prdbnfopt = 'B' where prdtabcde = 'WDLS'");
+    EXPECT_FALSE(D::InteractiveAllowedOnBenefit(quote_));
+    ForgetKeptProductValues();
+    EXPECT_TRUE(D::InteractiveAllowedOnBenefit(quote_));
+    quote_.SetPackageCode(3);
+    EXPECT_FALSE(D::InteractiveAllowedOnBenefit(quote_));
 }
 
 }  // namespace
