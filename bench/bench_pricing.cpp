@@ -1,9 +1,11 @@
 // Pricing every benefit of a quote on the sample product line as the quote service's
 // pricing stage does (ages, occupation classes, cover terms, then the forward road of
-// each benefit): lives x 4 term covers ("WDLS" of 10 to 25 years) x 3 riders (two
-// disability riders "DALF" and the premium waiver "WBOL"). Warm: the product model
+// each benefit): lives x benefits term covers ("WDLS" of 10 to 25 years) x 3 riders
+// (two disability riders "DALF" and the premium waiver "WBOL"), over sizes, with the
+// time per benefit priced and the allocations per pricing. Warm: the product model
 // open and its answers in the lookup-result cache. Cold: the cache and the product
-// rules' kept values emptied before every pricing.
+// rules' kept values emptied before every pricing. Logged: warm with the daily log on
+// at the program's trace level. Also opening and committing a quote transaction.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,9 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/tests/pricingsteps.h"
 #include "foundation/dbcache.h"
 #include "foundation/logger.h"
+#include "foundation/startupstate.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/definitions/keptvalues.h"
 #include "quotemodel/quotedataentity.h"
@@ -49,14 +53,14 @@ TSample& Sample() {
     return s;
 }
 
-void Build(TKDesignerQuoteDataEntity& quote, int lives) {
+void Build(TKDesignerQuoteDataEntity& quote, int lives, int benefits = 4) {
     quote.InitializeDAO("");
     engine::fixtures::TSampleQuoteBuilder b(quote);
     for (int l = 0; l < lives; ++l) {
         const std::string life = b.AddLife(l % 2 ? "F" : "M", EncodeDate(1975 + 4 * l, 3, 10));
-        for (int k = 0; k < 4; ++k) {
-            const std::string benefit =
-                b.AddBenefit(life, "WDLS", "TR", 500000 + 250000 * k, static_cast<std::int16_t>(10 + 5 * k));
+        for (int k = 0; k < benefits; ++k) {
+            const std::string benefit = b.AddBenefit(life, "WDLS", "TR", 500000 + 250000 * (k % 4) + 1000 * (k / 4),
+                                                     static_cast<std::int16_t>(10 + 5 * (k % 4)));
             b.AddRider(benefit, "DALF", "DT", 250000);
             b.AddRider(benefit, "WBOL", "WD", 0);
             b.AddRider(benefit, "DALF", "DT", 100000);
@@ -65,15 +69,23 @@ void Build(TKDesignerQuoteDataEntity& quote, int lives) {
     quote.SelectFirstLifeRole();
 }
 
-// range(0): lives; range(1): 1 warm, 0 cold.
+// range(0): lives; range(1): benefits per life; range(2): 1 warm, 0 cold, 2 warm with
+// the daily log on (plain lines).
 void BM_PriceQuote(benchmark::State& state) {
     Sample();
-    const bool warm = state.range(1) == 1;
+    const bool warm = state.range(2) != 0;
+    const bool logged = state.range(2) == 2;
     TKDesignerQuoteDataEntity quote;
-    Build(quote, static_cast<int>(state.range(0)));
+    Build(quote, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     engine::fixtures::PriceEveryBenefitForward(quote);  // fills the cache
     if (!quote.SelectBenefitOnLife("1", "1") || quote.BenefitTotalPremium() <= 0)
         state.SkipWithError("the sample product line does not price this quote");
+    if (logged) {
+        ProgramSettings().PMTraceLevel = 1;
+        SetLogEncryption(false);
+        SetLoggingEnabled(true);
+    }
+    const long before = bench::Allocations();
     for (auto _ : state) {
         if (!warm) {
             state.PauseTiming();
@@ -83,14 +95,37 @@ void BM_PriceQuote(benchmark::State& state) {
         }
         engine::fixtures::PriceEveryBenefitForward(quote);
     }
-    state.counters["benefits"] = static_cast<double>(4 * state.range(0));
+    if (logged) {
+        SetLoggingEnabled(false);
+        ClearTodaysLog();
+    }
+    if (warm) bench::ReportAllocationsPerCall(state, before);  // a cold pause allocates too
+    const double benefits = static_cast<double>(state.range(0) * state.range(1));
+    state.counters["benefits"] = benefits;
+    // Seconds per benefit priced.
+    state.counters["per_benefit"] =
+        benchmark::Counter(benefits, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PriceQuote)
-    ->ArgNames({"lives", "warm"})
-    ->Args({1, 1})
-    ->Args({3, 1})
-    ->Args({1, 0})
-    ->Args({3, 0})
+    ->ArgNames({"lives", "benefits", "warm"})
+    ->ArgsProduct({{1, 2, 4, 8}, {1, 4, 12}, {1}})
+    ->Args({3, 4, 1})
+    ->Args({3, 4, 2})
+    ->Args({1, 4, 0})
+    ->Args({3, 4, 0})
     ->Unit(benchmark::kMillisecond);
+
+// Opening and committing a quote transaction with nothing changed, at quote sizes.
+void BM_QuoteTransaction(benchmark::State& state) {
+    Sample();
+    TKDesignerQuoteDataEntity quote;
+    Build(quote, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    engine::fixtures::PriceEveryBenefitForward(quote);  // the qx rows of every benefit
+    for (auto _ : state) {
+        quote.StartTransaction();
+        quote.Commit();
+    }
+}
+BENCHMARK(BM_QuoteTransaction)->ArgNames({"lives", "benefits"})->Args({1, 1})->Args({3, 4})->Args({8, 12});
 
 }  // namespace
