@@ -15,6 +15,22 @@
 
 namespace vx {
 
+namespace inifile_detail {
+// Names of an INI document: without case, or exactly for the keys of a document set so.
+struct TIniNameHash {
+    using is_transparent = void;
+    bool exact = false;
+    std::size_t operator()(std::string_view s) const noexcept {
+        return exact ? std::hash<std::string_view>{}(s) : CaseInsensitiveHash{}(s);
+    }
+};
+struct TIniNameEqual {
+    using is_transparent = void;
+    bool exact = false;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return exact ? a == b : SameText(a, b); }
+};
+}  // namespace inifile_detail
+
 class TMemIniFile {
 public:
     TMemIniFile() = default;
@@ -85,18 +101,8 @@ public:
 private:
     // Names are looked up through a case-insensitive index (the lookup cache holds
     // thousands of keys per section).
-    struct NameHash {
-        using is_transparent = void;
-        bool exact = false;
-        std::size_t operator()(std::string_view s) const noexcept {
-            return exact ? std::hash<std::string_view>{}(s) : CaseInsensitiveHash{}(s);
-        }
-    };
-    struct NameEqual {
-        using is_transparent = void;
-        bool exact = false;
-        bool operator()(std::string_view a, std::string_view b) const noexcept { return exact ? a == b : SameText(a, b); }
-    };
+    using NameHash = inifile_detail::TIniNameHash;
+    using NameEqual = inifile_detail::TIniNameEqual;
     using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, NameEqual>;
     struct Entry {
         std::string key;

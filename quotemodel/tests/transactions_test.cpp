@@ -49,16 +49,25 @@ protected:
                std::to_string(Ds(TQuoteTable::RiderQXValues).RecNo());
     }
 
-    // A text column that names no row and picks none out.
-    int FreeTextColumn(TMemTable& ds) {
+    // A text or number column that names no row and picks none out.
+    int FreeColumn(TMemTable& ds) {
         for (int i = ds.FieldCount() - 1; i >= 0; --i) {
             const TFieldDef& d = ds.FieldDefs()[static_cast<std::size_t>(i)];
             const std::string name = UpperCase(d.Name);
-            if ((d.DataType == TFieldType::ftString || d.DataType == TFieldType::ftMemo) &&
+            if ((d.DataType == TFieldType::ftString || d.DataType == TFieldType::ftMemo ||
+                 d.DataType == TFieldType::ftFloat) &&
                 name.find("SEQ_NO") == std::string::npos && name.find("CODE") == std::string::npos)
                 return i;
         }
         return -1;
+    }
+    void WriteFree(TMemTable& ds) {
+        const int col = FreeColumn(ds);
+        ASSERT_GE(col, 0) << ds.Name();
+        if (ds.FieldDefs()[static_cast<std::size_t>(col)].DataType == TFieldType::ftFloat)
+            ds.Fields(col).SetAsFloat(1000 + ++edits_);
+        else
+            ds.Fields(col).SetAsString("Changed" + std::to_string(++edits_));
     }
 
     void Change(TQuoteTable t, TChange c) {
@@ -66,16 +75,14 @@ protected:
         switch (c) {
             case TChange::Insert:
                 ds.Append();
+                WriteFree(ds);
                 ds.Post();
                 break;
-            case TChange::Edit: {
-                const int col = FreeTextColumn(ds);
-                ASSERT_GE(col, 0) << QuoteTableName(t);
+            case TChange::Edit:
                 ds.Edit();
-                ds.Fields(col).SetAsString("Changed" + std::to_string(++edits_));
+                WriteFree(ds);
                 ds.Post();
                 break;
-            }
             case TChange::Delete:
                 ds.Delete();
                 break;
@@ -92,6 +99,7 @@ TEST_P(QuoteTransactionTest, NestedRollbacksGiveBackRowsAndPlaces) {
     TMemTable& ds = Ds(table);
     if (ds.IsEmpty()) {  // a table the fixture leaves empty gets a row to edit or delete
         ds.Append();
+        WriteFree(ds);
         ds.Post();
     }
     ASSERT_FALSE(ds.IsEmpty()) << QuoteTableName(table);
