@@ -35,7 +35,7 @@ TProjectionSources& ProductProjectionSources() {
 namespace {
 
 // Years past the end of a rate column count as no decrement.
-double At(const DArray& a, std::int32_t k) {
+double ValueAt(const DArray& a, std::int32_t k) {
     return k >= 0 && static_cast<std::size_t>(k) < a.size() ? a[static_cast<std::size_t>(k)] : 0.0;
 }
 
@@ -252,7 +252,7 @@ private:
             P += e.CleanRiskPrm;
             X += e.PrmFeeInitFix + e.PrmFeeInitVar + e.UwPrm + e.SdPrm + e.DcComPrm;
             if (repricings_ >= e.CoverTerm) continue;
-            const double q = At(e.DecrementRates.QxUsed, k_);
+            const double q = ValueAt(e.DecrementRates.QxUsed, k_);
             RCH = RoundToDecimals(RCH + AtRisk(e.SumAssured, mainSA, RH_, H) * q, 6);
             RCL = RoundToDecimals(RCL + AtRisk(e.SumAssured, mainSA, RL_, L) * q, 6);
         }
@@ -281,7 +281,7 @@ private:
         for (std::size_t i = 2; i < b_.size(); ++i) {
             const TBenefit& e = b_[i];
             if (e.BnfLevel != 3 || mainSA == 0 || repricings_ >= e.CoverTerm) continue;
-            qx = RoundToDecimals(qx + (e.SumAssured / mainSA) * At(e.DecrementRates.QxUsed, k_), 5);
+            qx = RoundToDecimals(qx + (e.SumAssured / mainSA) * ValueAt(e.DecrementRates.QxUsed, k_), 5);
         }
         EH_ = NextExpense(EH_, DX, DF, X, WEH, qx, H);
         EL_ = NextExpense(EL_, DX, DF, X, WEL, qx, L);
@@ -333,8 +333,8 @@ private:
         for (std::size_t i = 1; i < b_.size(); ++i) {
             TBenefit& e = b_[i];
             if (IsSecondDeathCode(e.TableCode)) {
-                e.Tpx = e.Tpx * (1 - At(e.DecrementRates.QxLoad, k_));
-                e.Tpy = e.Tpy * (1 - At(e.DecrementRates.QyLoad, k_));
+                e.Tpx = e.Tpx * (1 - ValueAt(e.DecrementRates.QxLoad, k_));
+                e.Tpy = e.Tpy * (1 - ValueAt(e.DecrementRates.QyLoad, k_));
             }
             if ((IsReturnOfPremiumType(e.BnfType) && ropCount_ <= 9) || IsEducationProviderType(e.BnfType)) {
                 ropSum_ = RoundToDecimals(ropSum_ + Main().TotBnfPrm, 6);

@@ -9,7 +9,7 @@ namespace vx {
 
 namespace {
 
-bool OneOf(const std::string& code, std::initializer_list<std::string_view> codes) {
+bool IsCodeAmong(const std::string& code, std::initializer_list<std::string_view> codes) {
     for (std::string_view c : codes)
         if (code == c) return true;
     return false;
@@ -38,7 +38,7 @@ double CombinedPercentageLoading(double avocation, double occupation, double med
     return RoundToDecimals(medical / 100 + avocation / 100 + occupation / 100, 5);
 }
 
-bool IsFuneralBenefitType(const std::string& benefitType) { return OneOf(benefitType, {"FB", "FC", "FE"}); }
+bool IsFuneralBenefitType(const std::string& benefitType) { return IsCodeAmong(benefitType, {"FB", "FC", "FE"}); }
 
 std::string EngineGuaranteeCode(const std::string& guaranteeOption, const std::string& benefitType) {
     if (IsFuneralBenefitType(benefitType)) return "S";
@@ -85,7 +85,7 @@ TBenefit LoadMainBenefit(const TKDesignerQuoteDataEntity& q, const TEngineLoadHo
     b.GrowthCode = q.BenefitGrowthType();
     b.PHIEscalationRate = b.GrowthCode == "DFIX" ? static_cast<float>(q.BenefitGrowthPercentage()) : 0.0f;
     b.GrowthRate = q.BenefitGrowthPercentage();
-    if (b.GrowthCode == "PFIX" && OneOf(b.FundingOption, {"STCG", "STLS", "AGLS"}))
+    if (b.GrowthCode == "PFIX" && IsCodeAmong(b.FundingOption, {"STCG", "STLS", "AGLS"}))
         b.GrowthRate -= q.BenefitFundingOptionPercentage();
     b.CompGrowthPerc = q.BenefitFundingOptionPercentage() / 100;
     b.PaymentTerm = q.BenefitPaymentTerm();
@@ -141,7 +141,7 @@ TBenefit LoadRiderBenefit(const TKDesignerQuoteDataEntity& q, const TBenefit& ma
     r.InceptionDate = main.InceptionDate;
     r.PackageCode = main.PackageCode;
     r.PHIEscalationRate = main.GrowthCode == "DFIX" ? main.PHIEscalationRate : 0.0f;
-    r.UnderwrintingOption = OneOf(r.TableCode, {"OW", "OT", "ROPW", "ROPT"}) ? "P" : main.UnderwrintingOption;
+    r.UnderwrintingOption = IsCodeAmong(r.TableCode, {"OW", "OT", "ROPW", "ROPT"}) ? "P" : main.UnderwrintingOption;
     r.PercentageLoadings = CombinedPercentageLoading(q.RiderOccupationLoadingPercentage(),
                                                      q.RiderAvocationLoadingPercentage(),
                                                      q.RiderMedicalLoadingPercentage());
@@ -154,11 +154,11 @@ TBenefit LoadRiderBenefit(const TKDesignerQuoteDataEntity& q, const TBenefit& ma
     r.UnderwritingOver = q.RiderUnderwritingPercentage() / 100;
     r.RateDate = q.InceptionDate();
     r.PolFee = 0;
-    if (OneOf(r.TableCode, {"PDIO", "GAII", "GSDI", "GSDT", "GSBP", "GSBS"}))
+    if (IsCodeAmong(r.TableCode, {"PDIO", "GAII", "GSDI", "GSDT", "GSBP", "GSBS"}))
         r.PHIWaitingPeriod = main.PHIWaitingPeriod;
-    else if (OneOf(r.TableCode, {"IBIP", "IBTP", "IBBP", "IBBS"}))
+    else if (IsCodeAmong(r.TableCode, {"IBIP", "IBTP", "IBBP", "IBBS"}))
         r.PHIWaitingPeriod = q.RiderWaitingPeriod();
-    r.PaymentTerm = OneOf(r.TableCode, {"IBIP", "IBTP", "IBBP", "IBBS"}) ? q.RiderBenefitPaymentTerm() : main.PaymentTerm;
+    r.PaymentTerm = IsCodeAmong(r.TableCode, {"IBIP", "IBTP", "IBBP", "IBBS"}) ? q.RiderBenefitPaymentTerm() : main.PaymentTerm;
     return r;
 }
 

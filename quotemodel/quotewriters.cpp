@@ -19,7 +19,7 @@ namespace {
 // does nothing.
 bool HasRow(const TBaseDataEntity* e) { return e && !e->ClientDataSet().IsEmpty(); }
 
-void ClearColumns(TMemTable& ds, std::initializer_list<std::string_view> columns) {
+void ClearTableColumns(TMemTable& ds, std::initializer_list<std::string_view> columns) {
     ds.Edit();
     try {
         for (std::string_view c : columns) ds.FieldByName(c).Clear();
@@ -35,7 +35,7 @@ void WriteBenefitColumn(TKDesignerQuoteDataEntity& q, std::string_view column, c
 }
 
 void ClearColumnOf(TBaseDataEntity* e, std::string_view column) {
-    if (HasRow(e)) ClearColumns(e->ClientDataSet(), {column});
+    if (HasRow(e)) ClearTableColumns(e->ClientDataSet(), {column});
 }
 
 constexpr std::string_view kBenefitExtraDesc = "BENEFIT_EXTRA_DESC";
@@ -91,7 +91,7 @@ void TKDesignerQuoteDataEntity::ClearBenefitMonthlyPremium() { ClearColumnOf(Ben
 
 void TKDesignerQuoteDataEntity::ClearFundingTypeDependantFields() {
     if (!HasRow(Benefits.get())) return;
-    ClearColumns(Benefits->ClientDataSet(), {"guarantee_option", "access_to_cash", "growth_option", "growth_type",
+    ClearTableColumns(Benefits->ClientDataSet(), {"guarantee_option", "access_to_cash", "growth_option", "growth_type",
                                              "growth_percentage", "NEED_LONGEVITY"});
 }
 

@@ -32,7 +32,7 @@ std::string HexText(const unsigned char* d, unsigned n, bool upper) {
     return out;
 }
 
-std::string Digest(const EVP_MD* md, std::string_view data, bool upper) {
+std::string KeyDigest(const EVP_MD* md, std::string_view data, bool upper) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned n = 0;
     if (EVP_Digest(data.data(), data.size(), out, &n, md, nullptr) != 1)
@@ -60,13 +60,13 @@ std::string BuildServiceHeaderKey(std::string_view seed) {
         if (c == '\'') s += '\'';
     }
     s += '\'';
-    const std::string md5 = Digest(EVP_md5(), s, true);
+    const std::string md5 = KeyDigest(EVP_md5(), s, true);
     std::string lower = md5;
     for (char& c : lower)
         if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
     s = md5 + lower;
-    s = Digest(EVP_sha1(), s, false);
-    return Digest(EVP_sha256(), s, true);
+    s = KeyDigest(EVP_sha1(), s, false);
+    return KeyDigest(EVP_sha256(), s, true);
 }
 
 std::string GetServiceHeaderKey() { return BuildServiceHeaderKey(NewBusinessServiceSettings().HeaderSeed); }

@@ -23,7 +23,7 @@ using definitions::TQuotePlaces;
 
 TMemTable& Rows(TKDesignerQuoteDataEntity& q, TQuoteTable t) { return q.Table(t)->ClientDataSet(); }
 
-void AddOnce(TStringList& list, const std::string& value) {
+void AddValueOnce(TStringList& list, const std::string& value) {
     if (list.IndexOf(value) < 0) list.Add(value);
 }
 
@@ -56,7 +56,7 @@ void TPMDefinitionDSNImpl::RiderInsuredLifeNotAvailableOnOtherRider(TKDesignerQu
             const std::string code = DAOFQuote.RiderBenefitDescription();
             if ((disability && TPMExceptionRulesDSN::ImpairmentWaiver(code)) ||
                 (impairment && TPMExceptionRulesDSN::DisabilityWaiver(code)))
-                AddOnce(InvalidInsuredLifeSeq, DAOFQuote.RiderSubLifeAssuredSeqNo());
+                AddValueOnce(InvalidInsuredLifeSeq, DAOFQuote.RiderSubLifeAssuredSeqNo());
             return false;
         });
         places.Restore();
@@ -66,7 +66,7 @@ void TPMDefinitionDSNImpl::RiderInsuredLifeNotAvailableOnOtherRider(TKDesignerQu
         for (benefits.First(); !benefits.Eof(); benefits.Next())
             if (DAOFQuote.BenefitDescription() == "IMVS") {
                 const std::string second = DAOFQuote.BenefitSubLifeAssuredSeqNo();
-                if (!second.empty()) AddOnce(InvalidInsuredLifeSeq, second);
+                if (!second.empty()) AddValueOnce(InvalidInsuredLifeSeq, second);
                 break;
             }
     }
