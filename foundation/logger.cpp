@@ -129,7 +129,17 @@ bool Accepting() {
 // first failure on a file is told on standard error, since the log cannot tell it.
 void WriteLine(TDateTime time, const std::string& text) {
     std::lock_guard<std::mutex> lock(gLogMutex);
-    gCurrentFile = LogFileNameFor(time);
+    // The day's file name, made again only for another day or log folder.
+    static int nameDay = -1;
+    static std::string nameFolder;
+    int y = 0, m = 0, d = 0;
+    DecodeDate(time, y, m, d);
+    const int day = (y * 100 + m) * 100 + d;
+    if (day != nameDay || nameFolder != Folders().sLogPath || gCurrentFile.empty()) {
+        gCurrentFile = LogFileNameFor(time);
+        nameDay = day;
+        nameFolder = Folders().sLogPath;
+    }
     // The message is trimmed as well, so leading blanks do not reach the line.
     std::string line = Trim(DateTimeToStr(time, gLogFormat) + " - " + Trim(text));
     if (gEncrypted.load(std::memory_order_relaxed)) line = Trim(StripLineBreaks(TAESEncrypt::EncryptString(line)));
