@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -67,6 +71,46 @@ int DefaultKeyStretching(int set = 0) {
     return value;
 }
 
+// Made files are kept for the build's other tests in a folder beside the shipped files
+// ($VX_SHIPPED_DIR/../test-cache), under a key of their SQL files' names, sizes and
+// times and of the key text: each test copies them instead of running the SQL again.
+// Without VX_SHIPPED_DIR every test makes its own.
+std::string KeptDatabaseFolder() {
+    const char* shipped = std::getenv("VX_SHIPPED_DIR");
+    if (!shipped || !*shipped) return {};
+    return (fs::path(shipped).parent_path() / "test-cache").string();
+}
+
+std::string KeptDatabaseName(const std::vector<std::string>& sqlFiles, std::string_view key, const std::string& file) {
+    std::string text(key);
+    for (const std::string& f : sqlFiles)
+        text += "|" + f + "|" + std::to_string(fs::file_size(f)) + "|" +
+                std::to_string(fs::last_write_time(f).time_since_epoch().count());
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016zx", std::hash<std::string>{}(text));
+    return std::string(hex) + fs::path(file).extension().string();
+}
+
+void MakeEncryptedDatabase(const std::string& file, const std::vector<std::string>& sqlFiles, std::string_view key) {
+    TProductModelTestEnvironment::MakeDatabase(file, sqlFiles);
+    if (!key.empty()) TDBEngine::EncryptDatabase(file, key);
+}
+
+void MakeOrCopyDatabase(const std::string& file, const std::vector<std::string>& sqlFiles, std::string_view key) {
+    const std::string folder = KeptDatabaseFolder();
+    if (folder.empty()) return MakeEncryptedDatabase(file, sqlFiles, key);
+    const fs::path kept = fs::path(folder) / KeptDatabaseName(sqlFiles, key, file);
+    if (!fs::exists(kept)) {
+        fs::create_directories(folder);
+        // Tests run side by side: each makes its own file and renames it into place, so
+        // a reader never sees a half-made one.
+        const fs::path made = kept.string() + "." + std::to_string(::getpid()) + ".tmp";
+        MakeEncryptedDatabase(made.string(), sqlFiles, key);
+        fs::rename(made, kept);
+    }
+    fs::copy_file(kept, file, fs::copy_options::overwrite_existing);
+}
+
 }  // namespace
 
 TProductModelTestEnvironment::TTestKeyStretching::TTestKeyStretching() : previous_(DefaultKeyStretching()) {
@@ -87,9 +131,8 @@ TProductModelTestEnvironment::TProductModelTestEnvironment(const std::string& fo
         if (content == TPMContent::SchemaOnly) all.resize(1);
         return all;
     };
-    MakeDatabase(derozi_, files("derozi"));
-    MakeDatabase(rules_, files("fpdprdrlpf"));
-    TDBEngine::EncryptDatabase(rules_, ProductRuleAttachPassword());
+    MakeOrCopyDatabase(derozi_, files("derozi"), {});
+    MakeOrCopyDatabase(rules_, files("fpdprdrlpf"), ProductRuleAttachPassword());
 
     InitializeDirectories();
     InitializeLogger();
@@ -101,6 +144,8 @@ TProductModelTestEnvironment::TProductModelTestEnvironment(const std::string& fo
     // Read-write, unlike start-up, so that a test can add rows through the same connection.
     engine_ = std::make_unique<TDBEngine>(derozi_, "", false, false, false);
     if (!engine_->ConnectToDB()) throw std::runtime_error("cannot open " + derozi_);
+    // The test's own copy: the rows a test adds need not wait for the disk.
+    Connection().ExecSQL("PRAGMA synchronous = OFF");
     engine_->AttachDatabase(rules_, ProductRuleAttachPassword());
 }
 
