@@ -19,6 +19,7 @@
 #include "platform/exceptions.h"
 #include "platform/formatsettings.h"
 #include "platform/inifile.h"
+#include "platform/logfile.h"
 #include "platform/textfmt.h"
 
 namespace vx {
@@ -99,9 +100,7 @@ int AppendLine(const std::string& fileName, const std::string& line) {
     // A writer killed in the middle of a line leaves it without its line break; ending
     // it first keeps this line whole instead of glueing it onto the fragment.
     gLineBuf.clear();
-    char last = '\n';
-    if (size > 0 && size != gOpen.end && ::pread(gOpen.fd, &last, 1, size - 1) == 1 && last != '\n')
-        gLineBuf = last == '\r' ? "\n" : "\r\n";
+    if (size > 0 && size != gOpen.end) gLineBuf = LineBreakAfterCutLine(gOpen.fd);
     gLineBuf += line;
     gLineBuf += "\r\n";
     const char* p = gLineBuf.data();

@@ -126,15 +126,10 @@ void SetFileWarningHandler(TFileWarningHandler handler) { gFileWarning.store(han
 
 // ---- whole-file helpers ----
 
-bool ReadFileBytes(const std::string& fileName, std::string& bytes) {
-    bytes.clear();
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+namespace {
+
+// Reads the rest of an open file and closes it; false (bytes empty) on a read error.
+bool ReadOpenFileBytes(int fd, const struct stat& st, std::string& bytes) {
     if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
@@ -150,6 +145,33 @@ bool ReadFileBytes(const std::string& fileName, std::string& bytes) {
     }
     ::close(fd);
     return true;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& fileName, std::string& bytes) {
+    bytes.clear();
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    return ReadOpenFileBytes(fd, st, bytes);
+}
+
+bool ReadRegularFileBytes(const std::string& fileName, std::string& bytes) {
+    bytes.clear();
+    // Opening a FIFO for reading waits for a writer, unless without blocking.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    return ReadOpenFileBytes(fd, st, bytes);
 }
 
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool privateFile) {

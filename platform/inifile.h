@@ -132,6 +132,9 @@ private:
 // write syncs the folder and removes the temporary files that earlier writers of
 // the same file left when they were killed.
 bool ReadFileBytes(const std::string& fileName, std::string& bytes);
+// As ReadFileBytes, for files named by outside input: anything but a regular file (a
+// FIFO, a device, a folder) reads as missing, and the open never blocks.
+bool ReadRegularFileBytes(const std::string& fileName, std::string& bytes);
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool privateFile);
 
 // Hears of what goes wrong after a write has succeeded (the folder could not be

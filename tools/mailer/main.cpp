@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/aesencrypt.h"
+#include "foundation/configreader.h"
 #include "foundation/directories.h"
 #include "platform/formatsettings.h"
 #include "platform/softwareversion.h"
@@ -19,8 +21,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> params(argv + 1, argv + argc);
 
     vx::InitializeDirectories();
+    // The log's encryption follows the program's setting, with the program's key.
+    vx::TAESEncrypt::InitializeDefault();
+    vx::TConfigReader::Initialize();
     const vx::TFolders& folders = vx::Folders();
-    vx::mailer::TMailLog log(folders.sLogPath, vx::RegionalFormatSettings());
+    vx::mailer::TMailLog log(folders.sLogPath, vx::RegionalFormatSettings(), vx::TConfigReader::EncryptedLogs());
     vx::mailer::TMailSenders senders(
         log, vx::mailer::ReadMailerSettings(vx::PathJoin(folders.sInstallPath, "config.ini"), folders.sTempPath));
     {

@@ -1,20 +1,17 @@
 #include "tools/mailer/core/maillog.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "foundation/aesencrypt.h"
 #include "foundation/clock.h"
 #include "foundation/directories.h"
-#include "platform/inifile.h"
-#include "platform/textencoding.h"
+#include "foundation/logsecrets.h"
+#include "platform/logfile.h"
 #include "platform/textfmt.h"
 
 namespace vx::mailer {
 
 namespace {
-
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // Blanks and control characters at both ends.
 std::string TrimEntry(std::string_view s) {
@@ -24,9 +21,17 @@ std::string TrimEntry(std::string_view s) {
     return std::string(s.substr(a, b - a));
 }
 
+std::string WithoutLineBreaks(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
 }  // namespace
 
-TMailLog::TMailLog(std::string folder, TFormatSettings fs) : folder_(std::move(folder)), fs_(std::move(fs)) {}
+TMailLog::TMailLog(std::string folder, TFormatSettings fs, bool encrypted)
+    : folder_(std::move(folder)), fs_(std::move(fs)), encrypted_(encrypted) {}
 
 std::string TMailLog::FileNameFor(TDateTime day) {
     int y, m, d;
@@ -42,21 +47,12 @@ void TMailLog::WriteLog(std::string_view text) {
     try {
         std::lock_guard<std::mutex> guard(lock_);
         const TDateTime now = ClockNow();
-        const std::string entry =
-            TrimEntry(DateToStr(now, fs_) + " " + TimeToStr(now, fs_) + " - " + std::string(text)) + "\r\n";
-        const std::string file = PathJoin(folder_, FileNameFor(now));
-        if (!IsAscii(entry)) {
-            // A text that plain ASCII cannot hold: the file becomes UTF-8 with a mark.
-            std::string old;
-            const bool exists = ReadFileBytes(file, old);
-            if (!exists || old.substr(0, kBom.size()) != kBom) {
-                std::ofstream out(file, std::ios::binary | std::ios::trunc);
-                out << kBom << old << entry;
-                return;
-            }
-        }
-        std::ofstream out(file, std::ios::binary | std::ios::app);
-        out << entry;
+        std::string entry =
+            TrimEntry(DateToStr(now, fs_) + " " + TimeToStr(now, fs_) + " - " + RedactSecrets(text));
+        // As the program's log: one encrypted line per entry, its line breaks inside.
+        if (encrypted_) entry = Trim(WithoutLineBreaks(TAESEncrypt::EncryptString(entry)));
+        if (entry.empty()) return;
+        AppendToLogFile(PathJoin(folder_, FileNameFor(now)), entry + "\r\n", 0600);
     } catch (...) {
         // Logging never stops the program.
     }

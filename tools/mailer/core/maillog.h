@@ -1,8 +1,9 @@
 #pragma once
 // The mail utility's own daily log: "<year>-<mm>-<dd>_EMAIL.log.txt" in the log folder,
-// one entry a line ("<date> <time> - <text>", trimmed, CR LF). Plain ASCII until an
-// entry needs more; then the file is rewritten once as UTF-8 with a byte-order mark.
-// Never encrypted, no switch; failures are swallowed.
+// one entry a line ("<date> <time> - <text>", trimmed, CR LF), UTF-8. Entries are only
+// ever appended (a line a killed run cut short is ended first), the file is private
+// (0600), secrets are masked as in the program's log, and each entry is encrypted when
+// the program's log encryption is on. Failures are swallowed.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ namespace vx::mailer {
 class TMailLog {
 public:
     // fs: the format of the time stamps (the date's short form, then the long time).
-    TMailLog(std::string folder, TFormatSettings fs);
+    // encrypted: the program's log encryption setting.
+    TMailLog(std::string folder, TFormatSettings fs, bool encrypted = false);
 
     void WriteLog(std::string_view text);
 
@@ -26,6 +28,7 @@ public:
 private:
     std::string folder_;
     TFormatSettings fs_;
+    bool encrypted_;
     std::mutex lock_;
 };
 

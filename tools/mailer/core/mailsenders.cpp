@@ -1,14 +1,15 @@
 #include "tools/mailer/core/mailsenders.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <stdexcept>
 
 #include "foundation/directories.h"
 #include "platform/process.h"
-#include "platform/textencoding.h"
 #include "platform/textfmt.h"
 #include "tools/mailer/core/mailtext.h"
 #include "tools/mailer/core/mimemessage.h"
@@ -48,6 +49,27 @@ std::string WritePrivateFile(const std::string& folder, const std::string& bytes
     return name;
 }
 
+bool IsMkstempsPart(std::string_view s) {
+    if (s.size() != 6) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
+// A name the mail hand-off gives its descriptions, or the draft sender its drafts.
+bool IsMailWorkFileName(std::string_view name) {
+    constexpr std::string_view kDraft = "VextorMail-", kDraftEnd = ".eml", kIniEnd = ".INI";
+    if (name.size() == kDraft.size() + 6 + kDraftEnd.size() && name.substr(0, kDraft.size()) == kDraft &&
+        name.substr(name.size() - kDraftEnd.size()) == kDraftEnd)
+        return IsMkstempsPart(name.substr(kDraft.size(), 6));
+    if (name.size() < 1 + 1 + 6 + kIniEnd.size() || name.substr(name.size() - kIniEnd.size()) != kIniEnd) return false;
+    const std::size_t dash = name.size() - kIniEnd.size() - 7;
+    if (name[dash] != '-' || !IsMkstempsPart(name.substr(dash + 1, 6))) return false;
+    for (std::size_t i = 0; i < dash; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
 void LogOutput(TMailLog& log, const std::string& program, const std::string& output) {
     const std::string t = Trim(output);
     if (!t.empty()) log.WriteLog(program + ": " + t);
@@ -68,6 +90,28 @@ TMailerSettings ReadMailerSettings(const std::string& configFile, const std::str
     text("SENDMAILCOMMAND", s.SendmailCommand);
     s.SendDirect = ini.ReadBool("MAILER", "SENDDIRECT", false);
     return s;
+}
+
+int RemoveStaleMailFiles(const std::string& folder, const std::string& keep, std::chrono::seconds maxAge) {
+    if (folder.empty()) return 0;
+    struct stat kept {};
+    const bool haveKeep = !keep.empty() && ::stat(keep.c_str(), &kept) == 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    const auto now = std::chrono::system_clock::now();
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsMailWorkFileName(e->d_name)) continue;
+        const std::string path = PathJoin(folder, e->d_name);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) continue;
+        if (haveKeep && st.st_dev == kept.st_dev && st.st_ino == kept.st_ino) continue;
+        const auto changed = std::chrono::system_clock::from_time_t(st.st_mtime);
+        if (now - changed < maxAge) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 TMailSenders::TMailSenders(TMailLog& log, TMailerSettings settings) : log_(log), settings_(std::move(settings)) {}
@@ -115,8 +159,10 @@ int TMailSenders::SendMailUsingMAPI(const TMemIniFile& ini) {
         const std::string lines = BodyWithLineFeeds(body);
         if (!lines.empty()) o.Argv.insert(o.Argv.end(), {"--body", lines});
         for (const auto& f : files) o.Argv.insert(o.Argv.end(), {"--attach", f});
-        // An address that starts with "-" would be taken for an option.
-        if (!to.empty() && to[0] != '-') o.Argv.push_back(to);
+        if (RecipientAllowed(to))
+            o.Argv.push_back(to);
+        else if (!to.empty())
+            log_.WriteLog("Recipient refused: " + to);
         o.CaptureOutput = true;
         const TProcessResult r = RunProcess(o);
         if (!r.Started) log_.WriteLog(compose + ": " + r.ErrorText);
@@ -138,19 +184,14 @@ int TMailSenders::SendMailUsingRedemption(const TMemIniFile& ini) {
         TMimeMessage m;
         m.Html = html;
         m.To = Trim(ini.ReadString("MAIL", "TO", ""));
+        if (!m.To.empty() && !RecipientAllowed(m.To)) {
+            log_.WriteLog("Recipient refused: " + m.To);
+            m.To.clear();
+        }
         m.HasSubject = ini.SectionExists("MAIL");
         if (m.HasSubject) m.Subject = Trim(ini.ReadString("MAIL", "SUBJECT", ""));
-        std::vector<std::string> parts;
-        for (auto& v : ReadBodyValues(ini)) {
-            if (IsRegularFile(v)) {
-                log_.WriteLog("Reading body from file..." + v);
-                std::string bytes;
-                if (!ReadFileBytes(v, bytes)) throw std::runtime_error("cannot read " + v);
-                v = TextBytesToUtf8(bytes);
-            }
-            parts.push_back(std::move(v));
-        }
-        m.Body = JoinBody(parts);
+        // Body values are text, also one that happens to name a file.
+        m.Body = JoinBody(ReadBodyValues(ini));
         if (html) log_.WriteLog("Setting up as HTML email...");
 
         int count = 0;
@@ -162,7 +203,7 @@ int TMailSenders::SendMailUsingRedemption(const TMemIniFile& ini) {
             ++count;
             TMimeAttachment att;
             att.FileName = LastPathElement(a);
-            if (!ReadFileBytes(a, att.Bytes)) throw std::runtime_error("cannot read " + a);
+            if (!ReadRegularFileBytes(a, att.Bytes)) throw std::runtime_error("cannot read " + a);
             if (html) {
                 att.Inline = true;
                 att.ContentType = "image/" + Trim(LowerCase(ExtensionWithoutDot(a)));

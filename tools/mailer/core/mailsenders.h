@@ -8,6 +8,7 @@
 //    settings ask for it, piped to a sendmail-compatible program that sends it.
 // Both keep the result codes, log texts and error texts of the Simple MAPI and
 // Redemption senders.
+#include <chrono>
 #include <string>
 
 #include "platform/inifile.h"
@@ -22,8 +23,16 @@ struct TMailerSettings {
     bool SendDirect = false;                    // SENDDIRECT=1: send drafts through sendmail
     std::string SendmailCommand = "sendmail";   // SENDMAILCOMMAND: run with -t -i
     std::string DraftFolder;                    // where draft files are written (the tmp folder)
+    // Descriptions and drafts older than this in the draft folder were left by runs
+    // that were killed (or by mail clients long done with them).
+    std::chrono::seconds StaleFileAge{std::chrono::hours(24)};
 };
 TMailerSettings ReadMailerSettings(const std::string& configFile, const std::string& draftFolder);
+
+// Removes from the folder the mail descriptions ("<digits>-XXXXXX.INI") and drafts
+// ("VextorMail-XXXXXX.eml") last changed longer than maxAge ago: regular files of
+// this user only, never the file keep. Returns how many went.
+int RemoveStaleMailFiles(const std::string& folder, const std::string& keep, std::chrono::seconds maxAge);
 
 // Result of the draft sender when anything inside it failed.
 inline constexpr int kDraftFailed = 110;
@@ -44,6 +53,7 @@ public:
 
     // The path of the last draft written (empty before).
     const std::string& LastDraftFile() const { return lastDraft_; }
+    const TMailerSettings& Settings() const { return settings_; }
 
     // The compose tool's exit code (or a failed start) as a Simple MAPI result code.
     static int ComposeResultCode(bool started, bool exited, int exitCode);

@@ -113,3 +113,13 @@ bool IsRegularFile(const std::string& path) {
 }
 
 }  // namespace vx::mailer
+
+namespace vx::mailer {
+
+bool RecipientAllowed(std::string_view to) {
+    if (to.empty() || to[0] == '-') return false;
+    if (to.find('?') != std::string_view::npos || to.find('&') != std::string_view::npos) return false;
+    return LowerCase(to).find("mailto:") == std::string::npos;
+}
+
+}  // namespace vx::mailer

@@ -33,7 +33,13 @@ std::string MAPIErrorText(std::uint32_t code);
 std::string IniLogText(const TMemIniFile& ini);
 
 // Whether a value names an existing regular file (symbolic links followed); only
-// such files are attached or read as a body.
+// such files are attached.
 bool IsRegularFile(const std::string& path);
+
+// Whether a recipient may be handed to the mail client: not empty, not starting with
+// "-" (an option of the compose tool), and without "mailto:", "?" or "&", by which an
+// address would become a mailto: link of its own with other recipients, attachments
+// or fields than the description names.
+bool RecipientAllowed(std::string_view to);
 
 }  // namespace vx::mailer

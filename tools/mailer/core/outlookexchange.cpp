@@ -19,11 +19,12 @@ namespace {
 const std::string kRule(66, '-');
 
 // The description file read whole in the encoding its byte-order mark names (UTF-8
-// without one, Windows-1252 when the bytes are not UTF-8); missing reads as empty.
+// without one, Windows-1252 when the bytes are not UTF-8); missing, or anything but a
+// regular file (a FIFO would never end), reads as empty.
 TMemIniFile ReadDescription(const std::string& fileName) {
     TMemIniFile ini;
     std::string bytes;
-    if (!fileName.empty() && ReadFileBytes(fileName, bytes)) ini.SetText(TextBytesToUtf8(bytes));
+    if (!fileName.empty() && ReadRegularFileBytes(fileName, bytes)) ini.SetText(TextBytesToUtf8(bytes));
     ini.SetFileName(fileName);
     return ini;
 }
@@ -50,6 +51,8 @@ void TOutlookExchange::FormCreate() {
     log_.WriteLog(kRule);
     log_.WriteLog("VOutlookEmailer V" + version_);
     log_.WriteLog("64bit edition");
+    const int stale = RemoveStaleMailFiles(senders_.Settings().DraftFolder, FileName(), senders_.Settings().StaleFileAge);
+    if (stale > 0) log_.WriteLog(Format("Removed %d mail files that earlier runs left behind.", {stale}));
     FRedemptionActive = false;
     if (ReadOutlookDetected()) {
         log_.WriteLog("Outlook detected: True");

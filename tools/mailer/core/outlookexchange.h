@@ -18,7 +18,8 @@ public:
     // mail description file.
     TOutlookExchange(std::vector<std::string> params, TMailLog& log, TMailSenders& senders, std::string version);
 
-    // Banner, Outlook detection, choice of the draft sender.
+    // Banner, removal of the stale descriptions and drafts of killed runs from the
+    // draft folder, Outlook detection, choice of the draft sender.
     void FormCreate();
     // False (logged) without a parameter: the window closes without sending. True
     // once "Email thread has been started..." is logged; the caller then runs

@@ -107,11 +107,10 @@ TEST_F(SendersTest, NoComposeToolIsAFailedLogon) {
 
 TEST_F(SendersTest, HtmlDraftCarriesItsAttachmentsInline) {
     const std::string png = File("Logo.PNG", std::string("\x89PNG\r\n\x1a\n\0\xff", 10));
-    const std::string bodyFile = File("body.html", "\xEF\xBB\xBF<p>caf\xC3\xA9</p>");
     TMailSenders s(log, settings);
     EXPECT_TRUE(s.DraftSenderAvailable());
     const int r = s.SendMailUsingRedemption(Ini("[MAIL]\r\nTO=  a@b.c  \r\nSUBJECT= Quote \xC3\xA9 \r\nISHTML=1\r\n"
-                                                "[BODY]\r\nBODY0=" + bodyFile + "\r\nBODY1=<p>end</p>\r\n"
+                                                "[BODY]\r\nBODY0=<p>caf\xC3\xA9</p>\r\nBODY1=<p>end</p>\r\n"
                                                 "[ATTACHMENTS]\r\nATTACHMENT0=" + png + "\r\n"));
     EXPECT_EQ(r, 0);
     ASSERT_FALSE(s.LastDraftFile().empty());
@@ -136,7 +135,6 @@ TEST_F(SendersTest, HtmlDraftCarriesItsAttachmentsInline) {
 
     const std::string l = Log();
     EXPECT_NE(l.find(" - Is HTML: True\r\n"), std::string::npos);
-    EXPECT_NE(l.find(" - Reading body from file..." + bodyFile + "\r\n"), std::string::npos);
     EXPECT_NE(l.find(" - Setting up as HTML email...\r\n"), std::string::npos);
     EXPECT_NE(l.find(" - Attachment mime type: image/png\r\n"), std::string::npos);
     EXPECT_NE(l.find(" - Attachment content ID: logo.png\r\n"), std::string::npos);

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/aesencrypt.h"
 #include "platform/process.h"
 #include "platform/softwareversion.h"
+#include "platform/textfmt.h"
 #include "testsupport/testsupport.h"
 #include "tools/mailer/core/tests/fakemail.h"
 #include "tools/mailer/core/tests/mimeparse.h"
@@ -31,12 +33,28 @@ protected:
         o.TimeoutMs = 30000;
         return RunProcess(o);
     }
-    // Today's log of the run (its only file in the log folder).
-    std::string Log() {
+    // Today's log of the run (its only file in the log folder), as written.
+    std::string RawLog() {
         for (const auto& e : std::filesystem::directory_iterator(tmp.Path() / "data" / "Vextor" / "Log"))
             if (e.path().string().find("_EMAIL.log.txt") != std::string::npos)
                 return vx::testing::ReadAllBytes(e.path().string());
         return {};
+    }
+    // The log with its encrypted lines decrypted, as support reads it.
+    std::string Log() {
+        TAESEncrypt::InitializeDefault();
+        const std::string raw = RawLog();
+        std::string text;
+        std::size_t pos = 0;
+        while (pos < raw.size()) {
+            std::size_t end = raw.find("\r\n", pos);
+            if (end == std::string::npos) end = raw.size();
+            const std::string line = raw.substr(pos, end - pos);
+            std::string plain;
+            text += (TAESEncrypt::TryDecryptString(line, plain) ? Trim(plain) : line) + "\r\n";
+            pos = end + 2;
+        }
+        return text;
     }
     bool Logged(const std::string& text) { return Log().find(" - " + text + "\r\n") != std::string::npos; }
 
@@ -72,6 +90,24 @@ TEST_F(MailerProgramTest, ComposesTheMailAndDeletesTheDescription) {
     EXPECT_TRUE(Logged("Application ended."));
     EXPECT_FALSE(std::filesystem::exists(ini));
     EXPECT_TRUE(std::filesystem::exists(pdf));  // no other file is touched
+}
+
+TEST_F(MailerProgramTest, TheLogIsEncryptedUnlessTheProgramsLogIsNot) {
+    for (const bool encrypted : {true, false}) {
+        std::filesystem::remove_all(tmp.Path() / "data" / "Vextor");
+        if (!encrypted) {
+            std::filesystem::create_directories(tmp.Path() / "data" / "Vextor");
+            std::ofstream(tmp.Path() / "data" / "Vextor" / "config.ini") << "[CONFIG]\r\nUSECONFIG=OWN\r\nENCRYPTION=0\r\n";
+        }
+        const auto r = Run({File("3.INI", "[MAIL]\r\nTO=a@b.c\r\n[BODY]\r\nBODY0=x\r\n")});
+        ASSERT_TRUE(r.Exited) << r.Output;
+        EXPECT_EQ(RawLog().find("VOutlookEmailer V3.0.0.3") == std::string::npos, encrypted);
+        EXPECT_TRUE(Logged("VOutlookEmailer V3.0.0.3"));
+        EXPECT_TRUE(Logged("Application ended."));
+        const auto log = std::filesystem::directory_iterator(tmp.Path() / "data" / "Vextor" / "Log")->path();
+        EXPECT_EQ(std::filesystem::status(log).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
 }
 
 TEST_F(MailerProgramTest, WithoutParameterNothingIsSent) {
