@@ -1,6 +1,9 @@
 #include "foundation/crmstore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -145,11 +148,33 @@ std::string FoldName(std::string_view name) {
     return out;
 }
 
+namespace {
+
+// The store and the files SQLite keeps beside it hold personal data: 0600, a new store
+// created so (SQLite gives its -wal and -shm files the mode of the database file).
+void MakeCRMStoreFilesPrivate(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string other = fileName + suffix;
+        const int ofd = ::open(other.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (ofd < 0) continue;
+        ::fchmod(ofd, 0600);
+        ::close(ofd);
+    }
+}
+
+}  // namespace
+
 void PrepareCRMConnection(TSQLiteConnection& connection) {
     // The import tool writes the same file from another process.
     connection.ExecSQL("PRAGMA busy_timeout = 10000");
     connection.ExecSQL("PRAGMA journal_mode = WAL");
-    connection.ExecSQL("PRAGMA synchronous = NORMAL");
+    // A saved client survives a power cut too, not only a crash.
+    connection.ExecSQL("PRAGMA synchronous = FULL");
     int rc = sqlite3_create_function_v2(connection.Handle(), "vx_fold_name", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                         nullptr, FoldFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) connection.RaiseError(rc);
@@ -298,6 +323,7 @@ void TCRMTransaction::Commit() {
 bool TCRMUser::InitilizeCRMDBStore() {
     TStore& s = Store();
     if (s.engine) FinalizeCRMDBStore();
+    MakeCRMStoreFilesPrivate(Folders().sCRMDBPath);
     const bool encrypted = !FileIsPlainDatabase(Folders().sCRMDBPath);
     std::string password = encrypted ? ClientStorePassword() : std::string();
     RegisterLogSecret(password);

@@ -7,11 +7,17 @@
 #include "foundation/directories.h"
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
+#include "foundation/startupstate.h"
+#include "platform/inifile.h"
 
 namespace vx {
 
 void InitializeFoundation() {
     InitializeDirectories();
+    // Killed writers' temporary files (an unpack cut short is as large as a database).
+    const TFolders& f = Folders();
+    for (const std::string* folder : {&f.sInstallPath, &f.sDBPath, &f.sLogPath, &f.sXMLPath, &f.sTempPath, &f.sQuoteLibPath})
+        RemoveDeadTemporaryFiles(*folder);
     TAESEncrypt::InitializeDefault();
     InitializeLogger();  // takes the regional format before the settings step copies it
     InitializeSettings();

@@ -3,8 +3,9 @@
 
 namespace vx {
 
-// Folders, the encryption key, the log, the settings, the configuration, the database
-// engine, the lookup cache; later steps join here in their order.
+// Folders (and the removal of the temporary files killed writers left in them), the
+// encryption key, the log, the settings, the configuration, the database engine, the
+// lookup cache; later steps join here in their order.
 void InitializeFoundation();
 
 }  // namespace vx

@@ -65,6 +65,10 @@ void Warn(const std::string& text) {
     if (const TFileWarningHandler handler = gFileWarning.load()) handler(text);
 }
 
+// The writer's process id when mid is the middle of one of our temporary file names
+// ("<pid>-<counter>-<8 hex digits>"), else 0.
+pid_t TemporaryFileWriterOfMiddle(std::string_view mid);
+
 // The writer's process id when name is one of our temporary files of the target
 // called base ("<base>.<pid>-<counter>-<8 hex digits>.tmp"), else 0.
 pid_t TemporaryFileWriter(std::string_view name, std::string_view base) {
@@ -72,7 +76,20 @@ pid_t TemporaryFileWriter(std::string_view name, std::string_view base) {
     if (name.size() <= base.size() + 1 + kEnd.size() || name.substr(0, base.size()) != base ||
         name[base.size()] != '.' || name.substr(name.size() - kEnd.size()) != kEnd)
         return 0;
-    const std::string_view mid = name.substr(base.size() + 1, name.size() - base.size() - 1 - kEnd.size());
+    return TemporaryFileWriterOfMiddle(name.substr(base.size() + 1, name.size() - base.size() - 1 - kEnd.size()));
+}
+
+// The same for a temporary file of any target in the folder.
+pid_t AnyTemporaryFileWriter(std::string_view name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (name.size() <= kEnd.size() || name.substr(name.size() - kEnd.size()) != kEnd) return 0;
+    const std::string_view stem = name.substr(0, name.size() - kEnd.size());
+    const std::size_t dot = stem.find_last_of('.');
+    if (dot == std::string_view::npos || dot == 0) return 0;
+    return TemporaryFileWriterOfMiddle(stem.substr(dot + 1));
+}
+
+pid_t TemporaryFileWriterOfMiddle(std::string_view mid) {
     std::size_t i = 0;
     auto digits = [&](std::size_t max, bool hex) {
         const std::size_t from = i;
@@ -92,9 +109,10 @@ pid_t TemporaryFileWriter(std::string_view name, std::string_view base) {
     return static_cast<pid_t>(pid);
 }
 
-// Removes what killed writers of the same target left behind. A temporary file is
-// only taken when its writer's process is gone and nobody holds its lock (a writer
-// in another process namespace, where the process id means nothing, still does).
+// Removes what killed writers of the same target (every target when fileName is
+// empty) left behind. A temporary file is only taken when its writer's process is gone
+// and nobody holds its lock (a writer in another process namespace, where the process
+// id means nothing, still does).
 void RemoveDeadTemporaries(int dirFd, const std::string& fileName) {
     const std::size_t slash = fileName.find_last_of('/');
     const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
@@ -107,7 +125,7 @@ void RemoveDeadTemporaries(int dirFd, const std::string& fileName) {
     }
     ::rewinddir(dir);
     while (const dirent* e = ::readdir(dir)) {
-        const pid_t writer = TemporaryFileWriter(e->d_name, base);
+        const pid_t writer = base.empty() ? AnyTemporaryFileWriter(e->d_name) : TemporaryFileWriter(e->d_name, base);
         if (writer <= 0) continue;
         if (::kill(writer, 0) == 0 || errno != ESRCH) continue;  // alive (this process too), or not ours to judge
         const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -174,8 +192,27 @@ bool ReadRegularFileBytes(const std::string& fileName, std::string& bytes) {
     return ReadOpenFileBytes(fd, st, bytes);
 }
 
+void RemoveDeadTemporaryFiles(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    RemoveDeadTemporaries(dir, {});
+    ::close(dir);
+}
+
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool privateFile) {
     if (fileName.empty()) RaiseWriteError("No file name given");
+    // What killed writers of this file left goes first, so that their temporary files
+    // do not pile up while no write completes.
+    const std::string folder = FolderOf(fileName);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirError = dir < 0 ? errno : 0;
+    if (dir >= 0) RemoveDeadTemporaries(dir, fileName);
+    struct TDirCloser {
+        int fd;
+        ~TDirCloser() {
+            if (fd >= 0) ::close(fd);
+        }
+    } dirCloser{dir};
 
     // A fresh temporary name beside the target, so the rename stays on one file system.
     std::string tmp;
@@ -222,16 +259,12 @@ void WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool p
     }
     // Make the rename itself durable. The new contents are in place either way, so a
     // failure here is a warning, not a failed write.
-    const std::string folder = FolderOf(fileName);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
-        Warn(ErrorText("Cannot open folder", folder, errno) + ", so writing \"" + fileName + "\" may not last");
+        Warn(ErrorText("Cannot open folder", folder, dirError) + ", so writing \"" + fileName + "\" may not last");
         return;
     }
     if (::fsync(dir) != 0)
         Warn(ErrorText("Cannot sync folder", folder, errno) + ", so writing \"" + fileName + "\" may not last");
-    RemoveDeadTemporaries(dir, fileName);
-    ::close(dir);
 }
 
 // ---- sections ----

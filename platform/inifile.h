@@ -128,14 +128,18 @@ private:
 // Whole-file helpers shared by the file stores: read bytes (false when missing,
 // throws nothing), and an atomic write through a temporary file and rename (mode
 // 0600 when privateFile) that raises Exception naming the file and the system's
-// reason when it fails, leaving the old contents in place. After the rename the
-// write syncs the folder and removes the temporary files that earlier writers of
-// the same file left when they were killed.
+// reason when it fails, leaving the old contents in place. Before it writes, the
+// write removes the temporary files that earlier writers of the same file left when
+// they were killed; after the rename it syncs the folder.
 bool ReadFileBytes(const std::string& fileName, std::string& bytes);
 // As ReadFileBytes, for files named by outside input: anything but a regular file (a
 // FIFO, a device, a folder) reads as missing, and the open never blocks.
 bool ReadRegularFileBytes(const std::string& fileName, std::string& bytes);
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool privateFile);
+
+// Removes the temporary files of every file in the folder whose writers were killed
+// (their process gone, their lock free); run at start-up. Errors are ignored.
+void RemoveDeadTemporaryFiles(const std::string& folder);
 
 // Hears of what goes wrong after a write has succeeded (the folder could not be
 // synced, so the rename may not survive a power cut). Installed by the log; none by default.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
 #include "platform/inifile.h"
+#include "platform/packedfile.h"
 #include "testsupport/syncfaults.h"
 #include "testsupport/testsupport.h"
 
@@ -334,6 +336,58 @@ TEST_F(IniFileTest, ARewriteRemovesTheTemporaryFilesOfDeadWritersOnly) {
     ASSERT_NO_THROW(WriteFileAtomic(Path("a.ini"), "[S]\r\n", false));
     EXPECT_FALSE(fs::exists(Path(locked)));
     EXPECT_TRUE(fs::is_directory(Path(folder)));
+}
+
+// Unpacks of the product database killed before their rename leave their temporary
+// files; the next write of that file removes them before it writes, and the start-up
+// sweep removes those of every file in the folder.
+TEST_F(IniFileTest, KilledUnpacksLeaveNothingThatOutlivesTheNextWriteOrTheStartUp) {
+    const std::string plain = std::string(300000, 'd') + "end";
+    std::ofstream(Path("db.plain"), std::ios::binary) << plain;
+    PackLZMAAloneFile(Path("db.plain"), Path("derozi.lz1"));
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().extension() == ".tmp") ++n;
+        return n;
+    };
+    auto killedUnpack = [&](const std::string& target) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Killed with the whole body written, before the rename.
+            vx::testing::OnFileSync() = [](int) { ::raise(SIGKILL); };
+            UnpackLZMAAloneFile(Path("derozi.lz1"), Path(target));
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    };
+    // Each killed writer first took what the one before it left: they do not pile up.
+    for (int k = 0; k < 5; ++k) killedUnpack("derozi.db3");
+    EXPECT_EQ(temporaries(), 1);
+    EXPECT_FALSE(fs::exists(Path("derozi.db3")));
+
+    // While the next unpack writes, the dead writers' files are already gone.
+    int seenWhileWriting = -1;
+    vx::testing::OnFileSync() = [&](int) { seenWhileWriting = temporaries(); };
+    UnpackLZMAAloneFile(Path("derozi.lz1"), Path("derozi.db3"));
+    vx::testing::OnFileSync() = nullptr;
+    EXPECT_EQ(seenWhileWriting, 1);  // its own
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_EQ(vx::testing::ReadAllBytes(Path("derozi.db3")), plain);
+
+    // Killed writers of other files, swept at start-up; a live writer's file stays.
+    killedUnpack("fpdprdrlpf.s3db");
+    killedUnpack("other.db3");
+    const std::string live = "x.ini." + std::to_string(::getppid()) + "-0-0123abcd.tmp";
+    std::ofstream(Path(live)) << "in progress";
+    ASSERT_EQ(temporaries(), 3);
+    RemoveDeadTemporaryFiles(dir_);
+    EXPECT_EQ(temporaries(), 1);
+    EXPECT_TRUE(fs::exists(Path(live)));
+    RemoveDeadTemporaryFiles(Path("no-such-folder"));
 }
 
 // A cleaner that cannot tell by the process id (another process namespace) must
