@@ -20,13 +20,23 @@
 
 namespace {
 
-// -DECRYPTLOG <file>: decrypts an encrypted log in place for support. A file that does
-// not exist is told on standard error and the start-up goes on as usual.
+// -DECRYPTLOG <file>: decrypts an encrypted log in place for support. Without a file
+// name, or with one that names no file, that is told on standard error and the
+// program ends with code 2, having started nothing (and cleared no log).
+constexpr int kUsageError = 2;
+
 bool IsDecryptLogMode(const std::vector<std::string>& args) {
-    if (args.size() < 2 || vx::UpperCase(args[0]) != "-DECRYPTLOG") return false;
+    return !args.empty() && vx::UpperCase(args[0]) == "-DECRYPTLOG";
+}
+
+bool DecryptLogFileGiven(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args[1].empty()) {
+        std::fprintf(stderr, "Vextor: -DECRYPTLOG: no log file named\n");
+        return false;
+    }
     std::error_code ec;
     if (std::filesystem::exists(args[1], ec)) return true;
-    std::fprintf(stderr, "Vextor: -DECRYPTLOG: the file %s does not exist; starting as usual\n", args[1].c_str());
+    std::fprintf(stderr, "Vextor: -DECRYPTLOG: the file %s does not exist\n", args[1].c_str());
     return false;
 }
 
@@ -44,6 +54,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> args(argv + 1, argv + argc);
         vx::SetProgramArguments(args);
         const bool decryptLog = IsDecryptLogMode(args);
+        if (decryptLog && !DecryptLogFileGiven(args)) return kUsageError;
         vx::InitializeFoundation();
         // The product rules answer the quote model from here on.
         vx::InstallProductRuleServices();

@@ -109,7 +109,7 @@ std::string DocumentsFolder() {
     return PathJoin(home, "Documents");
 }
 
-void InitializeDirectories() {
+bool InitializeDirectories() {
     TFolders& f = Folders();
     std::error_code ec;
     f.sSourcePath = std::filesystem::current_path(ec).string();
@@ -127,13 +127,16 @@ void InitializeDirectories() {
     f.sHTMLPath = f.sSourcePath;
 
     // The program-data folder first: when it cannot be used, neither can those below it.
+    bool usable = true;
     if (std::string why = PrepareFolder(f.sInstallPath, f.sInstallPath); !why.empty()) {
         ReportUnusableFolder(f.sInstallPath, why);
+        usable = false;
     } else {
         for (const std::string* sub : {&f.sQuoteLibPath, &f.sLogPath, &f.sXMLPath, &f.sTempPath, &f.sDBPath})
             if (std::string why = PrepareFolder(*sub, f.sInstallPath); !why.empty()) ReportUnusableFolder(*sub, why);
     }
     if (std::string why = PrepareFolder(f.sPDFPath, ""); !why.empty()) ReportUnusableFolder(f.sPDFPath, why);
+    return usable;
 }
 
 }  // namespace vx

@@ -18,8 +18,9 @@ std::string PathJoin(const std::string& a, const std::string& b);
 // Fills Folders() and creates the folders that are missing (with parents); the
 // program-data folder and those below it are made with mode 0700. A folder that cannot
 // be created or written is reported on standard error and in the log, with the reason,
-// and left to fail later in the code that uses it. Throws vx::Exception when there is
-// no home folder (HOME unset and no entry in the password database).
-void InitializeDirectories();
+// and left to fail later in the code that uses it. False when the program-data folder
+// itself cannot be used (a program cannot run without it). Throws vx::Exception when
+// there is no home folder (HOME unset and no entry in the password database).
+bool InitializeDirectories();
 
 }  // namespace vx

@@ -8,12 +8,14 @@
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
 #include "foundation/startupstate.h"
+#include "platform/exceptions.h"
 #include "platform/inifile.h"
 
 namespace vx {
 
 void InitializeFoundation() {
-    InitializeDirectories();
+    if (!InitializeDirectories())
+        throw Exception("The program-data folder " + Folders().sInstallPath + " cannot be used, so the program ends.");
     // Killed writers' temporary files (an unpack cut short is as large as a database).
     const TFolders& f = Folders();
     for (const std::string* folder : {&f.sInstallPath, &f.sDBPath, &f.sLogPath, &f.sXMLPath, &f.sTempPath, &f.sQuoteLibPath})

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -80,6 +81,82 @@ TEST(VextorProgram, StartUpRemovesTheTemporaryFilesOfKilledWriters) {
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
     for (const auto& f : left) EXPECT_FALSE(std::filesystem::exists(f)) << f;
     EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+class VextorExit : public ::testing::Test {
+protected:
+    VextorExit() {
+        std::filesystem::create_directories(run_);
+        ::chmod(run_.c_str(), 0700);
+    }
+    TProcessResult Run(std::vector<std::string> args) {
+        TProcessOptions o;
+        o.Argv = {VX_VEXTOR_PROGRAM};
+        o.Argv.insert(o.Argv.end(), args.begin(), args.end());
+        o.CaptureOutput = true;
+        o.TimeoutMs = 60000;
+        return RunProcess(o);
+    }
+    vx::testing::TTempDir tmp_;
+    std::filesystem::path run_ = tmp_.Path() / "run";
+    vx::testing::TScopedEnv runtime_{"XDG_RUNTIME_DIR", run_.c_str()};
+    vx::testing::TScopedCurrentDir cwd_{VX_SHIPPED_FOLDER};
+};
+
+// A -DECRYPTLOG that names no file ends with an error and starts nothing: today's log
+// stays, though the configuration would clear it at a start.
+TEST_F(VextorExit, DecryptLogWithoutAnExistingFileEndsWithCode2AndStartsNothing) {
+    const auto data = tmp_.Path() / "data" / "Vextor";
+    std::filesystem::create_directories(data / "Log");
+    std::ofstream(data / "config.ini") << "[CONFIG]\r\nUSECONFIG=OWN\r\nCLEARLOGATSTARTUP=1\r\n";
+    // A plain start clears today's log: the configuration does what the cases rely on.
+    auto today = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(data / "Log"))
+            if (e.path().string().find("_V3.log.txt") != std::string::npos) return e.path();
+        return std::filesystem::path();
+    };
+    const time_t now = ::time(nullptr);
+    tm local{};
+    ::localtime_r(&now, &local);
+    char name[40];
+    std::strftime(name, sizeof name, "%Y-%m-%d_V3.log.txt", &local);
+    const auto log = data / "Log" / name;
+    std::ofstream(log) << "yesterday's support case\r\n";
+    auto r = Run({});
+    ASSERT_TRUE(r.Exited);
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(today().empty() || vx::testing::ReadAllBytes(log).find("support case") == std::string::npos);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string told;
+    };
+    const Case cases[] = {
+        {{"-DECRYPTLOG", (tmp_.Path() / "no-such-log.txt").string()},
+         "Vextor: -DECRYPTLOG: the file " + (tmp_.Path() / "no-such-log.txt").string() + " does not exist\n"},
+        {{"-decryptlog", (data / "Log" / "2021-11-7_V3.log.txt").string()},
+         "Vextor: -DECRYPTLOG: the file " + (data / "Log" / "2021-11-7_V3.log.txt").string() + " does not exist\n"},
+        {{"-DECRYPTLOG"}, "Vextor: -DECRYPTLOG: no log file named\n"},
+        {{"-DECRYPTLOG", ""}, "Vextor: -DECRYPTLOG: no log file named\n"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(log, std::ios::trunc) << "yesterday's support case\r\n";
+        r = Run(c.args);
+        ASSERT_TRUE(r.Exited);
+        EXPECT_EQ(r.ExitCode, 2) << c.told;
+        EXPECT_EQ(r.Output, c.told);
+        EXPECT_EQ(vx::testing::ReadAllBytes(log), "yesterday's support case\r\n") << c.told;
+    }
+}
+
+TEST_F(VextorExit, AnUnusableDataRootEndsWithAnError) {
+    // The data root lies below a plain file.
+    std::ofstream(tmp_.Path() / "blocker") << "x";
+    vx::testing::TScopedEnv root("VEXTOR_DATA_ROOT", (tmp_.Path() / "blocker" / "data").c_str());
+    const auto r = Run({});
+    ASSERT_TRUE(r.Exited);
+    EXPECT_NE(r.ExitCode, 0);
+    EXPECT_NE(r.Output.find("cannot be used"), std::string::npos) << r.Output;
 }
 
 }  // namespace
