@@ -66,7 +66,8 @@ protected:
 };
 
 TEST_F(Hostile, ASignInReplyThatIsNotTheExpectedJSONIsTheServiceProblem) {
-    const std::string pdf = std::string("%PDF-1.4\n\0\xff\xfe binary", 22);
+    static constexpr char kPdfBytes[] = "%PDF-1.4\n\0\xff\xfe binary";
+    const std::string pdf(kPdfBytes, sizeof kPdfBytes - 1);
     const std::string cases[] = {
         "<html><body>Welcome to the portal</body></html>",
         R"({"groups":["LUMORA"])",
