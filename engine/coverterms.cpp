@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "quotemodel/transactionscope.h"
 #include "engine/enginecodes.h"
 #include "engine/pmvalues.h"
 #include "foundation/codelists.h"
@@ -295,15 +296,14 @@ TDateTime TPMValuesDSNImpl::CalcLifeAssuredOtherMaturityDate(TKDesignerQuoteData
 TDateTime TPMValuesDSNImpl::GetLifeAssuredOtherMaturityDate(TKDesignerQuoteDataEntity& DAOFQuote) const {
     TDateTime result = Now();
     TAllPlaces places(DAOFQuote);
-    const bool started = !DAOFQuote.InTransaction();
-    if (started) DAOFQuote.StartTransaction();
+    TQuoteTransaction transaction(DAOFQuote);
     try {
         TMemTable& roles = DAOFQuote.Table(TQuoteTable::LifeRole)->ClientDataSet();
         for (roles.First(); !roles.Eof(); roles.Next())
             if (DAOFQuote.IsLifeAssuredSameAsMainApplicant()) result = DAOFQuote.OtherMaturityDate();
-        if (started) DAOFQuote.Commit();
+        transaction.Commit();
     } catch (const std::exception& e) {
-        if (started) DAOFQuote.Rollback();
+        transaction.Rollback();
         LogMessage(std::string("GetLifeAssuredOtherMaturityDate: ") + e.what());
         AppMessageDlgFromCode("Maturity date error", TMsgDlgType::mtError);
     }

@@ -1,5 +1,6 @@
 // The forward road: premiums from the insured amounts of the current benefit and its
 // riders, and the repricing of a funeral benefit's linked members.
+#include "quotemodel/transactionscope.h"
 #include "engine/forwardpricing.h"
 
 #include <algorithm>
@@ -99,30 +100,6 @@ public:
 private:
     TKDesignerQuoteDataEntity& q_;
     TBookmark lr_, la_, b_, r_;
-};
-
-// Rolls the quote back to where it stood unless the work reached Commit.
-class TQuoteRollback {
-public:
-    explicit TQuoteRollback(TKDesignerQuoteDataEntity& q) : q_(q) { q_.StartTransaction(); }
-    ~TQuoteRollback() {
-        if (done_) return;
-        try {
-            q_.Rollback();
-        } catch (const std::exception& e) {
-            LogMessage(std::string("A failed pricing could not be undone in the quote: ") + e.what());
-        }
-    }
-    void Commit() {
-        q_.Commit();
-        done_ = true;
-    }
-    TQuoteRollback(const TQuoteRollback&) = delete;
-    TQuoteRollback& operator=(const TQuoteRollback&) = delete;
-
-private:
-    TKDesignerQuoteDataEntity& q_;
-    bool done_ = false;
 };
 
 void WriteInvestmentFigures(TKDesignerQuoteDataEntity& q, const TBenefit& main) {
@@ -309,7 +286,7 @@ double PriceOneBenefit(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEntity& 
 
 double TPMValuesDSNImpl::CalcBrutoBenefitPremium(TKDesignerQuoteDataEntity& DAOFQuote,
                                                  const engine::TForwardPricingSteps* Steps) const {
-    TQuoteRollback undo(DAOFQuote);
+    TQuoteTransaction undo(DAOFQuote, TTransactionOpen::Nested);
     const double premium = PriceOneBenefit(*this, DAOFQuote, Steps);
     undo.Commit();
     return premium;
@@ -319,7 +296,7 @@ double TPMValuesDSNImpl::CalcForwardPremium(TKDesignerQuoteDataEntity& DAOFQuote
                                             const engine::TForwardPricingSteps* Steps) const {
     if (DAOFQuote.BenefitDescription() != "WDFB") return CalcBrutoBenefitPremium(DAOFQuote, Steps);
     // A member that fails undoes the funeral benefit and the members before it too.
-    TQuoteRollback undo(DAOFQuote);
+    TQuoteTransaction undo(DAOFQuote, TTransactionOpen::Nested);
     TQuotePositionGuard places(DAOFQuote, true);
     DAOFQuote.RemoveBenefitQXValues();
     const double premium = PriceOneBenefit(*this, DAOFQuote, Steps);

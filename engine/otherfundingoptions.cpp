@@ -1,6 +1,7 @@
 // The premiums of a benefit under its other funding options, the reverse pricing of the
 // benefits without a premium against the quote's total, and the small operations of
 // the calculation service that nothing else calls.
+#include "quotemodel/transactionscope.h"
 #include "engine/otherfundingoptions.h"
 
 #include <algorithm>
@@ -291,54 +292,49 @@ void TPMValuesDSNImpl::CalcPremiumsForOtherFundingOptions(TKDesignerQuoteDataEnt
     if (fundOpt == "SPLV")
         for (std::size_t i = 1; i < b.size(); ++i) b[i].GuaranteedOption = "S";
 
-    MListDAO.StartTransaction();
-    try {
-        if (options.size() != 1) {
-            TMemTable& list = MListDAO.ClientDataSet();
-            std::vector<std::string> ownCodes(b.size());
-            for (std::size_t n = 0; n < options.size(); ++n) {
-                const TFundOptIllPremiums& row = options[n];
-                TBenefit& main = b[1];
-                main.FundingOption = row.FundOpt;
-                main.CompGrowthPerc = row.FundPerc / 100;
-                if (n > 0 && main.BnfType == "PH" &&
-                    ((row.FundOpt == "STLV" && main.GrowthCode != "DFIX") ||
-                     (IsGrowingOption(row.FundOpt) && (main.GrowthCode == "NONE" || main.GrowthCode == "DFIX"))))
-                    main.PHIEscalationRate = static_cast<float>(row.FundPerc);
-                for (std::size_t i = 2; i < b.size(); ++i) {
-                    b[i].FundingOption = main.FundingOption;
-                    b[i].CompGrowthPerc = main.CompGrowthPerc;
-                    ownCodes[i] = b[i].TableCode;
-                    if (IsGrowingOption(row.FundOpt)) b[i].TableCode = GrowingRiderCode(b[i].TableCode);
-                }
-                double premium = 0;
-                if (n == 0) {
-                    premium = DAOFQuote.BenefitTotalPremium();
-                } else {
-                    const TPremiumRequest rq = engine::NewBusinessRequest("BNFPRMS", calcDate, freq, specialQuote, user);
-                    if (given.Premiums)
-                        given.Premiums(rq, premium, b, lives);
-                    else
-                        PriceOnRates(rates, rq, premium, b, lives);
-                }
-                for (std::size_t i = 2; i < b.size(); ++i) b[i].TableCode = ownCodes[i];
-                list.Append();
-                list.FieldByName("TABLECODE").SetAsString(row.TableCode);
-                list.FieldByName("FUNDOPT").SetAsString(row.FundOpt);
-                list.FieldByName("FUNDDESCR")
-                    .SetAsString(IsGrowingOption(row.FundOpt) ? FloatToStr(row.FundPerc) + "% " + row.FundDescr
-                                                              : row.FundDescr);
-                list.FieldByName("FUNDPERC").SetAsFloat(row.FundPerc);
-                list.FieldByName("PREMIUM").SetAsFloat(premium);
-                list.Post();
+    // No half-filled list is left behind.
+    TListTransaction transaction(MListDAO, TTransactionOpen::Nested);
+    if (options.size() != 1) {
+        TMemTable& list = MListDAO.ClientDataSet();
+        std::vector<std::string> ownCodes(b.size());
+        for (std::size_t n = 0; n < options.size(); ++n) {
+            const TFundOptIllPremiums& row = options[n];
+            TBenefit& main = b[1];
+            main.FundingOption = row.FundOpt;
+            main.CompGrowthPerc = row.FundPerc / 100;
+            if (n > 0 && main.BnfType == "PH" &&
+                ((row.FundOpt == "STLV" && main.GrowthCode != "DFIX") ||
+                 (IsGrowingOption(row.FundOpt) && (main.GrowthCode == "NONE" || main.GrowthCode == "DFIX"))))
+                main.PHIEscalationRate = static_cast<float>(row.FundPerc);
+            for (std::size_t i = 2; i < b.size(); ++i) {
+                b[i].FundingOption = main.FundingOption;
+                b[i].CompGrowthPerc = main.CompGrowthPerc;
+                ownCodes[i] = b[i].TableCode;
+                if (IsGrowingOption(row.FundOpt)) b[i].TableCode = GrowingRiderCode(b[i].TableCode);
             }
+            double premium = 0;
+            if (n == 0) {
+                premium = DAOFQuote.BenefitTotalPremium();
+            } else {
+                const TPremiumRequest rq = engine::NewBusinessRequest("BNFPRMS", calcDate, freq, specialQuote, user);
+                if (given.Premiums)
+                    given.Premiums(rq, premium, b, lives);
+                else
+                    PriceOnRates(rates, rq, premium, b, lives);
+            }
+            for (std::size_t i = 2; i < b.size(); ++i) b[i].TableCode = ownCodes[i];
+            list.Append();
+            list.FieldByName("TABLECODE").SetAsString(row.TableCode);
+            list.FieldByName("FUNDOPT").SetAsString(row.FundOpt);
+            list.FieldByName("FUNDDESCR")
+                .SetAsString(IsGrowingOption(row.FundOpt) ? FloatToStr(row.FundPerc) + "% " + row.FundDescr
+                                                          : row.FundDescr);
+            list.FieldByName("FUNDPERC").SetAsFloat(row.FundPerc);
+            list.FieldByName("PREMIUM").SetAsFloat(premium);
+            list.Post();
         }
-        MListDAO.Commit();
-    } catch (...) {
-        // No half-filled list is left behind.
-        MListDAO.Rollback();
-        throw;
     }
+    transaction.Commit();
 }
 
 void TPMValuesDSNImpl::ReverseCalcSummaryPremiums(TKDesignerQuoteDataEntity& DAOFQuote,
@@ -389,17 +385,12 @@ void TPMValuesDSNImpl::ReverseCalcSummaryPremiums(TKDesignerQuoteDataEntity& DAO
     }
     if (unpriced.empty()) return;
     // A failure leaves every benefit as it was before the call.
-    DAOFQuote.StartTransaction();
-    try {
-        for (const auto& [life, benefit] : unpriced) {
-            if (!DAOFQuote.SelectBenefitOnLife(life, benefit)) continue;
-            p.PriceCurrentBenefit();
-        }
-    } catch (...) {
-        DAOFQuote.Rollback();
-        throw;
+    TQuoteTransaction transaction(DAOFQuote, TTransactionOpen::Nested);
+    for (const auto& [life, benefit] : unpriced) {
+        if (!DAOFQuote.SelectBenefitOnLife(life, benefit)) continue;
+        p.PriceCurrentBenefit();
     }
-    DAOFQuote.Commit();
+    transaction.Commit();
 }
 
 void TPMValuesDSNImpl::CalcPHIRetirementAge(TKDesignerQuoteDataEntity& DAOFQuote) {

@@ -19,6 +19,12 @@ CREATE TABLE FPDERRPF (
   ERRMSGAFR TEXT
 );
 
+-- The invalid-benefit list: the program copies its layout (and rows, none shipped)
+-- into a memory list that the list rules fill with the benefits at fault.
+CREATE TABLE TBLINVALIDBNF (
+  LIFESEQNO TEXT, LIFEDESCR TEXT, BNFLEVEL TEXT, BNFSEQNO TEXT, RIDBNFSEQNO TEXT, BNFDESCR TEXT, DESCR TEXT
+);
+
 -- House-view answers given for a quote, one row per question and life (a question
 -- about the whole contract leaves LIFESEQNO empty).
 CREATE TABLE HOUSE_VIEW_ANSWERS (QUOTE_CODE TEXT NOT NULL, LIFESEQNO TEXT, QUESTION_CODE TEXT, ANSWER TEXT);

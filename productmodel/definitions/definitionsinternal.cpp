@@ -1,3 +1,4 @@
+#include "quotemodel/transactionscope.h"
 #include "productmodel/definitions/definitionsinternal.h"
 
 #include <exception>
@@ -30,14 +31,9 @@ void WriteColumn(TKDesignerQuoteDataEntity& quote, TQuoteTable table, std::strin
 
 void FillPickList(TAnyDBTable& list, const std::function<void()>& fill) {
     list.ClearData();
-    list.StartTransaction();
-    try {
-        fill();
-        list.Commit();
-    } catch (...) {
-        list.Rollback();
-        throw;
-    }
+    TListTransaction transaction(list, TTransactionOpen::Nested);
+    fill();
+    transaction.Commit();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "quotemodel/transactionscope.h"
 #include "foundation/dbengine.h"
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
@@ -230,23 +231,18 @@ void TPMDefinitionDSNImpl::GetListRetirementAgeOptions(TKDesignerQuoteDataEntity
               "order by a.gcdgencde");
     q->Open();
     TMemTable& list = ListDAO.ClientDataSet();
-    ListDAO.StartTransaction();
-    try {
-        for (q->First(); !q->Eof(); q->Next()) {
-            const std::string code = Trim(q->FieldByName("Code").AsString());
-            if (code == "WL") {
-                if (incomeProtector) AppendRow(list, {{"RAValue", Trim(q->FieldByName("Descr").AsString())}});
-                continue;
-            }
-            int years = -1;
-            if (!TryStrToInt(code, years)) years = -1;
-            if (age < years) AppendRow(list, {{"RAValue", code}});
+    TListTransaction transaction(ListDAO, TTransactionOpen::Nested);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const std::string code = Trim(q->FieldByName("Code").AsString());
+        if (code == "WL") {
+            if (incomeProtector) AppendRow(list, {{"RAValue", Trim(q->FieldByName("Descr").AsString())}});
+            continue;
         }
-        ListDAO.Commit();
-    } catch (...) {
-        ListDAO.Rollback();
-        throw;
+        int years = -1;
+        if (!TryStrToInt(code, years)) years = -1;
+        if (age < years) AppendRow(list, {{"RAValue", code}});
     }
+    transaction.Commit();
 }
 
 void TPMDefinitionDSNImpl::GetListMedicalRequirements(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,

@@ -1,0 +1,134 @@
+#pragma once
+// The product-model validation rules over the quote data model. A rule returns
+// quietly, corrects the quote, records an override code on a special quote, lists
+// the items at fault in the invalid-benefit list, or raises a product-model
+// exception whose text the adviser sees. This holds the frame every rule shares;
+// the rules themselves come in families.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/messages.h"
+#include "quotemodel/dataentity.h"
+
+namespace vx {
+
+class TKDesignerQuoteDataEntity;
+
+// What the quote's SpecialQuote says: the rules compare it with "Yes" and "No" exactly.
+enum class TSpecialQuoteState { No, Yes, Neither };
+
+class TPMValidationDSNImpl {
+public:
+    explicit TPMValidationDSNImpl(void* Parent);
+    virtual ~TPMValidationDSNImpl();
+    TPMValidationDSNImpl(const TPMValidationDSNImpl&) = delete;
+    TPMValidationDSNImpl& operator=(const TPMValidationDSNImpl&) = delete;
+
+    // The owner; kept, never used by the rules.
+    void* Parent() const { return FParent; }
+
+    // Running totals of the cover groups, per life, during one summary pass.
+    double LumpSumDeathAmount = 0;               // group 2
+    double CriticalIllnessCoreAmount = 0;        // group 3
+    double ClassicCriticalIllnessAmount = 0;     // group 5
+    double FutureCoverDisAmount = 0;             // group 6
+    double LumpSumDisabilityPhysicalAmount = 0;  // group 7
+    double UnnaturalDeathAmount = 0;             // group 4
+    double LastSurvDeathAmount = 0;              // group 1
+    double LastSurvDeathAmountGlobalPolicySum = 0;
+    double PhImpairmentAmount = 0;               // group 13
+    double IncomeProtectorAmount = 0;            // groups 10, 30 and 31
+    double DeathIncomeAmount = 0;                // group 65
+    double HIVAmount = 0;                        // group 16
+    double FunctionalProtectorAmount = 0;        // group 18
+    double StudentFutureCoverAmount = 0;         // group 17
+    double FutureCoverDeathAmount = 0;           // group 11
+    double BUPRAmount = 0;                       // group 22
+
+    // Adds Amount to the group's total and gives the new total (0 for a group
+    // without one; group 65 adds and leaves Total as it was); then adds it to the
+    // exception group's total too, except that exception group 1 is set to it.
+    void AddToCoverGroupTotal(int Group, int ExceptionGroup, double Amount, double& Total);
+    // The total of groups 1 to 7, 10, 11, 13, 16, 17, 18 and 22; Total is left as it
+    // was for any other number.
+    void GetCoverGroupTotal(int Group, double& Total) const;
+    // Every running total back to 0.
+    void ResetCoverGroupTotals();
+
+    // The special-quote protocol of a limit with an override property (a Text
+    // property index of the quote). "No": a broken limit raises through Raise.
+    // "Yes": the property gets the code of a broken limit, "" for a kept one, and
+    // the rule goes on. Any other value: the limit is not tested (Kept is not
+    // asked) and the property keeps its value.
+    static TSpecialQuoteState SpecialQuoteState(const TKDesignerQuoteDataEntity& DAOFQuote);
+    static void CheckOverriddenLimit(TKDesignerQuoteDataEntity& DAOFQuote, int OverrideProperty,
+                                     const std::function<bool()>& Kept, std::string_view Code,
+                                     const std::function<void()>& Raise);
+
+    // The three forms of a validation failure.
+    [[noreturn]] static void RaiseValidation(std::string_view Code);
+    [[noreturn]] static void RaiseValidationFmt(std::string_view Code, const TMsgArgs& Args);
+    [[noreturn]] static void RaiseValidationWithParams(std::string_view Code, const TMsgArgs& Params);
+    // A warning: only after the rule has corrected the quote; the correction stands.
+    [[noreturn]] static void RaiseWarning(std::string_view Code);
+
+    // Notices of a correction the adviser may not notice; the rule goes on.
+    static void NoticeFromCode(std::string_view Code, const TMsgArgs& Params);
+    static void NoticeText(std::string_view Text);
+
+    // Parameter texts of the messages.
+    // The currency symbol of the country directly followed by AmountText.
+    static std::string CurrencyAmountText(double Amount);
+    // Shortest decimal text, the process-wide decimal separator, no grouping.
+    static std::string AmountText(double Amount);
+    // The description of the code at the level ("M" or "S"), " (", the code, ")".
+    static std::string BenefitLabel(std::string_view Language, std::string_view Code, std::string_view Level);
+    // The number, " - ", the description, then "(" (or " (" when Spaced) and the code, ")".
+    static std::string TermLabel(int Number, std::string_view Language, std::string_view Code,
+                                 std::string_view Level, bool Spaced = false);
+    // The description of a code in the language, at the level.
+    static std::string BenefitDescriptionText(std::string_view Language, std::string_view Code,
+                                              std::string_view Level);
+    // The language of the application settings.
+    static std::string SettingsLanguage();
+
+    // A limit the product model gives per month, as the quote's frequency compares it.
+    static double ScaledLimit(const TKDesignerQuoteDataEntity& DAOFQuote, double MonthlyLimit);
+
+    // The invalid-benefit list.
+    // A new list: the product-model table "TBLINVALIDBNF" copied into memory.
+    static std::unique_ptr<TAnyDBTable> CreateInvalidBenefitList();
+    static void AppendInvalidBenefit(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO,
+                                     const std::string& Level, const std::string& Message,
+                                     const std::string& LifeNo, const std::string& LifeDescr,
+                                     const std::string& BenefitNo, const std::string& RiderNo,
+                                     const std::string& Code);
+    // List rules: each empties the list, walks every life, benefit and rider with the
+    // quote's current rows saved, lists what is at fault and raises nothing for it.
+    static void ValidateFrequency(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO);
+    static void ValidateBenefitsForSameApplicantAndInsuredLifeReq(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                                  TAnyDBTable& ListDAO);
+    // Only the life numbered CurLifeSeq; every life when it is empty.
+    static void ValidateBenefitsForSameApplicantAndInsuredLifeReq(TKDesignerQuoteDataEntity& DAOFQuote,
+                                                                  TAnyDBTable& ListDAO,
+                                                                  const std::string& CurLifeSeq);
+
+    // The walk of the list rules: the list emptied, then Visit for every life role
+    // (from the first), every benefit of it and every rider of each benefit, with the
+    // quote's current rows put back afterwards, also when a visit raises.
+    struct TListVisitor {
+        std::function<bool()> Life;         // false: skip this life's benefits
+        std::function<void()> Benefit;      // the life's benefit is current
+        std::function<void()> Rider;        // the benefit's rider is current
+    };
+    static void WalkForList(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO, const TListVisitor& Visit);
+
+private:
+    double* CoverGroupTotal(int Group);
+    void* FParent;
+};
+
+}  // namespace vx
