@@ -74,11 +74,14 @@ bool SameFilterValue(const TValue& a, const TValue& b) {
     return a == b;
 }
 
-void InsertSorted(std::vector<int>& list, int row) {
-    list.insert(std::lower_bound(list.begin(), list.end(), row), row);
+template <typename T>
+void InsertSorted(std::vector<T>& list, T row) {
+    if (list.empty() || list.back() < row) list.push_back(row);
+    else list.insert(std::lower_bound(list.begin(), list.end(), row), row);
 }
 
-void EraseSorted(std::vector<int>& list, int row) {
+template <typename T>
+void EraseSorted(std::vector<T>& list, T row) {
     auto it = std::lower_bound(list.begin(), list.end(), row);
     if (it != list.end() && *it == row) list.erase(it);
 }
@@ -213,6 +216,7 @@ void TDataSet::BuildFields() {
     fieldsLive_ = true;
     layout_.reset();
     indexes_.clear();
+    keyIndexes_.clear();
     termsCurrent_ = false;  // their column numbers belong to the old columns
     for (std::size_t i = 0; i < defs_.size(); ++i) {
         fields_.push_back(std::unique_ptr<TField>(new TField(this, static_cast<int>(i))));
@@ -241,6 +245,8 @@ std::vector<TDataSet::TRow> TDataSet::TakeRowStorage() {
     std::vector<TRow> rows = std::move(rows_);
     rows.clear();
     rows_.clear();
+    ids_.clear();
+    InvalidateIndexes();
     return rows;
 }
 
@@ -275,6 +281,7 @@ void TDataSet::Close() {
     if (state_ == TDataSetState::dsInactive) return;
     state_ = TDataSetState::dsInactive;
     rows_.clear();
+    ids_.clear();
     NoteContentChange();
     visible_.clear();
     terms_.clear();
@@ -326,6 +333,20 @@ void TDataSet::InvalidateIndexes() {
     for (auto& index : indexes_) {
         if (index) index->valid = false;
     }
+    for (auto& index : keyIndexes_) index->valid = false;
+}
+
+void TDataSet::RenumberRows() {
+    ids_.resize(rows_.size());
+    for (TRowId& id : ids_) id = ++lastId_;
+    InvalidateIndexes();
+}
+
+int TDataSet::PositionOfId(TRowId id, std::size_t from) const {
+    const auto it = std::lower_bound(ids_.begin() + static_cast<std::ptrdiff_t>(from), ids_.end(), id);
+    // An index names only stored rows: anything else is a fault of this class.
+    if (it == ids_.end() || *it != id) RaiseError("Internal error: a row index names a row that is gone");
+    return static_cast<int>(it - ids_.begin());
 }
 
 namespace {
@@ -352,15 +373,79 @@ void ForIndexSlots(Index& index, const TValue& cell, OnKey onKey, OnList onList)
     if (!std::isnan(d)) onKey(index.number, d);
 }
 
+// How a cell stands against a whole-number condition: it meets exactly the conditions
+// of its key, never meets one (empty, or a fraction), or must be tested (Odd).
+enum class TKeyCell : std::uint8_t { Key, Odd, Never };
+
+TKeyCell ReadKeyCell(const TValue& cell, std::int64_t& v) {
+    switch (cell.Kind()) {
+        case TValueKind::Empty:
+        case TValueKind::Null:
+            return TKeyCell::Never;
+        case TValueKind::Integer:
+            v = *cell.IntegerPtr();
+            return TKeyCell::Key;
+        case TValueKind::Text:
+            return TextInteger(*cell.TextPtr(), v) ? TKeyCell::Key : TKeyCell::Odd;
+        case TValueKind::Float: {
+            // A number compares with a whole number as a double: a fraction never
+            // equals one, and below 2^53 the whole number is exact.
+            const double d = *cell.FloatPtr();
+            if (std::isnan(d) || d != std::trunc(d)) return TKeyCell::Never;
+            if (std::fabs(d) >= 9007199254740992.0) return TKeyCell::Odd;
+            v = static_cast<std::int64_t>(d);
+            return TKeyCell::Key;
+        }
+        default:
+            return TKeyCell::Odd;
+    }
+}
+
+// The key of a row in a key index, cellAt(field) giving its cells: Never when any
+// cell never meets a condition, else Odd when any must be tested.
+template <typename Index, typename Key, typename CellAt>
+TKeyCell ReadRowKey(const Index& index, Key& key, CellAt cellAt) {
+    key = Key{};  // the places past the index's columns are 0 in every key
+    TKeyCell kind = TKeyCell::Key;
+    for (std::size_t i = 0; i < index.count; ++i) {
+        const TKeyCell k = ReadKeyCell(cellAt(index.fields[i]), key.v[i]);
+        if (k == TKeyCell::Never) return k;
+        if (k == TKeyCell::Odd) kind = k;
+    }
+    return kind;
+}
+
+// Removes from each list the ids paired with it; pairs sorted by list, then id.
+template <typename Pairs>
+void DropPairedIds(Pairs& pairs) {
+    std::sort(pairs.begin(), pairs.end());
+    for (std::size_t g = 0; g < pairs.size();) {
+        auto& list = *pairs[g].first;
+        std::size_t e = g;
+        while (e < pairs.size() && pairs[e].first == pairs[g].first) ++e;
+        auto from = std::lower_bound(list.begin(), list.end(), pairs[g].second);
+        auto out = from;
+        std::size_t d = g;
+        for (auto it = from; it != list.end(); ++it) {
+            while (d < e && pairs[d].second < *it) ++d;
+            if (d < e && pairs[d].second == *it) continue;
+            *out++ = *it;
+        }
+        list.erase(out, list.end());
+        g = e;
+    }
+    pairs.clear();
+}
+
 }  // namespace
 
-void TDataSet::IndexAdd(TColumnIndex& index, const TValue& cell, int row) {
+void TDataSet::IndexAdd(TColumnIndex& index, const TValue& cell, TRowId row) {
     ForIndexSlots(
         index, cell, [row](auto& map, const auto& key) { InsertSorted(map[key], row); },
         [row](auto& list) { InsertSorted(list, row); });
 }
 
-void TDataSet::IndexRemove(TColumnIndex& index, const TValue& cell, int row) {
+void TDataSet::IndexRemove(TColumnIndex& index, const TValue& cell, TRowId row) {
     ForIndexSlots(
         index, cell,
         [row](auto& map, const auto& key) {
@@ -373,6 +458,7 @@ void TDataSet::IndexRemove(TColumnIndex& index, const TValue& cell, int row) {
 }
 
 TDataSet::TColumnIndex& TDataSet::IndexOf(int field) {
+    if (ids_.size() != rows_.size()) RenumberRows();
     if (indexes_.size() < defs_.size()) indexes_.resize(defs_.size());
     auto& slot = indexes_[static_cast<std::size_t>(field)];
     if (!slot) slot = std::make_unique<TColumnIndex>();
@@ -383,20 +469,205 @@ TDataSet::TColumnIndex& TDataSet::IndexOf(int field) {
         index.looseText.clear();
         index.nonText.clear();
         for (std::size_t r = 0; r < rows_.size(); ++r) {
-            IndexAdd(index, rows_[r][static_cast<std::size_t>(field)], static_cast<int>(r));
+            IndexAdd(index, rows_[r][static_cast<std::size_t>(field)], ids_[r]);
         }
         index.valid = true;
     }
     return index;
 }
 
+TDataSet::TKeyIndex& TDataSet::KeyIndexOf(const std::array<int, kMaxKeyColumns>& fields, std::size_t count) {
+    if (ids_.size() != rows_.size()) RenumberRows();
+    TKeyIndex* found = nullptr;
+    for (auto& k : keyIndexes_) {
+        if (k->count == count && std::equal(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(count),
+                                            k->fields.begin())) {
+            found = k.get();
+            break;
+        }
+    }
+    if (!found) {
+        keyIndexes_.push_back(std::make_unique<TKeyIndex>());
+        found = keyIndexes_.back().get();
+        found->fields = fields;
+        found->count = count;
+    }
+    TKeyIndex& index = *found;
+    if (!index.valid) {
+        index.rows.clear();
+        index.odd.clear();
+        TKeyTuple key;
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            const TRow& row = rows_[r];
+            const TKeyCell kind =
+                ReadRowKey(index, key, [&row](int f) -> const TValue& { return row[static_cast<std::size_t>(f)]; });
+            if (kind == TKeyCell::Key) index.rows[key].push_back(ids_[r]);
+            else if (kind == TKeyCell::Odd) index.odd.push_back(ids_[r]);
+        }
+        index.valid = true;
+    }
+    return index;
+}
+
+void TDataSet::IndexesAddLastRow() {
+    if (ids_.size() != rows_.size()) {
+        RenumberRows();
+        return;
+    }
+    const TRow& row = rows_.back();
+    const TRowId id = ids_.back();
+    for (auto& index : indexes_) {
+        if (index && index->valid) IndexAdd(*index, row[static_cast<std::size_t>(&index - indexes_.data())], id);
+    }
+    TKeyTuple key;
+    for (auto& index : keyIndexes_) {
+        if (!index->valid) continue;
+        const TKeyCell kind =
+            ReadRowKey(*index, key, [&row](int f) -> const TValue& { return row[static_cast<std::size_t>(f)]; });
+        if (kind == TKeyCell::Key) index->rows[key].push_back(id);
+        else if (kind == TKeyCell::Odd) index->odd.push_back(id);
+    }
+}
+
+void TDataSet::IndexesEditRow(int row, const std::vector<std::pair<int, TValue>>& oldCells) {
+    const TRow& stored = rows_[static_cast<std::size_t>(row)];
+    const TRowId id = ids_[static_cast<std::size_t>(row)];
+    for (const auto& [column, old] : oldCells) {
+        if (static_cast<std::size_t>(column) < indexes_.size() && indexes_[static_cast<std::size_t>(column)] &&
+            indexes_[static_cast<std::size_t>(column)]->valid) {
+            TColumnIndex& index = *indexes_[static_cast<std::size_t>(column)];
+            IndexRemove(index, old, id);
+            IndexAdd(index, stored[static_cast<std::size_t>(column)], id);
+        }
+    }
+    auto oldCell = [&](int f) -> const TValue& {
+        for (const auto& [column, old] : oldCells)
+            if (column == f) return old;
+        return stored[static_cast<std::size_t>(f)];
+    };
+    auto newCell = [&stored](int f) -> const TValue& { return stored[static_cast<std::size_t>(f)]; };
+    TKeyTuple before, after;
+    for (auto& index : keyIndexes_) {
+        if (!index->valid) continue;
+        bool touched = false;
+        for (const auto& c : oldCells)
+            for (std::size_t i = 0; i < index->count; ++i) touched = touched || index->fields[i] == c.first;
+        if (!touched) continue;
+        const TKeyCell was = ReadRowKey(*index, before, oldCell);
+        const TKeyCell is = ReadRowKey(*index, after, newCell);
+        if (was == is && (was != TKeyCell::Key || before == after)) continue;
+        if (was == TKeyCell::Key) {
+            auto it = index->rows.find(before);
+            if (it != index->rows.end()) {
+                EraseSorted(it->second, id);
+                if (it->second.empty()) index->rows.erase(it);
+            }
+        } else if (was == TKeyCell::Odd) {
+            EraseSorted(index->odd, id);
+        }
+        if (is == TKeyCell::Key) InsertSorted(index->rows[after], id);
+        else if (is == TKeyCell::Odd) InsertSorted(index->odd, id);
+    }
+}
+
+void TDataSet::IndexesDropRows(const std::vector<int>& gone) {
+    if (ids_.size() != rows_.size()) {
+        InvalidateIndexes();
+        return;
+    }
+    // Every slot a row stands in gets its id taken out, each list in one pass.
+    for (auto& index : indexes_) {
+        if (!index || !index->valid) continue;
+        const std::size_t field = static_cast<std::size_t>(&index - indexes_.data());
+        for (const int r : gone) {
+            const TRowId id = ids_[static_cast<std::size_t>(r)];
+            ForIndexSlots(
+                *index, rows_[static_cast<std::size_t>(r)][field],
+                [&](auto& map, const auto& key) {
+                    auto it = map.find(key);
+                    if (it != map.end()) dropScratch_.emplace_back(&it->second, id);
+                },
+                [&](auto& list) { dropScratch_.emplace_back(&list, id); });
+        }
+        DropPairedIds(dropScratch_);
+        for (const int r : gone) {  // slots left empty go
+            ForIndexSlots(
+                *index, rows_[static_cast<std::size_t>(r)][field],
+                [](auto& map, const auto& key) {
+                    auto it = map.find(key);
+                    if (it != map.end() && it->second.empty()) map.erase(it);
+                },
+                [](auto&) {});
+        }
+    }
+    TKeyTuple key;
+    for (auto& index : keyIndexes_) {
+        if (!index->valid) continue;
+        for (const int r : gone) {
+            const TRow& row = rows_[static_cast<std::size_t>(r)];
+            const TKeyCell kind =
+                ReadRowKey(*index, key, [&row](int f) -> const TValue& { return row[static_cast<std::size_t>(f)]; });
+            if (kind == TKeyCell::Key) {
+                auto it = index->rows.find(key);
+                if (it != index->rows.end()) dropScratch_.emplace_back(&it->second, ids_[static_cast<std::size_t>(r)]);
+            } else if (kind == TKeyCell::Odd) {
+                dropScratch_.emplace_back(&index->odd, ids_[static_cast<std::size_t>(r)]);
+            }
+        }
+        DropPairedIds(dropScratch_);
+        for (const int r : gone) {
+            const TRow& row = rows_[static_cast<std::size_t>(r)];
+            if (ReadRowKey(*index, key, [&row](int f) -> const TValue& { return row[static_cast<std::size_t>(f)]; }) !=
+                TKeyCell::Key)
+                continue;
+            auto it = index->rows.find(key);
+            if (it != index->rows.end() && it->second.empty()) index->rows.erase(it);
+        }
+    }
+}
+
+// Conditions all whole numbers, on up to four distinct columns: the rows under their
+// key, and the odd rows that meet them when tested.
+bool TDataSet::MatchingRowsByKey(const std::vector<FilterTerm>& terms, std::vector<int>& out) {
+    if (terms.empty() || terms.size() > kMaxKeyColumns) return false;
+    std::array<std::pair<int, std::int64_t>, kMaxKeyColumns> byField{};
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        const std::int64_t* n = terms[i].value.IntegerPtr();
+        if (!n) return false;
+        byField[i] = {terms[i].field, *n};
+    }
+    std::sort(byField.begin(), byField.begin() + static_cast<std::ptrdiff_t>(terms.size()));
+    std::array<int, kMaxKeyColumns> fields{};
+    TKeyTuple key;
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        if (i > 0 && byField[i].first == byField[i - 1].first) return false;  // one column twice
+        fields[i] = byField[i].first;
+        key.v[i] = byField[i].second;
+    }
+    const TKeyIndex& index = KeyIndexOf(fields, terms.size());
+    static const std::vector<TRowId> kNone;
+    const auto found = index.rows.find(key);
+    const std::vector<TRowId>& keyed = found == index.rows.end() ? kNone : found->second;
+    const std::vector<TRowId>& odd = index.odd;
+    auto a = keyed.begin(), b = odd.begin();
+    std::size_t from = 0;
+    while (a != keyed.end() || b != odd.end()) {
+        const bool fromKey = b == odd.end() || (a != keyed.end() && *a < *b);
+        const int r = PositionOfId(fromKey ? *a++ : *b++, from);
+        from = static_cast<std::size_t>(r) + 1;
+        if (fromKey || RowMeets(terms, rows_[static_cast<std::size_t>(r)], kNoTerm)) out.push_back(r);
+    }
+    return true;
+}
+
 // The rows that meet the terms from the index of the most selective condition: only
 // its rows are tested against all of them.
 void TDataSet::MatchingRows(const std::vector<FilterTerm>& terms, std::vector<int>& out) {
     out.clear();
-    static const std::vector<int> kNone;
-    const std::vector<int>* bestA = nullptr;
-    const std::vector<int>* bestB = nullptr;
+    if (MatchingRowsByKey(terms, out)) return;
+    static const std::vector<TRowId> kNone;
+    const std::vector<TRowId>* bestA = nullptr;
+    const std::vector<TRowId>* bestB = nullptr;
     std::size_t bestTerm = kNoTerm;
     std::size_t bestSize = std::numeric_limits<std::size_t>::max();
     for (std::size_t ti = 0; ti < terms.size(); ++ti) {
@@ -404,8 +675,8 @@ void TDataSet::MatchingRows(const std::vector<FilterTerm>& terms, std::vector<in
         const TValueKind kind = t.value.Kind();
         if (kind != TValueKind::Integer && kind != TValueKind::Float && kind != TValueKind::Text) continue;
         TColumnIndex& index = IndexOf(t.field);
-        const std::vector<int>* a = &kNone;
-        const std::vector<int>* b = nullptr;
+        const std::vector<TRowId>* a = &kNone;
+        const std::vector<TRowId>* b = nullptr;
         if (const std::string* text = t.value.TextPtr()) {
             // Texts match by text; cells of other kinds compare by their own rules.
             auto it = index.text.find(*text);
@@ -440,9 +711,11 @@ void TDataSet::MatchingRows(const std::vector<FilterTerm>& terms, std::vector<in
          literal.AsInteger() >= -(std::int64_t{1} << 53));
     const std::size_t field = static_cast<std::size_t>(terms[bestTerm].field);
     auto a = bestA->begin(), b = bestB->begin();
+    std::size_t from = 0;
     while (a != bestA->end() || b != bestB->end()) {
         const bool fromKey = b == bestB->end() || (a != bestA->end() && *a < *b);
-        const int r = fromKey ? *a++ : *b++;
+        const int r = PositionOfId(fromKey ? *a++ : *b++, from);
+        from = static_cast<std::size_t>(r) + 1;
         const TRow& row = rows_[static_cast<std::size_t>(r)];
         const bool known = fromKey && keyDecides && row[field].TextPtr();
         if (RowMeets(terms, row, known ? bestTerm : kNoTerm)) out.push_back(r);
@@ -467,7 +740,7 @@ void TDataSet::ShowFilteredView(int keepRow) {
 }
 
 void TDataSet::Refilter(int keepRow, int fallbackPos) {
-    InvalidateIndexes();
+    RenumberRows();
     if (useVisible_) {
         visible_.clear();
         for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -935,12 +1208,13 @@ void TDataSet::PostCell(int index, const TValue& value) {
     }
     TValue converted = ConvertForField(index, value);  // raises before the row changes
     TValue& cell = rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)];
-    TColumnIndex* kept = static_cast<std::size_t>(index) < indexes_.size() ? indexes_[static_cast<std::size_t>(index)].get()
-                                                                            : nullptr;
-    if (kept && kept->valid) IndexRemove(*kept, cell, row);
-    if (journal_) undoLog_.push_back({TUndoStep::TKind::Cell, row, index, std::move(cell), {}});
+    cellScratch_.clear();
+    cellScratch_.emplace_back(index, std::move(cell));
     cell = std::move(converted);
-    if (kept && kept->valid) IndexAdd(*kept, cell, row);
+    if (ids_.size() == rows_.size()) IndexesEditRow(row, cellScratch_);
+    else InvalidateIndexes();
+    if (journal_) undoLog_.push_back({TUndoStep::TKind::Cell, row, index, std::move(cellScratch_.back().second), {}});
+    cellScratch_.clear();
     NoteContentChange();
     // As Post: only this row can leave the view, and only by a column of the filter.
     if (useVisible_) {
@@ -1004,13 +1278,9 @@ void TDataSet::Post() {
         const int row = editRow_;
         const TRow& stored = rows_[static_cast<std::size_t>(row)];
         bool filterColumn = false;
+        if (ids_.size() == rows_.size()) IndexesEditRow(row, undo_);
+        else InvalidateIndexes();
         for (const auto& [column, old] : undo_) {
-            if (static_cast<std::size_t>(column) < indexes_.size() && indexes_[static_cast<std::size_t>(column)] &&
-                indexes_[static_cast<std::size_t>(column)]->valid) {
-                TColumnIndex& index = *indexes_[static_cast<std::size_t>(column)];
-                IndexRemove(index, old, row);
-                IndexAdd(index, stored[static_cast<std::size_t>(column)], row);
-            }
             for (const FilterTerm& t : terms_) filterColumn = filterColumn || t.field == column;
         }
         if (journal_) {
@@ -1033,14 +1303,11 @@ void TDataSet::Post() {
         rows_.insert(rows_.begin() + at, std::move(editBuf_));
         NoteRowInserted(at);
         NoteContentChange();
-        if (at + 1 == static_cast<int>(rows_.size())) {
-            for (auto& index : indexes_) {
-                if (index && index->valid) {
-                    IndexAdd(*index, rows_.back()[static_cast<std::size_t>(&index - indexes_.data())], at);
-                }
-            }
+        if (at + 1 == static_cast<int>(rows_.size()) && ids_.size() + 1 == rows_.size()) {
+            ids_.push_back(++lastId_);
+            IndexesAddLastRow();
         } else {
-            InvalidateIndexes();  // the rows after it moved
+            RenumberRows();  // ids follow the storage order: a row put before others renumbers them
         }
         state_ = TDataSetState::dsBrowse;
         insertAt_ = -1;
@@ -1196,13 +1463,20 @@ void RemapAfterErase(std::vector<int>& list, const std::vector<int>& gone) {
     list.resize(out);
 }
 
-template <typename Map>
-void RemapKeyedAfterErase(Map& map, const std::vector<int>& gone) {
-    for (auto it = map.begin(); it != map.end();) {
-        RemapAfterErase(it->second, gone);
-        if (it->second.empty()) it = map.erase(it);
-        else ++it;
+// Removes the entries at the sorted positions in gone, keeping the order of the rest.
+template <typename T>
+void EraseAtPositions(std::vector<T>& v, const std::vector<int>& gone) {
+    const std::size_t n = v.size();
+    std::size_t out = static_cast<std::size_t>(gone.front());
+    std::size_t g = 0;
+    for (std::size_t i = out; i < n; ++i) {
+        if (g < gone.size() && static_cast<std::size_t>(gone[g]) == i) {
+            ++g;
+            continue;
+        }
+        v[out++] = std::move(v[i]);
     }
+    v.resize(out);
 }
 
 }  // namespace
@@ -1210,40 +1484,34 @@ void RemapKeyedAfterErase(Map& map, const std::vector<int>& gone) {
 void TDataSet::EraseStoredRows(const std::vector<int>& gone) {
     if (gone.empty()) return;
     const std::size_t n = rows_.size();
+    const bool all = gone.size() == n;
+    if (!all) IndexesDropRows(gone);  // before the rows leave: their cells name their slots
     if (journal_) {
         TUndoStep step{TUndoStep::TKind::Deleted, -1, -1, TValue(), {}};
         step.rows.reserve(gone.size());
         for (const int r : gone) step.rows.emplace_back(r, std::move(rows_[static_cast<std::size_t>(r)]));
         undoLog_.push_back(std::move(step));
     }
-    const bool all = gone.size() == n;
     if (all) {
         rows_.clear();
-    } else {
-        std::size_t out = static_cast<std::size_t>(gone.front());
-        std::size_t g = 0;
-        for (std::size_t i = out; i < n; ++i) {
-            if (g < gone.size() && static_cast<std::size_t>(gone[g]) == i) {
-                ++g;
-                continue;
-            }
-            rows_[out++] = std::move(rows_[i]);
-        }
-        rows_.resize(out);
-    }
-    for (auto& index : indexes_) {
-        if (!index || !index->valid) continue;
-        if (all) {
+        ids_.clear();
+        // Emptied indexes are valid at once: nothing is left to index.
+        for (auto& index : indexes_) {
+            if (!index) continue;
             index->text.clear();
             index->number.clear();
             index->looseText.clear();
             index->nonText.clear();
-            continue;
+            index->valid = true;
         }
-        RemapKeyedAfterErase(index->text, gone);
-        RemapKeyedAfterErase(index->number, gone);
-        RemapAfterErase(index->looseText, gone);
-        RemapAfterErase(index->nonText, gone);
+        for (auto& index : keyIndexes_) {
+            index->rows.clear();
+            index->odd.clear();
+            index->valid = true;
+        }
+    } else {
+        EraseAtPositions(rows_, gone);
+        if (ids_.size() == n) EraseAtPositions(ids_, gone);
     }
     if (useVisible_) {
         if (all) visible_.clear();

@@ -2,6 +2,7 @@
 // Datasets held in memory: typed field definitions, rows of TValue cells, a cursor
 // over the rows that pass the filter, and the scroll events. Query results and
 // memory tables share this base.
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -281,6 +282,10 @@ private:
         TValue value;
         std::string name;  // as the filter spells it
     };
+    // Each stored row has an id that stays while rows before it come and go; ids grow
+    // with the storage order, so a sorted list of ids is a list in storage order, and
+    // a delete leaves the ids in the column indexes as they are.
+    using TRowId = std::int64_t;
     // Keys are small whole numbers mostly; the library's hash of a double hashes its bytes.
     struct TNumberKeyHash {
         std::size_t operator()(double d) const noexcept {
@@ -291,32 +296,70 @@ private:
             return static_cast<std::size_t>(x ^ (x >> 29));
         }
     };
-    // The rows of one column by value, kept while the rows change in place and made
-    // anew after rows were inserted, deleted or replaced. Every list is in storage order.
+    // The rows of one column by value, kept while rows are edited, appended or deleted
+    // and made anew after rows were inserted before others or replaced. Lists hold row ids.
     struct TColumnIndex {
         bool valid = false;
-        std::unordered_map<std::string, std::vector<int>> text;  // text cells by text
-        std::unordered_map<double, std::vector<int>, TNumberKeyHash> number;  // numbers, and texts read as integers
-        std::vector<int> looseText;                              // texts with no integer reading
-        std::vector<int> nonText;                                // cells of other kinds
+        std::unordered_map<std::string, std::vector<TRowId>> text;  // text cells by text
+        std::unordered_map<double, std::vector<TRowId>, TNumberKeyHash> number;  // numbers, and texts read as integers
+        std::vector<TRowId> looseText;                              // texts with no integer reading
+        std::vector<TRowId> nonText;                                // cells of other kinds
+    };
+    // The rows of a few columns together by the whole numbers their cells read as, for
+    // conditions that are all whole numbers (the cascade's): one look-up finds exactly
+    // the rows that meet them all, however many rows share one column's value.
+    static constexpr std::size_t kMaxKeyColumns = 4;
+    struct TKeyTuple {
+        std::array<std::int64_t, kMaxKeyColumns> v{};
+        bool operator==(const TKeyTuple&) const = default;
+    };
+    struct TKeyTupleHash {
+        std::size_t operator()(const TKeyTuple& k) const noexcept {
+            std::uint64_t h = 0x84222325CBF29CE4ull;
+            for (const std::int64_t x : k.v) {
+                h ^= static_cast<std::uint64_t>(x);
+                h *= 0x9E3779B97F4A7C15ull;
+                h ^= h >> 29;
+            }
+            return static_cast<std::size_t>(h);
+        }
+    };
+    struct TKeyIndex {
+        std::array<int, kMaxKeyColumns> fields{};  // ascending
+        std::size_t count = 0;
+        bool valid = false;
+        std::unordered_map<TKeyTuple, std::vector<TRowId>, TKeyTupleHash> rows;
+        std::vector<TRowId> odd;  // no cell empty, one or more not read as a whole number: tested
     };
     std::vector<FilterTerm> ParseFilter(std::string_view text) const;
     static constexpr std::size_t kNoTerm = static_cast<std::size_t>(-1);
     // knownTerm: a term the row is known to meet, not tested again.
     bool RowPasses(const TRow& row, std::size_t knownTerm = kNoTerm) const;
     static bool RowMeets(const std::vector<FilterTerm>& terms, const TRow& row, std::size_t knownTerm);
-    // The storage indexes of the rows that meet the terms, ascending, from the index of
-    // the most selective term.
+    // The storage indexes of the rows that meet the terms, ascending: from the key
+    // index of their columns when all are whole numbers, else from the column index
+    // of the most selective term.
     void MatchingRows(const std::vector<FilterTerm>& terms, std::vector<int>& out);
+    bool MatchingRowsByKey(const std::vector<FilterTerm>& terms, std::vector<int>& out);
     void BuildFields();
     void OpenRows(std::vector<TRow> rows);
     // newText nullptr: the filter text stays.
     void ApplyFilterChange(const std::string* newText, bool newFiltered);
     void ShowFilteredView(int keepRow);
     void InvalidateIndexes();
+    // Fresh ids for every stored row; the indexes are made anew when next used.
+    void RenumberRows();
+    // The storage index of a row id, searched from storage index `from` on.
+    int PositionOfId(TRowId id, std::size_t from) const;
     TColumnIndex& IndexOf(int field);
-    static void IndexAdd(TColumnIndex& index, const TValue& cell, int row);
-    static void IndexRemove(TColumnIndex& index, const TValue& cell, int row);
+    TKeyIndex& KeyIndexOf(const std::array<int, kMaxKeyColumns>& fields, std::size_t count);
+    static void IndexAdd(TColumnIndex& index, const TValue& cell, TRowId row);
+    static void IndexRemove(TColumnIndex& index, const TValue& cell, TRowId row);
+    // The indexes kept in step with a new last row, with an edited row (its old cells
+    // given by column), and with rows about to be removed.
+    void IndexesAddLastRow();
+    void IndexesEditRow(int row, const std::vector<std::pair<int, TValue>>& oldCells);
+    void IndexesDropRows(const std::vector<int>& gone);
     const TValue& CellForRead(int index) const;
     void WriteCell(int index, const TValue& value);
 
@@ -335,6 +378,11 @@ private:
     std::vector<FilterTerm> deleteTerms_;  // DeleteRowsWhere's conditions, kept for their room
     std::vector<int> goneScratch_;
     std::vector<std::unique_ptr<TColumnIndex>> indexes_;  // by field, made on first use
+    std::vector<std::unique_ptr<TKeyIndex>> keyIndexes_;   // by columns, made on first use
+    std::vector<TRowId> ids_;  // of rows_, ascending
+    TRowId lastId_ = 0;
+    std::vector<std::pair<std::vector<TRowId>*, TRowId>> dropScratch_;
+    std::vector<std::pair<int, TValue>> cellScratch_;
     std::uint64_t structureVersion_ = 0;
     std::uint64_t contentVersion_ = 0;
     bool useVisible_ = false;
