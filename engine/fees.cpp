@@ -1,3 +1,4 @@
+#include "engine/enginetrace.h"
 #include "engine/fees.h"
 
 #include <algorithm>
@@ -148,10 +149,11 @@ TCommissionFactors CalcCommissionFactors(const TCommissionFactorInput& In, TBene
 }
 
 double CalcTotalBenefitPremium(double RiskPrm, double PrmFee, double PolFee, double ComPrm) {
-    LogMessage("TotalBenefitPremium: !!!");
-    LogMessage(Format("   RiskPrm=%.2f   PremFee=%.2f   PolFee=%.2f   ComPrm=%.2f", {RiskPrm, PrmFee, PolFee, ComPrm}));
+    VX_ENGINE_TRACE("TotalBenefitPremium: !!!");
+    VX_ENGINE_TRACE(
+        Format("   RiskPrm=%.2f   PremFee=%.2f   PolFee=%.2f   ComPrm=%.2f", {RiskPrm, PrmFee, PolFee, ComPrm}));
     const double total = R2(RiskPrm + PrmFee + PolFee + ComPrm);
-    LogMessage(Format("   TotalBenefitPremium:=%.2f", {total}));
+    VX_ENGINE_TRACE(Format("   TotalBenefitPremium:=%.2f", {total}));
     return total;
 }
 

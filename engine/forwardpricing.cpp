@@ -254,7 +254,7 @@ double PriceOneBenefit(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEntity& 
     q.SetBenefitGuaranteeTerm(guaranteeTerm);
 
     const bool rfta = q.BenefitDescription() == "RFTA";
-    const bool trace = ProgramSettings().PMTraceLevel == 1;
+    const bool trace = ProgramSettings().PMTraceLevel == 1 && LogKeepsLines();
     std::size_t i = 2;
     for (riders.First(); !riders.Eof() && i < n; riders.Next(), ++i) {
         const TBenefit& b = benefits[i];

@@ -17,7 +17,8 @@ namespace vx::engine {
 
 namespace {
 
-bool TraceOn() { return ProgramSettings().PMTraceLevel == 1; }
+// Trace lines are composed only while the log keeps them.
+bool TraceOn() { return ProgramSettings().PMTraceLevel == 1 && LogKeepsLines(); }
 
 void TraceLoading(std::string_view code, const char* name, double value) {
     if (TraceOn()) LogIfEnabled(std::string(code) + name + pmframe::AppNumberText(value));

@@ -267,6 +267,7 @@ std::string TDBCache::JoinFloats(const std::vector<double>& Values) {
 std::vector<double> TDBCache::SplitFloats(std::string_view Value) {
     std::vector<double> out;
     if (Value.empty()) return out;
+    out.reserve(static_cast<std::size_t>(std::count(Value.begin(), Value.end(), '|')) + 1);
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = Value.find('|', start);

@@ -343,6 +343,8 @@ void TDataSet::RenumberRows() {
 }
 
 int TDataSet::PositionOfId(TRowId id, std::size_t from) const {
+    // Rows of one key were mostly stored one after the other.
+    if (from < ids_.size() && ids_[from] == id) return static_cast<int>(from);
     const auto it = std::lower_bound(ids_.begin() + static_cast<std::ptrdiff_t>(from), ids_.end(), id);
     // An index names only stored rows: anything else is a fault of this class.
     if (it == ids_.end() || *it != id) RaiseError("Internal error: a row index names a row that is gone");

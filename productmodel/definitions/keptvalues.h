@@ -16,12 +16,16 @@ namespace vx {
 struct TKeptValueStamp {
     std::string CountryCode;
     std::string Environment;
-    std::string Database;  // the file and the connection of derozi.db3
+    std::string Database;             // the file of derozi.db3
+    std::uintptr_t Connection = 0;    // and its connection
     std::uint64_t Generation = 0;
     friend bool operator==(const TKeptValueStamp&, const TKeptValueStamp&) = default;
 };
 
 TKeptValueStamp CurrentKeptValueStamp();
+// stamp == CurrentKeptValueStamp(), without making the current stamp (asked at every
+// read of a kept value).
+bool IsCurrentKeptValueStamp(const TKeptValueStamp& stamp);
 
 // Forgets every kept value (after the product-model database is replaced in place).
 void ForgetKeptProductValues();
@@ -31,7 +35,7 @@ class TKeptValue {
 public:
     // The value when it was kept under the current stamp.
     std::optional<T> Get() const {
-        if (value_ && stamp_ == CurrentKeptValueStamp()) return value_;
+        if (value_ && IsCurrentKeptValueStamp(stamp_)) return value_;
         return std::nullopt;
     }
     void Keep(T value) {
@@ -51,9 +55,8 @@ template <typename K, typename V>
 class TKeptAnswers {
 public:
     std::optional<V> Get(const K& key) {
-        const TKeptValueStamp now = CurrentKeptValueStamp();
         std::lock_guard<std::mutex> g(lock_);
-        if (!(stamp_ == now)) return std::nullopt;
+        if (!IsCurrentKeptValueStamp(stamp_)) return std::nullopt;
         const auto it = values_.find(key);
         if (it == values_.end()) return std::nullopt;
         return it->second;
