@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "foundation/messages.h"
+#include "platform/datetime.h"
 #include "quotemodel/dataentity.h"
 
 namespace vx {
@@ -125,6 +126,46 @@ public:
         std::function<void()> Rider;        // the benefit's rider is current
     };
     static void WalkForList(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO, const TListVisitor& Visit);
+
+    // Occupation, income and dependant riders.
+    static bool IsChildBenefit(std::string_view Code);
+    static bool IsFuneralOrFamilyBenefit(std::string_view Code);
+    // List rule: the current life's benefits and riders the product model no longer
+    // offers it, the self-employment conditions of business and income benefits, and
+    // the riders that would lose their compulsory partner; where the life is a second
+    // life, the benefits naming it too (an income benefit's amount capped).
+    static void ValidateBenefitsAccordingToOccOrIncome(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO);
+    // Raises "PM0161" when removing the rider would leave exactly one dependant rider
+    // of the current benefit without a compulsory partner; RiderToDelete is its number.
+    static void ValidateDependantRiders(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& RiderCode,
+                                        const std::string& Language, std::string& RiderToDelete);
+    // The same search without raising: the dependant rider's code and number, or two
+    // empty strings.
+    static void FindDependantRiderToRemove(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& RiderCode,
+                                           const std::string& Language, std::string& Code, std::string& Number);
+    static bool HasOtherCompulsoryPartner(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& RiderCode);
+    static bool ValidateSelfEmployRetrenchWaiver(TKDesignerQuoteDataEntity& DAOFQuote);
+    static bool ValidateSection11wPolicyConforming(TKDesignerQuoteDataEntity& DAOFQuote);
+
+    // Riders, structure and dates.
+    static void ValidateIfRidersStillValid(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& TempRiderCode,
+                                           const std::string& RiderBnfType);
+    static void CheckCompulsoryRiders(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& RiderCode,
+                                      const std::string& Language, std::string& AllPresent,
+                                      std::string& MissingCategories, int& Count);
+    // A rider of the current benefit has a code beginning with Code.
+    static bool IsRiderOnCurrentBenefit(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& Code);
+    static void ValidateDependantMainBenefits(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ValidateFuneralBenefitCount(TKDesignerQuoteDataEntity& DAOFQuote);
+    static bool ValidSubLife(const std::string& Gender, const std::string& TableCode, const std::string& FundingOption,
+                             int anb);
+    static bool QuoteHasIMVSBenefit(TKDesignerQuoteDataEntity& DAOFQuote);
+    static int GetLifeRoleKind(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void CheckLifeDateOfBirth(TKDesignerQuoteDataEntity& DAOFQuote, std::string& Code, std::string& EarliestDOB,
+                                     std::string& Today, std::string& LatestDOB, std::string& EarliestStudentDOB);
+    static void CheckLifeIncome(TKDesignerQuoteDataEntity& DAOFQuote, std::string& Code);
+    static void ValidateIsDOBBeforeInceptionDate(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ValidatePaymentDate(TDateTime PaymentDate, TDateTime InceptionDate);
 
 private:
     double* CoverGroupTotal(int Group);

@@ -19,3 +19,9 @@ INSERT INTO APP_TEXT (CODE, DESCRIPTION_ENG, DESCRIPTION_AFR, HELP_CTX) VALUES
    'The quote could not be processed. Please try again.',
    'Die kwotasie kon nie verwerk word nie. Probeer asseblief weer.',
    0);
+
+INSERT INTO APP_TEXT (CODE, DESCRIPTION_ENG, DESCRIPTION_AFR, HELP_CTX) VALUES
+  ('DSNVAL.127',
+   'The age of %s changes before the end of the inception month; the premium is worked out on the age at inception.',
+   'Die ouderdom van %s verander voor die einde van die aanvangsmaand; die premie word op die ouderdom by aanvang bereken.',
+   0);
