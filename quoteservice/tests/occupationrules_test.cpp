@@ -185,6 +185,45 @@ TEST_F(OccupationRulesTest, ABenefitNamingTheLifeAsSecondLifeIsCheckedForIt) {
     EXPECT_EQ(RunFor("1"), "");
 }
 
+// An income protector that names the life as second life is held to what its own
+// life's income insures: 75 % of it here, so 7 500 of an income of 10 000.
+TEST_F(OccupationRulesTest, AnIncomeBenefitNamingTheLifeIsCappedByItsOwnLifesIncome) {
+    // DMIO on the sample line's life-cover rows, for this test only.
+    pm_.Exec("create temp table dmio_p as select * from fpdprdrlpf where prdtabcde = 'WDLS'");
+    pm_.Exec("update dmio_p set prdtabcde = 'DMIO'");
+    pm_.Exec("insert into fpdprdrlpf select * from dmio_p");
+    pm_.Exec("create temp table dmio_t as select * from fpdtabsppf where tabtabcde = 'WDLS'");
+    pm_.Exec("update dmio_t set tabtabcde = 'DMIO', tabtblcde = 'DMIO'");
+    pm_.Exec("insert into fpdtabsppf select * from dmio_t");
+    pm_.Exec("create temp table dmio_c as select * from FPDCATCVPF where CCVTABCDE = 'WDLS'");
+    pm_.Exec("update dmio_c set CCVTABCDE = 'DMIO'");
+    pm_.Exec("insert into FPDCATCVPF select * from dmio_c");
+    pm_.Exec("insert into fpdoccbgpf (obgbgrpcd, obgtabcde) values ('DTH', 'DMIO')");
+    pm_.Exec("insert into ftxphmxcpf values ('RSA', 'DMIO', 1000000000, 20000101, 20991231, 75, 30)");
+    TDBCache::ClearDBCache();
+    struct TCase {
+        double Amount;
+        double After;
+        bool Entered;
+    } cases[] = {{200000, 7500, true}, {7500, 7500, false}, {5000, 5000, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        for (const char* life : {"1", "2"}) {
+            ASSERT_TRUE(quote_.SelectLifeAssuredRole(life));
+            quote_.SetLifeAssuredIncome(life[0] == '1' ? 1000000 : 10000);
+        }
+        Select("2", "2");
+        quote_.SetBenefitDescription("DMIO");
+        quote_.SetBenefitInsuredAmount(c.Amount);
+        quote_.SetBenefitInsuredAmountEntered(false);
+        const std::string rows = RunFor("1");
+        EXPECT_EQ(rows.find("M 1 2"), std::string::npos) << rows;
+        Select("2", "2");
+        EXPECT_EQ(quote_.BenefitInsuredAmount(), c.After) << c.Amount;
+        EXPECT_EQ(quote_.BenefitInsuredAmountEntered(), c.Entered) << c.Amount;
+    }
+}
+
 TEST_F(OccupationRulesTest, TheFirstPassNeedsACurrentBenefit) {
     Select("1", "1");
     quote_.SetBenefitDescription("");
