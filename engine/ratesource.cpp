@@ -29,8 +29,10 @@ namespace {
 // that the lookups' trace lines are all there whenever they are kept.
 class TFactorMemo {
 public:
+    // key: the lookup's parts (TKey); into: a vector of the caller's that the answer
+    // may take the room of (the input itself, given by value).
     template <class Compute>
-    DArray Get(std::string key, const DArray& input, Compute&& compute) {
+    DArray Get(std::string& key, const DArray& input, Compute&& compute, DArray* into = nullptr) {
         if (!TDBCache::Enabled() || LogKeepsLines()) return compute();
         key += '|';
         key += CountryCodeText();
@@ -48,10 +50,15 @@ public:
         {
             std::lock_guard<std::mutex> g(lock_);
             if (generation_ == TDBCache::Generation()) {
-                auto it = entries_.find(key);
-                if (it != entries_.end() && it->second.first == input) return it->second.second;
+                auto it = entries_.find(std::string_view(key));
+                if (it != entries_.end() && it->second.first == input) {
+                    if (!into) return it->second.second;
+                    into->assign(it->second.second.begin(), it->second.second.end());
+                    return std::move(*into);
+                }
             }
         }
+        std::string keptKey = key;  // the computation may make keys of its own
         DArray kept = input;  // the lookups change their input vector in place
         DArray result = compute();
         std::lock_guard<std::mutex> g(lock_);
@@ -60,15 +67,19 @@ public:
             entries_.clear();
             generation_ = now;
         }
-        entries_[std::move(key)] = {std::move(kept), result};
+        entries_[std::move(keptKey)] = {std::move(kept), result};
         return result;
     }
 
 private:
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
     static constexpr std::size_t kMaxEntries = 4096;
     std::mutex lock_;
     std::uint64_t generation_ = 0;
-    std::unordered_map<std::string, std::pair<DArray, DArray>> entries_;
+    std::unordered_map<std::string, std::pair<DArray, DArray>, THash, std::equal_to<>> entries_;
 };
 
 TFactorMemo& FactorMemo() {
@@ -76,10 +87,11 @@ TFactorMemo& FactorMemo() {
     return *memo;
 }
 
-// The key parts of one lookup, "|" between them.
+// The key parts of one lookup, "|" between them, written into this thread's key text
+// (its room stays): valid until the next key is begun.
 class TKey {
 public:
-    explicit TKey(std::string_view name) : text_(name) {}
+    explicit TKey(std::string_view name) : text_(Scratch()) { text_.assign(name); }
     TKey& operator<<(std::string_view part) {
         text_ += '|';
         text_ += part;
@@ -92,10 +104,14 @@ public:
         text_.append(digits, end);
         return *this;
     }
-    std::string Text() { return std::move(text_); }
+    std::string& Text() { return text_; }
 
 private:
-    std::string text_;
+    static std::string& Scratch() {
+        thread_local std::string text;
+        return text;
+    }
+    std::string& text_;
 };
 
 }  // namespace
@@ -103,7 +119,8 @@ private:
 DArray TRateSource::DecrementRates(std::int32_t Age, std::int32_t OutHigh, std::int32_t PackageCode,
                                    double IncomeIndex, std::string_view TableCode, std::string_view Gender,
                                    std::string_view SmokerStatus, std::string_view FundingOption) {
-    DArray base, low, lowIndex;
+    // The lookup's working vectors keep their room from one call to the next.
+    thread_local DArray base, low, lowIndex;
     return L::LookupDecrementRates(Age, OutHigh, PackageCode, IncomeIndex, TableCode, Gender, SmokerStatus,
                                    FundingOption, base, low, lowIndex);
 }
@@ -112,7 +129,7 @@ DArray TRateSource::AidsDecrementRates(std::int32_t OutHigh, std::int32_t Age, s
                                        std::int32_t PackageCode, double IncomeIndex, std::string_view TableCode,
                                        std::string_view Gender, std::string_view FundingOption,
                                        const DArray& Natural) {
-    DArray base, low, lowIndex;
+    thread_local DArray base, low, lowIndex;
     return L::LookupADISDecrementRates(OutHigh, Age, CalendarYear, PackageCode, IncomeIndex, TableCode, Gender,
                                        FundingOption, Natural, base, low, lowIndex);
 }
@@ -120,34 +137,40 @@ DArray TRateSource::AidsDecrementRates(std::int32_t OutHigh, std::int32_t Age, s
 DArray TRateSource::AcceleratorFactor(std::string_view TableCode, std::string_view MainBnfType,
                                       std::string_view FundingOption, std::string_view DecType, std::int32_t Age,
                                       std::int32_t OutHigh, std::int32_t PackageCode, DArray Base) {
-    std::string key = (TKey("Accelerator") << TableCode << MainBnfType << FundingOption << DecType << Age
-                                           << OutHigh << PackageCode).Text();
-    return FactorMemo().Get(std::move(key), Base, [&] {
-        DArray factors;
-        return L::LookupAcceleratorFactor(TableCode, MainBnfType, FundingOption, DecType, Age, OutHigh, PackageCode,
-                                          Base, factors);
-    });
+    TKey key("Accelerator");
+    key << TableCode << MainBnfType << FundingOption << DecType << Age << OutHigh << PackageCode;
+    return FactorMemo().Get(
+        key.Text(), Base,
+        [&] {
+            DArray factors;
+            return L::LookupAcceleratorFactor(TableCode, MainBnfType, FundingOption, DecType, Age, OutHigh,
+                                              PackageCode, Base, factors);
+        },
+        &Base);
 }
 
 DArray TRateSource::BaseSelectDiscount(std::string_view TableCode, std::string_view FundingOption, std::int32_t Age,
                                        std::int32_t OutHigh, std::int32_t PackageCode, std::int32_t SelectDuration,
                                        DArray Base) {
-    std::string key =
-        (TKey("BaseSelect") << TableCode << FundingOption << Age << OutHigh << PackageCode << SelectDuration).Text();
-    return FactorMemo().Get(std::move(key), Base, [&] {
-        DArray discount;
-        return L::LookupBaseSelectDiscount(TableCode, FundingOption, Age, OutHigh, PackageCode, SelectDuration, Base,
-                                           discount);
-    });
+    TKey key("BaseSelect");
+    key << TableCode << FundingOption << Age << OutHigh << PackageCode << SelectDuration;
+    return FactorMemo().Get(
+        key.Text(), Base,
+        [&] {
+            DArray discount;
+            return L::LookupBaseSelectDiscount(TableCode, FundingOption, Age, OutHigh, PackageCode, SelectDuration,
+                                               Base, discount);
+        },
+        &Base);
 }
 
 DArray TRateSource::MaritalDiscountFactors(std::int32_t Age, std::int32_t OutHigh, std::int32_t MaritalStatus,
                                            std::int32_t PackageCode, std::string_view Gender,
                                            std::string_view FundingOption, std::string_view TableCode,
                                            const DArray& Base) {
-    std::string key = (TKey("Marital") << Age << OutHigh << MaritalStatus << PackageCode << Gender << FundingOption
-                                       << TableCode).Text();
-    return FactorMemo().Get(std::move(key), Base, [&] {
+    TKey key("Marital");
+    key << Age << OutHigh << MaritalStatus << PackageCode << Gender << FundingOption << TableCode;
+    return FactorMemo().Get(key.Text(), Base, [&] {
         DArray discount;
         return L::LookupMaritalDiscountFactors(Age, OutHigh, MaritalStatus, PackageCode, Gender, FundingOption,
                                                TableCode, Base, discount);
@@ -156,8 +179,9 @@ DArray TRateSource::MaritalDiscountFactors(std::int32_t Age, std::int32_t OutHig
 
 DArray TRateSource::SelectDiscountFactors(std::int32_t SelectDuration, std::int32_t OutHigh, const DArray& Base,
                                           std::string_view TableCode) {
-    std::string key = (TKey("Select") << SelectDuration << OutHigh << TableCode).Text();
-    return FactorMemo().Get(std::move(key), Base, [&] {
+    TKey key("Select");
+    key << SelectDuration << OutHigh << TableCode;
+    return FactorMemo().Get(key.Text(), Base, [&] {
         DArray discount;
         return L::LookupSelectDiscountFactors(SelectDuration, OutHigh, TableCode, Base, discount);
     });

@@ -3,10 +3,12 @@
 // age from the first age of the range.
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -78,13 +80,19 @@ std::vector<double> RateColumn(TQuery& q, std::string_view column) {
 }
 
 // Decoded vectors kept beside the cache, so that a warm lookup does not parse its
-// text again; valid while the cache has not changed since.
+// text again; valid while the cache has not changed since. Looked up by the key's
+// text as it is, without a copy.
+struct TVectorMemoHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
 struct TVectorMemo {
     std::mutex lock;
     std::uint64_t generation = 0;
-    std::unordered_map<std::string, std::vector<TDoubleArray>> entries;
+    std::unordered_map<std::string, std::vector<TDoubleArray>, TVectorMemoHash, std::equal_to<>> entries;
 
-    bool Get(const std::string& key, std::vector<TDoubleArray*> out) {
+    // Fills the outputs given (null ones are skipped), keeping their room.
+    bool Get(std::string_view key, std::initializer_list<TDoubleArray*> out) {
         std::lock_guard<std::mutex> g(lock);
         if (generation != TDBCache::Generation()) {
             entries.clear();
@@ -92,10 +100,14 @@ struct TVectorMemo {
         }
         auto it = entries.find(key);
         if (it == entries.end() || it->second.size() != out.size()) return false;
-        for (std::size_t i = 0; i < out.size(); ++i) *out[i] = it->second[i];
+        std::size_t i = 0;
+        for (TDoubleArray* o : out) {
+            if (o) o->assign(it->second[i].begin(), it->second[i].end());
+            ++i;
+        }
         return true;
     }
-    void Put(const std::string& key, std::vector<TDoubleArray> values) {
+    void Put(std::string_view key, std::vector<TDoubleArray> values) {
         if (!TDBCache::Enabled()) return;
         std::lock_guard<std::mutex> g(lock);
         const std::uint64_t now = TDBCache::Generation();
@@ -103,7 +115,9 @@ struct TVectorMemo {
             entries.clear();
             generation = now;
         }
-        entries[key] = std::move(values);
+        auto it = entries.find(key);
+        if (it != entries.end()) it->second = std::move(values);
+        else entries.emplace(std::string(key), std::move(values));
     }
 };
 
@@ -112,22 +126,33 @@ TVectorMemo& VectorMemo() {
     return *m;
 }
 
+// The memo's key of a cache key: the first section, a separator and the key, in a
+// text of this thread kept for it.
+std::string_view VectorMemoKey(std::string_view section, std::string_view key) {
+    thread_local std::string text;
+    text.assign(section);
+    text += '\x1f';
+    text += key;
+    return text;
+}
+
 // Vectors cached together under one key in several sections: a hit needs every one.
-bool CachedVectors(const std::vector<std::string_view>& sections, const std::string& key,
-                   std::vector<TDoubleArray*> out) {
+bool CachedVectors(const std::vector<std::string_view>& sections, std::string_view key,
+                   std::initializer_list<TDoubleArray*> out) {
     if (key.empty()) return false;  // the cache is off
-    std::string memoKey(sections.front());
-    memoKey += '\x1f';
-    memoKey += key;
-    if (VectorMemo().Get(memoKey, out)) return true;
+    if (VectorMemo().Get(VectorMemoKey(sections.front(), key), out)) return true;
     std::vector<TDoubleArray> read;
     for (std::string_view section : sections) {
-        std::optional<std::string> hit = pmframe::CacheLookup(section, key);
+        const auto hit = pmframe::CacheFind(section, key);
         if (!hit) return false;
         read.push_back(TDBCache::SplitFloats(*hit));
     }
-    for (std::size_t i = 0; i < out.size(); ++i) *out[i] = read[i];
-    VectorMemo().Put(memoKey, std::move(read));
+    std::size_t i = 0;
+    for (TDoubleArray* o : out) {
+        if (o) *o = read[i];
+        ++i;
+    }
+    VectorMemo().Put(VectorMemoKey(sections.front(), key), std::move(read));
     return true;
 }
 
@@ -139,10 +164,7 @@ void StoreVectors(const std::vector<std::string_view>& sections, const std::stri
         pmframe::CacheStore(sections[i], key, TDBCache::JoinFloats(*values[i]));
         kept.push_back(*values[i]);
     }
-    std::string memoKey(sections.front());
-    memoKey += '\x1f';
-    memoKey += key;
-    VectorMemo().Put(memoKey, std::move(kept));
+    VectorMemo().Put(VectorMemoKey(sections.front(), key), std::move(kept));
 }
 
 // The growth type "NONE" stands for rows without a growth type.
@@ -189,9 +211,13 @@ TDoubleArray TPMDatabaseLookups::LookupDecrementRates(std::int32_t ANB, std::int
                                                       TDoubleArray& LowBaseQ, TDoubleArray& LowIndex) {
     static const std::vector<std::string_view> sections = {
         "LookupDecrementRatesBaseQ", "LookupDecrementRatesLowBaseQ", "LookupDecrementRatesLowIndex"};
+    {
+        const std::string& scratch = pmframe::ScratchCacheKey(ANB, OutTerm, PackageCode, IncomeIndex, BenefitTableCode,
+                                                              Gender, SmokingStatus, FundingOption);
+        if (CachedVectors(sections, scratch, {&BaseQ, &LowBaseQ, &LowIndex})) return BaseQ;
+    }
     const std::string key = pmframe::CacheKey(ANB, OutTerm, PackageCode, IncomeIndex, BenefitTableCode, Gender,
                                               SmokingStatus, FundingOption);
-    if (CachedVectors(sections, key, {&BaseQ, &LowBaseQ, &LowIndex})) return BaseQ;
 
     std::vector<TRateRow> rows;
     const TRateSet set =
@@ -238,9 +264,13 @@ TDoubleArray TPMDatabaseLookups::LookupADISDecrementRates(std::int32_t OutTerm, 
                                                           TDoubleArray& LowBaseQ, TDoubleArray& LowIndex) {
     static const std::vector<std::string_view> sections = {
         "LookupADISDecrementRatesBaseQ", "LookupADISDecrementRatesLowBaseQ", "LookupADISDecrementRatesLowIndex"};
+    {
+        const std::string& scratch = pmframe::ScratchCacheKey(OutTerm, ANB, CalenderYear, PackageCode, IncomeIndex,
+                                                              BenefitTableCode, Gender, FundingOption);
+        if (CachedVectors(sections, scratch, {&BaseQ, &LowBaseQ, &LowIndex})) return BaseQ;
+    }
     const std::string key = pmframe::CacheKey(OutTerm, ANB, CalenderYear, PackageCode, IncomeIndex, BenefitTableCode,
                                               Gender, FundingOption);
-    if (CachedVectors(sections, key, {&BaseQ, &LowBaseQ, &LowIndex})) return BaseQ;
 
     BaseQ.assign(NaturalQ.size(), 0.0);
     const std::int64_t anbEnd = static_cast<std::int64_t>(ANB) + OutTerm;

@@ -47,6 +47,11 @@ std::string KeyPart(double value) { return TDBCache::FloatValue(value); }
 
 std::string CountryKeyPart() { return CountryCodeText(); }
 
+std::string& ScratchKeyText() {
+    thread_local std::string text;
+    return text;
+}
+
 void AppendCountryKeyPart(std::string& key) { TDBCache::AppendUniquePart(key, CountryCodeText(), true); }
 
 std::optional<std::string> CacheLookup(std::string_view section, const std::string& key) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,8 +73,28 @@ std::string CacheKey(const TParts&... parts) {
     return key;
 }
 
+// The same key written into this thread's one scratch text, whose room stays, so a
+// look-up that hits makes no key. It holds until the next ScratchCacheKey on the
+// thread: a look-up that misses copies it before it asks other questions.
+std::string& ScratchKeyText();
+template <typename... TParts>
+const std::string& ScratchCacheKey(const TParts&... parts) {
+    std::string& key = ScratchKeyText();
+    key.clear();
+    if (!TDBCache::Enabled()) return key;
+    bool first = true;
+    ((AppendCacheKeyPart(key, parts, first), first = false), ...);
+    if (!first) key += '_';
+    AppendCountryKeyPart(key);
+    return key;
+}
+
 // A cached answer, decoded; none on a miss (and always none with the cache off).
 std::optional<std::string> CacheLookup(std::string_view section, const std::string& key);
+// The same answer shared, without a copy (a hit allocates nothing); null on a miss.
+inline std::shared_ptr<const std::string> CacheFind(std::string_view section, std::string_view key) {
+    return TDBCache::FindDBCacheValue(section, key);
+}
 void CacheStore(std::string_view section, const std::string& key, std::string_view value);
 
 // The answer under (section, key) from the cache, else compute(store): the database
@@ -83,9 +104,10 @@ void CacheStore(std::string_view section, const std::string& key, std::string_vi
 template <typename T, typename Compute, typename Encode, typename Decode>
 T Cached(std::string_view section, const std::string& key, Compute&& compute, Encode&& encode, Decode&& decode) {
     if (const auto hit = TDBCache::FindDBCacheValue(section, key)) return decode(*hit);
+    const std::string keptKey = key;  // the key may be the scratch key, which the read can reuse
     bool store = true;
     T value = compute(store);
-    if (store) CacheStore(section, key, encode(value));
+    if (store) CacheStore(section, keptKey, encode(value));
     return value;
 }
 

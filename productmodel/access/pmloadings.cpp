@@ -30,17 +30,35 @@ std::string FactorLine(const TExpenseFactors& f) {
            " e=" + pmframe::RegionalNumberText(f.MinVal);
 }
 
+// The numbers of a cached answer as TDBCache::SplitFloats reads them (an element
+// that is no number raises the same error), the first `room` of them into out;
+// gives how many there are.
+std::size_t SplitFloatsInto(std::string_view value, double* out, std::size_t room) {
+    if (value.empty()) return 0;
+    std::size_t n = 0, start = 0;
+    for (;;) {
+        const std::size_t end = value.find('|', start);
+        const double v = TDBCache::ValueToFloat(value.substr(start, end == std::string_view::npos ? end : end - start));
+        if (n < room) out[n] = v;
+        ++n;
+        if (end == std::string_view::npos) return n;
+        start = end + 1;
+    }
+}
+
 // The five factor columns a..e of a loading row, as fractions, into one set; the
 // product's highest income index is not touched. Cached as five numbers.
-void LoadingSet(std::string_view section, const std::string& key, TExpenseFactors& set,
-                const std::function<void(TQuery&)>& prepare, const std::function<void(const std::string&)>& trace) {
-    if (std::optional<std::string> hit = pmframe::CacheLookup(section, key)) {
-        const std::vector<double> v = TDBCache::SplitFloats(*hit);
-        if (v.size() == 5) {
+template <typename Prepare, typename Trace>
+void LoadingSet(std::string_view section, const std::string& key, TExpenseFactors& set, Prepare&& prepare,
+                Trace&& trace) {
+    if (const auto hit = pmframe::CacheFind(section, key)) {
+        double v[5];
+        if (SplitFloatsInto(*hit, v, 5) == 5) {
             set.a = v[0], set.b = v[1], set.c = v[2], set.d = v[3], set.MinVal = v[4];
             return;
         }
     }
+    const std::string keptKey = key;  // the key may be the scratch key
     TQueryHandle q = pmframe::ProductModelQuery();
     prepare(*q);
     q->Open();
@@ -51,7 +69,7 @@ void LoadingSet(std::string_view section, const std::string& key, TExpenseFactor
     f.d = pmframe::FirstFloat(*q, "d") / 100;
     f.MinVal = pmframe::FirstFloat(*q, "e") / 100;
     set = f;
-    pmframe::CacheStore(section, key, TDBCache::JoinFloats({f.a, f.b, f.c, f.d, f.MinVal}));
+    pmframe::CacheStore(section, keptKey, TDBCache::JoinFloats({f.a, f.b, f.c, f.d, f.MinVal}));
     trace(q->SQL());
     SwitchedTrace(FactorLine(f));
 }
@@ -60,7 +78,7 @@ void ExpenseSet(std::string_view section, std::string_view seqColumn, std::strin
                 TExpenseFactors& set, std::string_view BenefitTableCode, std::string_view FundingOption,
                 std::int32_t PackageCode) {
     LoadingSet(
-        section, pmframe::CacheKey(BenefitTableCode, FundingOption, PackageCode), set,
+        section, pmframe::ScratchCacheKey(BenefitTableCode, FundingOption, PackageCode), set,
         [&](TQuery& q) {
             q.SetSQL("select a.qexclftra as a, a.qexclftrb as b, a.qexclftrc as c, a.qexclftrd as d, "
                      "a.qexclftre as e from fpdxqexppf a, fpdrtdrupf b, fpdprdrlpf c where a.qexrtedte = b.rdtrtedte "
@@ -80,7 +98,7 @@ void TPMDatabaseLookups::ProfitMarginExpenseLoadingsValues(TExpenseLoadings& EXP
                                                            std::string_view SmokerStatus, std::int32_t PackageCode) {
     LoadingSet(
         "ProfitMarginExpenseLoadingsValues",
-        pmframe::CacheKey(BenefitTableCode, FundingOption, Gender, SmokerStatus, PackageCode), EXPLoadings.PM,
+        pmframe::ScratchCacheKey(BenefitTableCode, FundingOption, Gender, SmokerStatus, PackageCode), EXPLoadings.PM,
         [&](TQuery& q) {
             q.SetSQL("select a.marclftra as a, a.marclftrb as b, a.marclftrc as c, a.marclftrd as d, "
                      "a.marclftre as e from fpdmargipf a, fpdrtdrupf b, fpdprdrlpf c where a.marrtedte = b.rdtrtedte "
@@ -173,12 +191,14 @@ namespace {
 
 // One column of the first row of a product-row query, scaled; cached when a section
 // is given. The query's product row is c.
-double RowFactor(std::string_view name, std::string_view section, const std::string& key, const std::string& sql,
+// The statement is made by sql() only when the database is read.
+template <typename MakeSql>
+double RowFactor(std::string_view name, std::string_view section, const std::string& key, MakeSql&& sql,
                  std::string_view column, double scale, std::string_view TableCode, std::string_view FundingOption,
                  std::int32_t PackageCode, std::string_view traceName = {}) {
     const auto read = [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
-        q->SetSQL(sql);
+        q->SetSQL(sql());
         BindProductRow(*q, TableCode, FundingOption, PackageCode);
         q->Open();
         const double value = pmframe::FirstFloat(*q, column) / scale;
@@ -207,52 +227,62 @@ std::string Assumption(std::string_view column, std::string_view alias) {
 
 double TPMDatabaseLookups::LookupCommpf1(std::string_view MainBenefitTableCode, std::string_view FundingOption,
                                          std::int32_t PackageCode) {
-    return RowFactor("LookupCommpf1", {}, {}, Pfun("pfufactr1", "Commpf1"), "Commpf1", 100, MainBenefitTableCode,
-                     FundingOption, PackageCode);
+    return RowFactor(
+        "LookupCommpf1", {}, {}, [] { return Pfun("pfufactr1", "Commpf1"); }, "Commpf1", 100, MainBenefitTableCode,
+        FundingOption, PackageCode);
 }
 
 double TPMDatabaseLookups::LookupCommpf2(std::string_view MainBenefitTableCode, std::string_view FundingOption,
                                          std::int32_t PackageCode) {
-    return RowFactor("LookupCommpf2", "LookupCommpf2",
-                     pmframe::CacheKey(MainBenefitTableCode, FundingOption, PackageCode), Pfun("pfufactr2", "Commpf2"),
-                     "Commpf2", 100, MainBenefitTableCode, FundingOption, PackageCode);
+    return RowFactor(
+        "LookupCommpf2", "LookupCommpf2", pmframe::ScratchCacheKey(MainBenefitTableCode, FundingOption, PackageCode),
+        [] { return Pfun("pfufactr2", "Commpf2"); }, "Commpf2", 100, MainBenefitTableCode, FundingOption, PackageCode);
 }
 
 double TPMDatabaseLookups::LookupKRate(std::string_view MainBenefitTableCode, std::string_view FundingOption,
                                        std::int32_t PackageCode) {
-    return RowFactor("LookupKRate", "LookupKRate", pmframe::CacheKey(MainBenefitTableCode, FundingOption, PackageCode),
-                     Assumption("loacmpfrt", "KRate"), "KRate", 100, MainBenefitTableCode, FundingOption, PackageCode);
+    return RowFactor(
+        "LookupKRate", "LookupKRate", pmframe::ScratchCacheKey(MainBenefitTableCode, FundingOption, PackageCode),
+        [] { return Assumption("loacmpfrt", "KRate"); }, "KRate", 100, MainBenefitTableCode, FundingOption,
+        PackageCode);
 }
 
 double TPMDatabaseLookups::LookupCPIAssumptionRate(std::string_view TableCode, std::string_view FundingOption,
                                                    std::int32_t PackageCode) {
-    return RowFactor("LookupCPIAssumptionRate", "LookupCPIAssumptionRate",
-                     pmframe::CacheKey(TableCode, FundingOption, PackageCode), Assumption("loacpirte", "CPI"), "CPI", 1,
-                     TableCode, FundingOption, PackageCode);
+    return RowFactor(
+        "LookupCPIAssumptionRate", "LookupCPIAssumptionRate",
+        pmframe::ScratchCacheKey(TableCode, FundingOption, PackageCode), [] { return Assumption("loacpirte", "CPI"); },
+        "CPI", 1, TableCode, FundingOption, PackageCode);
 }
 
 double TPMDatabaseLookups::LookupRandDollarDepreciationRate(std::string_view TableCode, std::string_view FundingOption,
                                                             std::int32_t PackageCode) {
-    return RowFactor("LookupRandDollarDepreciationRate", {}, {}, Assumption("loarnddol", "Dollar"), "Dollar", 1,
-                     TableCode, FundingOption, PackageCode);
+    return RowFactor(
+        "LookupRandDollarDepreciationRate", {}, {}, [] { return Assumption("loarnddol", "Dollar"); }, "Dollar", 1,
+        TableCode, FundingOption, PackageCode);
 }
 
 double TPMDatabaseLookups::LookupLoadingFactor(std::string_view Tablecode, std::string_view FundingOption,
                                                std::int32_t Packagecode) {
-    return RowFactor("LookupLoadingFactor", "LookupLoadingFactor",
-                     pmframe::CacheKey(Tablecode, FundingOption, Packagecode),
-                     "select b.loflodfac as LoadingFactor from fpdprdrlpf c, fpdlodfcpf b where c.prdlodseq = "
-                     "b.lofseqnce and " + ProductRowFilters("c") + " order by c.prdrtedte desc, b.rowid",
-                     "LoadingFactor", 1, Tablecode, FundingOption, Packagecode);
+    return RowFactor(
+        "LookupLoadingFactor", "LookupLoadingFactor", pmframe::ScratchCacheKey(Tablecode, FundingOption, Packagecode),
+        [] {
+            return "select b.loflodfac as LoadingFactor from fpdprdrlpf c, fpdlodfcpf b where "
+                   "c.prdlodseq = b.lofseqnce and " +
+                   ProductRowFilters("c") + " order by c.prdrtedte desc, b.rowid";
+        },
+        "LoadingFactor", 1, Tablecode, FundingOption, Packagecode);
 }
 
 double TPMDatabaseLookups::LookupCompulsoryGrowthPercentage(std::string_view BenefitTableCode,
                                                             std::string_view FundingOption, std::int32_t PackageCode) {
     // The product's own "DCF" row, through its DC sequence.
     return RowFactor("LookupCompulsoryGrowthPercentage", {}, {},
-                     "select a.qexclftra as a from fpdxqexppf a, fpdrtdrupf b, fpdprdrlpf c where a.qexrtedte = "
-                     "b.rdtrtedte and a.qexexptyp = 'DCF' and a.qexseqnce = c.prddichsq and " +
-                         ProductRowFilters("c") + " order by c.prdrtedte desc, a.rowid",
+                     [] {
+                         return "select a.qexclftra as a from fpdxqexppf a, fpdrtdrupf b, fpdprdrlpf c where "
+                                "a.qexrtedte = b.rdtrtedte and a.qexexptyp = 'DCF' and a.qexseqnce = c.prddichsq and " +
+                                ProductRowFilters("c") + " order by c.prdrtedte desc, a.rowid";
+                     },
                      "a", 1, BenefitTableCode, FundingOption, PackageCode);
 }
 
@@ -292,9 +322,12 @@ double TPMDatabaseLookups::LookupDAFPricingFactor(std::string_view MainBenefitCo
                                                   std::int32_t BenefitLevel) {
     const std::string_view table = BenefitLevel == 3 ? MainBenefitCode : BenefitTableCode;
     return RowFactor("LookupDAFPricingFactor", "LookupDAFPricingFactor",
-                     pmframe::CacheKey(MainBenefitCode, BenefitTableCode, MainFundingOption, PackageCode, BenefitLevel),
-                     "select c.prddafprc as DAF from fpdprdrlpf c where " + ProductRowFilters("c") +
-                         " order by c.prdrtedte desc",
+                     pmframe::ScratchCacheKey(MainBenefitCode, BenefitTableCode, MainFundingOption, PackageCode,
+                                              BenefitLevel),
+                     [] {
+                         return "select c.prddafprc as DAF from fpdprdrlpf c where " + ProductRowFilters("c") +
+                                " order by c.prdrtedte desc";
+                     },
                      "DAF", 100, table, MainFundingOption, PackageCode, "LookupDAFFactor");
 }
 
