@@ -241,6 +241,14 @@ std::string TDBCache::JoinFields(const std::vector<std::string>& Fields) { retur
 std::vector<std::string> TDBCache::SplitFields(std::string_view Value) {
     std::vector<std::string> out;
     if (Value.empty()) return out;
+    std::size_t fields = 1;
+    for (std::size_t i = 0; i < Value.size(); ++i) {
+        if (Value[i] == '\\' && i + 1 < Value.size())
+            ++i;
+        else if (Value[i] == '|')
+            ++fields;
+    }
+    out.reserve(fields);
     out.emplace_back();
     for (std::size_t i = 0; i < Value.size(); ++i) {
         const char c = Value[i];

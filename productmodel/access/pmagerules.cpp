@@ -76,7 +76,7 @@ std::int32_t StudentPackageAgeExceptionRule(std::int32_t NrOfLA, std::int32_t Ma
 void TPMStoredProcDSN::GetAgeRules(std::string_view TableCode, std::string_view FundingOpt, std::string_view Gender,
                                    std::int32_t PackCode, std::int32_t NrOfLA, TAgeRulesArray& AgeRules) {
     pmframe::ResetRuleRecords(AgeRules);
-    const std::string key = pmframe::CacheKey(TableCode, FundingOpt, Gender, PackCode, NrOfLA);
+    const std::string& key = pmframe::ScratchCacheKey(TableCode, FundingOpt, Gender, PackCode, NrOfLA);
     AgeRules[1] = pmframe::Cached<TAgeRules>(
         "GetAgeRules", key,
         [&](bool&) {

@@ -66,8 +66,9 @@ double TPMDatabaseLookups::LookupInterestRate(std::span<const TBenefit> BenefitA
     if (!in(K) || !in(MainBenefitIndex)) throw std::out_of_range("LookupInterestRate: no benefit at that index");
     const TBenefit& bnf = BenefitArray[K];
     const TBenefit& main = BenefitArray[MainBenefitIndex];
-    const std::string key = pmframe::CacheKey(main.TableCode, bnf.BnfLevel, bnf.BnfType, bnf.GuaranteedOption,
-                                              bnf.PackageCode, bnf.FundingOption, K, MainBenefitIndex, ANB, CPICount);
+    const std::string& key =
+        pmframe::ScratchCacheKey(main.TableCode, bnf.BnfLevel, bnf.BnfType, bnf.GuaranteedOption, bnf.PackageCode,
+                                 bnf.FundingOption, K, MainBenefitIndex, ANB, CPICount);
     return pmframe::CachedFloat("LookupInterestRate", key, [&] {
         const bool onMain = bnf.BnfLevel == 1 || bnf.BnfLevel == 3 || IsReinstatement(bnf.BnfType);
         std::int64_t sequence = 0;
@@ -129,7 +130,7 @@ void TPMDatabaseLookups::LookupLowLOAAndHighLOARates(double& LowLOA, double& Hig
 
 double TPMDatabaseLookups::LookupGuaranteedInterstRate(std::string_view TableCode, std::string_view FundingOption,
                                                        std::string_view CashValueIndicator, std::int32_t PackageCode) {
-    const std::string key = pmframe::CacheKey(TableCode, FundingOption, CashValueIndicator, PackageCode);
+    const std::string& key = pmframe::ScratchCacheKey(TableCode, FundingOption, CashValueIndicator, PackageCode);
     return pmframe::CachedFloat("LookupGuaranteedInterstRate", key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         q->SetSQL(std::string("select GUAINTRTE from FPDGUAINPF a, FPDRTDRUPF b, FPDPRDRLPF c "
@@ -146,7 +147,7 @@ double TPMDatabaseLookups::LookupGuaranteedInterstRate(std::string_view TableCod
 
 double TPMDatabaseLookups::LookupVIPForCPIPremiums(std::string_view TabCde, std::string_view FndOpt,
                                                    std::int32_t PkgCde) {
-    const std::string key = pmframe::CacheKey(TabCde, FndOpt, PkgCde);
+    const std::string& key = pmframe::ScratchCacheKey(TabCde, FndOpt, PkgCde);
     return pmframe::CachedFloat("LookupVIPForCPIPremiums", key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         // The expense row is the tariff's "VIA" row; the product row only has to exist.

@@ -19,7 +19,7 @@ using pmratesql::ProductRowFilters;
 
 double TPMDatabaseLookups::LookupPolicyFee(std::string_view BenefitTableCode, std::string_view FundingOption,
                                            std::string_view UnderwritingOption, std::int32_t PackageCode) {
-    const std::string key = pmframe::CacheKey(BenefitTableCode, FundingOption, UnderwritingOption, PackageCode);
+    const std::string& key = pmframe::ScratchCacheKey(BenefitTableCode, FundingOption, UnderwritingOption, PackageCode);
     return pmframe::CachedFloat("LookupPolicyFee", key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         q->SetSQL("select a.fblfeeval as Polfee from fpdfixbfpf a, fpdrtdrupf b, fpdprdrlpf c "
@@ -41,7 +41,7 @@ namespace {
 double ExpenseFactor(std::string_view section, std::string_view seqColumn, std::string_view type,
                      std::string_view TableCode, std::string_view FundingOption, std::int32_t PackageCode,
                      double scale) {
-    const std::string key = pmframe::CacheKey(TableCode, FundingOption, PackageCode);
+    const std::string& key = pmframe::ScratchCacheKey(TableCode, FundingOption, PackageCode);
     return pmframe::CachedFloat(section, key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         q->SetSQL("select a.qexclftra as Factor from fpdxqexppf a, fpdrtdrupf b, fpdprdrlpf c "
@@ -71,7 +71,7 @@ double TPMDatabaseLookups::LookupSffDC(std::string_view BenefitTableCode, std::s
 
 double TPMDatabaseLookups::LookupTpfVar(std::string_view BenefitTableCode, std::string_view FundingOption,
                                         std::int32_t PackageCode) {
-    const std::string key = pmframe::CacheKey(BenefitTableCode, FundingOption, PackageCode);
+    const std::string& key = pmframe::ScratchCacheKey(BenefitTableCode, FundingOption, PackageCode);
     return pmframe::CachedFloat("LookupTpfVar", key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         q->SetSQL("select a.vblfactor as Var, a.vblseqnce as Seq from fpdvarbfpf a, fpdrtdrupf b, fpdprdrlpf c "

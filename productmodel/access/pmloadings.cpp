@@ -162,7 +162,7 @@ constexpr const char* kIncomeBenefits = "DMIO, PAIO, OHSO, TIRP, BUPP, IBIP, IBT
 
 double TPMDatabaseLookups::HighIncomeIfFalse(std::string_view BenefitTableCode, std::string_view FundingOption,
                                              std::int32_t PackageCode) {
-    const std::string key = pmframe::CacheKey(BenefitTableCode, FundingOption, PackageCode);
+    const std::string& key = pmframe::ScratchCacheKey(BenefitTableCode, FundingOption, PackageCode);
     return pmframe::CachedFloat("HighIncomeIfFalse", key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         q->SetSQL("select max(a.basincidx) as HighIncome from fpdbasdtpf a, fpdprdrlpf b, fpdrtdrupf c "
@@ -287,7 +287,7 @@ double TPMDatabaseLookups::LookupCompulsoryGrowthPercentage(std::string_view Ben
 }
 
 double TPMDatabaseLookups::LookupCompulsoryGrowth(std::string_view FundingOption) {
-    const std::string key = pmframe::CacheKey(FundingOption);
+    const std::string& key = pmframe::ScratchCacheKey(FundingOption);
     return pmframe::CachedFloat("LookupCompulsoryGrowth", key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         q->SetSQL(
@@ -303,7 +303,7 @@ double TPMDatabaseLookups::LookupCompulsoryGrowth(std::string_view FundingOption
 
 double TPMDatabaseLookups::LookupDAFFactor(std::string_view TabCde, std::string_view FndOpt, std::string_view BnfTyp,
                                            std::int32_t PkgCde) {
-    const std::string key = pmframe::CacheKey(TabCde, FndOpt, BnfTyp, PkgCde);
+    const std::string& key = pmframe::ScratchCacheKey(TabCde, FndOpt, BnfTyp, PkgCde);
     return pmframe::CachedFloat("LookupDAFFactor", key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         q->SetSQL("select c.PRDDAFBLD as PRDDAFBLD from FPDPRDRLPF c, FPDRTDRUPF b where c.PRDRTEDTE = b.RDTRTEDTE "

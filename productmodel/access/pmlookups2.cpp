@@ -84,7 +84,8 @@ double TPMDatabaseLookups::LookupDiscountMaritalStatus(std::int32_t Sequence, st
 double TPMDatabaseLookups::LookupDisabilityLoading(std::string_view BenefitTableCode, std::string_view OccupationClass,
                                                    std::string_view FundingOption, std::string_view DecType,
                                                    std::int32_t PackageCode) {
-    const std::string key = pmframe::CacheKey(BenefitTableCode, OccupationClass, DecType, FundingOption, PackageCode);
+    const std::string& key =
+        pmframe::ScratchCacheKey(BenefitTableCode, OccupationClass, DecType, FundingOption, PackageCode);
     return pmframe::CachedFloat("LookupDisabilityLoading", key, [&] {
         TQueryHandle q = pmframe::ProductModelQuery();
         // Rates dated on or after the tariff: the earliest such set applies, so a

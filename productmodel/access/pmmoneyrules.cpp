@@ -39,15 +39,20 @@ void TPMStoredProcDSN::GetAsWhenPercentage(std::int32_t Commisionterm, std::stri
                                            double& MaxAWCom, double& ActualCom) {
     MaxAWCom = 0;
     ActualCom = 0;
+    {
+        // A hit makes no key of its own: each is written into the scratch key in turn.
+        const auto maxHit =
+            pmframe::CacheFind("GetAsWhenPercentage", pmframe::ScratchCacheKey(Commisionterm, BenefitType, "MaxAWCom"));
+        const auto actualHit = pmframe::CacheFind("GetAsWhenPercentage",
+                                                  pmframe::ScratchCacheKey(Commisionterm, BenefitType, "ActualCom"));
+        if (maxHit && actualHit) {
+            MaxAWCom = Number(*maxHit);
+            ActualCom = Number(*actualHit);
+            return;
+        }
+    }
     const std::string maxKey = pmframe::CacheKey(Commisionterm, BenefitType, "MaxAWCom");
     const std::string actualKey = pmframe::CacheKey(Commisionterm, BenefitType, "ActualCom");
-    std::optional<std::string> maxHit = pmframe::CacheLookup("GetAsWhenPercentage", maxKey);
-    std::optional<std::string> actualHit = pmframe::CacheLookup("GetAsWhenPercentage", actualKey);
-    if (maxHit && actualHit) {
-        MaxAWCom = Number(*maxHit);
-        ActualCom = Number(*actualHit);
-        return;
-    }
     {
         TQueryHandle q = pmframe::ProductModelQuery();
         const std::string select = "select a.awcawrate as maxawcom, a.awcactual as actualcom from fsfawcrtpf a, "

@@ -36,7 +36,7 @@ void TPMStoredProcDSN::GetFrequencySP(std::int32_t PackageCode, std::string_view
 }
 
 std::string TPMStoredProcDSN::GetFrequencyDescrListSP(std::string_view Language, std::string_view FrqIndicator) {
-    const std::string key = pmframe::CacheKey(Language, FrqIndicator);
+    const std::string& key = pmframe::ScratchCacheKey(Language, FrqIndicator);
     return pmframe::Cached<std::string>(
         "GetFrequencyDescrListSP", key,
         [&](bool& store) {

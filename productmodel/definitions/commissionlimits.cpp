@@ -57,7 +57,7 @@ double TPMDefinitionDSNImpl::GetAsAndWhenRatePercentage(std::string_view ABenefi
     // The rate depends on the term and the tariff date alone; the tariff date is part
     // of the key so that a change of it is never answered from the cache.
     const std::string tariffDate = FormatDateTime("yyyy-mm-dd", GetPMTariffDate());
-    const std::string key = pmframe::CacheKey(ABenefitTableCode, ATerm, ARateDate, tariffDate);
+    const std::string& key = pmframe::ScratchCacheKey(ABenefitTableCode, ATerm, ARateDate, tariffDate);
     return pmframe::Cached<double>(
         "GetAsAndWhenRatePercentage", key,
         [&](bool& store) {

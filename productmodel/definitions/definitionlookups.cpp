@@ -103,7 +103,7 @@ bool TPMDefinitionDSNImpl::IsProfessionalPackage(TKDesignerQuoteDataEntity& DAOF
 }
 
 double TPMDefinitionDSNImpl::GetLongevityEnhancerPercentageFromGen(std::string_view EnhancerType) {
-    const std::string key = pmframe::CacheKey(EnhancerType);
+    const std::string& key = pmframe::ScratchCacheKey(EnhancerType);
     return pmframe::Cached<double>(
         "GetLongevityEnhancerPercentageFromGen", key,
         [&](bool& store) {

@@ -40,8 +40,8 @@ double TPMDefinitionDSNImpl::GetOvalisDiscountUsingPLW(std::int32_t Country, std
                                                        std::string_view MembershipStatus) {
     // The country asked for is part of the key besides the current one: the calculator
     // screen may ask for the other country.
-    const std::string key = pmframe::CacheKey(PulsewiseScore, std::to_string(FitnessLevel), ActivityDays,
-                                              MembershipStatus, CountryText(Country));
+    const std::string& key = pmframe::ScratchCacheKey(PulsewiseScore, std::to_string(FitnessLevel), ActivityDays,
+                                                      MembershipStatus, CountryText(Country));
     return pmframe::CachedFloat("GetOvalisDiscountUsingPLW", key, [&] {
         const std::string status = Trim(PulsewiseScore).empty() ? "N" : GetPLWStatus(PulsewiseScore);
         const std::int32_t fitness = FitnessLevel != 0 ? GetBandValue(FitnessLevel, "FITL") : 0;
