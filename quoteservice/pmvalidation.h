@@ -12,6 +12,7 @@
 
 #include "foundation/messages.h"
 #include "platform/datetime.h"
+#include "productmodel/access/pmstoredproc.h"
 #include "quotemodel/dataentity.h"
 
 namespace vx {
@@ -166,6 +167,38 @@ public:
     static void CheckLifeIncome(TKDesignerQuoteDataEntity& DAOFQuote, std::string& Code);
     static void ValidateIsDOBBeforeInceptionDate(TKDesignerQuoteDataEntity& DAOFQuote);
     static void ValidatePaymentDate(TDateTime PaymentDate, TDateTime InceptionDate);
+
+    // Benefit age rules. List mode: every benefit and rider that concerns the current
+    // life, the failures as rows. Raise mode: one item, the first failure raised or, on
+    // a special quote, recorded in the override properties. Both may switch a group
+    // member's funding option back to "STLV", clear a funding option the age does not
+    // allow and reset a growth funding percentage to 5.
+    static void ValidateBenefitAges(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO);
+    static void ValidateBenefitAgeRules(const std::string& Code, const std::string& TermType,
+                                        const std::string& TermTypeTemp, const std::string& Gender,
+                                        const std::string& Level, int Age, int Term, int RetirementAge, int StepTerm,
+                                        int AgeAtEndOfStepTerm, TKDesignerQuoteDataEntity& DAOFQuote);
+    // The checks both modes share; Mode is "ErrList" (a row in ListDAO), "RaiseErr" or
+    // anything else (nothing reported).
+    static bool ValidateAgeRange(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable* ListDAO, int Age,
+                                 const std::string& Level, const std::string& LifeNo, const std::string& LifeDescr,
+                                 const std::string& BenefitNo, const std::string& RiderNo, const std::string& Code,
+                                 std::string_view Mode);
+    static void ValidateAgeException(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable* ListDAO,
+                                     const std::string& AgeException, const std::string& Level,
+                                     const std::string& LifeNo, const std::string& LifeDescr,
+                                     const std::string& BenefitNo, const std::string& RiderNo, const std::string& Code,
+                                     std::string_view Mode, const std::string& SpecialQuote, int AgeAtEndOfStepTerm,
+                                     int MinAge, int RetirementAge);
+    static void ValidateEntryAgesRaise(TKDesignerQuoteDataEntity& DAOFQuote, int Age, const TAgeRules& Rules,
+                                       const std::string& Descr, const std::string& Code,
+                                       const std::string& SpecialQuote, const std::string& TermType);
+    static void AdjustGrowthFundingPercentage(TKDesignerQuoteDataEntity& DAOFQuote, const TFundPerc& Band, int Age);
+    // The age rules of an item with a group member's funding option switched back to
+    // "STLV" where the age does not fit; EachPass sees the rules of every pass.
+    static TAgeRules GroupMemberFundingFallback(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& Code,
+                                                const std::string& Gender, int Age, const std::string& Level,
+                                                bool ListMode, const std::function<void(const TAgeRules&)>& EachPass);
 
 private:
     double* CoverGroupTotal(int Group);
