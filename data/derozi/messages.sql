@@ -59,8 +59,8 @@ INSERT INTO FPDERRPF (ERRMSGID, ERRMSGENG, ERRMSGAFR) VALUES
              'Die betaaldatum moet tussen %s en %s wees.'),
   ('PM1611', 'The payment date may not be after the inception date.',
              'Die betaaldatum mag nie na die aanvangsdatum wees nie.'),
-  ('PM4007', 'The age of the life is below the lowest age of this special quote.',
-             'Die ouderdom van die lewe is onder die laagste ouderdom van hierdie spesiale kwotasie.'),
+  ('PM4007', 'The age of the life is below the lowest age allowed',
+             'Die ouderdom van die lewe is onder die laagste toegelate ouderdom'),
   ('PM6034', 'The age of the second life must be from %s to %s.',
              'Die ouderdom van die tweede lewe moet van %s tot %s wees.'),
   ('PM7029', '%s cannot be taken out on its own.',
@@ -73,3 +73,18 @@ INSERT INTO FPDERRPF (ERRMSGID, ERRMSGENG, ERRMSGAFR) VALUES
              'Hierdie besigheidsvoordeel is slegs vir ''n selfstandige lewe beskikbaar.'),
   ('PM9024', 'This income benefit is not available to a self-employed life.',
              'Hierdie inkomstevoordeel is nie vir ''n selfstandige lewe beskikbaar nie.');
+
+-- The benefit age rules.
+INSERT INTO FPDERRPF (ERRMSGID, ERRMSGENG, ERRMSGAFR) VALUES
+  ('PM0130', 'The life is too young for this benefit at the end of its step term',
+             'Die lewe is te jonk vir hierdie voordeel aan die einde van sy stap-termyn'),
+  ('PM0131', 'The retirement age of this benefit must be 55, 60, 65, 70 or 100',
+             'Die aftree-ouderdom van hierdie voordeel moet 55, 60, 65, 70 of 100 wees'),
+  ('PM6005', 'The retirement age is above the highest retirement age',
+             'Die aftree-ouderdom is bo die hoogste aftree-ouderdom'),
+  ('PM6006', 'The retirement age is below the lowest retirement age',
+             'Die aftree-ouderdom is onder die laagste aftree-ouderdom'),
+  ('PM7016', 'The funding option %s is not available below age %s; it has been cleared.',
+             'Die befondsingsopsie %s is nie onder ouderdom %s beskikbaar nie; dit is verwyder.'),
+  ('PM7017', 'The funding option %s is not available above age %s; it has been cleared.',
+             'Die befondsingsopsie %s is nie bo ouderdom %s beskikbaar nie; dit is verwyder.');
