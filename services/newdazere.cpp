@@ -209,55 +209,6 @@ std::string TInsuranceCompanies::GetInsuranceCompanyCode(int index) {
     return index >= 0 && index < kCount ? kCodes[index] : std::string();
 }
 
-bool TCommisionSplitHelper::DoesAdvisorExist(TKDesignerQuoteDataEntity& quote, const std::string& adviserCode,
-                                             const std::string& houseCode) {
-    if (adviserCode.empty() || houseCode.empty() || !quote.Store(TQuoteStore::CommisionSplit)) return false;
-    return quote.Store(TQuoteStore::CommisionSplit)->Values(adviserCode + "_BROKERCODE") == adviserCode &&
-           quote.Store(TQuoteStore::CommisionSplit)->Values(adviserCode + "_HOUSECODE") == houseCode;
-}
-
-std::vector<std::string> TCommisionSplitHelper::GetAdvisorCodes(TKDesignerQuoteDataEntity& quote) {
-    std::vector<std::string> codes;
-    if (!quote.Store(TQuoteStore::CommisionSplit)) return codes;
-    TStringList& split = *quote.Store(TQuoteStore::CommisionSplit);
-    std::vector<std::string> all;
-    const std::string suffix = "_BROKERCODE";
-    for (int i = 0; i < split.Count(); ++i) {
-        const std::string n = split.Names(i);
-        if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
-            all.push_back(n.substr(0, n.size() - suffix.size()));
-    }
-    const std::string intermediary = quote.IntermediaryCode();
-    if (!intermediary.empty()) {
-        const bool known = std::find(all.begin(), all.end(), intermediary) != all.end();
-        const bool only = all.empty() || (all.size() == 1 && known);
-        std::string share = split.Values(intermediary + "_COMSPLIT");
-        if (only) share = "100";
-        else if (share.empty()) share = "0";
-        split.SetValues(intermediary + "_BROKERCODE", intermediary);
-        split.SetValues(intermediary + "_HOUSECODE", quote.BrokerageCode());
-        split.SetValues(intermediary + "_COMSPLIT", share);
-        split.SetValues(intermediary + "_QUOTEINTERMEDIARY", "TRUE");
-        codes.push_back(intermediary);
-    }
-    for (const std::string& c : all)
-        if (c != intermediary && split.Values(c + "_QUOTEINTERMEDIARY") == "FALSE") codes.push_back(c);
-    return codes;
-}
-
-double TCommisionSplitHelper::GetBrokerCommSplit(TKDesignerQuoteDataEntity& quote, const std::string& adviserCode) {
-    if (!quote.Store(TQuoteStore::CommisionSplit)) return 0;
-    return StrToFloatTolerant(quote.Store(TQuoteStore::CommisionSplit)->Values(adviserCode + "_COMSPLIT"), 0);
-}
-
-std::string TCommisionSplitHelper::GetBrokerHouseCode(TKDesignerQuoteDataEntity& quote, const std::string& code) {
-    return StoreValue(quote.Store(TQuoteStore::CommisionSplit), code + "_HOUSECODE");
-}
-
-std::string TCommisionSplitHelper::GetBrokerRefNo(TKDesignerQuoteDataEntity& quote, const std::string& code) {
-    return StoreValue(quote.Store(TQuoteStore::CommisionSplit), code + "_ZORUREF");
-}
-
 // ---------------------------------------------------------------------------------
 // The ID lookup list and the readers
 

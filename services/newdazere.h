@@ -12,6 +12,7 @@
 
 #include "platform/stringlist.h"
 #include "quotemodel/quotedataentity.h"
+#include "services/commisionsplithelper.h"
 #include "services/dazeredocs.h"
 #include "services/docjson.h"
 
@@ -23,21 +24,6 @@ public:
     TInsuranceCompanies() = delete;
     // Empty for an index outside the list (-1 included).
     static std::string GetInsuranceCompanyCode(int index);
-};
-
-// The advisers of the quote's commission split (the CommisionSplit store, entries
-// named by the adviser code and a suffix).
-class TCommisionSplitHelper {
-public:
-    TCommisionSplitHelper() = delete;
-    static bool DoesAdvisorExist(TKDesignerQuoteDataEntity& quote, const std::string& adviserCode,
-                                 const std::string& houseCode);
-    // The quote's intermediary first (its entries rewritten from the quote), then the
-    // other advisers.
-    static std::vector<std::string> GetAdvisorCodes(TKDesignerQuoteDataEntity& quote);
-    static double GetBrokerCommSplit(TKDesignerQuoteDataEntity& quote, const std::string& adviserCode);
-    static std::string GetBrokerHouseCode(TKDesignerQuoteDataEntity& quote, const std::string& adviserCode);
-    static std::string GetBrokerRefNo(TKDesignerQuoteDataEntity& quote, const std::string& adviserCode);
 };
 
 // Entries "<role-player id>L" = life sequence number and "<id>A" = applicant
