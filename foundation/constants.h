@@ -19,7 +19,7 @@ inline constexpr std::array<std::string_view, 56> DocumentTypeList{
     "FAISROA=Record of advice for Long-term insurance",
     "FAISCAF=Combined Advice Form",
     "FAISFNA=Financial Needs Analysis",
-    "INTERLOG=Zoru interaction log",
+    "INTERLOG=ZORU interaction log",
     "FAISRPAR=FAIS Replacement Disclosure Template",
     "RPARFORM=Replacement advice record",
     "LNRREPLACE=Replacement panel document",

@@ -21,35 +21,49 @@ constexpr std::string_view kPersonalNames[] = {
     "idno",         "dateofbirth",
 };
 
-void Mask(ordered_json& j) {
+std::string FoldedMemberName(std::string_view name) {
+    std::string n;
+    for (char c : name)
+        if (c != '-' && c != '_') n += c;
+    return LowerCase(n);
+}
+
+bool IsAlsoMaskedName(std::string_view name, std::initializer_list<std::string_view> alsoMasked) {
+    const std::string folded = FoldedMemberName(name);
+    for (std::string_view m : alsoMasked)
+        if (folded == FoldedMemberName(m)) return true;
+    return false;
+}
+
+void Mask(ordered_json& j, std::initializer_list<std::string_view> alsoMasked) {
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (IsPersonalDataName(it.key()) && !it.value().is_structured() && !it.value().is_null())
+            const bool masked = IsPersonalDataName(it.key()) || IsAlsoMaskedName(it.key(), alsoMasked);
+            if (masked && !it.value().is_structured() && !it.value().is_null())
                 it.value() = "***";
             else
-                Mask(it.value());
+                Mask(it.value(), alsoMasked);
         }
     } else if (j.is_array()) {
-        for (auto& e : j) Mask(e);
+        for (auto& e : j) Mask(e, alsoMasked);
     }
 }
 
 }  // namespace
 
 bool IsPersonalDataName(std::string_view name) {
-    std::string n;
-    for (char c : name)
-        if (c != '-' && c != '_') n += c;
-    n = LowerCase(n);
+    const std::string n = FoldedMemberName(name);
     for (std::string_view p : kPersonalNames)
         if (n == p) return true;
     return false;
 }
 
-std::string RedactJSONForLog(std::string_view text) {
+std::string RedactJSONForLog(std::string_view text) { return RedactJSONForLog(text, {}); }
+
+std::string RedactJSONForLog(std::string_view text, std::initializer_list<std::string_view> alsoMasked) {
     ordered_json doc = ParseReplyJson(text);
     if (doc.is_discarded()) return RedactSecrets(text);
-    Mask(doc);
+    Mask(doc, alsoMasked);
     return Trim(doc.dump(4, ' ', false, ordered_json::error_handler_t::replace));
 }
 
