@@ -200,6 +200,39 @@ public:
                                                 const std::string& Gender, int Age, const std::string& Level,
                                                 bool ListMode, const std::function<void(const TAgeRules&)>& EachPass);
 
+    // Term, age, date and retirement rules of the current main benefit and its life.
+    // The first description text of a code at a level, in the settings' language.
+    static std::string QuoteBenefitText(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& Code,
+                                        const std::string& Level);
+    // "<limit> - <description>(<code>)", or " (" before the code when Spaced.
+    static std::string LimitLabel(int Limit, const std::string& Descr, const std::string& Code, bool Spaced = false);
+    static void ValidateAge(TKDesignerQuoteDataEntity& DAOFQuote, bool Silent);
+    static void ValidateBenefitTerm(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ValidateStepTerms(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ValidateDateOfBirth(TKDesignerQuoteDataEntity& DAOFQuote);
+    // Moves the inception date to the first of its month (not before the tariff date)
+    // and into the window the quote allows, telling the adviser of a move.
+    static void ValidateInceptiondate(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ValidateWaitingPeriod(TKDesignerQuoteDataEntity& DAOFQuote);
+    // A retirement age too near for the benefit is corrected; RetirementAgeChanged tells.
+    static void ValidateRetirementAge(TKDesignerQuoteDataEntity& DAOFQuote, bool& RetirementAgeChanged);
+
+    // Rider and second-life rules.
+    static void ValidateRiderBenefitTerm(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ValidateRiderBenefitAge(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& SecondInsuredLifeSeq);
+    static void ValidateSecondInsuredLife(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& SecondInsuredLifeSeq,
+                                          const std::string& Level);
+    static void ValidateSecondLifeBenefitAge(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& SecondLifeSeq);
+    static void ValidateSecondLifeOccupation(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& SecondLifeSeq,
+                                             const std::string& Level);
+    static void ValidateCompulsoryRiders(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& RiderCode);
+    // False when a longevity income-protector rider of an income benefit was removed
+    // because its cover term fell below the product's minimum.
+    static bool ValidateRiderBenefitCoverTerm(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The current rider's checks in order; ErrorIndicator names the one that failed
+    // (0 no longer offered, 3 second life, 1 term, 2 age) and the failure is passed on.
+    static void ValidateRider(TKDesignerQuoteDataEntity& DAOFQuote, int& ErrorIndicator);
+
 private:
     double* CoverGroupTotal(int Group);
     void* FParent;
