@@ -126,7 +126,8 @@ void TPMValidationDSNImpl::ValidateSecondLifeBenefitAge(TKDesignerQuoteDataEntit
     const bool member = DAOFQuote.IsPartOfGroupQuoteButNotOfGenerator();
     TAgeRules r;
     TFundPerc band;
-    for (int pass = 0; pass < 2; ++pass) {
+    // Without a second life there are no limits to read: they are not looked at.
+    for (int pass = 0; pass < 2 && named; ++pass) {
         const std::string fund = TPMExceptionRulesDSN::FundingOptionException(code, DAOFQuote);
         TAgeRulesArray rules;
         TPMStoredProcDSN::GetAgeRules(code, fund, gender, DAOFQuote.PackageCode(), DAOFQuote.GetNumberOfLifeAssureds(),
