@@ -269,5 +269,38 @@ TEST_F(RiderRulesTest, WithoutIncomeProtectorsNoRiderIsRemoved) {
     EXPECT_EQ(testing::VisibleNumbers(quote_, TQuoteTable::RiderBenefits), "1,2");
 }
 
+// A longevity income protector on an income benefit whose cover term falls short of
+// its product's shortest term goes; the other riders stay.
+TEST_F(RiderRulesTest, AShortLongevityIncomeProtectorIsRemoved) {
+    // PDIO of at least 25 years, for this test only.
+    testing::TProductRow("PDIO").Set("prdbnflvl", TValue("S")).Set("prdagersq", TValue(999)).Insert(pm_);
+    pm_.Exec("insert into fpdagerupf (ageseqnce, agertedte, ageminmal, agemaxmal, ageminexm, agemaxexm, agemintrm, "
+             "agemaxtrm, ageexcptn) values (999, '2021-09-01', 18, 65, 20, 85, 25, 47, '')");
+    TDBCache::ClearDBCache();
+    // The cover terms are worked out again: a rider runs as long as its term-cover
+    // benefit (its expiry at 85 is 45 years away).
+    struct TCase {
+        const char* Benefit;
+        int BenefitTerm;
+        bool Kept;
+    } cases[] = {{"DMIO", 20, false}, {"DMIO", 25, true}, {"GMII", 24, false}, {"WDLS", 20, true}};
+    for (const auto& c : cases) {
+        SetUp();
+        Select("2");
+        quote_.SetBenefitDescription(c.Benefit);
+        quote_.SetBenefitTermType("TR");
+        quote_.SetBenefitTermTypeTemp("TR");
+        quote_.SetBenefitTerm(static_cast<std::int16_t>(c.BenefitTerm));
+        quote_.SetRiderBenefitDescription("PDIO");
+        ASSERT_TRUE(quote_.SelectBenefitOnLife("2", "2"));
+        EXPECT_EQ(TPMValidationDSNImpl::ValidateRiderBenefitCoverTerm(quote_), c.Kept) << c.Benefit << c.BenefitTerm;
+        EXPECT_FALSE(quote_.InTransaction());
+        EXPECT_EQ(quote_.LifeAssuredSeqNo() + "/" + quote_.BenefitSeqNo(), "2/2");
+        ASSERT_TRUE(quote_.SelectBenefitOnLife("1", "1"));
+        EXPECT_EQ(testing::VisibleNumbers(quote_, TQuoteTable::RiderBenefits), c.Kept ? "1,2" : "1")
+            << c.Benefit << c.BenefitTerm;
+    }
+}
+
 }  // namespace
 }  // namespace vx
