@@ -267,16 +267,9 @@ void TPMValidationDSNImpl::ValidateBenefitAges(TKDesignerQuoteDataEntity& DAOFQu
     const int age = DAOFQuote.LifeAssuredAgeNextBirthday();
     const std::string gender = DAOFQuote.LifeAssuredGender();
 
-    bool secondLife = false;
-    {
-        TQuotePositionGuard scan(DAOFQuote);
-        for (roles.First(); !roles.Eof() && !secondLife; roles.Next())
-            for (benefits.First(); !benefits.Eof() && !secondLife; benefits.Next()) {
-                secondLife = DAOFQuote.BenefitSubLifeAssuredSeqNo() == life;
-                for (riders.First(); !riders.Eof() && !secondLife; riders.Next())
-                    secondLife = DAOFQuote.RiderSubLifeAssuredSeqNo() == life;
-            }
-    }
+    // Named as the second life of any benefit or rider.
+    const bool secondLife =
+        DAOFQuote.IsSecondLifeAssuredOnABenefit(life) || DAOFQuote.IsPremiumWaiverLifeAssured(life);
 
     // Steps 2 and 3 of one item: the fallback with the age exception in each pass, then
     // the entry ages.

@@ -159,16 +159,9 @@ void TPMValidationDSNImpl::ValidateBenefitsAccordingToOccOrIncome(TKDesignerQuot
     TMemTable& riders = DAOFQuote.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
     const std::string& life = check.LifeNo;
 
-    bool secondLife = false;
-    {
-        TQuotePositionGuard scan(DAOFQuote);
-        for (roles.First(); !roles.Eof() && !secondLife; roles.Next())
-            for (benefits.First(); !benefits.Eof() && !secondLife; benefits.Next()) {
-                secondLife = DAOFQuote.BenefitSubLifeAssuredSeqNo() == life;
-                for (riders.First(); !riders.Eof() && !secondLife; riders.Next())
-                    secondLife = DAOFQuote.RiderSubLifeAssuredSeqNo() == life;
-            }
-    }
+    // Named as the second life of any benefit or rider.
+    const bool secondLife =
+        DAOFQuote.IsSecondLifeAssuredOnABenefit(life) || DAOFQuote.IsPremiumWaiverLifeAssured(life);
 
     auto riderOfFamilyBenefit = [&] {
         const std::string code = DAOFQuote.BenefitDescription();

@@ -71,21 +71,7 @@ protected:
         quote_.SetLifeAssuredAgeNextBirthday(static_cast<std::int16_t>(age));
     }
 
-    // The rows as "level life benefit rider code".
-    std::string Rows() {
-        static const char* const kCodes[] = {"PM4007", "PM4008", "PM0130", "PM0131"};
-        std::map<std::string, std::string> codeOf;
-        for (const char* c : kCodes) codeOf[TKPMErrorLookupServiceRSK::GetErrorMsg(c)] = c;
-        std::string out;
-        TMemTable& t = list_->ClientDataSet();
-        for (t.First(); !t.Eof(); t.Next()) {
-            if (!out.empty()) out += "; ";
-            out += t.FieldByName("BNFLEVEL").AsString() + " " + t.FieldByName("LIFESEQNO").AsString() + " " +
-                   t.FieldByName("BNFSEQNO").AsString() + " " + t.FieldByName("RIDBNFSEQNO").AsString() + " " +
-                   codeOf[t.FieldByName("DESCR").AsString()];
-        }
-        return out;
-    }
+    std::string Rows() { return testing::InvalidBenefitRows(*list_, {"PM4007", "PM4008", "PM0130", "PM0131"}); }
     std::string RunFor(const std::string& life) {
         EXPECT_TRUE(quote_.SelectBenefitOnLife(life, life == "1" ? "1" : "2"));
         const std::string before = Places();

@@ -77,21 +77,7 @@ protected:
     }
     std::string Places() { return quote_.LifeAssuredSeqNo() + "/" + quote_.BenefitSeqNo() + "/" + quote_.RiderBenefitSeqNo(); }
 
-    // The rows as "level life benefit rider code", the code found again from its text.
-    std::string Rows() {
-        static const char* const kCodes[] = {"PM0147", "PM0161", "PM9015", "PM9022", "PM9024"};
-        std::map<std::string, std::string> codeOf;
-        for (const char* c : kCodes) codeOf[TKPMErrorLookupServiceRSK::GetErrorMsg(c)] = c;
-        std::string out;
-        TMemTable& t = list_->ClientDataSet();
-        for (t.First(); !t.Eof(); t.Next()) {
-            if (!out.empty()) out += "; ";
-            out += t.FieldByName("BNFLEVEL").AsString() + " " + t.FieldByName("LIFESEQNO").AsString() + " " +
-                   t.FieldByName("BNFSEQNO").AsString() + " " + t.FieldByName("RIDBNFSEQNO").AsString() + " " +
-                   codeOf[t.FieldByName("DESCR").AsString()];
-        }
-        return out;
-    }
+    std::string Rows() { return testing::InvalidBenefitRows(*list_, {"PM0147", "PM0161", "PM9015", "PM9022", "PM9024"}); }
     std::string RunFor(const std::string& life) {
         Select(life, life);
         const std::string before = Places();
