@@ -17,6 +17,7 @@
 #include "engine/pmvalues.h"
 #include "productmodel/definitions/definitions.h"
 #include "productmodel/definitions/definitionservices.h"
+#include "quoteservice/validationservices.h"
 
 namespace {
 
@@ -56,8 +57,9 @@ int main(int argc, char** argv) {
         const bool decryptLog = IsDecryptLogMode(args);
         if (decryptLog && !DecryptLogFileGiven(args)) return kUsageError;
         vx::InitializeFoundation();
-        // The product rules answer the quote model from here on.
+        // The product rules and the validation rules answer the quote model from here on.
         vx::InstallProductRuleServices();
+        vx::InstallValidationRuleServices();
         // The contract limits recompute cover terms through the engine, which sits above them.
         vx::SetCoverTermCalculation(&vx::TPMValuesDSNImpl::CalcCoverTerm);
         vx::ApplyLogSwitchesFromConfig();

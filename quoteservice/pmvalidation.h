@@ -236,6 +236,52 @@ public:
 private:
     double* CoverGroupTotal(int Group);
     void* FParent;
+
+    // ---- Sum-assured, loading and percentage rules; the summary sum-assured rule ----
+public:
+    // The current benefit and each of its riders against their cover limits. Pmerror and
+    // ErrorOnLevel ("M" the benefit, "R" a rider) tell the last item's outcome. Silent
+    // keeps the benefit's own failure back; a rider's failure is reported either way.
+    static void ValidateSumAssured(TKDesignerQuoteDataEntity& DAOFQuote, std::string& ErrorOnLevel, bool Silent,
+                                   std::string& Pmerror);
+    // The loadings of the current benefit and of its current rider.
+    static void ValidateMaximumLoadings(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The children's total cover over the whole quote; the offending benefit is left current.
+    static void ValidateChildMaxSumAssured(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The child maximum of the product model, from the lookup-result cache when kept there.
+    static double ChildMaxSumAssured();
+    // The current life's split of working time.
+    static void ValidateOccExtentionPercentages(TKDesignerQuoteDataEntity& DAOFQuote, bool Silent);
+    // The current benefit's funding-option percentage.
+    static void ValidateFundingOptionPercentage(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The occupation and income of the life numbered LifeNo (occupation 0 when there is
+    // none); an empty number leaves both as they are.
+    static void GetLifeOccupationAndIncome(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& LifeNo,
+                                           std::int32_t& Occupation, double& Income);
+    // The first income benefit of the current life with the code: its waiting period,
+    // payment term, insured amount and income limit; left as given for another code or
+    // when the life has none.
+    static void GetIncomeBenefitDetails(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& Code,
+                                        std::int32_t& WaitingPeriod, std::int32_t& PaymentTerm,
+                                        double& InsuredAmount, double& Limit);
+    static bool IsLumpSumBenefit(std::string_view Code);
+    static bool IsDisabilityBenefit(std::string_view Code);
+    // A death-income maximum in ten-thousandths, rounded half away from zero.
+    static std::int64_t DeathIncomeMaximumUnits(double MaxSA);
+
+    // Every benefit and rider of every life against its own limits, the second life's,
+    // the income limits and the cover-group totals of the life. ErrorOnLevel is "M" or
+    // "S" for the item at fault, which is left current when the rule raises.
+    void ValidateSummarySumAssured(TKDesignerQuoteDataEntity& DAOFQuote, std::string_view Language,
+                                   std::string& ErrorOnLevel);
+
+private:
+    struct TSummaryItem;
+    void RunMainDecisionList(TSummaryItem& Item);
+    void RunRiderDecisionList(TSummaryItem& Item);
+    void RaiseSummaryFailure(TKDesignerQuoteDataEntity& DAOFQuote, const TSummaryItem& Item,
+                             const std::string& Language, const std::string& LifeNo, std::string& ErrorOnLevel);
+    void CheckExceptionGroup(TSummaryItem& Item, bool IncomeCode);
 };
 
 }  // namespace vx

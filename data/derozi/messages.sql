@@ -2,6 +2,52 @@
 -- Product-model messages by code, English and Afrikaans. Messages raised with
 -- parameters get them appended (": " and the parameters); the ones shown through the
 -- formatted message dialogs carry %s placeholders for theirs.
+-- The sum-assured, loading and percentage rules and the summary sum-assured rule.
+-- "WDIB" is the code the summary rule raises for the death income benefit.
+INSERT INTO FPDERRPF (ERRMSGID, ERRMSGENG, ERRMSGAFR) VALUES
+  ('PM0125', 'The funding-option percentage is below the minimum; it must lie from %s to %s.',
+             'Die befondsingsopsie-persentasie is onder die minimum; dit moet van %s tot %s wees.'),
+  ('PM0126', 'The funding-option percentage is above the maximum; it must lie from %s to %s.',
+             'Die befondsingsopsie-persentasie is bo die maksimum; dit moet van %s tot %s wees.'),
+  ('PM0136', 'The funding-option percentage must be a whole number of steps of',
+             'Die befondsingsopsie-persentasie moet ''n heel aantal stappe wees van'),
+  ('PM6001', 'The cover of the rider may not exceed the cover of its main benefit',
+             'Die dekking van die bylae mag nie die dekking van sy hoofvoordeel oorskry nie'),
+  ('PM6011', 'The cover is below the minimum for this benefit',
+             'Die dekking is onder die minimum vir hierdie voordeel'),
+  ('PM6012', 'The maximum of %s for %s has been exceeded for %s. Reduce this life''s cover under %s.',
+             'Die maksimum van %s vir %s is oorskry vir %s. Verminder hierdie lewe se dekking onder %s.'),
+  ('PM6013', 'The maximum of %s for %s has been exceeded for %s. Reduce the cover of %s.',
+             'Die maksimum van %s vir %s is oorskry vir %s. Verminder die dekking van %s.'),
+  ('PM6021', 'A loading may not exceed the maximum',
+             '''n Lading mag nie die maksimum oorskry nie'),
+  ('PM6022', 'A loading percentage may not exceed the maximum',
+             '''n Ladingpersentasie mag nie die maksimum oorskry nie'),
+  ('PM6025', 'The cover reaches the maximum of %s for %s for %s, but the premium is below the minimum of %s for %s.',
+             'Die dekking bereik die maksimum van %s vir %s vir %s, maar die premie is onder die minimum van %s vir %s.'),
+  ('PM6026', 'The cover exceeds the maximum for this benefit',
+             'Die dekking oorskry die maksimum vir hierdie voordeel'),
+  ('PM6028', 'The cover exceeds the maximum for the occupation of the life',
+             'Die dekking oorskry die maksimum vir die beroep van die lewe'),
+  ('PM6030', 'The cover exceeds the maximum for the second life',
+             'Die dekking oorskry die maksimum vir die tweede lewe'),
+  ('PM6031', 'A loading percentage may not be below the minimum',
+             '''n Ladingpersentasie mag nie onder die minimum wees nie'),
+  ('PM6032', 'The cover exceeds the maximum for professionals',
+             'Die dekking oorskry die maksimum vir professionele persone'),
+  ('PM6033', 'The monthly cover may not exceed the monthly income of the life',
+             'Die maandelikse dekking mag nie die maandelikse inkomste van die lewe oorskry nie'),
+  ('PM6035', 'The cover of this special offer may not exceed 48 times the monthly income of the life',
+             'Die dekking van hierdie spesiale aanbod mag nie 48 keer die maandelikse inkomste van die lewe oorskry nie'),
+  ('PM7027', 'The shares of working time spent travelling, on administration, on supervision and on manual labour must add up to 100%.',
+             'Die dele van die werkstyd aan reis, administrasie, toesig en handearbeid moet saam 100% wees.'),
+  ('PM9000', 'The total cover of the child %s exceeds the maximum of %s for a child.',
+             'Die totale dekking van die kind %s oorskry die maksimum van %s vir ''n kind.'),
+  ('PM9018', 'The waiting period of the income protector must equal the payment term of the temporary income replacer.',
+             'Die wagtydperk van die inkomstebeskermer moet gelyk wees aan die betalingstermyn van die tydelike inkomstevervanger.'),
+  ('WDIB',   'The death income benefit exceeds its limit',
+             'Die sterfte-inkomstevoordeel oorskry sy limiet');
+
 INSERT INTO FPDERRPF (ERRMSGID, ERRMSGENG, ERRMSGAFR) VALUES
   ('PM0135', 'Please complete the name and surname of the applicant before adding role players.',
              'Voltooi asseblief die naam en van van die aansoeker voordat rolspelers bygevoeg word.'),
