@@ -233,6 +233,28 @@ public:
     // (0 no longer offered, 3 second life, 1 term, 2 age) and the failure is passed on.
     static void ValidateRider(TKDesignerQuoteDataEntity& DAOFQuote, int& ErrorIndicator);
 
+    // Options, growth, occupation loadings and the structure of the quote.
+    static void ValidateUnderwritingOptions(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& Language);
+    // Clears the benefit's guarantee option before it raises "PM0124".
+    static void ValidateGuaranteeOption(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& Language);
+    // Every growth option passes.
+    static void ValidateGrowthOptions(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& Language);
+    static void ValidateGrowth(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ValidateMainOccupationLoading(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ValidateRiderOccupationLoading(TKDesignerQuoteDataEntity& DAOFQuote);
+    // Before a life is added: the lives the current life's benefits allow.
+    static void ValidateNumberOfRolePlayers(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ValidateMaxContractBenefits(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ValidateBuyandSellBenefits(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The most lives a benefit or rider allows: 20 unless the product lets only the
+    // policyholder be insured ("PM0135" for another life).
+    static std::int32_t GetMaxRolePlayers(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& Code,
+                                          const std::string& FundingOption);
+
+    // List rule: the benefits and riders the quote's tax status, frequency and the
+    // lives' details no longer allow.
+    static void ValidateTaxStatus(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO);
+
 private:
     double* CoverGroupTotal(int Group);
     void* FParent;
