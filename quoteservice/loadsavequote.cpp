@@ -1,0 +1,212 @@
+#include "quoteservice/loadsavequote.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+
+#include "foundation/aesencrypt.h"
+#include "foundation/clock.h"
+#include "foundation/configreader.h"
+#include "foundation/dialogservice.h"
+#include "foundation/directories.h"
+#include "foundation/logger.h"
+#include "foundation/startupstate.h"
+#include "foundation/utils.h"
+#include "platform/exceptions.h"
+#include "platform/inifile.h"
+#include "platform/stringlist.h"
+#include "platform/textfmt.h"
+#include "productmodel/definitions/definitions.h"
+#include "quotemodel/quotedataentity.h"
+#include "quoteservice/adviserregistry.h"
+#include "quoteservice/datasethelper.h"
+#include "quoteservice/quoteexport.h"
+#include "quoteservice/quotefileplaces.h"
+#include "quoteservice/quoteservice.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::string_view kQuoteFileBom = "\xEF\xBB\xBF";
+constexpr std::string_view kPdfSectionStart = "PDFINFO-";
+
+IAdviserRegistry* gAdviserRegistry = nullptr;
+
+// The row-change callbacks of the quote off for a scope, on again on every way out.
+class TQuoteCallbacksOff {
+public:
+    explicit TQuoteCallbacksOff(TKDesignerQuoteDataEntity& q) : q_(q) { q_.DisableAllDatasetCallbacks(); }
+    ~TQuoteCallbacksOff() { q_.EnableAllDatasetCallbacks(); }
+    TQuoteCallbacksOff(const TQuoteCallbacksOff&) = delete;
+    TQuoteCallbacksOff& operator=(const TQuoteCallbacksOff&) = delete;
+
+private:
+    TKDesignerQuoteDataEntity& q_;
+};
+
+void PutQuoteFileValue(TMemIniFile& doc, std::string_view section, std::string_view key, std::string_view value) {
+    doc.WriteString(section, key, EncodeIniValue(value));
+}
+
+std::string DayNumberText(TDateTime value, const TFormatSettings& fs) { return FloatToStr(value, fs); }
+
+void ReadDatabaseRunVersions(TKDesignerQuoteDataEntity& q) {
+    const TMemIniFile ini(PathJoin(Folders().sDBPath, "dbrunver.ini"));
+    q.SetAPPDBVersion(ini.ReadString("DBVER", "application.s3db", ""));
+    q.SetAPPDBDataVersion(q.APPDBVersion());
+    q.SetPMDBVersion(ini.ReadString("DBVER", "derozi.db3", ""));
+    q.SetPMDBDataVersion(q.PMDBVersion());
+}
+
+// The report sections of the file being replaced, in their order, for the new document.
+void CarryOverReportSections(const std::string& fileName, TMemIniFile& doc) {
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes)) throw Exception("Cannot read the quote file \"" + fileName + "\"");
+    if (bytes.find(kPdfSectionStart) == std::string::npos) return;
+    TMemIniFile old;
+    old.SetText(bytes);
+    for (const std::string& section : old.ReadSections()) {
+        if (section.compare(0, kPdfSectionStart.size(), kPdfSectionStart) != 0) continue;
+        for (const std::string& key : old.ReadSection(section)) doc.WriteString(section, key, old.ReadString(section, key, ""));
+    }
+}
+
+void WriteMetadata(TMemIniFile& doc, TKDesignerQuoteDataEntity& q, const std::string& fileName,
+                   const TFormatSettings& fs, bool encrypted) {
+    constexpr std::string_view M = "METADATA";
+    TMemTable& docRow = q.Table(TQuoteTable::DOC)->ClientDataSet();
+    const TField* createTime = docRow.FindField("CREATE_TIME");
+    PutQuoteFileValue(doc, M, "DATESAVED", DayNumberText(ClockNow(), fs));
+    PutQuoteFileValue(doc, M, "CREATEDATE",
+                      DayNumberText(q.CreateDate() + (createTime ? createTime->AsFloat() : 0.0), fs));
+    PutQuoteFileValue(doc, M, "APPDBVERSION", q.APPDBDataVersion());
+    PutQuoteFileValue(doc, M, "PMDBVERSION", q.PMDBDataVersion());
+    PutQuoteFileValue(doc, M, "APPVERSION", GetAppVersionAndPlatform());
+    PutQuoteFileValue(doc, M, "QUOTEALIAS", q.Alias());
+    PutQuoteFileValue(doc, M, "QUOTEFILENAME", fileName);
+    PutQuoteFileValue(doc, M, "APPLICANTDOB", DayNumberText(q.ApplicantClientDateOfBirth(), fs));
+    PutQuoteFileValue(doc, M, "APPLICANTNAME", q.ApplicantClientFirstname());
+    PutQuoteFileValue(doc, M, "APPLICANTSURNAME", q.ApplicantClientSurname());
+    PutQuoteFileValue(doc, M, "RATEDATE", DayNumberText(q.RateDate(), fs));
+    PutQuoteFileValue(doc, M, "PACKAGENUMBER", TPMDefinitionDSNImpl::GetPackageDescription(q));
+    PutQuoteFileValue(doc, M, "PREPAREDBY", Format("%s (%s)", {q.IntermediaryName(), q.IntermediaryCode()}));
+    PutQuoteFileValue(doc, M, "POLICY_NUMBER", q.PolicyNumber());
+    PutQuoteFileValue(doc, M, "QUOTEREF", q.ReferenceNo());
+
+    // The life table from its first row; each life's move filters the benefits to it.
+    TStringList lifeTags, benefitTags;
+    TMemTable& lives = q.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+    TMemTable& benefits = q.Table(TQuoteTable::Benefits)->ClientDataSet();
+    const int dobColumn = lives.FieldIndex("DATE_OF_BIRTH");
+    int life = 0;
+    for (lives.First(); !lives.Eof(); lives.Next(), ++life) {
+        std::string dob;
+        if (dobColumn >= 0 && !lives.Fields(dobColumn).IsNull()) dob = DateToStr(q.LifeAssuredDateOfBirth(), fs);
+        lifeTags.Add(Format("L%d=%s %s (%s)", {life, q.LifeAssuredFirstName(), q.LifeAssuredSurname(), dob}));
+        int benefit = 0;
+        for (benefits.First(); !benefits.Eof(); benefits.Next(), ++benefit)
+            benefitTags.Add(Format("L%dB%d=%s (%s)",
+                                   {life, benefit, q.BenefitFullDescription(), q.BenefitDescription()}));
+    }
+    PutQuoteFileValue(doc, M, "LIFEASSUREDSNAMETAGS", lifeTags.CommaText());
+    PutQuoteFileValue(doc, M, "BENEFITTYPETAGS", benefitTags.CommaText());
+    PutQuoteFileValue(doc, M, "INITYPE", "1");
+    PutQuoteFileValue(doc, M, "QUOTESTATUS", IntToStr(static_cast<std::int8_t>(q.GetQuoteStatus())));
+    PutQuoteFileValue(doc, M, "QUOTESTATUSMSG", q.QuoteStatusMsg());
+    PutQuoteFileValue(doc, M, "ISENCRYPTED", encrypted ? "1" : "0");
+}
+
+void WriteStores(TMemIniFile& doc, TKDesignerQuoteDataEntity& q, bool encrypted) {
+    for (const TQuoteStoreSpec& spec : kQuoteStores) {
+        if (spec.Store == TQuoteStore::FullApplication)
+            doc.WriteString("FASTTRACK", "ISFASTTRACK", q.IsFastTrack() ? "1" : "0");
+        const TStringList* store = q.Store(spec.Store);
+        if (!store) continue;
+        for (int i = 0; i < store->Count(); ++i) {
+            const std::string name = Trim(store->Names(i));
+            if (name.empty()) continue;
+            const std::string value = Trim(store->ValueFromIndex(i));
+            PutQuoteFileValue(doc, spec.FileSection, name, encrypted ? TAESEncrypt::EncryptString(value) : value);
+        }
+    }
+}
+
+bool SaveOnOwnerThread(TKDesignerQuoteDataEntity& q, TKLumoraQuoteService& service, const std::string& fileName,
+                       const std::string& vxpFileName, bool generateNewRefNo) {
+    RequireQuoteTables(q);
+    const TFormatSettings fs = QuoteFileFormatSettings();
+    // The caller's rows, put back on every way out; the age walk below moves them.
+    TKeptQuotePlaces places(q);
+
+    q.SetReportFooter(Format("%s v%s", {"Vextor", GetAppVersionAndPlatform()}));
+    if (generateNewRefNo) q.GenerateReferenceNo(false);
+    service.CalcAgeAndOccClassOfAllLives();
+    q.SetProgramVersion(TLoadSaveQuote::QuoteProgramVersion(GetAppVersion(), CountryState().CurrentCountry));
+    q.SetModuleVersion(q.ProgramVersion());
+    q.SetDOCVersion(q.ProgramVersion());
+    TDateTime tariff = 0;
+    TPMDefinitionDSNImpl::GetTariffDate(tariff);
+    q.SetTariffDate(tariff);
+    const std::string plan = Trim(q.PlanCode());
+    if (!plan.empty() && q.InsurableInterest().empty()) {
+        const std::int32_t subcode = StrToInt(plan);
+        q.SetInsurableInterestSubcode(subcode);
+        q.SetInsurableInterest(TPMDefinitionDSNImpl::GetInsurableInterestCode(IntToStr(subcode)));
+    }
+    if (!q.IsQuoteLocked())
+        if (IAdviserRegistry* registry = AdviserRegistry()) registry->PopulateDataEntity(q, false, "");
+    ReadDatabaseRunVersions(q);
+
+    TMemIniFile doc;
+    CarryOverReportSections(fileName, doc);
+    bool result = false;
+    try {
+        const bool encrypted = TConfigReader::EncryptedLogs();
+        WriteMetadata(doc, q, fileName, fs, encrypted);
+        {
+            TQuoteCallbacksOff quiet(q);
+            TIniValueTransform encrypt;
+            if (encrypted) encrypt = [](const std::string& v) { return TAESEncrypt::EncryptString(v); };
+            for (const TQuoteFileTable& t : kQuoteFileTables)
+                TDatasetHelper::DatasetToMemINI(q.Table(t.Table)->ClientDataSet(), doc, t.NotNullOnWrite, encrypt, fs);
+            WriteStores(doc, q, encrypted);
+        }
+        std::string bytes(kQuoteFileBom);
+        bytes += doc.GetText();
+        WriteFileAtomic(fileName, bytes, true);
+        result = true;
+    } catch (const std::exception& e) {
+        LogMessage(std::string("Exception(TLoadSaveQuote.SaveQuote) ") + e.what());
+        ShowMessage(std::string("An error occured while saving the quote. ") + e.what());
+    }
+    if (!vxpFileName.empty()) TQuoteExport::SaveVXPFile(q, vxpFileName, generateNewRefNo);
+    places.Restore();
+    return result;
+}
+
+}  // namespace
+
+IAdviserRegistry* AdviserRegistry() { return gAdviserRegistry; }
+void SetAdviserRegistry(IAdviserRegistry* registry) { gAdviserRegistry = registry; }
+
+std::string TLoadSaveQuote::QuoteProgramVersion(const std::string& version, int country) {
+    TStringList parts;
+    parts.Delimiter = '.';
+    parts.StrictDelimiter = true;
+    parts.SetDelimitedText(version);
+    if (parts.Count() <= 2) return version;
+    return Format("%s.%s.%s.%s", {parts[0], "0", country == 1 ? "1" : "0", parts[parts.Count() - 1]});
+}
+
+bool TLoadSaveQuote::SaveQuote(TKDesignerQuoteDataEntity& AQuote, TKLumoraQuoteService& FQuoteService,
+                               const std::string& FileName, const std::string& VXPFilename, bool GenerateNewRefNo) {
+    bool result = false;
+    AQuote.RunOnMainThread(
+        [&] { result = SaveOnOwnerThread(AQuote, FQuoteService, FileName, VXPFilename, GenerateNewRefNo); });
+    return result;
+}
+
+}  // namespace vx
