@@ -28,12 +28,12 @@ bool OptionRowOffers(TQuery& query, const char* column, const std::string& value
     return false;
 }
 
-std::string GrowthPercentText(double value) { return TPMValidationDSNImpl::AmountText(value) + "%"; }
+std::string OptionRuleGrowthText(double value) { return TPMValidationDSNImpl::AmountText(value) + "%"; }
 
 // The loading of the current benefit's life (or second life) against the occupation's
 // minimum. A special quote records that a loading was entered; the minimum is not
 // compared then.
-void CheckOccupationLoading(TKDesignerQuoteDataEntity& quote, double entered, double minimum, int overrideProperty,
+void OptionRuleCheckLoading(TKDesignerQuoteDataEntity& quote, double entered, double minimum, int overrideProperty,
                             const char* overrideCode) {
     switch (TPMValidationDSNImpl::SpecialQuoteState(quote)) {
         case TSpecialQuoteState::No:
@@ -47,7 +47,7 @@ void CheckOccupationLoading(TKDesignerQuoteDataEntity& quote, double entered, do
 }
 
 // The occupation of the life numbered lifeNo; 0 when no life has that number.
-std::int32_t OccupationOfLifeNumbered(TKDesignerQuoteDataEntity& quote, const std::string& lifeNo) {
+std::int32_t OptionRuleOccupationOf(TKDesignerQuoteDataEntity& quote, const std::string& lifeNo) {
     TQuotePositionGuard places(quote);
     TMemTable& roles = quote.Table(TQuoteTable::LifeRole)->ClientDataSet();
     for (roles.First(); !roles.Eof(); roles.Next())
@@ -100,7 +100,7 @@ void TPMValidationDSNImpl::ValidateGrowth(TKDesignerQuoteDataEntity& DAOFQuote) 
         funding <= 8 && growth != 5 && termType == "PH" &&
         !OptionRuleCodeIn(code, {"BUPP", "BUPS", "DMIO", "GMII", "TIRP", "GMIT", "BUPR", "OHSO"}))
         RaiseValidationFmt("PM0167", {"5%", "5%"});
-    const TMsgArgs range{GrowthPercentText(band.MinGrowth), GrowthPercentText(band.MaxGrowth)};
+    const TMsgArgs range{OptionRuleGrowthText(band.MinGrowth), OptionRuleGrowthText(band.MaxGrowth)};
     if (growth < band.MinGrowth) RaiseValidationFmt("PM0167", range);
     if (growth > band.MaxGrowth) RaiseValidationFmt("PM0168", range);
     if (band.Interval != 0 && growth > band.MinGrowth && growth < band.MaxGrowth &&
@@ -108,24 +108,24 @@ void TPMValidationDSNImpl::ValidateGrowth(TKDesignerQuoteDataEntity& DAOFQuote) 
         RaiseValidationWithParams("PM0136", {band.Interval});
     if (growth < funding && growthType != "DFIX" && fundingOption == "STCG" &&
         !TPMDefinitionDSNImpl::EnableBnfAmntGrowthField(DAOFQuote))
-        RaiseValidationFmt("PM0137", {GrowthPercentText(funding)});
+        RaiseValidationFmt("PM0137", {OptionRuleGrowthText(funding)});
 }
 
 void TPMValidationDSNImpl::ValidateMainOccupationLoading(TKDesignerQuoteDataEntity& DAOFQuote) {
     TQuotePositionGuard places(DAOFQuote);
     const std::string code = DAOFQuote.BenefitDescription();
-    CheckOccupationLoading(DAOFQuote, DAOFQuote.BenefitOccupationLoading(),
+    OptionRuleCheckLoading(DAOFQuote, DAOFQuote.BenefitOccupationLoading(),
                            TPMStoredProcDSN::GetOccLoadingSPResult(code, DAOFQuote.LifeAssuredOccupation()),
                            TQuoteProp::QuoteBenefitLoadingReqOverridden, "PM6016");
     if (!TPMExceptionRulesDSN::IsSecondDeathBenefit(code)) return;
-    const std::int32_t secondOccupation = OccupationOfLifeNumbered(DAOFQuote, DAOFQuote.BenefitSubLifeAssuredSeqNo());
-    CheckOccupationLoading(DAOFQuote, DAOFQuote.BenefitSubOccupationLoading(),
+    const std::int32_t secondOccupation = OptionRuleOccupationOf(DAOFQuote, DAOFQuote.BenefitSubLifeAssuredSeqNo());
+    OptionRuleCheckLoading(DAOFQuote, DAOFQuote.BenefitSubOccupationLoading(),
                            TPMStoredProcDSN::GetOccLoadingSPResult(code, secondOccupation),
                            TQuoteProp::QuoteBenefitLoadingReqOverridden, "PM6016");
 }
 
 void TPMValidationDSNImpl::ValidateRiderOccupationLoading(TKDesignerQuoteDataEntity& DAOFQuote) {
-    CheckOccupationLoading(
+    OptionRuleCheckLoading(
         DAOFQuote, DAOFQuote.RiderOccupationLoading(),
         TPMStoredProcDSN::GetOccLoadingSPResult(DAOFQuote.RiderBenefitDescription(), DAOFQuote.LifeAssuredOccupation()),
         TQuoteProp::QuoteRiderLoadingReqOverridden, "PM6017");

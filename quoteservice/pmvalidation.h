@@ -255,6 +255,17 @@ public:
     // lives' details no longer allow.
     static void ValidateTaxStatus(TKDesignerQuoteDataEntity& DAOFQuote, TAnyDBTable& ListDAO);
 
+    // Premiums, commission and income.
+    static void ValidateBenefitPremium(TKDesignerQuoteDataEntity& DAOFQuote, const std::string& Language);
+    static void ValidateTotalMonthlyContractualPremium(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ValidateCommission(TKDesignerQuoteDataEntity& DAOFQuote);
+    // Every life: an income benefit insures no more than the life's actual net income.
+    static void ValidateActualNetIncome(TKDesignerQuoteDataEntity& DAOFQuote);
+    static void ValidateIncome(TKDesignerQuoteDataEntity& DAOFQuote);
+    // Every life: a business benefit pays for as long as its income benefit waits; the
+    // life at fault stays current.
+    static void ValidateBusinessAndIncomeBenefits(TKDesignerQuoteDataEntity& DAOFQuote);
+
 private:
     double* CoverGroupTotal(int Group);
     void* FParent;

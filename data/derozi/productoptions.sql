@@ -23,7 +23,9 @@ INSERT INTO fpdgencdpf (gcdsource, gcdcdetyp, gcdgencde, gcdtxteng, gcdtxtafr, g
   ('DSN', 'TAX', 'N', 'Normal', 'Normaal', 0, 1, '2021-09-01'),
   ('DSN', 'GRPF', 'MIGS', 'Minimum group size', 'Minimum groepgrootte', 5, 1, '2021-09-01'),
   ('DSN', 'GRPF', 'FRAF', 'Frequency adjustment', 'Frekwensie-aanpassing', 1.05, 2, '2021-09-01'),
-  ('DSN', 'CONF', 'MNPR', 'Minimum contract premium', 'Minimum kontrakpremie', 100, 1, '2021-09-01');
+  ('DSN', 'CONF', 'MNPR', 'Minimum contract premium', 'Minimum kontrakpremie', 100, 1, '2021-09-01'),
+  -- The minimum contractual premium of a quote without an investment (MNPR: with one).
+  ('DSN', 'CONF', 'MPRM', 'Minimum contractual premium', 'Minimum kontraktuele premie', 150, 2, '2021-09-01');
 
 INSERT INTO fpdcorolpf (croseqnce, crortedte, crorolcde, cromaxrol, croexcptn) VALUES
   ( 106, '2021-09-01', 'LASS', 1, ''), ( 406, '2021-09-01', 'LASS', 10, 'FAM'),
