@@ -152,8 +152,9 @@ void TPMValidationDSNImpl::GetIncomeBenefitDetails(TKDesignerQuoteDataEntity& DA
                 DAOFQuote.BenefitFundingOption(), DAOFQuote.TaxStatus(), DAOFQuote.LifeAssuredActualNetIncome(), 0, 0,
                 "No", "No");
         } else {
-            const TSumAssuredRules rules = SumAssuredRulesOf(Code, DAOFQuote.BenefitFundingOption(), "M",
-                                                             DAOFQuote.PackageCode(), DAOFQuote.LifeAssuredOccupation());
+            const TSumAssuredRules rules =
+                SumAssuredRulesOf(Code, DAOFQuote.BenefitFundingOption(), "M", DAOFQuote.PackageCode(),
+                                  DAOFQuote.LifeAssuredOccupation());
             Limit = rules.MaxOccProfSA > 0 ? rules.MaxOccProfSA : rules.MaxSA;
         }
         return;

@@ -136,7 +136,8 @@ TEST_F(LoadingPercentageTest, TheFundingOptionPercentageLiesInItsBandOnWholeStep
     Select(3);
     const std::int16_t ageOfLife2 = quote_.LifeAssuredAgeNextBirthday();
     for (const TCase& c : cases) {
-        const std::string what = std::to_string(c.Age) + "/" + std::to_string(c.SecondAge) + " " + std::to_string(c.Value);
+        const std::string what =
+            std::to_string(c.Age) + "/" + std::to_string(c.SecondAge) + " " + std::to_string(c.Value);
         Select(3);
         quote_.SetLifeAssuredAgeNextBirthday(c.SecondAge ? c.SecondAge : ageOfLife2);
         SetBenefit(1, "FOPT", 100000);
@@ -206,7 +207,8 @@ TEST_F(ChildMaximumTest, TheChildBenefitsOfOneChildAddUpAgainstTheChildMaximum) 
     std::string message;
     EXPECT_EQ(Check(&message), "PM9000");
     EXPECT_EQ(message, PMErrorTextFmt("PM9000", {quote_.GetLifeAssuredDescriptionFromCode("3", 0), "30000"}));
-    EXPECT_EQ(message, "The total cover of the child Life3 Fixture (1973-01-01) exceeds the maximum of 30000 for a child.");
+    EXPECT_EQ(message,
+              "The total cover of the child Life3 Fixture (1973-01-01) exceeds the maximum of 30000 for a child.");
     // The last benefit that added to the child is left current.
     EXPECT_EQ(quote_.LifeAssuredSeqNo() + "/" + quote_.BenefitSeqNo(), "2/2");
     EXPECT_FALSE(quote_.InTransaction());

@@ -140,7 +140,8 @@ protected:
         pm_.Exec("delete from fpdoccbgpf where obgtabcde = '" + code + "'");
         pm_.Insert("fpdoccbgpf", {{"obgbgrpcd", TValue(group)}, {"obgtabcde", TValue(code)}});
         pm_.Exec("delete from fpdocctbpf where otbbgrpcd = '" + group + "'");
-        for (auto [occ, max] : {std::pair{kProfessionalOccupation, c.OccMax21}, std::pair{kOtherOccupation, c.OccMax22}})
+        for (auto [occ, max] :
+             {std::pair{kProfessionalOccupation, c.OccMax21}, std::pair{kOtherOccupation, c.OccMax22}})
             pm_.Insert("fpdocctbpf", {{"otbseqnce", TValue(occ)}, {"otbbgrpcd", TValue(group)},
                                       {"otbsumass", TValue(max)}, {"otblodper", TValue(0.0)}});
         TDBCache::ClearDBCache();
