@@ -617,13 +617,14 @@ void TDataSet::IndexesDropRows(const std::vector<int>& gone) {
             }
         }
         DropPairedIds(dropScratch_);
-        for (const int r : gone) {
-            const TRow& row = rows_[static_cast<std::size_t>(r)];
-            if (ReadRowKey(*index, key, [&row](int f) -> const TValue& { return row[static_cast<std::size_t>(f)]; }) !=
-                TKeyCell::Key)
-                continue;
-            auto it = index->rows.find(key);
-            if (it != index->rows.end() && it->second.empty()) index->rows.erase(it);
+        // A key left without rows keeps its list for the rows that come back under it
+        // (a benefit's qx rows are written again under the same key); the lists of
+        // keys gone for good are dropped once they outnumber the rows.
+        if (index->rows.size() > 2 * rows_.size() + 64) {
+            for (auto it = index->rows.begin(); it != index->rows.end();) {
+                if (it->second.empty()) it = index->rows.erase(it);
+                else ++it;
+            }
         }
     }
 }
@@ -1253,7 +1254,7 @@ void TDataSet::Append() {
     DoBeforeScroll();
     savedPos_ = pos_;
     insertAt_ = static_cast<int>(rows_.size());
-    editBuf_.assign(defs_.size(), TValue::Null());
+    TakeSpareRow();
     modified_ = false;
     state_ = TDataSetState::dsInsert;
     eof_ = bof_ = false;
@@ -1267,7 +1268,7 @@ void TDataSet::Insert() {
     savedPos_ = pos_;
     int cur = CurrentRowIndex();
     insertAt_ = cur < 0 ? static_cast<int>(rows_.size()) : cur;
-    editBuf_.assign(defs_.size(), TValue::Null());
+    TakeSpareRow();
     modified_ = false;
     state_ = TDataSetState::dsInsert;
     eof_ = bof_ = false;
@@ -1512,6 +1513,8 @@ void TDataSet::EraseStoredRows(const std::vector<int>& gone) {
             index->valid = true;
         }
     } else {
+        if (!journal_)
+            for (const int r : gone) KeepSpareRow(std::move(rows_[static_cast<std::size_t>(r)]));
         EraseAtPositions(rows_, gone);
         if (ids_.size() == n) EraseAtPositions(ids_, gone);
     }
@@ -1520,6 +1523,26 @@ void TDataSet::EraseStoredRows(const std::vector<int>& gone) {
         else RemapAfterErase(visible_, gone);
     }
     NoteContentChange();
+}
+
+void TDataSet::KeepSpareRow(TRow&& row) {
+    if (spareRows_.size() >= kMaxSpareRows || row.capacity() == 0) return;
+    row.clear();  // the cells go now, the room stays
+    spareRows_.push_back(std::move(row));
+}
+
+void TDataSet::TakeSpareRow() {
+    if (!spareRows_.empty()) {
+        editBuf_ = std::move(spareRows_.back());
+        spareRows_.pop_back();
+    }
+    editBuf_.assign(defs_.size(), TValue::Null());
+}
+
+void TDataSet::EndUndoRecord() {
+    for (TUndoStep& step : undoLog_)
+        for (auto& [at, row] : step.rows) KeepSpareRow(std::move(row));
+    undoLog_.clear();
 }
 
 void TDataSet::EraseAllStoredRows() {

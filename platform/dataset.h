@@ -264,6 +264,8 @@ protected:
     void EraseStoredRows(const std::vector<int>& gone);
     // Every stored row removed, recorded as EraseStoredRows does.
     void EraseAllStoredRows();
+    // Ends the undo record, keeping the room of the rows it held for rows to come.
+    void EndUndoRecord();
     // A row put in at a storage index, recorded for the undo.
     void NoteRowInserted(int row) {
         if (journal_) undoLog_.push_back({TUndoStep::TKind::Inserted, row, -1, TValue(), {}});
@@ -389,6 +391,12 @@ private:
     std::vector<int> visible_;
     int controlsDisabled_ = 0;
     TRow editBuf_;            // the row being inserted
+    // Rows deleted for good, whose room a new row takes (qx rows are deleted and
+    // written again at every pricing).
+    static constexpr std::size_t kMaxSpareRows = 512;
+    std::vector<TRow> spareRows_;
+    void KeepSpareRow(TRow&& row);
+    void TakeSpareRow();
     // An edit writes the stored row in place; the first write of each column keeps its
     // old value here for Cancel and for the index.
     std::vector<std::pair<int, TValue>> undo_;

@@ -296,7 +296,7 @@ void TMemTable::Commit() {
     marks_.pop_back();
     if (!marks_.empty()) return;
     journal_ = false;
-    undoLog_.clear();
+    EndUndoRecord();
 }
 
 void TMemTable::Rollback() {

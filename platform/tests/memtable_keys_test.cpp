@@ -230,5 +230,55 @@ TEST_F(MemTableKeysTest, ConditionsOnSeveralColumnsFollowEveryChange) {
     for (int k : kinds) EXPECT_GT(k, 40);
 }
 
+// A row appended or inserted after rows were deleted for good (the room of deleted
+// rows is used again) starts with every cell empty, however the rows went.
+TEST(MemTableSpareRows, ANewRowAfterDeletesStartsEmpty) {
+    struct TCase {
+        const char* how;
+        void (*remove)(TMemTable&);
+    } cases[] = {
+        {"Delete", [](TMemTable& t) { for (t.First(); !t.IsEmpty();) t.Delete(); }},
+        {"DeleteVisibleRows", [](TMemTable& t) {
+             t.SetFilterTerms({{"B", TValue(1)}});
+             t.SetFiltered(true);
+             t.DeleteVisibleRows();
+             t.SetFiltered(false);
+         }},
+        {"DeleteRowsWhere", [](TMemTable& t) { t.DeleteRowsWhere({{"B", TValue(1)}}); }},
+        {"committed transaction", [](TMemTable& t) {
+             t.StartTransaction();
+             t.DeleteRowsWhere({{"B", TValue(1)}});
+             t.Commit();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        TMemTable t;
+        t.AddFieldDef("A", TFieldType::ftString, 8);
+        t.AddFieldDef("B", TFieldType::ftInteger);
+        t.AddFieldDef("C", TFieldType::ftFloat);
+        t.CreateDataSet();
+        for (int i = 0; i < 3; ++i) {
+            t.Append();
+            t.Fields(0).SetAsString("old" + std::to_string(i));
+            t.Fields(1).SetAsInteger(1);
+            t.Fields(2).SetAsFloat(2.5);
+            t.Post();
+        }
+        c.remove(t);
+        ASSERT_EQ(t.TotalRowCount(), 0);
+        t.Append();
+        t.Fields(1).SetAsInteger(7);
+        t.Post();
+        t.First();
+        t.Insert();
+        t.Fields(2).SetAsFloat(1);
+        t.Post();
+        ASSERT_EQ(t.TotalRowCount(), 2);
+        EXPECT_EQ(t.StoredRow(0), (std::vector<TValue>{TValue::Null(), TValue::Null(), TValue(1.0)}));
+        EXPECT_EQ(t.StoredRow(1), (std::vector<TValue>{TValue::Null(), TValue(7LL), TValue::Null()}));
+    }
+}
+
 }  // namespace
 }  // namespace vx
