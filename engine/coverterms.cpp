@@ -37,6 +37,16 @@ private:
     TBookmark lr_, la_, b_, r_;
 };
 
+// The tables the cascade filters last (links, benefit and rider qx rows) each on the
+// first row of its view, or empty.
+bool LeafTablesOnTheirFirstRows(TKDesignerQuoteDataEntity& q) {
+    for (TQuoteTable t : {TQuoteTable::LinkedBenefits, TQuoteTable::BenefitQXValues, TQuoteTable::RiderQXValues}) {
+        const TDataSet* ds = q.DataSetOf(t);
+        if (ds && ds->Active() && ds->RecNo() > 1) return false;
+    }
+    return true;
+}
+
 void RefuseShortTerm(std::int32_t term, const std::string& code) {
     if (term < 1)
         throw ECoverTermRefused("The cover term of " + code + " would be " + std::to_string(term) +
@@ -47,8 +57,14 @@ void RefuseShortTerm(std::int32_t term, const std::string& code) {
 
 void TPMValuesDSNImpl::CalcCoverTerm(TKDesignerQuoteDataEntity& DAOFQuote) {
     TAllPlaces places(DAOFQuote);
+    // The bookmarks put the lives, benefits and riders back, so the rows read here are
+    // those of before the walk to the second life and back.
+    const std::string termType = DAOFQuote.BenefitTermType();
     std::int32_t subANB = 0;
-    {
+    // Only the endowment term reads the second life's age. Otherwise the walk is left
+    // out where it would leave every row as it is: its re-filtering ends the links and
+    // qx rows on the first row of their views, where they already are.
+    if (termType == "EP" || !LeafTablesOnTheirFirstRows(DAOFQuote)) {
         DAOFQuote.SelectSubLifeAssuredOnCurrentBenefit();
         subANB = DAOFQuote.LifeAssuredAgeNextBirthday();
         places.Restore();
@@ -56,7 +72,6 @@ void TPMValuesDSNImpl::CalcCoverTerm(TKDesignerQuoteDataEntity& DAOFQuote) {
     const std::int32_t anb = DAOFQuote.LifeAssuredAgeNextBirthday();
     const std::int32_t retAge = DAOFQuote.BenefitRetirementAge();
     const std::string tempType = DAOFQuote.BenefitTermTypeTemp();
-    const std::string termType = DAOFQuote.BenefitTermType();
     std::int32_t term = DAOFQuote.BenefitTerm();
     bool write = true;
     if (tempType == "TF")

@@ -75,6 +75,33 @@ TEST_F(CoverTermsTest, EducationTermRunsToTheSecondLifesRetirementAge) {
     EXPECT_EQ(quote_.BenefitTerm(), 8);
 }
 
+// The walk to the second life and back re-filters the links and qx rows, which end
+// on the first row of their views; where they already are, leaving the walk out
+// changes no row.
+TEST_F(CoverTermsTest, TheWalkToTheSecondLifeLeavesTheQxRowsOnTheirFirstRows) {
+    quote_.InitializeDAO("");
+    testing::BuildQuoteFixture(quote_, {2, 2, 2, true, 3, 3, 1});
+    for (const char* r : {"1", "2"}) {
+        Select("1", "1", r);
+        quote_.SetRiderBenefitDescription("FSMC");
+    }
+    TDataSet& benefitQx = *quote_.DataSetOf(TQuoteTable::BenefitQXValues);
+    TDataSet& riderQx = *quote_.DataSetOf(TQuoteTable::RiderQXValues);
+    ASSERT_EQ(benefitQx.RecordCount(), 3);
+    ASSERT_EQ(riderQx.RecordCount(), 3);
+    for (int recNo : {3, 1}) {
+        SCOPED_TRACE(recNo);
+        benefitQx.SetRecNo(recNo);
+        riderQx.SetRecNo(recNo);
+        Benefit("TF", "TR", 40);
+        V::CalcCoverTerm(quote_);
+        EXPECT_EQ(quote_.BenefitTerm(), 25);
+        EXPECT_EQ(Places(), "1/1/2");
+        EXPECT_EQ(benefitQx.RecNo(), 1);
+        EXPECT_EQ(riderQx.RecNo(), 1);
+    }
+}
+
 TEST_F(CoverTermsTest, RiderTermsToTheirMaximumExpiryAge) {
     // DALF expires at 65 in the sample line.
     Select("1", "1", "1");
