@@ -380,6 +380,36 @@ TEST_F(ImportVextaCRM, TheOptionsInAnyCaseClearOrCreateWithoutTheDuplicateTest) 
     }
 }
 
+// The older product holding one person and one company twice: only the duplicate test
+// keeps the second of each out, and neither option runs it.
+TEST_F(ImportVextaCRM, AClientTheOlderProductHoldsTwiceIsSkippedOnlyWithTheDuplicateTest) {
+    TVextaNaturalClient again = Anrich();
+    again.ClientId = 13;
+    TVextaLegalClient trustAgain = Trust();
+    trustAgain.ClientId = 22;
+    InstallVexta({Anrich(), again}, {Trust(), trustAgain});
+    struct Case {
+        std::vector<std::string> args;
+        int created, skipped;
+        std::size_t stored;
+    };
+    const Case cases[] = {
+        {{}, 2, 2, 2},
+        {{"-clear"}, 4, 0, 4},
+        {{"-ignoreduplicates"}, 4, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no option" : c.args[0]);
+        fs::remove(data_ / "DB" / "crm.s3db");
+        const auto r = Run(c.args);
+        ASSERT_TRUE(r.Succeeded()) << r.Output;
+        EXPECT_EQ(vx::testing::Count(r.Output, "\nCreating "), c.created) << r.Output;
+        EXPECT_EQ(vx::testing::Count(r.Output, "\nSkipping "), c.skipped) << r.Output;
+        EXPECT_EQ(StoredClients().size(), c.stored);
+        TCRMUser::FinalizeCRMDBStore();
+    }
+}
+
 TEST_F(ImportVextaCRM, ClearingTellsEachClientWithItsDescriptionBeforeTheImport) {
     InstallStandardVexta();
     ASSERT_TRUE(Run({}).Succeeded());
