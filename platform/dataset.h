@@ -1,4 +1,8 @@
 #pragma once
+// A guard as well: the precompiled test header and a later include may name this file
+// by two paths, which #pragma once alone does not always see as one.
+#ifndef VX_PLATFORM_DATASET_H
+#define VX_PLATFORM_DATASET_H
 // Datasets held in memory: typed field definitions, rows of TValue cells, a cursor
 // over the rows that pass the filter, and the scroll events. Query results and
 // memory tables share this base.
@@ -407,3 +411,5 @@ private:
 };
 
 }  // namespace vx
+
+#endif  // VX_PLATFORM_DATASET_H
