@@ -12,6 +12,7 @@
 #include "productmodel/definitions/exceptionrules.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/pmvalidation.h"
+#include "quoteservice/ruleparts.h"
 
 namespace vx {
 
@@ -32,11 +33,6 @@ bool InExceptionMaximumList(std::string_view code) {
 // "<number> - <description>(<code>)", the parameter of the raised age failures.
 std::string AgeLabel(const std::string& number, const std::string& descr, const std::string& code) {
     return number + " - " + descr + "(" + code + ")";
-}
-
-std::string MainFundingOption(const TKDesignerQuoteDataEntity& q) {
-    const std::string f = q.BenefitFundingOption();
-    return f.empty() ? std::string("STLV") : f;
 }
 
 TAgeRules ReadAgeRules(TKDesignerQuoteDataEntity& q, const std::string& code, const std::string& fundOpt,
@@ -83,11 +79,10 @@ struct TAgeListCall {
         if (!code.empty() && expression != "Override" && !expression.empty()) Row(item, "PM4008");
     }
 
-    void MinimumNotice(const TAgeListItem& item, int limit) {
+    void MinimumNotice(int limit) {
         if (Quote.IsBuySellGeneratedQuote())
             throw EDERoziWarningException::CreateFmt("PM7016", {std::string(), IntToStr(limit)});
         DERoziMessageDlgFormatFromCode("PM7016", {std::string(), IntToStr(limit)}, TMsgDlgType::mtWarning);
-        (void)item;
     }
 
     void EntryAges(const TAgeListItem& item, const TAgeRules& rules);
@@ -99,17 +94,17 @@ void TAgeListCall::EntryAges(const TAgeListItem& item, const TAgeRules& rules) {
     const int age = item.Age;
     auto exceptionRules = [&] {
         TExceptAgeRulesArray x;
-        TPMStoredProcDSN::GetAgeExceptionRules(item.Code, MainFundingOption(q), guarantee, q.PackageCode(),
+        TPMStoredProcDSN::GetAgeExceptionRules(item.Code, ruleparts::FundingOptionOrStandard(q), guarantee, q.PackageCode(),
                                                q.BenefitFundingOptionPercentage(), x);
         return x[1];
     };
     auto hasExceptionRules = [&] {
-        return TPMExceptionRulesDSN::HasExceptionAgeRules(item.Code, MainFundingOption(q), guarantee,
+        return TPMExceptionRulesDSN::HasExceptionAgeRules(item.Code, ruleparts::FundingOptionOrStandard(q), guarantee,
                                                           q.BenefitFundingOptionPercentage());
     };
     auto adjustPercentage = [&] {
         TPMValidationDSNImpl::AdjustGrowthFundingPercentage(
-            q, ReadBand(q, item.Code, MainFundingOption(q), age, q.BenefitRetirementAge()), age);
+            q, ReadBand(q, item.Code, ruleparts::FundingOptionOrStandard(q), age, q.BenefitRetirementAge()), age);
     };
 
     // The highest entry age.
@@ -124,7 +119,7 @@ void TAgeListCall::EntryAges(const TAgeListItem& item, const TAgeRules& rules) {
             } else {
                 const int limit = hasExceptionRules()
                                       ? exceptionRules().MaxEntAge
-                                      : ReadAgeRules(q, item.Code, MainFundingOption(q), item.Gender).MaxAge;
+                                      : ReadAgeRules(q, item.Code, ruleparts::FundingOptionOrStandard(q), item.Gender).MaxAge;
                 if (age > limit) {
                     q.SetBenefitFundingOption("");
                     if (!MaxNoticeShown)
@@ -148,12 +143,12 @@ void TAgeListCall::EntryAges(const TAgeListItem& item, const TAgeRules& rules) {
     if (age >= rules.MinAge) return;
     if (TPMExceptionRulesDSN::IsSecondDeathBenefit(item.Code)) {
         const int limit = hasExceptionRules() ? exceptionRules().MinEntAge
-                                              : ReadAgeRules(q, item.Code, MainFundingOption(q), item.Gender).MinAge;
+                                              : ReadAgeRules(q, item.Code, ruleparts::FundingOptionOrStandard(q), item.Gender).MinAge;
         if (age < limit && age > rules.MinBnfAge) {
             q.SetBenefitFundingOption("");
             if (!MinNoticeShown) {
                 MinNoticeShown = true;
-                MinimumNotice(item, limit);
+                MinimumNotice(limit);
             }
         }
         return;
@@ -166,7 +161,7 @@ void TAgeListCall::EntryAges(const TAgeListItem& item, const TAgeRules& rules) {
     }
     if (!MinNoticeShown) {
         MinNoticeShown = true;
-        MinimumNotice(item, rules.MinAge);
+        MinimumNotice(rules.MinAge);
     }
 }
 
@@ -234,7 +229,7 @@ TAgeRules TPMValidationDSNImpl::GroupMemberFundingFallback(TKDesignerQuoteDataEn
     TFundPerc band;
     // At most two passes: a misfit switches to "STLV", which is not switched again.
     for (int pass = 0; pass < 2; ++pass) {
-        const std::string fundOpt = MainFundingOption(DAOFQuote);
+        const std::string fundOpt = ruleparts::FundingOptionOrStandard(DAOFQuote);
         r = ReadAgeRules(DAOFQuote, Code, fundOpt, Gender);
         band = ReadBand(DAOFQuote, Code, fundOpt, Age, retirement);
         if (EachPass) EachPass(r);
@@ -248,7 +243,7 @@ TAgeRules TPMValidationDSNImpl::GroupMemberFundingFallback(TKDesignerQuoteDataEn
         DAOFQuote.SetBenefitFundingOption("STLV");
         DAOFQuote.SetBenefitFundingOptionPercentage(0);
     }
-    if (member && MainFundingOption(DAOFQuote) == "STCG" && band.MaxPerc > 0) {
+    if (member && ruleparts::FundingOptionOrStandard(DAOFQuote) == "STCG" && band.MaxPerc > 0) {
         const double perc = DAOFQuote.BenefitFundingOptionPercentage();
         if (perc > band.MaxPerc || perc < band.MinPerc) DAOFQuote.SetBenefitFundingOptionPercentage(5);
     }
@@ -326,7 +321,7 @@ void TPMValidationDSNImpl::ValidateBenefitAges(TKDesignerQuoteDataEntity& DAOFQu
                 TAgeListItem item{"M", code, holder, coveredDescr, number, "", coveredAge, coveredGender};
                 if (ValidateAgeRange(DAOFQuote, &ListDAO, coveredAge, "M", holder, coveredDescr, number, "", code,
                                      kErrList)) {
-                    TAgeRules rules = ReadAgeRules(DAOFQuote, code, MainFundingOption(DAOFQuote), coveredGender);
+                    TAgeRules rules = ReadAgeRules(DAOFQuote, code, ruleparts::FundingOptionOrStandard(DAOFQuote), coveredGender);
                     if (TPMDefinitionDSNImpl::IsEducationProviderBenefit(code)) {
                         item.LifeDescr = DAOFQuote.GetSecondLifeAssuredDescription();
                         rules.MaxAge = rules.MaxChildAge;
@@ -350,7 +345,7 @@ void TPMValidationDSNImpl::ValidateBenefitAges(TKDesignerQuoteDataEntity& DAOFQu
                 if (!ValidateAgeRange(DAOFQuote, &ListDAO, holderAge, "S", holder, holderDescr, number,
                                       rider.RiderNo, rider.Code, kErrList))
                     continue;
-                const TAgeRules rules = ReadAgeRules(DAOFQuote, rider.Code, MainFundingOption(DAOFQuote), holderGender);
+                const TAgeRules rules = ReadAgeRules(DAOFQuote, rider.Code, ruleparts::FundingOptionOrStandard(DAOFQuote), holderGender);
                 ValidateAgeException(DAOFQuote, &ListDAO, rules.AgeException, "S", holder, holderDescr, number,
                                      rider.RiderNo, rider.Code, kErrList, "No",
                                      holderAge + DAOFQuote.BenefitStepTerm(), rules.MinAge,

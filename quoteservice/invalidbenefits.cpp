@@ -6,6 +6,7 @@
 #include "productmodel/definitions/definitions.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/pmvalidation.h"
+#include "quoteservice/ruleparts.h"
 
 namespace vx {
 
@@ -77,20 +78,16 @@ void TPMValidationDSNImpl::ValidateFrequency(TKDesignerQuoteDataEntity& DAOFQuot
     if (frequency.empty()) frequency = "M";
     const std::int32_t package = DAOFQuote.PackageCode();
     const std::string message = TKPMErrorLookupServiceRSK::GetErrorMsg("PM0165");
-    auto fundingOption = [&] {
-        std::string f = DAOFQuote.BenefitFundingOption();
-        return f.empty() ? std::string("STLV") : f;
-    };
     TListVisitor visit;
     visit.Benefit = [&] {
         const std::string code = DAOFQuote.BenefitDescription();
-        if (code == "RFTS" || FrequencyAllowed(package, code, fundingOption(), frequency)) return;
+        if (code == "RFTS" || FrequencyAllowed(package, code, ruleparts::FundingOptionOrStandard(DAOFQuote), frequency)) return;
         AppendInvalidBenefit(DAOFQuote, ListDAO, "M", message, DAOFQuote.LifeAssuredSeqNo(),
                              DAOFQuote.GetLifeAssuredDescription(), DAOFQuote.BenefitSeqNo(), "", code);
     };
     visit.Rider = [&] {
         const std::string code = DAOFQuote.RiderBenefitDescription();
-        if (FrequencyAllowed(package, code, fundingOption(), frequency)) return;
+        if (FrequencyAllowed(package, code, ruleparts::FundingOptionOrStandard(DAOFQuote), frequency)) return;
         AppendInvalidBenefit(DAOFQuote, ListDAO, "S", message, DAOFQuote.LifeAssuredSeqNo(),
                              DAOFQuote.GetLifeAssuredDescription(), DAOFQuote.BenefitSeqNo(),
                              DAOFQuote.RiderBenefitSeqNo(), code);

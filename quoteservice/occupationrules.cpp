@@ -2,6 +2,7 @@
 // and the riders that depend on a compulsory partner.
 #include <string>
 
+#include "engine/enginecodes.h"
 #include "foundation/dbengine.h"
 #include "platform/textfmt.h"
 #include "productmodel/access/pmstoredproc.h"
@@ -14,12 +15,6 @@
 namespace vx {
 
 namespace {
-
-bool CodeIsOneOf(std::string_view code, std::initializer_list<std::string_view> codes) {
-    for (std::string_view c : codes)
-        if (code == c) return true;
-    return false;
-}
 
 // What the list rule reads once of the life it checks and of the quote.
 struct TOccupationCheck {
@@ -73,12 +68,12 @@ struct TOccupationCheck {
         const std::string code = Quote.BenefitDescription();
         const std::string number = Quote.BenefitSeqNo();
         const bool valid =
-            CodeIsOneOf(code, {"WDEF", "TDCH"}) || MainBenefitOffered(code, Quote.BenefitInsuredAmount());
+            engine::IsOneOf(code, {"WDEF", "TDCH"}) || MainBenefitOffered(code, Quote.BenefitInsuredAmount());
         const bool selfEmployed = UpperCase(Quote.LifeAssuredSelfEmployed()) == "YES";
-        if (CodeIsOneOf(code, {"BUPP", "BUPS"}) && !selfEmployed) Row("M", code, LifeNo, LifeDescr, number, "", "PM9022");
+        if (engine::IsOneOf(code, {"BUPP", "BUPS"}) && !selfEmployed) Row("M", code, LifeNo, LifeDescr, number, "", "PM9022");
         if (code == "BUPP" && selfEmployed && !TPMDefinitionDSNImpl::GetProfessionalIndicator(Occupation))
             Row("M", code, LifeNo, LifeDescr, number, "", "PM9015");
-        if (CodeIsOneOf(code, {"GMIT", "GMII"}) && selfEmployed) Row("M", code, LifeNo, LifeDescr, number, "", "PM9024");
+        if (engine::IsOneOf(code, {"GMIT", "GMII"}) && selfEmployed) Row("M", code, LifeNo, LifeDescr, number, "", "PM9024");
         if (!valid) Row("M", code, LifeNo, LifeDescr, number, "", "PM0147");
     }
 
@@ -142,11 +137,11 @@ TDependantSearch SearchDependantRiders(TKDesignerQuoteDataEntity& q, const std::
 }  // namespace
 
 bool TPMValidationDSNImpl::IsChildBenefit(std::string_view Code) {
-    return CodeIsOneOf(Code, {"TDTP", "TDDP", "TDFP", "EP"});
+    return engine::IsOneOf(Code, {"TDTP", "TDDP", "TDFP", "EP"});
 }
 
 bool TPMValidationDSNImpl::IsFuneralOrFamilyBenefit(std::string_view Code) {
-    return CodeIsOneOf(Code, {"WDFB", "FB", "TDCH", "FC", "WDEF", "FE"});
+    return engine::IsOneOf(Code, {"WDFB", "FB", "TDCH", "FC", "WDEF", "FE"});
 }
 
 void TPMValidationDSNImpl::ValidateBenefitsAccordingToOccOrIncome(TKDesignerQuoteDataEntity& DAOFQuote,
@@ -189,7 +184,7 @@ void TPMValidationDSNImpl::ValidateBenefitsAccordingToOccOrIncome(TKDesignerQuot
                 const bool familyBenefit = IsChildBenefit(code) || IsFuneralOrFamilyBenefit(code);
                 if (DAOFQuote.BenefitSubLifeAssuredSeqNo() == life && !familyBenefit) {
                     double cap = 0;
-                    if (CodeIsOneOf(code, {"DMIO", "GMII"}))
+                    if (engine::IsOneOf(code, {"DMIO", "GMII"}))
                         cap = TPMExceptionRulesDSN::IncomeProtectorSumAssuredRule(
                             code, DAOFQuote.LifeAssuredIncome(), DAOFQuote.LifeAssuredOccupation(), check.PackageCode,
                             DAOFQuote.BenefitFundingOption(), check.Tax, 0, 0, 0, "No", "No");

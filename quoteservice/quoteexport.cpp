@@ -240,16 +240,34 @@ private:
         }
     }
 
-    // Every visible row of a table without nested tables.
-    void FlatTable(TQuoteTable t) {
+    // One <Row> with the fields of the table's current row; Nested writes what the row holds.
+    template <class F>
+    void Row(TQuoteTable t, F&& nested) {
+        VxpLine(out_, "<Row>");
+        Fields(t);
+        nested();
+        VxpLine(out_, "</Row>");
+    }
+    // The table's first row, when it has one.
+    template <class F>
+    void FirstRowTable(TQuoteTable t, F&& nested) {
         OpenTable(t);
         TMemTable& ds = Ds(t);
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            VxpLine(out_, "<Row>");
-            Fields(t);
-            VxpLine(out_, "</Row>");
-        }
+        ds.First();
+        if (!ds.Eof()) Row(t, nested);
         CloseTable();
+    }
+    // Every visible row of the table.
+    template <class F>
+    void EveryRowTable(TQuoteTable t, F&& nested) {
+        OpenTable(t);
+        TMemTable& ds = Ds(t);
+        for (ds.First(); !ds.Eof(); ds.Next()) Row(t, nested);
+        CloseTable();
+    }
+    // Every visible row of a table without nested tables.
+    void FlatTable(TQuoteTable t) {
+        EveryRowTable(t, [] {});
     }
 
     static void ClearColumns(TMemTable& ds, std::initializer_list<const char*> columns) {
@@ -281,107 +299,50 @@ private:
     }
 
     void DocTable() {
-        OpenTable(TQuoteTable::DOC);
-        TMemTable& doc = Ds(TQuoteTable::DOC);
-        doc.First();
-        if (!doc.Eof()) {
-            VxpLine(out_, "<Row>");
-            Fields(TQuoteTable::DOC);
-            QuoteTable();
-            VxpLine(out_, "</Row>");
-        }
-        CloseTable();
-    }
-
-    void QuoteTable() {
-        OpenTable(TQuoteTable::Quote);
-        TMemTable& quote = Ds(TQuoteTable::Quote);
-        quote.First();
-        if (!quote.Eof()) {
-            VxpLine(out_, "<Row>");
-            Fields(TQuoteTable::Quote);
-            ApplicantRoleTable();
-            LifeRoleTable();
-            OpenTable(TQuoteTable::LMRQuote);
-            TMemTable& lmr = Ds(TQuoteTable::LMRQuote);
-            lmr.First();
-            if (!lmr.Eof()) {
-                VxpLine(out_, "<Row>");
-                Fields(TQuoteTable::LMRQuote);
-                VxpLine(out_, "</Row>");
-            }
-            CloseTable();
-            VxpLine(out_, "</Row>");
-        }
-        CloseTable();
+        FirstRowTable(TQuoteTable::DOC, [&] {
+            FirstRowTable(TQuoteTable::Quote, [&] {
+                ApplicantRoleTable();
+                LifeRoleTable();
+                FirstRowTable(TQuoteTable::LMRQuote, [] {});
+            });
+        });
     }
 
     void ApplicantRoleTable() {
-        OpenTable(TQuoteTable::AppLifeRole);
-        TMemTable& roles = Ds(TQuoteTable::AppLifeRole);
-        roles.First();
-        if (!roles.Eof()) {
-            VxpLine(out_, "<Row>");
-            Fields(TQuoteTable::AppLifeRole);
+        FirstRowTable(TQuoteTable::AppLifeRole, [&] {
             OpenTable(TQuoteTable::Applicants);
             TMemTable& app = Ds(TQuoteTable::Applicants);
             app.First();
             if (!app.Eof()) {
                 CorrectApplicant(app);
-                VxpLine(out_, "<Row>");
-                Fields(TQuoteTable::Applicants);
-                VxpLine(out_, "</Row>");
+                Row(TQuoteTable::Applicants, [] {});
             }
             CloseTable();
-            VxpLine(out_, "</Row>");
-        }
-        CloseTable();
+        });
     }
 
     void LifeRoleTable() {
-        OpenTable(TQuoteTable::LifeRole);
-        TMemTable& roles = Ds(TQuoteTable::LifeRole);
-        for (roles.First(); !roles.Eof(); roles.Next()) {
-            VxpLine(out_, "<Row>");
-            Fields(TQuoteTable::LifeRole);
+        EveryRowTable(TQuoteTable::LifeRole, [&] {
+            // The life the role's cascade made current.
             OpenTable(TQuoteTable::LifeAssureds);
             TMemTable& lives = Ds(TQuoteTable::LifeAssureds);
             if (lives.RecNo() > 0) {
                 CorrectLife(lives);
-                VxpLine(out_, "<Row>");
-                Fields(TQuoteTable::LifeAssureds);
-                BenefitTable();
-                VxpLine(out_, "</Row>");
+                Row(TQuoteTable::LifeAssureds, [&] { BenefitTable(); });
             }
             CloseTable();
-            VxpLine(out_, "</Row>");
-        }
-        CloseTable();
+        });
     }
 
     void BenefitTable() {
-        OpenTable(TQuoteTable::Benefits);
-        TMemTable& benefits = Ds(TQuoteTable::Benefits);
-        for (benefits.First(); !benefits.Eof(); benefits.Next()) {
-            VxpLine(out_, "<Row>");
-            Fields(TQuoteTable::Benefits);
+        EveryRowTable(TQuoteTable::Benefits, [&] {
             FlatTable(TQuoteTable::BenefitQXValues);
-            OpenTable(TQuoteTable::RiderBenefits);
-            TMemTable& riders = Ds(TQuoteTable::RiderBenefits);
-            for (riders.First(); !riders.Eof(); riders.Next()) {
-                VxpLine(out_, "<Row>");
-                Fields(TQuoteTable::RiderBenefits);
-                FlatTable(TQuoteTable::RiderQXValues);
-                VxpLine(out_, "</Row>");
-            }
-            CloseTable();
+            EveryRowTable(TQuoteTable::RiderBenefits, [&] { FlatTable(TQuoteTable::RiderQXValues); });
             FlatTable(TQuoteTable::LinkedBenefits);
             TMemTable& linked = Ds(TQuoteTable::LinkedBenefits);
             linked.SetFiltered(false);
             linked.SetFilter("");
-            VxpLine(out_, "</Row>");
-        }
-        CloseTable();
+        });
     }
 
     TKDesignerQuoteDataEntity& q_;

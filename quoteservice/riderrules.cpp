@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/enginecodes.h"
 #include "engine/pmvalues.h"
 #include "foundation/startupstate.h"
 #include "platform/textfmt.h"
@@ -13,12 +14,13 @@
 #include "quotemodel/quotedataentity.h"
 #include "quotemodel/transactionscope.h"
 #include "quoteservice/pmvalidation.h"
+#include "quoteservice/ruleparts.h"
 
 namespace vx {
 
 namespace {
 
-bool IsChildTermBenefit(std::string_view code) { return code == "TDTP" || code == "TDDP" || code == "TDFP"; }
+bool IsChildTermBenefit(std::string_view code) { return engine::IsOneOf(code, {"TDTP", "TDDP", "TDFP"}); }
 
 bool NamesALife(const std::string& number) { return !number.empty() && number != "0"; }
 
@@ -49,8 +51,7 @@ void TPMValidationDSNImpl::ValidateRiderBenefitTerm(TKDesignerQuoteDataEntity& D
     const int benefitTerm = DAOFQuote.BenefitTerm();
     const int riderTerm = DAOFQuote.RiderTerm();
     const std::string special = DAOFQuote.SpecialQuote();
-    std::string fund = DAOFQuote.BenefitFundingOption();
-    if (fund.empty()) fund = "STLV";
+    const std::string fund = ruleparts::FundingOptionOrStandard(DAOFQuote);
     TAgeRulesArray rules;
     TPMStoredProcDSN::GetAgeRules(rider, fund, DAOFQuote.LifeAssuredGender(), DAOFQuote.PackageCode(), 0, rules);
     const TAgeRules& r = rules[1];
@@ -234,7 +235,7 @@ bool TPMValidationDSNImpl::ValidateRiderBenefitCoverTerm(TKDesignerQuoteDataEnti
 }
 
 void TPMValidationDSNImpl::ValidateRider(TKDesignerQuoteDataEntity& DAOFQuote, int& ErrorIndicator) {
-    ErrorIndicator = 1;
+    // The indicator names the check under way, so that it names the one that fails.
     const std::string rider = DAOFQuote.RiderBenefitDescription();
     ErrorIndicator = 0;
     ValidateIfRidersStillValid(DAOFQuote, DAOFQuote.RiderBenefitTemporaryCode(), DAOFQuote.RiderTermTypeTemp());

@@ -13,6 +13,7 @@
 #include "productmodel/definitions/definitions.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/pmvalidation.h"
+#include "quoteservice/ruleparts.h"
 
 namespace vx {
 
@@ -24,12 +25,6 @@ bool StartsWithCode(std::string_view text, std::string_view prefix) {
 
 std::string TrimmedMainDescription(std::string_view code) {
     return Trim(TPMValidationDSNImpl::BenefitDescriptionText(TPMValidationDSNImpl::SettingsLanguage(), code, "M"));
-}
-
-TDateTime FirstOfMonth(TDateTime day, int monthsAhead) {
-    int y = 0, m = 0, d = 0;
-    DecodeDate(IncMonth(DateOf(day), monthsAhead), y, m, d);
-    return EncodeDate(y, m, 1);
 }
 
 }  // namespace
@@ -197,8 +192,8 @@ void TPMValidationDSNImpl::ValidateIsDOBBeforeInceptionDate(TKDesignerQuoteDataE
 
 void TPMValidationDSNImpl::ValidatePaymentDate(TDateTime PaymentDate, TDateTime InceptionDate) {
     const TDateTime today = ClockNow();
-    const TDateTime lowest = FirstOfMonth(today, -1);
-    const TDateTime highest = FirstOfMonth(today, 1);
+    const TDateTime lowest = ruleparts::FirstOfMonth(today, -1);
+    const TDateTime highest = ruleparts::FirstOfMonth(today, 1);
     if (PaymentDate < lowest || PaymentDate > highest)
         RaiseValidationFmt("PM1610", {DateToStr(lowest), DateToStr(highest)});
     if (PaymentDate > InceptionDate) RaiseValidation("PM1611");

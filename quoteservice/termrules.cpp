@@ -9,22 +9,15 @@
 #include "productmodel/definitions/definitions.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/pmvalidation.h"
+#include "quoteservice/ruleparts.h"
 
 namespace vx {
 
 namespace {
 
-TDateTime FirstOfMonthFrom(TDateTime day, int monthsAhead) {
-    int y = 0, m = 0, d = 0;
-    DecodeDate(IncMonth(DateOf(day), monthsAhead), y, m, d);
-    return EncodeDate(y, m, 1);
-}
-
 TAgeRules CurrentBenefitAgeRules(TKDesignerQuoteDataEntity& q, const std::string& code, int lives) {
-    std::string fund = q.BenefitFundingOption();
-    if (fund.empty()) fund = "STLV";
     TAgeRulesArray rules;
-    TPMStoredProcDSN::GetAgeRules(code, fund, q.LifeAssuredGender(), q.PackageCode(), lives, rules);
+    TPMStoredProcDSN::GetAgeRules(code, ruleparts::FundingOptionOrStandard(q), q.LifeAssuredGender(), q.PackageCode(), lives, rules);
     return rules[1];
 }
 
@@ -96,7 +89,7 @@ void TPMValidationDSNImpl::ValidateDateOfBirth(TKDesignerQuoteDataEntity& DAOFQu
 
 void TPMValidationDSNImpl::ValidateInceptiondate(TKDesignerQuoteDataEntity& DAOFQuote) {
     const TDateTime old = DAOFQuote.InceptionDate();
-    TDateTime date = FirstOfMonthFrom(old, 0);
+    TDateTime date = ruleparts::FirstOfMonth(old, 0);
     const TDateTime tariff = TPMStoredProcDSN::GetTariffDate();
     if (tariff > date) date = tariff;
     DAOFQuote.SetInceptionDate(date);
@@ -104,14 +97,14 @@ void TPMValidationDSNImpl::ValidateInceptiondate(TKDesignerQuoteDataEntity& DAOF
 
     const TDateTime today = ClockNow();
     const std::string special = DAOFQuote.SpecialQuote();
-    TDateTime earliest = FirstOfMonthFrom(today, 0);
-    const TDateTime latest = FirstOfMonthFrom(today, DAOFQuote.PackageCode() == 902 ? 3 : 2);
+    TDateTime earliest = ruleparts::FirstOfMonth(today, 0);
+    const TDateTime latest = ruleparts::FirstOfMonth(today, DAOFQuote.PackageCode() == 902 ? 3 : 2);
     if (special == "Yes")
-        earliest = FirstOfMonthFrom(today, -3);
+        earliest = ruleparts::FirstOfMonth(today, -3);
     else if (special != "No" || DAOFQuote.IsQuoteLocked())
         return;
     if (date <= latest && date >= earliest) return;
-    const TDateTime corrected = FirstOfMonthFrom(today, 1);
+    const TDateTime corrected = ruleparts::FirstOfMonth(today, 1);
     DAOFQuote.SetInceptionDate(corrected);
     NoticeText("The inception date was changed from " + DateToStr(old) + " to " + DateToStr(corrected));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -307,9 +308,10 @@ TEST_F(QuoteServiceFrameTest, TheStageTimerWritesOneLinePerStage) {
     timer.Line("ValidateQuoteIntro");
     timer.Restart();
     timer.Line("QuoteCalcs");
+    // The milliseconds are whatever the machine took; only the form is fixed.
     const std::string log = env_.LogText();
-    EXPECT_NE(log.find("Exec time(ValidateQuoteIntro) = 0 ms"), std::string::npos) << log;
-    EXPECT_NE(log.find("Exec time(QuoteCalcs) = 0 ms"), std::string::npos) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(Exec time\(ValidateQuoteIntro\) = [0-9]+ ms)"))) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(Exec time\(QuoteCalcs\) = [0-9]+ ms)"))) << log;
 }
 
 TEST_F(QuoteServiceFrameTest, AFailedCheckGivesItsFieldAndCode) {
