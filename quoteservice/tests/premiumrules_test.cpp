@@ -30,47 +30,27 @@ std::string PremiumRuleFailure(F&& f) {
 }
 std::string PremiumRuleCode(const std::string& failure) { return failure.substr(0, failure.find('|')); }
 
-class PremiumRulesTest : public ::testing::Test {
+class PremiumRulesTest : public testing::TSampleLineRuleTest {
 protected:
-    testing::TQuoteTestEnvironment env_;
-    testing::TProductModelTestEnvironment pm_{env_.Dir().File("pm"), testing::TPMContent::SampleProductLine};
-    testing::TSampleLineRules rules_;
-    TKDesignerQuoteDataEntity quote_;
-
     // Two lives of 40, accountants, each with the sample term cover WDLS of 1 000 000
     // at 413.52 a month (the sample figure) carrying DALF and WBOL; each life is the
     // second life of the other's benefit.
     void SetUp() override {
-        ForgetKeptProductValues();
-        TDBCache::ClearDBCache();
-        quote_.InitializeDAO("");
-        testing::BuildQuoteFixture(quote_, {2, 1, 2, true, 0, 0, 0});
-        quote_.SetInceptionDate(EncodeDate(2022, 3, 1));
-        quote_.SetTaxStatus("N");
-        quote_.SetSpecialQuote("No");
+        NewSampleQuote({2, 1, 2, true, 0, 0, 0});
         quote_.SetLmrQuoteFrequency("M");
         quote_.SetTotalMonthlyPremium(2 * 413.52);
         for (const char* life : {"1", "2"}) {
-            Select(life, life);
-            quote_.SetLifeAssuredAgeNextBirthday(40);
-            quote_.SetLifeAssuredOccupation(1);
-            quote_.SetLifeAssuredGender("M");
-            quote_.SetBenefitDescription("WDLS");
-            quote_.SetBenefitFundingOption("STLV");
+            SampleLifeAndBenefit(life, life);
             quote_.SetBenefitInsuredAmount(1000000);
             quote_.SetBenefitTotalPremium(413.52);
             quote_.SetBenefitCommissionMaximum(100);
             quote_.SetBenefitCommissionUpfrontComm(40);
-            ASSERT_TRUE(quote_.SelectRiderBenefit("1"));
-            quote_.SetRiderBenefitDescription("DALF");
-            ASSERT_TRUE(quote_.SelectRiderBenefit("2"));
-            quote_.SetRiderBenefitDescription("WBOL");
         }
         Select("1", "1");
     }
     void TearDown() override {
         ApplyCountry(0);
-        ForgetKeptProductValues();
+        TSampleLineRuleTest::TearDown();
     }
     void Select(const std::string& life, const std::string& benefit) {
         ASSERT_TRUE(quote_.SelectBenefitOnLife(life, benefit));

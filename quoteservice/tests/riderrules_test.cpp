@@ -34,45 +34,22 @@ TRuleFailure Failure(F&& f) {
     return {};
 }
 
-class RiderRulesTest : public ::testing::Test {
+class RiderRulesTest : public testing::TSampleLineRuleTest {
 protected:
-    testing::TQuoteTestEnvironment env_;
-    testing::TProductModelTestEnvironment pm_{env_.Dir().File("pm"), testing::TPMContent::SampleProductLine};
-    testing::TSampleLineRules rules_;
-    testing::TRecordedDialogs dialogs_;
-    TKDesignerQuoteDataEntity quote_;
-
     // Life 1 (40) holds WDLS of 20 years with DALF and WBOL of 20 years; life 2 is 40.
     void SetUp() override {
-        ForgetKeptProductValues();
-        TDBCache::ClearDBCache();
-        SetDialogService(&dialogs_);
-        quote_.InitializeDAO("");
-        testing::BuildQuoteFixture(quote_, {2, 1, 2, true, 0, 0, 0});
-        quote_.SetSpecialQuote("No");
-        quote_.SetTaxStatus("N");
+        NewSampleQuote({2, 1, 2, true, 0, 0, 0});
         for (const char* life : {"1", "2"}) {
-            ASSERT_TRUE(quote_.SelectBenefitOnLife(life, life));
-            quote_.SetLifeAssuredAgeNextBirthday(40);
-            quote_.SetLifeAssuredGender("M");
-            quote_.SetLifeAssuredOccupation(1);
-            quote_.SetBenefitDescription("WDLS");
-            quote_.SetBenefitFundingOption("STLV");
+            SampleLifeAndBenefit(life, life);
             quote_.SetBenefitTerm(20);
             quote_.SetBenefitRetirementAge(65);
             quote_.SetBenefitSubLifeAssuredSeqNo("");
-            ASSERT_TRUE(quote_.SelectRiderBenefit("1"));
-            quote_.SetRiderBenefitDescription("DALF");
-            quote_.SetRiderTerm(20);
-            ASSERT_TRUE(quote_.SelectRiderBenefit("2"));
-            quote_.SetRiderBenefitDescription("WBOL");
-            quote_.SetRiderTerm(20);
+            for (const char* rider : {"1", "2"}) {
+                ASSERT_TRUE(quote_.SelectRiderBenefit(rider));
+                quote_.SetRiderTerm(20);
+            }
         }
         Select("1");
-    }
-    void TearDown() override {
-        SetDialogService(nullptr);
-        ForgetKeptProductValues();
     }
     void Select(const char* rider) {
         ASSERT_TRUE(quote_.SelectBenefitOnLife("1", "1"));

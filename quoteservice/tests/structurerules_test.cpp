@@ -35,44 +35,25 @@ std::string CodeRaised(F&& f) {
     return "";
 }
 
-class StructureRulesTest : public ::testing::Test {
+class StructureRulesTest : public testing::TSampleLineRuleTest {
 protected:
-    testing::TQuoteTestEnvironment env_;
-    testing::TProductModelTestEnvironment pm_{env_.Dir().File("pm"), testing::TPMContent::SampleProductLine};
-    testing::TSampleLineRules rules_;
-    testing::TRecordedDialogs dialogs_;
     TFixedClock clock_;
-    TKDesignerQuoteDataEntity quote_;
 
     // Two lives; life 1 holds benefit 1 (WDLS with DALF and WBOL, 20 years), life 2
     // benefit 2.
     void SetUp() override {
-        ForgetKeptProductValues();
-        TDBCache::ClearDBCache();
         SetClock(&clock_);
-        SetDialogService(&dialogs_);
-        quote_.InitializeDAO("");
-        testing::BuildQuoteFixture(quote_, {2, 1, 2, true, 0, 0, 0});
-        quote_.SetInceptionDate(EncodeDate(2022, 3, 1));
-        quote_.SetTaxStatus("N");
-        quote_.SetSpecialQuote("No");
-        ASSERT_TRUE(quote_.SelectBenefitOnLife("1", "1"));
-        quote_.SetLifeAssuredAgeNextBirthday(40);
-        quote_.SetLifeAssuredOccupation(1);
-        quote_.SetBenefitDescription("WDLS");
-        quote_.SetBenefitFundingOption("STLV");
-        ASSERT_TRUE(quote_.SelectRiderBenefit("1"));
-        quote_.SetRiderBenefitDescription("DALF");
-        quote_.SetRiderTerm(20);
-        ASSERT_TRUE(quote_.SelectRiderBenefit("2"));
-        quote_.SetRiderBenefitDescription("WBOL");
-        quote_.SetRiderTerm(20);
+        NewSampleQuote({2, 1, 2, true, 0, 0, 0});
+        SampleLifeAndBenefit("1", "1");
+        for (const char* rider : {"1", "2"}) {
+            ASSERT_TRUE(quote_.SelectRiderBenefit(rider));
+            quote_.SetRiderTerm(20);
+        }
         ASSERT_TRUE(quote_.SelectBenefitOnLife("1", "1"));
     }
     void TearDown() override {
-        SetDialogService(nullptr);
         SetClock(nullptr);
-        ForgetKeptProductValues();
+        TSampleLineRuleTest::TearDown();
     }
     std::string Places() { return quote_.LifeAssuredSeqNo() + "/" + quote_.BenefitSeqNo() + "/" + quote_.RiderBenefitSeqNo(); }
     void SetBenefitCode(const char* life, const char* code) {

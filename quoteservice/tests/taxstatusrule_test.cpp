@@ -18,42 +18,24 @@
 namespace vx {
 namespace {
 
-class TaxStatusRuleTest : public ::testing::Test {
+class TaxStatusRuleTest : public testing::TSampleLineRuleTest {
 protected:
-    testing::TQuoteTestEnvironment env_;
-    testing::TProductModelTestEnvironment pm_{env_.Dir().File("pm"), testing::TPMContent::SampleProductLine};
-    testing::TSampleLineRules rules_;
-    TKDesignerQuoteDataEntity quote_;
     std::unique_ptr<TAnyDBTable> list_;
 
     // Two lives of 40, accountants, each with WDLS carrying DALF and WBOL; the
     // fixture names each life as the other's second life on its benefit.
     void SetUp() override {
-        ForgetKeptProductValues();
-        TDBCache::ClearDBCache();
-        quote_.InitializeDAO("");
-        testing::BuildQuoteFixture(quote_, {2, 1, 2, true, 0, 0, 0});
-        quote_.SetInceptionDate(EncodeDate(2022, 3, 1));
-        quote_.SetTaxStatus("N");
-        quote_.SetSpecialQuote("No");
+        NewSampleQuote({2, 1, 2, true, 0, 0, 0});
         for (const char* life : {"1", "2"}) {
-            ASSERT_TRUE(quote_.SelectBenefitOnLife(life, life));
-            quote_.SetLifeAssuredAgeNextBirthday(40);
-            quote_.SetLifeAssuredOccupation(1);
-            quote_.SetLifeAssuredGender("M");
-            quote_.SetBenefitDescription("WDLS");
-            quote_.SetBenefitFundingOption("STLV");
-            ASSERT_TRUE(quote_.SelectRiderBenefit("1"));
-            quote_.SetRiderBenefitDescription("DALF");
-            quote_.SetRiderTerm(20);
-            ASSERT_TRUE(quote_.SelectRiderBenefit("2"));
-            quote_.SetRiderBenefitDescription("WBOL");
-            quote_.SetRiderTerm(20);
+            SampleLifeAndBenefit(life, life);
+            for (const char* rider : {"1", "2"}) {
+                ASSERT_TRUE(quote_.SelectRiderBenefit(rider));
+                quote_.SetRiderTerm(20);
+            }
         }
         Select("1", "1");
         list_ = TPMValidationDSNImpl::CreateInvalidBenefitList();
     }
-    void TearDown() override { ForgetKeptProductValues(); }
 
     void Select(const std::string& life, const std::string& benefit) {
         ASSERT_TRUE(quote_.SelectBenefitOnLife(life, benefit));
