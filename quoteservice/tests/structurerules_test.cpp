@@ -120,9 +120,19 @@ TEST_F(StructureRulesTest, RetirementAndInvestmentBenefitsCannotStandAlone) {
         // The walk stops after the first life with another main benefit.
         {"WDLS", "RFTS", "", ""},
     };
-    pm_.Exec("insert into fpdtabsppf (tabtblcde, tabtabcde, tabbnftype, tabbnflvl, tabnubend) values "
-             "('RFTS', 'RFTS', 'SP', 'M', '2099-12-31'), ('RFTA', 'RFTA', 'RA', 'M', '2099-12-31'), "
-             "('IMVS', 'IMVS', 'IV', 'M', '2099-12-31')");
+    // Term-cover rows of the sample line's kind, so that their descriptions are found.
+    pm_.Exec("insert into fpdtabsppf (tabtblcde, tabtabcde, tabbnftype, tabbnftrm, tabbnflvl, tabnubend) values "
+             "('RFTS', 'RFTS', 'TR', 'TR', 'M', '2099-12-31'), ('RFTA', 'RFTA', 'TR', 'TR', 'M', '2099-12-31'), "
+             "('IMVS', 'IMVS', 'TR', 'TR', 'M', '2099-12-31')");
+    // Descriptions of their own, so that the message shows which benefit it names.
+    int seq = 9900;
+    for (const char* code : {"RFTS", "RFTA", "IMVS"}) {
+        ++seq;
+        testing::TProductRow(code).Set("prdedscsq", TValue(seq)).Insert(pm_);
+        pm_.Exec("insert into fpddescpf (pddseqnum, pddrtedte, pdddscind, pddprdsce, pddprdsca) values (" +
+                 std::to_string(seq) + ", '2021-09-01', 'E', 'Sample " + code + " cover', 'Voorbeeld " + code + "')");
+    }
+    TDBCache::ClearDBCache();
     for (const auto& c : cases) {
         SetBenefitCode("1", c.First);
         SetBenefitCode("2", c.Second);
@@ -138,6 +148,7 @@ TEST_F(StructureRulesTest, RetirementAndInvestmentBenefitsCannotStandAlone) {
         EXPECT_EQ(code, c.Code) << c.First << " " << c.Second;
         if (*c.Named) {
             const std::string named = TPMValidationDSNImpl::BenefitDescriptionText("English", c.Named, "M");
+            ASSERT_FALSE(named.empty()) << c.Named;
             EXPECT_NE(message.find(named), std::string::npos) << message;
         }
         EXPECT_EQ(Places(), "1/1/1");
