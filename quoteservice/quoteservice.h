@@ -121,10 +121,34 @@ public:
     static bool FailCheck(std::int16_t& ErrorField, std::string& ErrorMessageCode, std::int16_t Field,
                           std::string_view Code);
 
+    // Life checks and life calculations.
+
+    // Benefit and life detail checks.
+
+    // Benefit and rider checks.
+
+    // Benefit calculations and date-driven recalculation.
+
+    // Quote calculations, final summary checks and special-quote rider margins.
+
+    // The validate-and-calculate pipeline.
+
+    // The application requirements list and the minimum premium after discount.
+
+    // Rider and benefit editing rules.
+
 private:
     std::unique_ptr<TKLumoraUserService> FLumoraUserService;
     TKDesignerQuoteDataEntity* FQuote;
     std::unique_ptr<TPMValidationDSNImpl> PMValidation;
+
+    // Helpers of the life and benefit detail checks.
+
+    // Helpers of the benefit and rider checks and calculations.
+
+    // Helpers of the quote calculations and the pipeline.
+
+    // Helpers of the requirements list and the editing rules.
 };
 
 }  // namespace vx
