@@ -61,6 +61,9 @@ TEST_F(LifeChecksTest, TheCompleteLifePassesEveryCheck) {
         EXPECT_TRUE(service.ValidateLifeDetail(false, true, field, code, false, true)) << life << " " << code;
         EXPECT_EQ(code, "");
         EXPECT_EQ(field, 43) << "the last rule run is the income rule";
+        code = "stale";
+        EXPECT_TRUE(service.ValidateLifeDetail(true, false, field, code, true, false)) << life << " " << code;
+        EXPECT_EQ(code, "") << "a pass leaves no code behind";
         EXPECT_TRUE(service.LifeDetailsEntered(field, code));
         EXPECT_TRUE(service.ValidFieldLengthConstraints(field, code));
         EXPECT_TRUE(service.ValidateLifeOvalisFieldsOnPersonalSheet(field, code));
