@@ -122,8 +122,59 @@ public:
                           std::string_view Code);
 
     // Life checks and life calculations.
+    // The full check of the current life's personal details: names, gender and date of
+    // birth (every field when CheckAll), name lengths, the rewards-programme fields
+    // (CheckOvalis), the student package, the same client on two lives, then the
+    // product-model rules of the date of birth, the split of working time and (CheckAll)
+    // the income. After a pass the current rows are back where they were; after a
+    // failure the life at fault stays current.
+    bool ValidateLifeDetail(bool LifeOnRider, bool CheckAll, std::int16_t& ErrorField, std::string& ErrorMessageCode,
+                            bool Silent, bool CheckOvalis);
+    // ValidateLifeDetail as the benefits need it: not on a rider, every field when the
+    // life's benefits ask for it, the rewards-programme fields checked.
+    bool ValidateLifeDetailForBenefits(std::int16_t& ErrorField, std::string& ErrorMessageCode, bool Silent);
+    // Whether the current life needs every personal field: it has a benefit that is no
+    // investment, no retirement annuity and no linked benefit (a linked funeral benefit
+    // counts), or it is the second life of a premium waiver or a last-death benefit.
+    bool CheckAllPersonalDetailOnLife();
+    // Checks of captured input: False with the field and the message code at the first
+    // gap; nothing raised, nothing changed.
+    bool LifeDetailsEntered(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    bool LifeNamesGenderAndDateOfBirthEntered(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    // First name, second name and surname at most 40 characters each.
+    bool ValidFieldLengthConstraints(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    // Weight 25 to 250 kg and height 0.6 to 2.6 m once both are captured.
+    bool GetAllowedBMIRanges(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    // The student package's education and occupations.
+    bool LifeQualifiesForStudent(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    // Age next birthday, occupation and impairment class, the retirement-booster age
+    // (65 when none) and the other maturity date of the current life.
+    void CalcAgeAndMaturityDateAndOccClassOfLife();
+    // The current life's net income for the current benefit.
+    double GetCalculatedNetIncome();
 
     // Benefit and life detail checks.
+    // The product-model rules of the current benefit in their order; ErrorField names
+    // the field of the rule that failed (the frame's failure step follows).
+    bool PMValidBenefitDetails(std::int16_t& ErrorField, bool Silent);
+    // The members of the current funeral benefit: each member's surname, date of birth
+    // and gender, a linked funeral benefit's amount, and the default extended amount
+    // when an extended-family member is there. Nothing raised.
+    bool ValidateExtendedBenefitDetailsEntered(std::int16_t& ErrorField, std::string& ErrorCode);
+    // Whether the source of funds must be captured for the current benefit's premium.
+    bool BenefitHaveToCaptureFundSource();
+    // The current benefit is an investment or a single or recurring retirement annuity.
+    bool IsInvestmentOrRABenefit();
+    // The current life's rewards-programme fields on the personal sheet and on the
+    // discount sheet; False with the field and the code, nothing raised for the input.
+    bool ValidateLifeOvalisFieldsOnPersonalSheet(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    // Clears an active-days value that is not one of the allowed bands.
+    bool ValidateLifeDiscountDetailSheet(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    // A main-benefit term at least the product's minimum cover term of the rider code.
+    // The current country's code is used; CountryCode is taken for the callers' sake.
+    bool ValidRiderBenefitCoverTerm(const std::string& RiderBenefitDescription, const std::string& Fundingoption,
+                                    const std::string& Lifeassuredgender, const std::string& CountryCode,
+                                    std::int32_t PackageCode, std::int32_t MainBenefitTerm);
 
     // Benefit and rider checks.
 
