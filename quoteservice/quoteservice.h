@@ -178,7 +178,72 @@ public:
 
     // Benefit and rider checks.
 
+    // Whether every field the current benefit needs is captured, in a fixed order; the
+    // first gap sets ErrorField, ErrorLevel (1 error, 2 warning) and the message code.
+    // A linked benefit passes. Raises nothing and changes nothing.
+    bool BenefitDetailsEntered(std::int16_t& ErrorField, std::int16_t& ErrorLevel, std::string& ErrorMessageCode,
+                               bool AllowEmpty, bool ShowActNetIncome, bool Silent);
+    // The premium rule of the current benefit; a failure clears the insured amount.
+    bool ValidateBenefitPremium(bool Silent);
+    // The sum-assured rule of the current benefit and its riders; ErrorLevel and
+    // Pmerror are the rule's and passed through. A failure clears the total premium.
+    bool ValidateSumAssured(std::string& ErrorLevel, bool Silent, std::string& Pmerror);
+    // The premium check (ErrorField 8 on failure), then the amount check (6).
+    bool ValidatePremiumAndSumAssured(std::int16_t& ErrorField, std::string& ErrorLevel, bool Silent);
+    // The check of the entered side, then the benefit's details and its riders.
+    bool ValidateBenefit(bool Silent);
+    // The product-model details of the current benefit; a funeral benefit's settings
+    // are first copied to its members, and each member's amount and details checked.
+    bool ValidBenefitDetails(std::int16_t& ErrorField, bool Silent);
+    // The current rider's rule; ErrorCol 0 means the rider is no longer valid.
+    bool PMValidRider(std::int32_t& ErrorCol, bool Silent);
+    // Every rider of the current benefit; a rider reported as no longer valid (its
+    // message shown) is removed from the quote.
+    bool ValidRiders(std::int32_t& ErrorCol, bool Silent);
+    // False when a future-cover rider of the current benefit has no amount (left current).
+    bool RiderBenefitDetailsEntered();
+    // The same, with "DSNVAL.48" as the code of a rider without an amount.
+    bool RiderBenefitDetailsEntered(std::string& ErrorMessageCode);
+    bool HasFCORiderWithNoInsuredAmount();
+    bool ValidateDependantMainBenefits();
+    // Every not yet calculated benefit of the current life, stopping at the first that
+    // fails with that benefit current.
+    bool ValidateBenefitDetailForLife(std::int16_t& ErrorField, std::int16_t& ErrorLevel, std::string& MessageCode,
+                                      bool Silent, bool DoCallPMValidations, bool KeepBookmarks);
+    bool HasBenefitUpdateTotalOption(bool& ShowOption);
+    // True when the adviser may not type the amount of a rider with this code.
+    bool CandNotEditRiderBenefitAmount(const std::string& RiderCode);
+    bool IsInvestmentBenefit();
+    // Copies the current funeral benefit's settings to its members' linked benefits.
+    void UpdateCurrentFuneralsLinkedBenefits();
+
     // Benefit calculations and date-driven recalculation.
+
+    // Prices the current benefit forward from its amount or in reverse from its
+    // premium, then checks premium and amount (ErrorField 8 or 6 on failure).
+    bool BenefitCalcs(std::int16_t& ErrorField, std::string& ErrorLevel, bool Silent);
+    // Prices every benefit of the current life, stopping at the first failure with that
+    // benefit current; TotalCommissionAsAndWhenAmount gets the sum of those priced.
+    bool BenefitCalcsOfLife(std::int16_t& ErrorField, std::string& ErrorLevel, bool Silent);
+    // The cover term of the current benefit and its riders; null is the service's quote.
+    void PMCalcCoverTerm(TKDesignerQuoteDataEntity* AQuote = nullptr);
+    void UpdateQuoteForDateChange();
+    // SpecialOffer "M" when the user service grants a role, else "N".
+    void SetSpecialOfferIndicator();
+    // Ages, occupation classes, retirement ages and cover terms refreshed; OnlyOnUnCalc
+    // keeps to benefits with exactly one of amount and premium.
+    void UpdateBenefitsForDateChange(bool GetOccClass, bool OnlyOnUnCalc);
+    void SetUnderwritingOptionOnBenefitsOnLife(bool ClearBenefitCalculatedValues);
+    // No frame of its own.
+    void SetUnderwritingOptionOnCurrentBenefit();
+    bool PMInteractiveAllowedOnBenefit();
+    // The pricing roads BenefitCalcs takes; an empty one is the engine's own
+    // (CalcForwardPremium, CalcSumAssured). Tests put theirs in place to follow a
+    // pricing or make it fail.
+    struct TBenefitPricingRoads {
+        std::function<void(TKDesignerQuoteDataEntity&)> Forward, Reverse;
+    };
+    void SetBenefitPricingRoads(TBenefitPricingRoads Roads) { FPricingRoads = std::move(Roads); }
 
     // Quote calculations, final summary checks and special-quote rider margins.
 
@@ -225,8 +290,23 @@ private:
     std::unique_ptr<TPMValidationDSNImpl> PMValidation;
 
     // Helpers of the life and benefit detail checks.
+    // Another life of the quote is the current life's client of the client store.
+    bool SameClientOnAnotherLife() const;
+    // Title, first name, surname, date of birth and gender of the current life.
+    bool NamesGenderAndBirthEntered(std::int16_t& ErrorField, std::string& ErrorMessageCode) const;
+    // The growth of the benefit's amount, where the product lets the adviser enter it.
+    void ValidateBnfAmntGrowth();
 
     // Helpers of the benefit and rider checks and calculations.
+    TBenefitPricingRoads FPricingRoads;
+    // The current life's age next birthday and occupation class, CalculatedDate today
+    // and ErrorField 8: what pricing does before its frame.
+    void PrepareLifeForBenefitCalcs(std::int16_t& ErrorField);
+    // The body of BenefitCalcs inside its frame.
+    bool PriceCurrentBenefit(std::int16_t& ErrorField, std::string& ErrorLevel, bool Silent);
+    // The amount check of one funeral member's linked benefit, with its five places
+    // put back afterwards, pass or fail.
+    bool ValidFuneralMember(std::int16_t& ErrorField, bool Silent);
 
     // Helpers of the quote calculations and the pipeline.
 
