@@ -110,7 +110,7 @@ bool TKLumoraQuoteService::CanHaveSubLife(bool& SubCompulsory) {
     const bool educationProvider = IsEducationProviderBenefit();
     const bool lastDeath = FQuote->IsCurrentBenefitLastDeath();
     SubCompulsory = lastDeath || educationProvider;
-    return lastDeath || EditingDefinitions::IsInvestmentBenefit(FQuote->BenefitTemporaryCode()) || FQuote->IsCurrentBenefitFuneral() ||
+    return lastDeath || IsInvestmentBenefit() || FQuote->IsCurrentBenefitFuneral() ||
            educationProvider;
 }
 

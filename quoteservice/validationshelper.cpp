@@ -123,6 +123,23 @@ TValidationsHelper::TValidationsHelper(TKDesignerQuoteDataEntity& Quote, TKLumor
     FChecks.ValidateLifeDiscountDetailSheet = [service](std::int16_t& ErrorField, std::string& ErrorMessageCode) {
         return service->ValidateLifeDiscountDetailSheet(ErrorField, ErrorMessageCode);
     };
+    FChecks.BenefitDetailsEntered = [service](std::int16_t& ErrorField, std::int16_t& ErrorLevel,
+                                              std::string& ErrorMessageCode, bool AllowEmpty, bool ShowActNetIncome,
+                                              bool Silent) {
+        return service->BenefitDetailsEntered(ErrorField, ErrorLevel, ErrorMessageCode, AllowEmpty, ShowActNetIncome,
+                                              Silent);
+    };
+    FChecks.RiderBenefitDetailsEntered = [service] { return service->RiderBenefitDetailsEntered(); };
+    FChecks.ValidateSumAssured = [service](std::string& ErrorLevel, bool Silent, std::string& Pmerror) {
+        return service->ValidateSumAssured(ErrorLevel, Silent, Pmerror);
+    };
+    FChecks.ValidateBenefitPremium = [service](bool Silent) { return service->ValidateBenefitPremium(Silent); };
+    FChecks.ValidBenefitDetails = [service](std::int16_t& ErrorField, bool Silent) {
+        return service->ValidBenefitDetails(ErrorField, Silent);
+    };
+    FChecks.ValidRiders = [service](std::int32_t& ErrorCol, bool Silent) {
+        return service->ValidRiders(ErrorCol, Silent);
+    };
 }
 
 TValidationsHelper::~TValidationsHelper() {

@@ -386,6 +386,14 @@ TEST_F(ValidationsHelperTest, ThePolicyConformingRulesOfSection11w) {
     ProgramSettings().ApplicationSettings.Settings.Language = "English";
 }
 
+TEST_F(ValidationsHelperTest, ItsChecksAreTheQuoteServicesOwn) {
+    // A benefit without its term type: the service's first gap, shown as information.
+    ASSERT_TRUE(quote_.SelectBenefitOnLife("1", "1"));
+    quote_.SetBenefitTermType("");
+    EXPECT_FALSE(helper_->BenefitDetailsEntered(false));
+    EXPECT_EQ(typed_.Take(), TTexts{"information: " + GetAppText("DSNVAL.19")});
+}
+
 // The proposal's checks with the quote service's checks replaced by doubles.
 class ValidationsHelperChecksTest : public ValidationsHelperTest {
 protected:
