@@ -213,6 +213,31 @@ TEST_F(ValidationsHelperTest, AFrequencyChangeRemovesWhatItListsButASpecialQuote
     EXPECT_TRUE(typed_.Take().empty());
 }
 
+TEST_F(ValidationsHelperTest, AnOccupationChangeAndAClientChangeListTheBenefitsUnderTheirHeadings) {
+    // Benefit 1 is a code the product model does not offer the life.
+    ASSERT_TRUE(quote_.SelectBenefitOnLife("1", "1"));
+    quote_.SetBenefitDescription("XXXX");
+    quote_.SetSpecialQuote("Yes");
+    helper_->HandleCRMChanges(List({"occupation"}));
+    EXPECT_EQ(headings_, TTexts{"The following benefits are not valid for the income."});
+    EXPECT_EQ(Items(), "1:1,2 2:1,2");
+    headings_.clear();
+    quote_.SetSpecialQuote("No");
+    helper_->HandleCRMChanges(List({"WORK_ADMIN"}));
+    EXPECT_EQ(headings_, TTexts{"The following benefits are not valid for the income and will be removed."});
+    EXPECT_EQ(Items(), "2:1,2");
+
+    // Life 2 is not the policyholder and may not hold an income benefit.
+    headings_.clear();
+    ASSERT_TRUE(quote_.SelectBenefitOnLife("2", "2"));
+    quote_.SetBenefitDescription("DMIO");
+    EXPECT_TRUE(helper_->ValidateClient());
+    EXPECT_EQ(headings_, TTexts{"The following benefits are not valid for this client and will be removed."});
+    EXPECT_EQ(Items(), "");
+    EXPECT_EQ(hides_, 3);
+    EXPECT_TRUE(typed_.Take().empty());
+}
+
 TEST_F(ValidationsHelperTest, AQuoteWithoutBenefitsShowsNoListForAnyChange) {
     RemoveAllBenefits();
     quote_.SetTaxStatus("T");
