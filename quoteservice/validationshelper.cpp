@@ -1,3 +1,5 @@
+// The quote editor's validation companion: list checks, change handlers, client-store
+// changes, the proposal's checks with their messages and the section 11(w)(ii) rules.
 #include "quoteservice/validationshelper.h"
 
 #include <initializer_list>
@@ -33,18 +35,18 @@ private:
     TKDesignerQuoteDataEntity& quote_;
 };
 
-void ShowError(const std::exception& e) { AppMessageDlg(e.what(), TMsgDlgType::mtError); }
-void ShowUpdateFailed() { AppMessageDlgFromCode("DAO.1", TMsgDlgType::mtError); }
+void ShowHelperFailure(const std::exception& e) { AppMessageDlg(e.what(), TMsgDlgType::mtError); }
+void ShowQuoteUpdateFailed() { AppMessageDlgFromCode("DAO.1", TMsgDlgType::mtError); }
 
 // A check of the quote service that nothing has wired raises, so that its absence is
 // reported, never taken as a pass.
 template <class TFunction>
-const TFunction& Wired(const TFunction& check, const char* name) {
+const TFunction& WiredCheck(const TFunction& check, const char* name) {
     if (!check) throw Exception(std::string("The quote service's check ") + name + " is not available.");
     return check;
 }
 
-bool ListedAny(TAnyDBTable& list) { return list.ClientDataSet().RecordCount() > 0; }
+bool InvalidListHasRows(TAnyDBTable& list) { return list.ClientDataSet().RecordCount() > 0; }
 
 // The client-store columns and what a change of them is called, in the order shown.
 struct TChangeExplanation {
@@ -69,13 +71,13 @@ const TChangeExplanation kChangeExplanations[] = {
 
 // Whether one of the columns is in the list (names compared without case).
 template <class TColumns>
-bool AnyIn(const TStringList& list, const TColumns& columns) {
+bool AnyChangedColumn(const TStringList& list, const TColumns& columns) {
     for (const char* c : columns)
         if (list.IndexOf(c) >= 0) return true;
     return false;
 }
-bool AnyIn(const TStringList& list, std::initializer_list<const char*> columns) {
-    return AnyIn<std::initializer_list<const char*>>(list, columns);
+bool AnyChangedColumn(const TStringList& list, std::initializer_list<const char*> columns) {
+    return AnyChangedColumn<std::initializer_list<const char*>>(list, columns);
 }
 
 }  // namespace
@@ -105,8 +107,15 @@ std::string InvalidBenefitHeading(TInvalidBenefitChange Change, bool SpecialQuot
 
 std::string Section11wNote(std::string_view Language) {
     if (Language == "Afrikaans")
-        return "Let wel: Aangesien die opbrengs wat deur die polis betaalbaar is altyd belasbaar is, sal die poliskontrak uitgereik word met die bepaling dat artikel 11 (w)(ii) van toepassing is ten opsigte van die premies betaalbaar.  Dit is wel nogsteeds die polishouer se verantwoordelikheid om te verseker dat al die ander vereistes van die artikel nagekom word, voordat die premie belasting aftrekbaar sal wees.";
-    return "Please note: As the proceeds payable under this policy will always be taxable, the policy contract will be drafted to include the application of section 11(w)(ii) to the premiums payable.  It is still the policyholder’s obligation to ensure that all the other requirements of this section are met for the premium to be tax deductible.";
+        return "Let wel: Aangesien die opbrengs wat deur die polis betaalbaar is altyd belasbaar is, sal "
+               "die poliskontrak uitgereik word met die bepaling dat artikel 11 (w)(ii) van toepassing is "
+               "ten opsigte van die premies betaalbaar.  Dit is wel nogsteeds die polishouer se "
+               "verantwoordelikheid om te verseker dat al die ander vereistes van die artikel nagekom "
+               "word, voordat die premie belasting aftrekbaar sal wees.";
+    return "Please note: As the proceeds payable under this policy will always be taxable, the policy "
+           "contract will be drafted to include the application of section 11(w)(ii) to the premiums "
+           "payable.  It is still the policyholder’s obligation to ensure that all the other "
+           "requirements of this section are met for the premium to be tax deductible.";
 }
 
 TValidationsHelper::TValidationsHelper(TKDesignerQuoteDataEntity& Quote, TKLumoraQuoteService& LumoraQuoteService,
@@ -157,10 +166,10 @@ bool TValidationsHelper::ValidBenefitAges() {
         FInvalidList->ClearData();
         HelperRules::ValidateBenefitAges(*FQuote, *FInvalidList);
     } catch (const Exception& e) {
-        ShowError(e);
+        ShowHelperFailure(e);
         return false;
     }
-    return !ListedAny(*FInvalidList);
+    return !InvalidListHasRows(*FInvalidList);
 }
 
 bool TValidationsHelper::ValidBenefitsForOccupationOrIncome() {
@@ -169,10 +178,10 @@ bool TValidationsHelper::ValidBenefitsForOccupationOrIncome() {
         FInvalidList->ClearData();
         HelperRules::ValidateBenefitsAccordingToOccOrIncome(*FQuote, *FInvalidList);
     } catch (const Exception& e) {
-        ShowError(e);
+        ShowHelperFailure(e);
         return false;
     }
-    return !ListedAny(*FInvalidList);
+    return !InvalidListHasRows(*FInvalidList);
 }
 
 bool TValidationsHelper::ValidTaxStatus() {
@@ -181,10 +190,10 @@ bool TValidationsHelper::ValidTaxStatus() {
         FInvalidList->ClearData();
         HelperRules::ValidateTaxStatus(*FQuote, *FInvalidList);
     } catch (const Exception& e) {
-        ShowError(e);
+        ShowHelperFailure(e);
         return false;
     }
-    return !ListedAny(*FInvalidList);
+    return !InvalidListHasRows(*FInvalidList);
 }
 
 bool TValidationsHelper::ValidFrequency() {
@@ -192,7 +201,7 @@ bool TValidationsHelper::ValidFrequency() {
     // A failure of the rule passes on to the caller.
     FInvalidList->ClearData();
     HelperRules::ValidateFrequency(*FQuote, *FInvalidList);
-    return !ListedAny(*FInvalidList);
+    return !InvalidListHasRows(*FInvalidList);
 }
 
 bool TValidationsHelper::ValidBenefitsForClient() {
@@ -201,10 +210,10 @@ bool TValidationsHelper::ValidBenefitsForClient() {
         TUnlinkedCascades unlinked(*FQuote);
         HelperRules::ValidateBenefitsForSameApplicantAndInsuredLifeReq(*FQuote, *FInvalidList);
     } catch (const Exception& e) {
-        ShowError(e);
+        ShowHelperFailure(e);
         return false;
     }
-    return !ListedAny(*FInvalidList);
+    return !InvalidListHasRows(*FInvalidList);
 }
 
 void TValidationsHelper::OpenInvalidBenefitView(const std::string& Heading) {
@@ -224,7 +233,7 @@ void TValidationsHelper::RemoveInvalidBenefits() {
                 FQuote->RemoveRiderBenefit(life, benefit, rows.FieldByName("RIDBNFSEQNO").AsString());
         }
     } catch (const Exception&) {
-        ShowUpdateFailed();
+        ShowQuoteUpdateFailed();
     }
 }
 
@@ -240,7 +249,7 @@ bool TValidationsHelper::ApplyListCheck(const std::function<bool()>& Check, TInv
         }
         return true;
     } catch (const Exception&) {
-        ShowUpdateFailed();
+        ShowQuoteUpdateFailed();
         return false;
     }
 }
@@ -261,7 +270,7 @@ bool TValidationsHelper::ValidateIncomeBenefits() {
 bool TValidationsHelper::ValidateFrequencyChange() {
     ClearInvalidBenefitList();
     if (ValidFrequency()) return true;
-    if (ListedAny(*FInvalidList)) {
+    if (InvalidListHasRows(*FInvalidList)) {
         if (!FQuote->IsSpecialQuote()) RemoveInvalidBenefits();
         OpenInvalidBenefitView(InvalidBenefitHeading(TInvalidBenefitChange::PaymentFrequency, false));
     }
@@ -270,13 +279,13 @@ bool TValidationsHelper::ValidateFrequencyChange() {
 
 void TValidationsHelper::HandleGenderChange() {
     try {
-        if (FQuote->BenefitsOnQuote() && !ValidBenefitAges() && ListedAny(*FInvalidList)) {
+        if (FQuote->BenefitsOnQuote() && !ValidBenefitAges() && InvalidListHasRows(*FInvalidList)) {
             OpenInvalidBenefitView(InvalidBenefitHeading(TInvalidBenefitChange::Gender, false));
             RemoveInvalidBenefits();
         }
         FQuote->ClearLifeCalculatedValues();
     } catch (const Exception& e) {
-        ShowError(e);
+        ShowHelperFailure(e);
     }
 }
 
@@ -291,13 +300,13 @@ void TValidationsHelper::HandleDateOfBirthChange() {
         UpdateCalcForLifeAssured(*FQuote);
         UpdateShowInteractive();
         FQuote->UpdateRiderSubLifeDetailsForLife(FQuote->LifeAssuredSeqNo());
-        if (!ValidBenefitAges() && ListedAny(*FInvalidList)) {
+        if (!ValidBenefitAges() && InvalidListHasRows(*FInvalidList)) {
             OpenInvalidBenefitView(InvalidBenefitHeading(TInvalidBenefitChange::DateOfBirth, false));
             RemoveInvalidBenefits();
         }
         HelperRules::ValidateRiderBenefitCoverTerm(*FQuote);
     } catch (const Exception& e) {
-        ShowError(e);
+        ShowHelperFailure(e);
     }
 }
 
@@ -308,7 +317,7 @@ void TValidationsHelper::HandleOccupationChange() {
         FQuote->ClearLifeBenefitLoadings();
         RefreshIncomeAndEducation();
     } catch (const Exception&) {
-        ShowUpdateFailed();
+        ShowQuoteUpdateFailed();
     }
 }
 
@@ -318,7 +327,7 @@ void TValidationsHelper::HandleSelfEmployedChange() {
         if (HelperRules::ValidateSelfEmployRetrenchWaiver(*FQuote))
             FQuote->RemoveRetrenchWaiversWithSubLifeAssured(FQuote->LifeAssuredSeqNo());
     } catch (const Exception&) {
-        ShowUpdateFailed();
+        ShowQuoteUpdateFailed();
     }
 }
 
@@ -327,7 +336,7 @@ void TValidationsHelper::RefreshIncomeAndEducation() {
     try {
         HelperDefinitions::SetMonthlyIncomeAndEducation(*FQuote, incomeChanged, educationChanged);
     } catch (const Exception& e) {
-        ShowError(e);
+        ShowHelperFailure(e);
         incomeChanged = educationChanged = false;
     }
     if (incomeChanged || educationChanged) FQuote->ClearLifeCalculatedValues();
@@ -352,7 +361,7 @@ bool TValidationsHelper::AnyCRMAndDataEntityChanges(const TStringList& ChangeLis
     ChangesExplained.Clear();
     bool any = false;
     for (const TChangeExplanation& entry : kChangeExplanations) {
-        if (!AnyIn(ChangeList, entry.Columns)) continue;
+        if (!AnyChangedColumn(ChangeList, entry.Columns)) continue;
         any = true;
         if (ChangesExplained.IndexOf(entry.Explanation) < 0) ChangesExplained.Add(entry.Explanation);
     }
@@ -360,30 +369,30 @@ bool TValidationsHelper::AnyCRMAndDataEntityChanges(const TStringList& ChangeLis
 }
 
 void TValidationsHelper::HandleCRMChanges(const TStringList& ChangeList) {
-    if (AnyIn(ChangeList, {"GENDER"})) HandleGenderChange();
-    if (AnyIn(ChangeList, {"DATE_OF_BIRTH"})) HandleDateOfBirthChange();
-    if (AnyIn(ChangeList, {"OCCUPATION", "WORK_TRAVELLING", "WORK_ADMIN", "WORK_SUPERVISION", "WORK_MANUAL_LABOUR"})) {
+    if (AnyChangedColumn(ChangeList, {"GENDER"})) HandleGenderChange();
+    if (AnyChangedColumn(ChangeList, {"DATE_OF_BIRTH"})) HandleDateOfBirthChange();
+    if (AnyChangedColumn(ChangeList, {"OCCUPATION", "WORK_TRAVELLING", "WORK_ADMIN", "WORK_SUPERVISION", "WORK_MANUAL_LABOUR"})) {
         HandleOccupationChange();
         ValidateIncomeBenefits();
     }
-    if (AnyIn(ChangeList, {"life_assured_income"})) {
+    if (AnyChangedColumn(ChangeList, {"life_assured_income"})) {
         HelperDefinitions::SetSalaryHasChanged(*FQuote, true);
         RefreshIncomeAndEducation();
         FQuote->ClearLifeCalculatedValues();
         ValidateIncomeBenefits();
     }
-    if (AnyIn(ChangeList, {"SELF_EMPLOYED"})) {
+    if (AnyChangedColumn(ChangeList, {"SELF_EMPLOYED"})) {
         HandleSelfEmployedChange();
         ValidateIncomeBenefits();
     }
-    if (AnyIn(ChangeList, {"EDUCATION"})) {
+    if (AnyChangedColumn(ChangeList, {"EDUCATION"})) {
         RefreshIncomeAndEducation();
         FQuote->ClearLifeCalculatedValues();
     }
-    if (AnyIn(ChangeList, {"USED_TOBACCO"})) FQuote->ClearLifeCalculatedValues();
-    if (AnyIn(ChangeList, {"GYM_VISITS", "OVALIS_MEMBERSHIP", "OVALIS_STATUS", "FITNESS_LEVEL", "FITNESS_SPRINT"}))
+    if (AnyChangedColumn(ChangeList, {"USED_TOBACCO"})) FQuote->ClearLifeCalculatedValues();
+    if (AnyChangedColumn(ChangeList, {"GYM_VISITS", "OVALIS_MEMBERSHIP", "OVALIS_STATUS", "FITNESS_LEVEL", "FITNESS_SPRINT"}))
         FQuote->ClearLifeCalculatedValues();
-    if (AnyIn(ChangeList, {"ID", "ID_TYPE"})) {
+    if (AnyChangedColumn(ChangeList, {"ID", "ID_TYPE"})) {
         FQuote->GenerateReferenceNo(true);
         if (TStringList* application = FQuote->Store(TQuoteStore::FullApplication))
             application->SetValues("VXP_UPLOADED", "");
@@ -395,7 +404,7 @@ void TValidationsHelper::HandleCRMChanges(const TStringList& ChangeList) {
 bool TValidationsHelper::ValidateLifeAssuredDetailSheet() {
     std::int16_t field = 0;
     std::string code;
-    const bool passed = Wired(FChecks.ValidateLifeDetailForBenefits, "ValidateLifeDetailForBenefits")(field, code, false);
+    const bool passed = WiredCheck(FChecks.ValidateLifeDetailForBenefits, "ValidateLifeDetailForBenefits")(field, code, false);
     if (!passed && !code.empty()) AppMessageDlgFromCode(code, TMsgDlgType::mtInformation);
     return passed;
 }
@@ -403,7 +412,7 @@ bool TValidationsHelper::ValidateLifeAssuredDetailSheet() {
 bool TValidationsHelper::ValidateLifeAssuredDiscount() {
     std::int16_t field = 0;
     std::string code;
-    const bool passed = Wired(FChecks.ValidateLifeDiscountDetailSheet, "ValidateLifeDiscountDetailSheet")(field, code);
+    const bool passed = WiredCheck(FChecks.ValidateLifeDiscountDetailSheet, "ValidateLifeDiscountDetailSheet")(field, code);
     if (!passed && !code.empty()) AppMessageDlgFromCode(code, TMsgDlgType::mtInformation);
     return passed;
 }
@@ -417,19 +426,19 @@ bool TValidationsHelper::BenefitDetailsEntered(bool AllowEmpty) {
         TUnlinkedCascades unlinked(*FQuote);
         std::int16_t field = 0, level = 0;
         std::string code;
-        const bool passed = Wired(FChecks.BenefitDetailsEntered, "BenefitDetailsEntered")(field, level, code,
+        const bool passed = WiredCheck(FChecks.BenefitDetailsEntered, "BenefitDetailsEntered")(field, level, code,
                                                                                           AllowEmpty, false, false);
         // Errors and warnings alike.
         if (!passed && !code.empty()) AppMessageDlgFromCode(code, TMsgDlgType::mtInformation);
         return passed;
     } catch (const Exception& e) {
-        ShowError(e);
+        ShowHelperFailure(e);
         return false;
     }
 }
 
 bool TValidationsHelper::RiderBenefitDetailsEntered() {
-    const bool passed = Wired(FChecks.RiderBenefitDetailsEntered, "RiderBenefitDetailsEntered")();
+    const bool passed = WiredCheck(FChecks.RiderBenefitDetailsEntered, "RiderBenefitDetailsEntered")();
     if (!passed) AppMessageDlgFromCode("DSNVAL.48", TMsgDlgType::mtInformation);
     return passed;
 }
@@ -444,25 +453,25 @@ bool TValidationsHelper::ValidateBenefit() {
         const bool entered = quote.BenefitInsuredAmountEntered();
         if (entered && quote.BenefitInsuredAmount() > 0) {
             std::string level, pmError;
-            passed = Wired(FChecks.ValidateSumAssured, "ValidateSumAssured")(level, false, pmError);
+            passed = WiredCheck(FChecks.ValidateSumAssured, "ValidateSumAssured")(level, false, pmError);
         } else if (!entered && quote.BenefitTotalPremium() > 0) {
-            passed = Wired(FChecks.ValidateBenefitPremium, "ValidateBenefitPremium")(false);
+            passed = WiredCheck(FChecks.ValidateBenefitPremium, "ValidateBenefitPremium")(false);
         }
         if (passed) {
             std::int16_t field = 0;
-            passed = Wired(FChecks.ValidBenefitDetails, "ValidBenefitDetails")(field, false);
+            passed = WiredCheck(FChecks.ValidBenefitDetails, "ValidBenefitDetails")(field, false);
         }
         // The riders' outcome does not decide; their dialogs and removals still happen.
         if (passed && quote.GetNumberOfRiderBenefits() > 0) {
             std::int32_t column = 0;
-            Wired(FChecks.ValidRiders, "ValidRiders")(column, false);
+            WiredCheck(FChecks.ValidRiders, "ValidRiders")(column, false);
         }
         if (passed) quote.SetAllQuoteBookmarks(lr, la, benefit, rider);
         quote.FreeAllQuoteBookmarks(lr, la, benefit, rider);
         return passed;
     } catch (const Exception& e) {
         quote.FreeAllQuoteBookmarks(lr, la, benefit, rider);
-        ShowError(e);
+        ShowHelperFailure(e);
         return false;
     }
 }
@@ -472,7 +481,7 @@ bool TValidationsHelper::ValidateDependantMainBenefits() {
         HelperRules::ValidateDependantMainBenefits(*FQuote);
         return true;
     } catch (const Exception& e) {
-        ShowError(e);
+        ShowHelperFailure(e);
         return false;
     }
 }
@@ -514,7 +523,7 @@ void TValidationsHelper::UpdateCalcForLifeAssured(TKDesignerQuoteDataEntity& FQu
         else
             TFQuoteHelper::UpdateCalcForLifeAssured(FQuote);
     } catch (const Exception& e) {
-        ShowError(e);
+        ShowHelperFailure(e);
     }
 }
 
