@@ -215,6 +215,8 @@ TEST_F(BenefitChecksTest, AFuneralBenefitsSettingsReachItsMembers) {
     const TSampleQuote s = engine::fixtures::BuildSampleQuote(quote_);
     Select(s.Child, s.ChildMember);
     quote_.SetLifeAssuredAgeNextBirthday(5);
+    quote_.SetBenefitInsuredAmount(777);
+    quote_.SetBenefitGrowthOption("CPI");
     Select(s.MainLife, s.Funeral);
     quote_.SetDefaultExtendedBenefitInsuredAmount(12000);
     quote_.SetBenefitGrowthOption("CPI");
