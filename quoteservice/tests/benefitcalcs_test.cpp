@@ -388,6 +388,48 @@ TEST_F(BenefitCalcsTest, ANewAgeClearsTheLifesCalculatedValues) {
     EXPECT_EQ(Rows(TQuoteTable::BenefitQXValues), 0);
 }
 
+// Pricing inside a transaction of the caller's: the service's scope and the engine's
+// snapshot nest in it, the caller's transaction stays open, and its rollback undoes
+// the pricing.
+TEST_F(BenefitCalcsTest, PricingJoinsTheCallersTransaction) {
+    const TSampleQuote s = engine::fixtures::BuildSampleQuote(quote_);
+    TKLumoraQuoteService service(quote_);
+    Select(s.MainLife, s.Term);
+    quote_.StartTransaction();
+    ASSERT_TRUE(service.BenefitCalcs(field_, level_, false));
+    EXPECT_GT(quote_.BenefitTotalPremium(), 0);
+    EXPECT_TRUE(quote_.InTransaction());
+    quote_.Rollback();
+    EXPECT_FALSE(quote_.InTransaction());
+    Select(s.MainLife, s.Term);
+    EXPECT_EQ(quote_.BenefitTotalPremium(), 0);
+    EXPECT_EQ(Rows(TQuoteTable::BenefitQXValues), 0);
+}
+
+// The cover term of the current benefit on the service's quote or another; a term the
+// engine refuses (a child of 20 whose cover runs to 19) is shown once and not raised.
+TEST_F(BenefitCalcsTest, TheCoverTermOfABenefit) {
+    const TSampleQuote s = engine::fixtures::BuildSampleQuote(quote_);
+    TKLumoraQuoteService service(quote_);
+    Select(s.MainLife, s.Funeral);
+    quote_.SetLifeAssuredAgeNextBirthday(40);
+    quote_.SetBenefitTerm(1);
+    service.PMCalcCoverTerm();
+    EXPECT_EQ(quote_.BenefitTerm(), 40);
+    TKDesignerQuoteDataEntity other;
+    other.InitializeDAO("");
+    const TSampleQuote t = engine::fixtures::BuildSampleQuote(other);
+    ASSERT_TRUE(other.SelectBenefitOnLife(t.MainLife, t.Funeral));
+    other.SetLifeAssuredAgeNextBirthday(50);
+    service.PMCalcCoverTerm(&other);
+    EXPECT_EQ(other.BenefitTerm(), 30);
+    EXPECT_TRUE(dialogs_.Messages.empty());
+    Select(s.Child, s.ChildMember);
+    quote_.SetLifeAssuredAgeNextBirthday(20);
+    EXPECT_NO_THROW(service.PMCalcCoverTerm());
+    EXPECT_EQ(dialogs_.Messages.size(), 1u);
+}
+
 TEST_F(BenefitCalcsTest, TheSpecialOfferIndicatorIsAlwaysN) {
     SetClock(nullptr);  // the log of today
     TKLumoraQuoteService service(quote_);

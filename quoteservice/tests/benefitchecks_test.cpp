@@ -98,6 +98,7 @@ TEST_F(BenefitChecksTest, TheFirstGapInTheCapturedDetailsIsReported) {
         EXPECT_EQ(field_, c.Field);
         EXPECT_EQ(level_, c.Level);
         EXPECT_EQ(code_, std::string(c.Code).empty() ? "unchanged" : c.Code);
+        if (!passed) EXPECT_FALSE(TKPMErrorLookupServiceRSK::GetAppErrorMsg(code_).empty());  // the screen's text
         EXPECT_TRUE(dialogs_.Messages.empty());
     }
 }
@@ -297,11 +298,42 @@ TEST_F(BenefitChecksTest, RidersNoLongerValidAreRemovedOnlyWhenShown) {
             EXPECT_TRUE(dialogs_.Messages.empty());
             continue;
         }
+        // The check of one rider shows and tells, and leaves the removal to the walk.
+        ASSERT_TRUE(quote_.SelectRiderBenefit("2"));
+        EXPECT_THROW(service.PMValidRider(column, true), EDERoziValidationException);
+        EXPECT_TRUE(dialogs_.Messages.empty());
+        EXPECT_FALSE(service.PMValidRider(column, false));
+        EXPECT_EQ(column, 0);
+        EXPECT_EQ(dialogs_.Messages.size(), 1u);
+        EXPECT_EQ(Rows(TQuoteTable::RiderBenefits), 3);
+        dialogs_.Messages.clear();
+
         EXPECT_FALSE(service.ValidRiders(column, false));
         EXPECT_EQ(dialogs_.Messages.size(), 3u);
         EXPECT_EQ(column, 0);
         EXPECT_EQ(Rows(TQuoteTable::RiderBenefits), 0);
     }
+}
+
+// Called inside a transaction of the caller's, the removal of a rider joins it: the
+// service neither commits nor rolls it back, and the caller's rollback brings the
+// riders back.
+TEST_F(BenefitChecksTest, TheChecksJoinTheCallersTransaction) {
+    TSampleQuoteBuilder b(quote_);
+    const std::string life = b.AddLife("M", EncodeDate(1982, 5, 15));
+    const std::string benefit = b.AddBenefit(life, "WDLS", "TR", 1000000, 10);
+    b.AddRider(benefit, "ZZZZ", "DT", 100000);
+    SetRiderTemporaryCode("ZZZZ");
+    Select(life, benefit);
+    TKLumoraQuoteService service(quote_);
+    quote_.StartTransaction();
+    std::int32_t column = -1;
+    EXPECT_FALSE(service.ValidRiders(column, false));
+    EXPECT_EQ(Rows(TQuoteTable::RiderBenefits), 0);
+    EXPECT_TRUE(quote_.InTransaction());
+    quote_.Rollback();
+    EXPECT_FALSE(quote_.InTransaction());
+    EXPECT_EQ(Rows(TQuoteTable::RiderBenefits), 1);
 }
 
 // The walk over a life's benefits: calculated benefits are skipped (a life whose
