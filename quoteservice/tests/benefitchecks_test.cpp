@@ -166,6 +166,11 @@ TEST_F(BenefitChecksTest, PremiumAndAmountFailuresClearShowAndRaise) {
     EXPECT_EQ(dialogs_.Messages[0], "The premium is below the minimum premium of R100.");
     EXPECT_EQ(quote_.BenefitInsuredAmount(), 0);
     EXPECT_EQ(quote_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().RecordCount(), 0);
+    // Silent: the same failure raised, nothing shown, the amount empty all the same.
+    priced(50000, 40);
+    EXPECT_THROW(service.ValidateBenefitPremium(true), EDERoziValidationException);
+    EXPECT_TRUE(dialogs_.Messages.empty());
+    EXPECT_EQ(quote_.BenefitInsuredAmount(), 0);
 
     // Amounts below the minimum, silent: the rule keeps the benefit's own failure back but
     // reports its rider's (the rider's cover is no more than the benefit's); the same
@@ -268,6 +273,12 @@ TEST_F(BenefitChecksTest, AFuneralMemberFailingItsAmount) {
               "The cover exceeds the maximum for professionals: Funeral cover for extended family, WDEF, 45000");
     EXPECT_EQ(Places(), s.MainLife + "/" + s.Funeral + "/");
     EXPECT_EQ(quote_.LinkedBenefitLinkedBenefitSeqNo(), s.FamilyMember);
+    // Silent, the amount rule keeps a benefit's own failure back (its level tells the
+    // caller): nothing is shown or raised, and the rows are back all the same.
+    dialogs_.Messages.clear();
+    EXPECT_NO_THROW(service.ValidBenefitDetails(field_, true));
+    EXPECT_TRUE(dialogs_.Messages.empty());
+    EXPECT_EQ(Places(), s.MainLife + "/" + s.Funeral + "/");
     // Within its maximum the member passes.
     dialogs_.Messages.clear();
     quote_.SetDefaultExtendedBenefitInsuredAmount(15000);
