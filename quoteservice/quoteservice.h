@@ -122,12 +122,128 @@ public:
                           std::string_view Code);
 
     // Life checks and life calculations.
+    // The full check of the current life's personal details: names, gender and date of
+    // birth (every field when CheckAll), name lengths, the rewards-programme fields
+    // (CheckOvalis), the student package, the same client on two lives, then the
+    // product-model rules of the date of birth, the split of working time and (CheckAll)
+    // the income. After a pass the current rows are back where they were; after a
+    // failure the life at fault stays current.
+    bool ValidateLifeDetail(bool LifeOnRider, bool CheckAll, std::int16_t& ErrorField, std::string& ErrorMessageCode,
+                            bool Silent, bool CheckOvalis);
+    // ValidateLifeDetail as the benefits need it: not on a rider, every field when the
+    // life's benefits ask for it, the rewards-programme fields checked.
+    bool ValidateLifeDetailForBenefits(std::int16_t& ErrorField, std::string& ErrorMessageCode, bool Silent);
+    // Whether the current life needs every personal field: it has a benefit that is no
+    // investment, no retirement annuity and no linked benefit (a linked funeral benefit
+    // counts), or it is the second life of a premium waiver or a last-death benefit.
+    bool CheckAllPersonalDetailOnLife();
+    // Checks of captured input: False with the field and the message code at the first
+    // gap; nothing raised, nothing changed.
+    bool LifeDetailsEntered(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    bool LifeNamesGenderAndDateOfBirthEntered(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    // First name, second name and surname at most 40 characters each.
+    bool ValidFieldLengthConstraints(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    // Weight 25 to 250 kg and height 0.6 to 2.6 m once both are captured.
+    bool GetAllowedBMIRanges(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    // The student package's education and occupations.
+    bool LifeQualifiesForStudent(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    // Age next birthday, occupation and impairment class, the retirement-booster age
+    // (65 when none) and the other maturity date of the current life.
+    void CalcAgeAndMaturityDateAndOccClassOfLife();
+    // The current life's net income for the current benefit.
+    double GetCalculatedNetIncome();
 
     // Benefit and life detail checks.
+    // The product-model rules of the current benefit in their order; ErrorField names
+    // the field of the rule that failed (the frame's failure step follows).
+    bool PMValidBenefitDetails(std::int16_t& ErrorField, bool Silent);
+    // The members of the current funeral benefit: each member's surname, date of birth
+    // and gender, a linked funeral benefit's amount, and the default extended amount
+    // when an extended-family member is there. Nothing raised.
+    bool ValidateExtendedBenefitDetailsEntered(std::int16_t& ErrorField, std::string& ErrorCode);
+    // Whether the source of funds must be captured for the current benefit's premium.
+    bool BenefitHaveToCaptureFundSource();
+    // The current benefit is an investment or a single or recurring retirement annuity.
+    bool IsInvestmentOrRABenefit();
+    // The current life's rewards-programme fields on the personal sheet and on the
+    // discount sheet; False with the field and the code, nothing raised for the input.
+    bool ValidateLifeOvalisFieldsOnPersonalSheet(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    // Clears an active-days value that is not one of the allowed bands.
+    bool ValidateLifeDiscountDetailSheet(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    // A main-benefit term at least the product's minimum cover term of the rider code.
+    // The current country's code is used; CountryCode is taken for the callers' sake.
+    bool ValidRiderBenefitCoverTerm(const std::string& RiderBenefitDescription, const std::string& Fundingoption,
+                                    const std::string& Lifeassuredgender, const std::string& CountryCode,
+                                    std::int32_t PackageCode, std::int32_t MainBenefitTerm);
 
     // Benefit and rider checks.
 
+    // Whether every field the current benefit needs is captured, in a fixed order; the
+    // first gap sets ErrorField, ErrorLevel (1 error, 2 warning) and the message code.
+    // A linked benefit passes. Raises nothing and changes nothing.
+    bool BenefitDetailsEntered(std::int16_t& ErrorField, std::int16_t& ErrorLevel, std::string& ErrorMessageCode,
+                               bool AllowEmpty, bool ShowActNetIncome, bool Silent);
+    // The premium rule of the current benefit; a failure clears the insured amount.
+    bool ValidateBenefitPremium(bool Silent);
+    // The sum-assured rule of the current benefit and its riders; ErrorLevel and
+    // Pmerror are the rule's and passed through. A failure clears the total premium.
+    bool ValidateSumAssured(std::string& ErrorLevel, bool Silent, std::string& Pmerror);
+    // The premium check (ErrorField 8 on failure), then the amount check (6).
+    bool ValidatePremiumAndSumAssured(std::int16_t& ErrorField, std::string& ErrorLevel, bool Silent);
+    // The check of the entered side, then the benefit's details and its riders.
+    bool ValidateBenefit(bool Silent);
+    // The product-model details of the current benefit; a funeral benefit's settings
+    // are first copied to its members, and each member's amount and details checked.
+    bool ValidBenefitDetails(std::int16_t& ErrorField, bool Silent);
+    // The current rider's rule; ErrorCol 0 means the rider is no longer valid.
+    bool PMValidRider(std::int32_t& ErrorCol, bool Silent);
+    // Every rider of the current benefit; a rider reported as no longer valid (its
+    // message shown) is removed from the quote.
+    bool ValidRiders(std::int32_t& ErrorCol, bool Silent);
+    // False when a future-cover rider of the current benefit has no amount (left current).
+    bool RiderBenefitDetailsEntered();
+    // The same, with "DSNVAL.48" as the code of a rider without an amount.
+    bool RiderBenefitDetailsEntered(std::string& ErrorMessageCode);
+    bool HasFCORiderWithNoInsuredAmount();
+    bool ValidateDependantMainBenefits();
+    // Every not yet calculated benefit of the current life, stopping at the first that
+    // fails with that benefit current.
+    bool ValidateBenefitDetailForLife(std::int16_t& ErrorField, std::int16_t& ErrorLevel, std::string& MessageCode,
+                                      bool Silent, bool DoCallPMValidations, bool KeepBookmarks);
+    bool HasBenefitUpdateTotalOption(bool& ShowOption);
+    // True when the adviser may not type the amount of a rider with this code.
+    bool CandNotEditRiderBenefitAmount(const std::string& RiderCode);
+    bool IsInvestmentBenefit();
+    // Copies the current funeral benefit's settings to its members' linked benefits.
+    void UpdateCurrentFuneralsLinkedBenefits();
+
     // Benefit calculations and date-driven recalculation.
+
+    // Prices the current benefit forward from its amount or in reverse from its
+    // premium, then checks premium and amount (ErrorField 8 or 6 on failure).
+    bool BenefitCalcs(std::int16_t& ErrorField, std::string& ErrorLevel, bool Silent);
+    // Prices every benefit of the current life, stopping at the first failure with that
+    // benefit current; TotalCommissionAsAndWhenAmount gets the sum of those priced.
+    bool BenefitCalcsOfLife(std::int16_t& ErrorField, std::string& ErrorLevel, bool Silent);
+    // The cover term of the current benefit and its riders; null is the service's quote.
+    void PMCalcCoverTerm(TKDesignerQuoteDataEntity* AQuote = nullptr);
+    void UpdateQuoteForDateChange();
+    // SpecialOffer "M" when the user service grants a role, else "N".
+    void SetSpecialOfferIndicator();
+    // Ages, occupation classes, retirement ages and cover terms refreshed; OnlyOnUnCalc
+    // keeps to benefits with exactly one of amount and premium.
+    void UpdateBenefitsForDateChange(bool GetOccClass, bool OnlyOnUnCalc);
+    void SetUnderwritingOptionOnBenefitsOnLife(bool ClearBenefitCalculatedValues);
+    // No frame of its own.
+    void SetUnderwritingOptionOnCurrentBenefit();
+    bool PMInteractiveAllowedOnBenefit();
+    // The pricing roads BenefitCalcs takes; an empty one is the engine's own
+    // (CalcForwardPremium, CalcSumAssured). Tests put theirs in place to follow a
+    // pricing or make it fail.
+    struct TBenefitPricingRoads {
+        std::function<void(TKDesignerQuoteDataEntity&)> Forward, Reverse;
+    };
+    void SetBenefitPricingRoads(TBenefitPricingRoads Roads) { FPricingRoads = std::move(Roads); }
 
     // Quote calculations, final summary checks and special-quote rider margins.
 
@@ -185,6 +301,15 @@ private:
     // Helpers of the life and benefit detail checks.
 
     // Helpers of the benefit and rider checks and calculations.
+    TBenefitPricingRoads FPricingRoads;
+    // The current life's age next birthday and occupation class, CalculatedDate today
+    // and ErrorField 8: what pricing does before its frame.
+    void PrepareLifeForBenefitCalcs(std::int16_t& ErrorField);
+    // The body of BenefitCalcs inside its frame.
+    bool PriceCurrentBenefit(std::int16_t& ErrorField, std::string& ErrorLevel, bool Silent);
+    // The amount check of one funeral member's linked benefit, with its five places
+    // put back afterwards, pass or fail.
+    bool ValidFuneralMember(std::int16_t& ErrorField, bool Silent);
 
     // Helpers of the quote calculations and the pipeline.
 
