@@ -37,10 +37,39 @@ bool HasHalvedMargins(std::string_view code) {
 }  // namespace
 
 bool TKLumoraQuoteService::BenefitCalcsOfLives(std::int16_t& ErrorField, std::string& ErrorLevel, bool Silent) {
-    (void)ErrorField;
-    (void)ErrorLevel;
-    (void)Silent;
-    throw Exception("BenefitCalcsOfLives is not available yet");
+    TKDesignerQuoteDataEntity& quote = *FQuote;
+    quote.SetCalculatedDate(DateOf(ClockNow()));
+    TStageTimer timer;
+    ErrorField = 8;
+    return RunInFrame(TServiceOperation::BenefitCalcsOfLives, Silent, TFrameWalk::None, [&] {
+        // Put back on success only: after a failure the life at fault stays current.
+        TQuotePositionGuard places(quote);
+        try {
+            double total = 0;
+            bool result = true;
+            TMemTable& roles = quote.Table(TQuoteTable::LifeRole)->ClientDataSet();
+            for (roles.First(); !roles.Eof(); roles.Next()) {
+                if (!BenefitCalcsOfLife(ErrorField, ErrorLevel, Silent)) {
+                    result = false;
+                    break;
+                }
+                total += quote.TotalCommissionAsAndWhenAmount();
+            }
+            timer.Line("BenefitCalcsOfLives1");
+            timer.Restart();
+            quote.SetTotalCommissionAsAndWhenAmount(total);
+            if (quote.NumberOfBenefitsOnQuote() > 0) TPMValuesDSNImpl::CalcSumAtRiskAmounts(quote);
+            timer.Line("CalcSumAtRiskAmounts1");
+            if (result)
+                places.Restore();
+            else
+                places.Dismiss();
+            return result;
+        } catch (...) {
+            places.Dismiss();
+            throw;
+        }
+    });
 }
 
 bool TKLumoraQuoteService::QuoteCalcs(bool Silent) {

@@ -1,5 +1,6 @@
 // The validate-and-calculate pipeline of a whole quote and the stages that exist only
 // for it: the quote header, every life with its benefits, and the benefit ages.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,23 @@ namespace {
 
 bool TaxStatusOfPerson(const std::string& taxStatus) { return taxStatus == "N" || taxStatus == "S"; }
 
+// The quote's cascading data sources unlinked for the life of the object.
+class TCascadesUnlinked {
+public:
+    explicit TCascadesUnlinked(TKDesignerQuoteDataEntity& quote) : quote_(quote) { quote_.UnLinkDataSourcesCascading(); }
+    ~TCascadesUnlinked() { quote_.ReLinkDataSourcesCascading(); }
+    TCascadesUnlinked(const TCascadesUnlinked&) = delete;
+    TCascadesUnlinked& operator=(const TCascadesUnlinked&) = delete;
+
+private:
+    TKDesignerQuoteDataEntity& quote_;
+};
+
+struct TPipelineStage {
+    const char* Name;
+    std::function<bool()> Run;
+};
+
 }  // namespace
 
 std::string TKLumoraQuoteService::PipelineMessage(const std::string& Code) const {
@@ -27,10 +45,36 @@ std::string TKLumoraQuoteService::PipelineMessage(const std::string& Code) const
 }
 
 bool TKLumoraQuoteService::ValidateAndCalcQuote(std::string& ErrorMessage, bool ValidateAll, bool Silent) {
-    (void)ValidateAll;
-    (void)Silent;
+    TKDesignerQuoteDataEntity& quote = *FQuote;
     ErrorMessage.clear();
-    throw Exception("ValidateAndCalcQuote is not available yet");
+    std::string code, level;
+    std::int16_t field = 0;
+    TCascadesUnlinked unlinked(quote);
+    return RunInFrame(
+        TServiceOperation::ValidateAndCalcQuote, Silent, TFrameWalk::None,
+        [&] {
+            UpdateQuoteForDateChange();
+            UpdateBenefitsForDateChange(true, true);
+            TStageTimer timer;
+            bool result = !ValidateAll || ValidateQuoteIntro(field, code, Silent);
+            timer.Line("ValidateQuoteIntro");
+            const TPipelineStage stages[] = {
+                {"ValidateBenefitAgesForBuyAndSell", [&] { return ValidateBenefitAgesForBuyAndSell(); }},
+                {"ValidateDetailForAllLives", [&] { return ValidateDetailForAllLives(code, Silent); }},
+                {"BenefitCalcsOfLives", [&] { return BenefitCalcsOfLives(field, level, Silent); }},
+                {"QuoteCalcs", [&] { return QuoteCalcs(Silent); }},
+                {"FinalValidateAllBenefits", [&] { return FinalValidateAllBenefits(field, level, Silent); }},
+            };
+            for (const TPipelineStage& stage : stages) {
+                if (!result) break;
+                timer.Restart();
+                result = stage.Run();
+                timer.Line(stage.Name);
+            }
+            if (!result && !Trim(code).empty()) ErrorMessage = PipelineMessage(code);
+            return result;
+        },
+        &ErrorMessage);
 }
 
 bool TKLumoraQuoteService::ValidateQuoteIntro(std::int16_t& ErrorField, std::string& ErrorMessageCode, bool Silent) {
@@ -68,15 +112,37 @@ bool TKLumoraQuoteService::QuoteIntroChecks(std::int16_t& ErrorField, std::strin
 }
 
 bool TKLumoraQuoteService::ValidateDetailForAllLives(std::string& MessageCode, bool Silent) {
-    (void)Silent;
-    MessageCode.clear();
-    throw Exception("ValidateDetailForAllLives is not available yet");
+    return RunInFrame(TServiceOperation::ValidateDetailForAllLives, Silent, TFrameWalk::None, [&] {
+        try {
+            return AllLivesChecks(MessageCode, Silent);
+        } catch (const Exception& e) {
+            // Taken in by the frame, which answers True; the log keeps what it was.
+            LogMessage(std::string("Exception(TKLumoraQuoteService.ValidateDetailForAllLives) ") + e.what());
+            throw;
+        }
+    });
 }
 
 bool TKLumoraQuoteService::AllLivesChecks(std::string& MessageCode, bool Silent) {
-    (void)MessageCode;
-    (void)Silent;
-    return false;
+    TKDesignerQuoteDataEntity& quote = *FQuote;
+    if (quote.GetNumberOfLifeRoles() == 0) return false;
+    if (!quote.GetLifeAssuredThasIsNotUsed().empty()) {
+        MessageCode = "DSNVAL.54";
+        return false;
+    }
+    // The rows come back when every life passed; a failing life stays current.
+    TQuotePositionGuard places(quote);
+    std::int16_t field = 0, level = 0;
+    TMemTable& roles = quote.Table(TQuoteTable::LifeRole)->ClientDataSet();
+    for (roles.First(); !roles.Eof(); roles.Next()) {
+        if (!ValidateLifeDetailForBenefits(field, MessageCode, Silent) ||
+            !ValidateBenefitDetailForLife(field, level, MessageCode, Silent, true, false)) {
+            places.Dismiss();
+            return false;
+        }
+    }
+    places.Restore();
+    return ValidateDependantMainBenefits();
 }
 
 bool TKLumoraQuoteService::ValidateBenefitAgesForBuyAndSell() {

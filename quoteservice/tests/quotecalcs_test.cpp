@@ -41,6 +41,120 @@ protected:
     }
 };
 
+// Every life priced by the service, life by life: the term cover with its rider of the
+// man of 40 at 533.72 (413.52 and 120.20) and the funeral cover of 30 000 of the man of
+// 45 at 71.23, as the engine's hand-worked tests give them; the as-and-when commission
+// of both lives added up (the term cover's (413.52 + 120.20) x 0.6 x 3 % = 9.60696),
+// the sums at risk worked out, today's date stamped and the rows put back.
+TEST_F(QuoteCalcsTest, EveryLifeIsPricedAndItsAsAndWhenCommissionAddedUp) {
+    TSampleQuoteBuilder b(quote_);
+    const std::string man = b.AddLife("M", EncodeDate(1982, 5, 15));
+    const std::string older = b.AddLife("M", EncodeDate(1977, 5, 15));
+    const std::string term = b.AddBenefit(man, "WDLS", "TR", 1000000, 10);
+    const std::string rider = b.AddRider(term, "DALF", "DT", 500000);
+    const std::string funeral = b.AddBenefit(older, "WDFB", "FB", 30000, 0);
+    Select(man, term, rider);
+    for (const std::string& life : {man, older}) {
+        ASSERT_TRUE(quote_.SelectLifeAssuredRole(life));
+        quote_.SetLifeAssuredSARMortalityAmount(-1);
+    }
+    Select(man, term, rider);
+    quote_.SetTotalCommissionAsAndWhenAmount(-1);
+    TimedStages();
+    TKLumoraQuoteService service(quote_);
+    std::int16_t field = 0;
+    std::string level;
+    EXPECT_TRUE(service.BenefitCalcsOfLives(field, level, true));
+    EXPECT_EQ(field, 8);
+    EXPECT_EQ(TimedStages(), (std::vector<std::string>{"BenefitCalcsOfLives1", "CalcSumAtRiskAmounts1"}));
+    EXPECT_EQ(Places(), man + "/" + term + "/" + rider);
+    EXPECT_EQ(quote_.CalculatedDate(), Today());
+    Select(man, term);
+    EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 533.72);
+    EXPECT_DOUBLE_EQ(quote_.BenefitMonthlyPremium(), 413.52);
+    EXPECT_NEAR(quote_.BenefitCommissionAsAndWhenAmount(), 9.60696, 1e-9);
+    EXPECT_GT(quote_.LifeAssuredSARMortalityAmount(), 0);
+    Select(older, funeral);
+    EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 71.23);
+    const double funeralAsAndWhen = quote_.BenefitCommissionAsAndWhenAmount();
+    EXPECT_GT(funeralAsAndWhen, 0);
+    EXPECT_GT(quote_.LifeAssuredSARMortalityAmount(), 0);
+    EXPECT_NEAR(quote_.TotalCommissionAsAndWhenAmount(), 9.60696 + funeralAsAndWhen, 1e-9);
+    EXPECT_FALSE(quote_.InTransaction());
+    EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
+// A quote whose lives hold no benefit: nothing to price, a total of 0, no sums at risk,
+// and both timing lines all the same.
+TEST_F(QuoteCalcsTest, AQuoteWithoutBenefitsStoresNoCommissionAndNoSumsAtRisk) {
+    TSampleQuoteBuilder b(quote_);
+    const std::string life = b.AddLife("M", EncodeDate(1982, 5, 15));
+    quote_.SetLifeAssuredUnderwritingAmount(7);
+    quote_.SetTotalCommissionAsAndWhenAmount(5);
+    TimedStages();
+    TKLumoraQuoteService service(quote_);
+    std::int16_t field = 0;
+    std::string level;
+    EXPECT_TRUE(service.BenefitCalcsOfLives(field, level, true));
+    EXPECT_EQ(TimedStages(), (std::vector<std::string>{"BenefitCalcsOfLives1", "CalcSumAtRiskAmounts1"}));
+    EXPECT_EQ(quote_.TotalCommissionAsAndWhenAmount(), 0);
+    EXPECT_EQ(quote_.LifeAssuredUnderwritingAmount(), 7);
+    EXPECT_EQ(quote_.CalculatedDate(), Today());
+}
+
+// The second life's term cover of 20 000 000 is above the sample line's maximum cover
+// (5 000 000, 10 000 000 for professionals): shown, its pricing fails and the stage
+// answers False with the total of the first life alone and the second life current.
+// A cover term below one year fails in either mode; silent, the failure travels on to
+// the caller. Today's date is stamped in every case, and a first life that fails gets
+// it too.
+TEST_F(QuoteCalcsTest, AFailingLifeStopsThePricingAndStaysCurrent) {
+    for (bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent" : "shown");
+        quote_.InitializeDAO("");
+        dialogs_.Messages.clear();
+        TSampleQuoteBuilder b(quote_);
+        const std::string man = b.AddLife("M", EncodeDate(1982, 5, 15));
+        const std::string other = b.AddLife("M", EncodeDate(1977, 5, 15));
+        const std::string term = b.AddBenefit(man, "WDLS", "TR", 1000000, 10);
+        const std::string second = b.AddBenefit(other, "WDLS", "TR", silent ? 1000000 : 20000000, silent ? 0 : 10);
+        Select(man, term);
+        quote_.SetCalculatedDate(0);
+        TimedStages();
+        TKLumoraQuoteService service(quote_);
+        std::int16_t field = 0;
+        std::string level;
+        if (silent) {
+            EXPECT_THROW(service.BenefitCalcsOfLives(field, level, true), Exception);
+            EXPECT_TRUE(dialogs_.Messages.empty());
+            EXPECT_TRUE(TimedStages().empty());
+        } else {
+            EXPECT_FALSE(service.BenefitCalcsOfLives(field, level, false));
+            EXPECT_EQ(dialogs_.Messages.size(), 1u);
+            EXPECT_EQ(TimedStages(), (std::vector<std::string>{"BenefitCalcsOfLives1", "CalcSumAtRiskAmounts1"}));
+            EXPECT_EQ(quote_.LifeAssuredSeqNo() + "/" + quote_.BenefitSeqNo(), other + "/" + second);
+            EXPECT_NEAR(quote_.TotalCommissionAsAndWhenAmount(), 413.52 * 0.6 * 0.03, 1e-9);
+            Select(man, term);
+            EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 413.52);
+        }
+        EXPECT_EQ(quote_.CalculatedDate(), Today());
+        EXPECT_FALSE(quote_.InTransaction());
+    }
+    // The first life fails.
+    quote_.InitializeDAO("");
+    TSampleQuoteBuilder b(quote_);
+    const std::string life = b.AddLife("M", EncodeDate(1982, 5, 15));
+    b.AddBenefit(life, "WDLS", "TR", 20000000, 10);
+    quote_.SetCalculatedDate(0);
+    quote_.SetTotalCommissionAsAndWhenAmount(5);
+    TKLumoraQuoteService service(quote_);
+    std::int16_t field = 0;
+    std::string level;
+    EXPECT_FALSE(service.BenefitCalcsOfLives(field, level, false));
+    EXPECT_EQ(quote_.CalculatedDate(), Today());
+    EXPECT_EQ(quote_.TotalCommissionAsAndWhenAmount(), 0);
+}
+
 // The value-add fee (25 a month on "WDLS"; the sample line's policy fee sits on the
 // element, so the quote's is 0) before the contractual premium, the total monthly
 // premium and the commission on the fees. At term 10 the commission rate is 0.325:
