@@ -299,6 +299,12 @@ private:
     std::unique_ptr<TPMValidationDSNImpl> PMValidation;
 
     // Helpers of the life and benefit detail checks.
+    // Another life of the quote is the current life's client of the client store.
+    bool SameClientOnAnotherLife() const;
+    // Title, first name, surname, date of birth and gender of the current life.
+    bool NamesGenderAndBirthEntered(std::int16_t& ErrorField, std::string& ErrorMessageCode) const;
+    // The growth of the benefit's amount, where the product lets the adviser enter it.
+    void ValidateBnfAmntGrowth();
 
     // Helpers of the benefit and rider checks and calculations.
     TBenefitPricingRoads FPricingRoads;
