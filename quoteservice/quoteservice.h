@@ -290,8 +290,39 @@ public:
     bool ValidateBenefitAgesForBuyAndSell();
 
     // The application requirements list and the minimum premium after discount.
+    // The product model files the rewards programme's requirements under this code.
+    static constexpr std::string_view RewardsRequirementsTableCode = "OVRQ";
+    // The sections of the application form this quote needs, as "<order digit>,<text>"
+    // entries, sorted and without repeats. Nothing when AAppSections is null or the
+    // current life is not a main life. A failed product-model query passes on.
+    void GetAppRequirements(TStringList* AAppSections, const std::string& ALanguage);
+    // Each text becomes "<digit>,<text>": its last character when a digit, else its
+    // first digit; a text without a digit is dropped. Sorted without regard to case,
+    // entries that compare equal kept once; the list's name-value separator is ",".
+    static void SortAppRequirementsList(TStringList* AList);
+    // The smaller of the premiums after the guaranteed and after the average
+    // discounts, the fitness discount taken off both.
+    double MinimumAfterDiscountPremium() const;
 
     // Rider and benefit editing rules.
+    // False for a premium-waiver, return-of-premium or reinstatement rider.
+    bool SetRiderMultipleOfSalaryOrAmount(const std::string& RiderCode);
+    // True when removing the current rider takes a dependant rider with it; that
+    // rider's number is in RiderToDeleteCode (the rule's message was shown).
+    bool ValidateDependantRiders(std::string& RiderToDeleteCode);
+    // "<description> (<current rider's code>)"; empty when the benefit has no riders.
+    std::string GetRiderBenefitNameFromCode(const std::string& BenefitCode);
+    // The current rider's term: "<term> years" or its type text.
+    std::string RiderBenefitTermDescription();
+    // Whether another main benefit may be added; with ASilent the failure passes on.
+    bool CanAddBenefits(bool ASilent);
+    // True when riders may not be added to the current benefit.
+    bool DoNotAllowRiderBenefits();
+    // Whether the current benefit may have a second life; SubCompulsory when it must.
+    bool CanHaveSubLife(bool& SubCompulsory);
+    bool IsEducationProviderBenefit();
+    // Whether the longevity rider ALongevityCode may still be added to the current benefit.
+    bool ShowLongevityQuickAdd(const std::string& ALongevityCode);
 
 private:
     std::unique_ptr<TKLumoraUserService> FLumoraUserService;
@@ -325,6 +356,9 @@ private:
     bool AllLivesChecks(std::string& MessageCode, bool Silent);
 
     // Helpers of the requirements list and the editing rules.
+    // "Y" when the current life takes the interactive discount and the current
+    // benefit is underwritten interactively, else "N".
+    std::string RequirementsInteractiveFlag() const;
 };
 
 }  // namespace vx

@@ -25,6 +25,10 @@ CREATE TABLE TBLINVALIDBNF (
   LIFESEQNO TEXT, LIFEDESCR TEXT, BNFLEVEL TEXT, BNFSEQNO TEXT, RIDBNFSEQNO TEXT, BNFDESCR TEXT, DESCR TEXT
 );
 
+-- The layout of a benefit pick list (no rows shipped): the program copies it into a
+-- memory list and fills it with the riders that may still be added to a benefit.
+CREATE TABLE TBLFPDBNFTSPF (BNFBNFCDE TEXT, BNFTXT TEXT, BNFCATCDE TEXT, BNFCATDESC TEXT, BNFTBLCODE TEXT);
+
 -- House-view answers given for a quote, one row per question and life (a question
 -- about the whole contract leaves LIFESEQNO empty).
 CREATE TABLE HOUSE_VIEW_ANSWERS (QUOTE_CODE TEXT NOT NULL, LIFESEQNO TEXT, QUESTION_CODE TEXT, ANSWER TEXT);
