@@ -17,6 +17,7 @@
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
 #include "foundation/testing/recordeddialogs.h"
+#include "platform/inifile.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/definitions/keptvalues.h"
 #include "quotemodel/quotedataentity.h"
