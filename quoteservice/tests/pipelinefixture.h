@@ -5,7 +5,11 @@
 // rules allow), and quotes made of the sample products by the engine tests' builder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "foundation/logger.h"
 #include "foundation/testing/recordeddialogs.h"
 #include "platform/inifile.h"
+#include "platform/sqlite.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/definitions/keptvalues.h"
 #include "quotemodel/quotedataentity.h"
@@ -28,9 +33,47 @@
 
 namespace vx::testing {
 
+// A copy of the build's application database with a change made by SQL, in a folder
+// of its own that goes with it.
+class TChangedApplicationDatabase {
+public:
+    explicit TChangedApplicationDatabase(const std::string& sql) {
+        static int counter = 0;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("vx-appdb-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(folder_);
+        file_ = (folder_ / "application.s3db").string();
+        std::filesystem::copy_file(TQuoteTestEnvironment::ShippedApplicationDatabase(), file_);
+        TSQLiteConnection c;
+        c.Open(file_, TConnectionOptions{});
+        c.ExecSQL(sql);
+        c.Close();
+    }
+    ~TChangedApplicationDatabase() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    TChangedApplicationDatabase(const TChangedApplicationDatabase&) = delete;
+    TChangedApplicationDatabase& operator=(const TChangedApplicationDatabase&) = delete;
+    const std::string& File() const { return file_; }
+
+private:
+    std::filesystem::path folder_;
+    std::string file_;
+};
+
 class TSampleLinePricingTest : public ::testing::Test {
 protected:
-    TQuoteTestEnvironment env_;
+    TSampleLinePricingTest() = default;
+    // The application database changed by the SQL for this test.
+    explicit TSampleLinePricingTest(const std::string& applicationChange)
+        : appDatabase_(std::make_unique<TChangedApplicationDatabase>(applicationChange)) {}
+
+private:
+    std::unique_ptr<TChangedApplicationDatabase> appDatabase_;
+
+protected:
+    TQuoteTestEnvironment env_{appDatabase_ ? appDatabase_->File() : std::string()};
     TProductModelTestEnvironment pm_{env_.Dir().File("pm"), TPMContent::SampleProductLine};
     TSampleLineRules rules_;
     TRecordedDialogs dialogs_;

@@ -1,0 +1,262 @@
+// The validate-and-calculate pipeline end to end on the sample line, its stages in
+// their order read from the timing lines, the stop at the first stage that fails, the
+// message the caller gets, and the header and all-lives stages on their own.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/messages.h"
+#include "foundation/rounding.h"
+#include "quoteservice/tests/pipelinefixture.h"
+
+namespace vx {
+namespace {
+
+using engine::fixtures::TSampleQuoteBuilder;
+
+const std::vector<std::string> kAllStages{"ValidateQuoteIntro",        "ValidateBenefitAgesForBuyAndSell",
+                                          "ValidateDetailForAllLives", "BenefitCalcsOfLives1",
+                                          "CalcSumAtRiskAmounts1",     "BenefitCalcsOfLives",
+                                          "QuoteCalcs",                "FinalValidateAllBenefits"};
+const std::vector<std::string> kUpToAllLives{"ValidateQuoteIntro", "ValidateBenefitAgesForBuyAndSell",
+                                             "ValidateDetailForAllLives"};
+
+class ValidateCalcTest : public testing::TSampleLinePricingTest {
+protected:
+    ValidateCalcTest() = default;
+    explicit ValidateCalcTest(const std::string& applicationChange) : TSampleLinePricingTest(applicationChange) {}
+
+    std::string older_, man_, funeral_, member_, term_, rider_;
+
+    // Two lives: a man of 45 (born 1977-05-15) with funeral cover "WDFB" of 30 000, and
+    // a man of 40 (born 1982-05-15) with term cover "WDLS" of 1 000 000 over 10 years
+    // and its disability rider "DALF" of 500 000, who is also the funeral's
+    // extended-family member "WDEF" of 15 000. Every personal field and the quote's
+    // header are captured; the lives have other income and no salary, so the income
+    // index stays 0 and the figures are those of the engine's hand-worked tests.
+    // With SecondLifeBenefits false the second life holds nothing.
+    void BuildValidQuote(bool SecondLifeBenefits = true) {
+        // The sample line's accountant counted as no professional, whose income index
+        // would be 100 whatever the income.
+        pm_.Exec("update fpdoccpf set occproind = 'N' where occseqnce = 1");
+        TDBCache::ClearDBCache();
+        ForgetKeptProductValues();
+        TSampleQuoteBuilder b(quote_);
+        older_ = b.AddLife("M", EncodeDate(1977, 5, 15));
+        man_ = b.AddLife("M", EncodeDate(1982, 5, 15));
+        funeral_ = b.AddBenefit(older_, "WDFB", "FB", 30000, 0);
+        std::vector<std::pair<std::string, std::string>> benefits{{older_, funeral_}};
+        if (SecondLifeBenefits) {
+            term_ = b.AddBenefit(man_, "WDLS", "TR", 1000000, 10);
+            rider_ = b.AddRider(term_, "DALF", "DT", 500000);
+            member_ = b.AddFuneralMember(funeral_, man_, "WDEF", "FE", "E", 15000);
+            benefits.push_back({man_, term_});
+            benefits.push_back({man_, member_});
+        }
+        for (const auto& [life, first] : {std::pair{older_, "Ben"}, std::pair{man_, "Adam"}}) {
+            ASSERT_TRUE(quote_.SelectLifeAssuredRole(life));
+            quote_.SetLifeAssuredTitle(1);
+            quote_.SetLifeAssuredFirstName(first);
+            quote_.SetLifeAssuredSurname("Sample");
+            quote_.SetLifeAssuredEducation(4);
+            quote_.SetLifeAssuredOtherIncome(1000);
+        }
+        // What the benefit screens capture beside the amounts.
+        for (const auto& [life, benefit] : benefits) {
+            Select(life, benefit);
+            quote_.SetBenefitPaymentTerm(quote_.BenefitTerm() > 0 ? quote_.BenefitTerm() : 10);
+            quote_.SetBenefitGrowthOption("NON");
+            quote_.SetBenefitGrowthType("NONE");
+        }
+        Select(older_, funeral_);
+        quote_.SetDefaultExtendedBenefitInsuredAmount(15000);
+        testing::AppendQuoteRow(quote_, TQuoteTable::Applicants,
+                                {{"SEQ_NO", "3"},
+                                 {"quote_code", quote_.Code()},
+                                 {"FIRST_NAME", "Ben"},
+                                 {"SURNAME", "Sample"},
+                                 {"CRMCLIENTID", 2001LL}});
+        quote_.SetApplicantClientDateOfBirth(EncodeDate(1977, 5, 15));
+        quote_.SetCRMClientID(2001);
+        quote_.SetIntermediaryName("Sample Adviser");
+        quote_.SetIntermediaryCode("SA001");
+        quote_.SetSpecialQuote("No");
+        quote_.SelectFirstLifeRole();
+        TimedStages();
+    }
+
+    // The pipeline's answer: its result, the message, the stages timed.
+    struct TRun {
+        bool Result = false;
+        std::string Message;
+        std::vector<std::string> Stages;
+    };
+    TRun Run(bool ValidateAll, bool Silent) {
+        TKLumoraQuoteService service(quote_);
+        TRun run;
+        run.Message = "stale";
+        run.Result = service.ValidateAndCalcQuote(run.Message, ValidateAll, Silent);
+        run.Stages = TimedStages();
+        EXPECT_FALSE(quote_.InTransaction());
+        return run;
+    }
+};
+
+// The hand-worked figures of the engine's tests: the term cover with its rider 533.72
+// (413.52 and 120.20), first-year commission 790.97 and 263.66 in the second, as and
+// when (413.52 + 120.20) x 0.6 x 3 % = 9.60696; the funeral cover of the man of 45
+// 71.23. The member's premium is priced with the funeral benefit. The quote: the
+// value-add fee of 25 (the last benefit visited, "WDEF", has none; the sample line's
+// value-add fee of "WDLS" and "WDFB" is 25 a month and the last one found stands),
+// the total monthly premium, and the commission on the fees at the rate of the longest
+// commission term (whole life: max(75 - 45, 10) = 30, held at 27, 0.0325 x 27 above
+// the cap of 0.85): 0.85 x 25 x 11.4 = 242.25 in the first year and 80.75 in the
+// second.
+TEST_F(ValidateCalcTest, AValidQuoteIsCheckedAndPricedInOneCall) {
+    BuildValidQuote();
+    Select(man_, term_, rider_);
+    for (int call = 1; call <= 2; ++call) {
+        SCOPED_TRACE("call " + std::to_string(call));
+        const TRun run = Run(true, true);
+        EXPECT_TRUE(run.Result);
+        EXPECT_EQ(run.Message, "");
+        EXPECT_EQ(run.Stages, kAllStages);
+        EXPECT_TRUE(dialogs_.Messages.empty()) << dialogs_.Messages.front();
+        EXPECT_EQ(Places(), man_ + "/" + term_ + "/" + rider_);
+        EXPECT_EQ(quote_.CalculatedDate(), Today());
+
+        Select(man_, term_);
+        EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 533.72);
+        EXPECT_DOUBLE_EQ(quote_.BenefitMonthlyPremium(), 413.52);
+        EXPECT_DOUBLE_EQ(quote_.BenefitFirstYearCommission(), 790.97);
+        EXPECT_DOUBLE_EQ(quote_.BenefitSecondYearCommission(), 263.66);
+        EXPECT_NEAR(quote_.BenefitCommissionAsAndWhenAmount(), 9.60696, 1e-9);
+        ASSERT_TRUE(quote_.SelectRiderBenefit(rider_));
+        EXPECT_DOUBLE_EQ(quote_.RiderMonthlyPremium(), 120.20);
+        Select(older_, funeral_);
+        EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 71.23);
+        const double funeralFirst = quote_.BenefitFirstYearCommission();
+        const double funeralSecond = quote_.BenefitSecondYearCommission();
+        const double funeralAsAndWhen = quote_.BenefitCommissionAsAndWhenAmount();
+        Select(man_, member_);
+        const double member = quote_.BenefitTotalPremium();
+        EXPECT_GT(member, 0);
+        EXPECT_NEAR(member, RoundToDecimals(member, 2), 1e-9);
+        const double memberFirst = quote_.BenefitFirstYearCommission();
+        const double memberSecond = quote_.BenefitSecondYearCommission();
+        const double memberAsAndWhen = quote_.BenefitCommissionAsAndWhenAmount();
+
+        EXPECT_DOUBLE_EQ(quote_.ValueAdds(), 25);
+        EXPECT_DOUBLE_EQ(quote_.PolicyFee(), 0);
+        EXPECT_NEAR(quote_.ContractualPremium(), 533.72 + 71.23 + member, 1e-9);
+        EXPECT_NEAR(quote_.TotalMonthlyPremium(), 533.72 + 71.23 + member + 25, 1e-9);
+        EXPECT_DOUBLE_EQ(quote_.FirstYearPolicyFeeCommission(), 242.25);
+        EXPECT_DOUBLE_EQ(quote_.SecondYearPolicyFeeCommission(), 80.75);
+        EXPECT_NEAR(quote_.FirstYearTotalCommission(), 790.97 + funeralFirst + memberFirst + 242.25, 1e-9);
+        EXPECT_NEAR(quote_.SecondYearTotalCommission(), 263.66 + funeralSecond + memberSecond + 80.75, 1e-9);
+        EXPECT_NEAR(quote_.TotalCommissionAsAndWhenAmount(), 9.60696 + funeralAsAndWhen + memberAsAndWhen, 1e-9);
+        EXPECT_GT(quote_.LifeAssuredSARMortalityAmount(), 0);
+        Select(man_, term_, rider_);
+    }
+}
+
+// Without ValidateAll the header is not checked (an adviser without a name passes),
+// its timing line is written all the same, and the stages after it run; with it, the
+// header stops the pipeline at once with the message of its code.
+TEST_F(ValidateCalcTest, TheHeaderIsCheckedOnlyWhenEverythingIsValidated) {
+    BuildValidQuote();
+    quote_.SetIntermediaryName("");
+    TRun run = Run(false, true);
+    EXPECT_TRUE(run.Result);
+    EXPECT_EQ(run.Stages, kAllStages);
+    Select(man_, term_);
+    EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 533.72);
+
+    quote_.SetCalculatedDate(0);
+    run = Run(true, true);
+    EXPECT_FALSE(run.Result);
+    EXPECT_EQ(run.Message, GetAppText("INTERM.10"));
+    EXPECT_FALSE(run.Message.empty());
+    EXPECT_EQ(run.Stages, std::vector<std::string>{"ValidateQuoteIntro"});
+    EXPECT_EQ(quote_.CalculatedDate(), 0);
+}
+
+// A second life that no benefit uses stops the pipeline before any pricing: the
+// message is the text of "DSNVAL.54" naming that life, which is current afterwards.
+TEST_F(ValidateCalcTest, ALifeWithoutBenefitsIsNamedAndLeftCurrent) {
+    BuildValidQuote(false);
+    Select(older_, funeral_);
+    for (bool silent : {true, false}) {
+        SCOPED_TRACE(silent ? "silent" : "shown");
+        quote_.SelectFirstLifeRole();
+        const TRun run = Run(true, silent);
+        EXPECT_FALSE(run.Result);
+        EXPECT_EQ(run.Message, FormatAppText("DSNVAL.54", {std::string("Adam Sample")}));
+        EXPECT_EQ(run.Message.rfind("Adam Sample is not insured under any benefit", 0), 0u) << run.Message;
+        EXPECT_EQ(run.Stages, kUpToAllLives);
+        EXPECT_EQ(quote_.LifeAssuredSeqNo(), man_);
+        EXPECT_EQ(quote_.LifeAssuredFirstName(), "Adam");
+        EXPECT_EQ(quote_.CalculatedDate(), 0);
+        EXPECT_TRUE(dialogs_.Messages.empty());
+    }
+}
+
+// A header that passes and no life at all: False without a message.
+TEST_F(ValidateCalcTest, AQuoteWithoutLivesFailsWithoutAMessage) {
+    BuildValidQuote();
+    for (const std::string& life : {man_, older_}) quote_.RemoveLifeAssured(life, false);
+    ASSERT_EQ(quote_.GetNumberOfLifeRoles(), 0);
+    const TRun run = Run(true, true);
+    EXPECT_FALSE(run.Result);
+    EXPECT_EQ(run.Message, "");
+    EXPECT_EQ(run.Stages, kUpToAllLives);
+}
+
+// A product-model rule that raises in a later stage: silent, no dialog, the message is
+// the exception's, and the stage that raised writes no timing line. A term cover of
+// 100 000 keeps to its cover limits but costs less than the sample line's minimum
+// premium of R100 a month, which the pricing checks; a term cover of 20 000 000 passes
+// the silent checks and pricing (the cover check keeps a benefit's own excess back) and
+// meets the summary rule at the end, whose limit for an accountant's life cover is the
+// professionals' 10 000 000. Shown, the cover check of the life stage shows the excess
+// itself and answers False, so the pipeline's message stays empty.
+TEST_F(ValidateCalcTest, ARuleThatRaisesStopsThePipelineWithItsMessage) {
+    const std::vector<std::string> pricedUpToQuoteCalcs{"ValidateQuoteIntro",        "ValidateBenefitAgesForBuyAndSell",
+                                                        "ValidateDetailForAllLives", "BenefitCalcsOfLives1",
+                                                        "CalcSumAtRiskAmounts1",     "BenefitCalcsOfLives",
+                                                        "QuoteCalcs"};
+    struct {
+        const char* What;
+        double Amount;
+        bool Silent;
+        std::string Message;
+        std::vector<std::string> Stages;
+        std::size_t Dialogs;
+    } cases[] = {
+        {"premium below the minimum", 100000, true, PMErrorTextFmt("PM4004", {std::string("R100")}), kUpToAllLives,
+         0},
+        {"cover above the summary limit, silent", 20000000, true,
+         PMErrorTextFmt("PM6012", {std::string("10000000"), std::string("Life cover"), std::string("Adam Sample"),
+                                   std::string("Life cover")}),
+         pricedUpToQuoteCalcs, 0},
+        {"cover above the maximum, shown", 20000000, false, "", kUpToAllLives, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        quote_.InitializeDAO("");
+        dialogs_.Messages.clear();
+        BuildValidQuote();
+        Select(man_, term_);
+        quote_.SetBenefitInsuredAmount(c.Amount);
+        const TRun run = Run(true, c.Silent);
+        EXPECT_FALSE(run.Result);
+        EXPECT_EQ(run.Message, c.Message);
+        EXPECT_EQ(run.Stages, c.Stages);
+        EXPECT_EQ(dialogs_.Messages.size(), c.Dialogs);
+    }
+}
+
+}  // namespace
+}  // namespace vx
