@@ -258,5 +258,209 @@ TEST_F(ValidateCalcTest, ARuleThatRaisesStopsThePipelineWithItsMessage) {
     }
 }
 
+// Silent, a life check that raises (a life of 82, above the sample line's age limit of
+// 80) is taken in by the all-lives stage, which logs it and answers True, and the
+// pricing stages run; shown, the check shows the failure itself and answers False,
+// which stops the pipeline with an empty message.
+TEST_F(ValidateCalcTest, ALifeCheckThatRaisesIsTakenInWhenSilent) {
+    for (bool silent : {true, false}) {
+        SCOPED_TRACE(silent ? "silent" : "shown");
+        quote_.InitializeDAO("");
+        dialogs_.Messages.clear();
+        BuildValidQuote();
+        ASSERT_TRUE(quote_.SelectLifeAssuredRole(older_));
+        quote_.SetLifeAssuredDateOfBirth(EncodeDate(1940, 1, 10));
+        quote_.SetApplicantClientDateOfBirth(EncodeDate(1940, 1, 10));
+        std::string failure;
+        try {
+            TPMValidationDSNImpl::ValidateDateOfBirth(quote_);
+        } catch (const EDERoziValidationException& e) {
+            failure = e.what();
+        }
+        ASSERT_FALSE(failure.empty());
+        std::string before;
+        ReadFileBytes(LogFileNameFor(Today()), before);
+        const TRun run = Run(true, silent);
+        std::string log;
+        ReadFileBytes(LogFileNameFor(Today()), log);
+        const bool logged =
+            log.find("Exception(TKLumoraQuoteService.ValidateDetailForAllLives) " + failure, before.size()) !=
+            std::string::npos;
+        EXPECT_EQ(run.Message, "");
+        if (silent) {
+            EXPECT_TRUE(run.Result);
+            EXPECT_EQ(run.Stages, kAllStages);
+            EXPECT_TRUE(dialogs_.Messages.empty());
+            EXPECT_TRUE(logged);
+        } else {
+            EXPECT_FALSE(run.Result);
+            EXPECT_EQ(run.Stages, kUpToAllLives);
+            EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{failure});
+            EXPECT_EQ(quote_.LifeAssuredSeqNo(), older_);
+            EXPECT_FALSE(logged);
+        }
+    }
+}
+
+// The header checks one by one in their order, each case a change to a valid quote:
+// the field and code of the first check that fails, and the inception date brought to
+// the first of its month by the rule that runs before them.
+TEST_F(ValidateCalcTest, TheHeaderChecksRunInTheirOrder) {
+    using TChange = std::function<void(TKDesignerQuoteDataEntity&)>;
+    auto needs = [](const char* code) {
+        return [code](TKDesignerQuoteDataEntity& q) {
+            TMemTable& t = q.Table(TQuoteTable::Quote)->ClientDataSet();
+            t.Edit();
+            t.FieldByName("needs_code").SetAsString(code);
+            t.Post();
+        };
+    };
+    struct {
+        const char* What;
+        TChange Change;
+        bool Result;
+        std::int16_t Field;
+        const char* Code;
+    } cases[] = {
+        {"a valid header", [](auto&) {}, true, 30, ""},
+        {"no applicant's date of birth", [](auto& q) { q.SetApplicantClientDateOfBirth(0); }, false, 62, "DSNVAL.98"},
+        {"no date of birth for a tax status of a company",
+         [](auto& q) {
+             q.SetApplicantClientDateOfBirth(0);
+             q.SetTaxStatus("C");
+         },
+         true, 30, ""},
+        {"no date of birth on a member quote of a buy-and-sell need",
+         [&](auto& q) {
+             q.SetApplicantClientDateOfBirth(0);
+             q.SetQuoteType("Member");
+             needs("BS")(q);
+         },
+         true, 30, ""},
+        {"no client number of the applicant", [](auto& q) { q.SetApplicantCRMClientID(0); }, false, 31, "DSNVAL.17"},
+        {"no client number of the quote", [](auto& q) { q.SetCRMClientID(0); }, false, 31, "DSNVAL.17"},
+        {"no applicant's first name", [](auto& q) { q.SetApplicantClientFirstname(""); }, false, 31, "DSNVAL.17"},
+        {"no applicant's surname", [](auto& q) { q.SetApplicantClientSurname(""); }, false, 32, "DSNVAL.18"},
+        {"no surname for a company", [](auto& q) {
+             q.SetApplicantClientSurname("");
+             q.SetTaxStatus("C");
+         },
+         true, 30, ""},
+        {"no names on a buy-and-sell need",
+         [&](auto& q) {
+             q.SetApplicantClientFirstname("");
+             q.SetApplicantClientSurname("");
+             needs("BS")(q);
+         },
+         true, 30, ""},
+        {"no adviser's name nor code",
+         [](auto& q) {
+             q.SetIntermediaryName("");
+             q.SetIntermediaryCode("");
+         },
+         false, 34, "INTERM.10"},
+        {"no adviser's code", [](auto& q) { q.SetIntermediaryCode(""); }, false, 35, "INTERM.10"},
+        {"no frequency nor tax status",
+         [](auto& q) {
+             q.SetLmrQuoteFrequency("");
+             q.SetTaxStatus("");
+         },
+         false, 36, "DSNVAL.73"},
+        {"no tax status", [](auto& q) { q.SetTaxStatus(""); }, false, 37, "DSNVAL.1"},
+        {"no policy-conforming choice where the package asks for one",
+         [](auto& q) {
+             q.SetPackageCode(503);
+             q.SetTaxStatus("S");
+             q.SetPolicyConforming("");
+         },
+         false, 38, "DSNVAL.2"},
+        {"the policy-conforming choice made",
+         [](auto& q) {
+             q.SetPackageCode(503);
+             q.SetTaxStatus("S");
+             q.SetPolicyConforming("Y");
+         },
+         true, 30, ""},
+        {"an option policy without the underwriting answer", [](auto& q) { q.SetInsurableInterestSubcode(32); },
+         false, 79, "DSNVAL.111"},
+        {"an option policy with it",
+         [](auto& q) {
+             q.SetInsurableInterestSubcode(32);
+             q.SetIsAmountToBeUnderwritten("N");
+         },
+         true, 30, ""},
+        {"another insurable interest", [](auto& q) { q.SetInsurableInterestSubcode(31); }, true, 30, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        quote_.InitializeDAO("");
+        dialogs_.Messages.clear();
+        BuildValidQuote();
+        quote_.SetInceptionDate(EncodeDate(2022, 3, 17));
+        c.Change(quote_);
+        TKLumoraQuoteService service(quote_);
+        std::int16_t field = 0;
+        std::string code = "stale";
+        EXPECT_EQ(service.ValidateQuoteIntro(field, code, true), c.Result);
+        EXPECT_EQ(field, c.Field);
+        EXPECT_EQ(code, c.Code);
+        EXPECT_EQ(quote_.InceptionDate(), EncodeDate(2022, 3, 1));
+        EXPECT_TRUE(dialogs_.Messages.empty());
+        EXPECT_FALSE(quote_.InTransaction());
+    }
+}
+
+// In Namibia no policy-conforming choice is asked for.
+TEST_F(ValidateCalcTest, NamibiaAsksForNoPolicyConformingChoice) {
+    BuildValidQuote();
+    quote_.SetPackageCode(503);
+    quote_.SetTaxStatus("S");
+    quote_.SetPolicyConforming("");
+    TKLumoraQuoteService service(quote_);
+    std::int16_t field = 0;
+    std::string code;
+    EXPECT_FALSE(service.ValidateQuoteIntro(field, code, true));
+    EXPECT_EQ(code, "DSNVAL.2");
+    ApplyCountry(1);
+    pm_.SetCountry(1);
+    TDBCache::ClearDBCache();
+    EXPECT_TRUE(service.ValidateQuoteIntro(field, code, true));
+    EXPECT_EQ(code, "");
+    ApplyCountry(0);
+}
+
+// An exception outside the product-model family (the engine refusing a cover term
+// below a year while it prices a benefit that counts as calculated, so that the checks
+// before pass it by) stops the pipeline in the pricing stage and is shown as well as
+// returned.
+TEST_F(ValidateCalcTest, AnExceptionOutsideTheFamilyIsShownAndReturned) {
+    BuildValidQuote();
+    ASSERT_TRUE(Run(true, true).Result);
+    Select(man_, term_);
+    ASSERT_TRUE(quote_.IsCurrentBenefitCalculated());
+    quote_.SetBenefitTerm(0);
+    const TRun run = Run(true, true);
+    EXPECT_FALSE(run.Result);
+    EXPECT_NE(run.Message.find("cannot be priced"), std::string::npos) << run.Message;
+    EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{run.Message});
+    EXPECT_EQ(run.Stages, kUpToAllLives);
+}
+
+// A stage's code whose application text is blank gives "An error (<code>) occurred.".
+class ValidateCalcBlankTextTest : public ValidateCalcTest {
+protected:
+    ValidateCalcBlankTextTest()
+        : ValidateCalcTest("update APP_TEXT set DESCRIPTION_ENG = '  ', DESCRIPTION_AFR = '' "
+                           "where CODE = 'DSNVAL.54'") {}
+};
+
+TEST_F(ValidateCalcBlankTextTest, ACodeWithoutTextNamesTheCode) {
+    BuildValidQuote(false);
+    const TRun run = Run(true, true);
+    EXPECT_FALSE(run.Result);
+    EXPECT_EQ(run.Message, "An error (DSNVAL.54) occurred.");
+    EXPECT_EQ(quote_.LifeAssuredSeqNo(), man_);
+}
+
 }  // namespace
 }  // namespace vx
