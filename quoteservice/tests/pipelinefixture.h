@@ -39,15 +39,21 @@ class TChangedApplicationDatabase {
 public:
     explicit TChangedApplicationDatabase(const std::string& sql) {
         static int counter = 0;
+        const std::string shipped = TQuoteTestEnvironment::ShippedApplicationDatabase();
         folder_ = std::filesystem::temp_directory_path() /
                   ("vx-appdb-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::create_directories(folder_);
         file_ = (folder_ / "application.s3db").string();
-        std::filesystem::copy_file(TQuoteTestEnvironment::ShippedApplicationDatabase(), file_);
-        TSQLiteConnection c;
-        c.Open(file_, TConnectionOptions{});
-        c.ExecSQL(sql);
-        c.Close();
+        try {
+            std::filesystem::copy_file(shipped, file_);
+            TSQLiteConnection c;
+            c.Open(file_, TConnectionOptions{});
+            c.ExecSQL(sql);
+        } catch (...) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder_, ec);
+            throw;
+        }
     }
     ~TChangedApplicationDatabase() {
         std::error_code ec;
