@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/pmvalues.h"
+#include "foundation/dbcache.h"
 #include "foundation/messages.h"
 #include "foundation/startupstate.h"
 #include "platform/datetime.h"
@@ -295,6 +296,214 @@ TEST_F(BenefitDetailChecksTest, TheMainTermMustReachTheRidersMinimumCoverTerm) {
     EXPECT_FALSE(service.ValidRiderBenefitCoverTerm("DALF", "STLV", "M", "RSA", 0, minimum - 1));
     // The country is the current one, whatever the caller names.
     EXPECT_TRUE(service.ValidRiderBenefitCoverTerm("DALF", "STLV", "M", "XYZ", 0, minimum));
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// ---- The product-model rules of a benefit ----
+
+class BenefitRulesTest : public testing::LifeDetailTest {
+protected:
+    // Two lives, each with the sample term cover WDLS and its riders DALF and WBOL as
+    // the sample quote has them; life 1 is the applicant.
+    void SetUp() override { NewBenefitQuote(); }
+    void NewBenefitQuote() {
+        NewCompleteQuote({2, 1, 2, true, 0, 0, 0});
+        ASSERT_TRUE(quote_.SelectApplicantRole("3"));
+        quote_.SetApplicantCRMClientID(1001);
+        for (const char* life : {"1", "2"}) {
+            ASSERT_TRUE(quote_.SelectBenefitOnLife(life, life));
+            quote_.SetLifeAssuredAgeNextBirthday(40);
+            quote_.SetBenefitDescription("WDLS");
+            quote_.SetBenefitTemporaryCode("WDLS");
+            quote_.SetBenefitSubLifeAssuredSeqNo("");
+            quote_.SetBenefitFundingOption("STLV");
+            quote_.SetBenefitUnderwritingOption("P");
+            quote_.SetBenefitGuaranteeOption("NONE");
+            quote_.SetBenefitGrowthOption("NON");
+            quote_.SetBenefitGrowthType("NONE");
+            quote_.SetBenefitTermType("TR");
+            quote_.SetBenefitTerm(20);
+            quote_.SetBenefitRetirementAge(60);
+            for (const char* rider : {"1", "2"}) {
+                ASSERT_TRUE(quote_.SelectRiderBenefit(rider));
+                quote_.SetRiderBenefitDescription(rider[0] == '1' ? "DALF" : "WBOL");
+                quote_.SetRiderTerm(20);
+            }
+        }
+        ASSERT_TRUE(quote_.SelectBenefitOnLife("1", "1"));
+    }
+    struct TOutcome {
+        bool Passed = false;
+        std::int16_t Field = 0;
+        std::string Code;
+        std::string Message;
+    };
+    TOutcome Rules() {
+        TKLumoraQuoteService service(quote_);
+        TOutcome out;
+        try {
+            out.Passed = service.PMValidBenefitDetails(out.Field, true);
+        } catch (const EDERoziValidationException& e) {
+            out.Code = e.Code();
+            out.Message = e.what();
+        } catch (const EDERoziWarningException& e) {
+            out.Code = e.Code();
+            out.Message = e.what();
+        } catch (const Exception& e) {
+            out.Message = e.what();
+        }
+        return out;
+    }
+    // The sample term cover's product row once more under another code or funding option.
+    void CopyProductRow(const std::string& Column, const std::string& Value) {
+        pm_.Exec("create temp table copy_p as select * from fpdprdrlpf where prdtabcde = 'WDLS' and prdfunopt = 'STLV'");
+        pm_.Exec("update copy_p set " + Column + " = '" + Value + "'");
+        pm_.Exec("insert into fpdprdrlpf select * from copy_p");
+        pm_.Exec("drop table copy_p");
+        TDBCache::ClearDBCache();
+    }
+    void AddLinkedMembers(int Count, const char* Code, const char* Type) {
+        for (int i = 0; i < Count; ++i)
+            testing::AppendQuoteRow(quote_, TQuoteTable::LinkedBenefits,
+                                    {{"benefit_seq_no", quote_.BenefitSeqNo()},
+                                     {"client_seq_NO", "2"},
+                                     {"LINKED_BENEFIT_SEQ_NO", "2"},
+                                     {"benefit_Description", Code},
+                                     {"client_type", Type},
+                                     {"quote_code", quote_.Code()}});
+        const std::string benefit = quote_.BenefitSeqNo();
+        ASSERT_TRUE(quote_.SelectBenefitOnLife("2", "2"));
+        ASSERT_TRUE(quote_.SelectBenefitOnLife("1", benefit));
+    }
+};
+
+TEST_F(BenefitRulesTest, TheSampleBenefitPassesEveryRule) {
+    for (const char* life : {"1", "2"}) {
+        ASSERT_TRUE(quote_.SelectBenefitOnLife(life, life));
+        const TOutcome out = Rules();
+        EXPECT_TRUE(out.Passed) << life << " " << out.Field << " " << out.Code << " " << out.Message;
+        EXPECT_EQ(out.Field, 21);
+    }
+}
+
+// One row per rule, in the order the check runs them: the input that breaks it, the
+// field named while it runs and the code it raises.
+TEST_F(BenefitRulesTest, EachRuleNamesItsField) {
+    struct TCase {
+        const char* Name;
+        TQuoteChange Break;
+        std::int16_t Field;
+        const char* Code;
+    };
+    const std::vector<TCase> cases{
+        {"the term of a fixed-term benefit",
+         [this](auto& q) {
+             CopyProductRow("prdtabcde", "TDLS");
+             q.SetBenefitDescription("TDLS");
+             q.SetBenefitTerm(99);
+         },
+         7, "PM6008"},
+        {"the age of a benefit without a retirement age", [](auto& q) { q.SetLifeAssuredAgeNextBirthday(80); }, 1,
+         "PM4008"},
+        {"the age of a benefit with a picked retirement age",
+         [](auto& q) {
+             q.SetBenefitTermType("UA");
+             q.SetLifeAssuredAgeNextBirthday(80);
+         },
+         9, "PM4008"},
+        {"the age of an annuity with an entered retirement age",
+         [](auto& q) {
+             q.SetBenefitTermType("UA");
+             q.SetBenefitTemporaryCode("RFTA");
+             q.SetLifeAssuredAgeNextBirthday(80);
+         },
+         28, "PM4008"},
+        {"the payment date of a single annuity", [](auto& q) { q.SetBenefitTemporaryCode("RFTS"); }, 27,
+         "PM1610"},
+        {"the guarantee option", [](auto& q) { q.SetBenefitGuaranteeOption("LONG"); }, 2, "PM0124"},
+        {"the step term",
+         [this](auto& q) {
+             CopyProductRow("prdfunopt", "SPLV");
+             q.SetBenefitFundingOption("SPLV");
+             q.SetBenefitStepTerm(3);
+         },
+         23, "PM7008"},
+        {"the waiting period", [](auto& q) { q.SetBenefitWaitingPeriod(7); }, 11, "PM7037"},
+        {"the underwriting option", [](auto& q) { q.SetBenefitUnderwritingOption("A"); }, 3, "PM0122"},
+        {"the second life of a last-death benefit",
+         [this](auto& q) {
+             CopyProductRow("prdtabcde", "WDLT");
+             q.SetBenefitDescription("WDLT");
+             q.SetBenefitSubLifeAssuredSeqNo("2");
+             TQuotePositionGuard back(q);
+             ASSERT_TRUE(q.SelectLifeAssuredRole("2"));
+             q.SetLifeAssuredAgeNextBirthday(99);
+         },
+         3, "PM4015"},
+        {"the funding-option percentage", [](auto& q) { q.SetBenefitFundingOptionPercentage(5); }, 17, "PM0126"},
+        {"the fixed growth",
+         [this](auto& q) {
+             pm_.Exec("insert into fpdgrorupf values (103, '2021-09-01', 'PFIX', 2, 10, '', '', 0)");
+             TDBCache::ClearDBCache();
+             q.SetBenefitGrowthType("PFIX");
+             q.SetBenefitGrowthPercentage(1);
+         },
+         5, "PM0167"},
+        {"the number of children on a funeral benefit", [this](auto&) { AddLinkedMembers(6, "TDCH", "K"); }, 24,
+         "PM0201"},
+        {"the commission", [](auto& q) { q.SetBenefitCommissionMaximum(101); }, 21, "PM0134"},
+    };
+    for (const TCase& c : cases) {
+        NewBenefitQuote();
+        c.Break(quote_);
+        const TOutcome out = Rules();
+        EXPECT_FALSE(out.Passed) << c.Name;
+        EXPECT_EQ(out.Field, c.Field) << c.Name;
+        EXPECT_EQ(out.Code, c.Code) << c.Name << ": " << out.Message;
+        EXPECT_FALSE(quote_.InTransaction()) << c.Name;
+    }
+}
+
+TEST_F(BenefitRulesTest, ACorrectedRetirementAgeClearsTheCalculatedValues) {
+    struct TCase {
+        const char* FundingOption;
+        bool Passed;
+        const char* Code;  // the warning that tells of the correction
+    };
+    for (const TCase& c : {TCase{"STLV", true, ""}, TCase{"STCG", false, "PM7034"}}) {
+        NewBenefitQuote();
+        if (std::string(c.FundingOption) == "STCG") CopyProductRow("prdfunopt", "STCG");
+        quote_.SetBenefitFundingOption(c.FundingOption);
+        quote_.SetBenefitTermType("PH");
+        quote_.SetBenefitRetirementAge(43);  // three years away at 40
+        quote_.SetBenefitMonthlyPremium(123);
+        const TOutcome out = Rules();
+        EXPECT_EQ(out.Passed, c.Passed) << c.FundingOption << " " << out.Message;
+        EXPECT_EQ(out.Code, c.Code) << c.FundingOption;
+        EXPECT_EQ(out.Field, c.Passed ? 21 : 9) << c.FundingOption;
+        EXPECT_EQ(quote_.BenefitRetirementAge(), 60) << c.FundingOption << ": the correction stands";
+        EXPECT_EQ(quote_.BenefitMonthlyPremium(), 0) << c.FundingOption;
+        EXPECT_FALSE(quote_.InTransaction());
+    }
+}
+
+TEST_F(BenefitRulesTest, AFailedRuleIsShownUnlessSilentAndTheBenefitStaysAsItWas) {
+    quote_.SetBenefitUnderwritingOption("A");
+    quote_.SetBenefitMonthlyPremium(123);
+    TKLumoraQuoteService service(quote_);
+    std::int16_t field = 0;
+    EXPECT_FALSE(service.PMValidBenefitDetails(field, false));
+    EXPECT_EQ(field, 3);
+    EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{TKPMErrorLookupServiceRSK::GetErrorMsg("PM0122")});
+    EXPECT_EQ(quote_.BenefitUnderwritingOption(), "A");
+    EXPECT_EQ(quote_.BenefitMonthlyPremium(), 123);
+    EXPECT_EQ(Places(), "1/1/1");
+    EXPECT_FALSE(quote_.InTransaction());
 }
 
 }  // namespace

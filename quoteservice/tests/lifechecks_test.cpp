@@ -8,11 +8,13 @@
 
 #include "engine/pmvalues.h"
 #include "foundation/messages.h"
+#include "foundation/startupstate.h"
 #include "platform/datetime.h"
 #include "productmodel/definitions/exceptionrules.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/quoteservice.h"
 #include "quoteservice/tests/lifedetailfixture.h"
+#include "testsupport/testsupport.h"
 
 namespace vx {
 namespace {
@@ -59,6 +61,9 @@ TEST_F(LifeChecksTest, TheCompleteLifePassesEveryCheck) {
         EXPECT_TRUE(service.ValidateLifeDetail(false, true, field, code, false, true)) << life << " " << code;
         EXPECT_EQ(code, "");
         EXPECT_EQ(field, 43) << "the last rule run is the income rule";
+        code = "stale";
+        EXPECT_TRUE(service.ValidateLifeDetail(true, false, field, code, true, false)) << life << " " << code;
+        EXPECT_EQ(code, "") << "a pass leaves no code behind";
         EXPECT_TRUE(service.LifeDetailsEntered(field, code));
         EXPECT_TRUE(service.ValidFieldLengthConstraints(field, code));
         EXPECT_TRUE(service.ValidateLifeOvalisFieldsOnPersonalSheet(field, code));
@@ -398,6 +403,22 @@ TEST_F(LifeChecksTest, LifeCalculationsAndNetIncome) {
     quote_.SetBenefitDescription("WDLS");
     EXPECT_DOUBLE_EQ(service.GetCalculatedNetIncome(),
                      TPMExceptionRulesDSN::GetNetIncome("WDLS", 30000, 1, 0, quote_.BenefitFundingOption(), "N"));
+}
+
+TEST_F(LifeChecksTest, EveryCodeTheChecksReturnHasItsTextInBothLanguages) {
+    const char* codes[] = {"DSNVAL.3",   "DSNVAL.4",   "DSNVAL.5",   "DSNVAL.6",   "DSNVAL.7",   "DSNVAL.8",
+                           "DSNVAL.9",   "DSNVAL.10",  "DSNVAL.11",  "DSNVAL.12",  "DSNVAL.13",  "DSNVAL.15",
+                           "DSNVAL.16",  "DSNVAL.71",  "DSNVAL.72",  "DSNVAL.80",  "DSNVAL.81",  "DSNVAL.82",
+                           "DSNVAL.92",  "DSNVAL.93",  "DSNVAL.101", "DSNVAL.102", "DSNVAL.103", "DSNVAL.106",
+                           "DSNVAL.109", "DSNVAL.110", "DSNVAL.113", "DSNVAL.114", "DSNVAL.115", "DSNVAL.116",
+                           "DSNVAL.117", "DSNVAL.118", "DSNVAL.119", "DSNVAL.125", "DSNVAL.126"};
+    testing::TScopedState<TProgramSettings> settings(ProgramSettings());
+    for (const char* language : {"English", "Afrikaans"}) {
+        ProgramSettings().ApplicationSettings.Settings.Language = language;
+        for (const char* code : codes) EXPECT_NE(GetAppText(code), "") << code << " " << language;
+    }
+    ProgramSettings().ApplicationSettings.Settings.Language = "Afrikaans";
+    EXPECT_EQ(GetAppText("DSNVAL.115"), "Die gewig moet tussen 25 en 250 kg wees.");
 }
 
 }  // namespace
