@@ -12,13 +12,13 @@ namespace vx {
 
 namespace {
 
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsOrderDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The order digit of a requirement text; 0 when it holds none.
 char RequirementOrder(const std::string& text) {
     if (text.empty()) return 0;
-    if (IsDecimalDigit(text.back())) return text.back();
-    const auto digit = std::find_if(text.begin(), text.end(), IsDecimalDigit);
+    if (IsOrderDigit(text.back())) return text.back();
+    const auto digit = std::find_if(text.begin(), text.end(), IsOrderDigit);
     return digit == text.end() ? 0 : *digit;
 }
 

@@ -13,9 +13,9 @@ namespace vx {
 
 namespace {
 
-using D = TPMDefinitionDSNImpl;
+using EditingDefinitions = TPMDefinitionDSNImpl;
 
-std::string Language() { return TPMValidationDSNImpl::SettingsLanguage(); }
+std::string EditingLanguage() { return TPMValidationDSNImpl::SettingsLanguage(); }
 
 // A term in years is shown for a term template, and for a cover to a fixed age whose
 // type text an exception rule replaced; otherwise the type text.
@@ -29,8 +29,8 @@ bool TermShownInYears(const std::string& termTemplate, const std::string& typeDe
 bool TKLumoraQuoteService::SetRiderMultipleOfSalaryOrAmount(const std::string& RiderCode) {
     bool answer = false;
     const bool ran = RunInFrame(TServiceOperation::Other, false, TFrameWalk::None, [&] {
-        answer = !(D::IsPremiumWaiverRiderBenefit(RiderCode) || D::IsReturnOfPremiumBenefit(RiderCode) ||
-                   D::IsReinstatementRiderBenefit(RiderCode));
+        answer = !(EditingDefinitions::IsPremiumWaiverRiderBenefit(RiderCode) || EditingDefinitions::IsReturnOfPremiumBenefit(RiderCode) ||
+                   EditingDefinitions::IsReinstatementRiderBenefit(RiderCode));
         return true;
     });
     return ran && answer;
@@ -41,7 +41,7 @@ bool TKLumoraQuoteService::ValidateDependantRiders(std::string& RiderToDeleteCod
     // The rule raises when the rider's removal breaks a dependency; the screen then
     // removes the rider it named as well.
     const bool kept = RunInFrame(TServiceOperation::Other, false, TFrameWalk::None, [&] {
-        TPMValidationDSNImpl::ValidateDependantRiders(*FQuote, FQuote->RiderBenefitDescription(), Language(),
+        TPMValidationDSNImpl::ValidateDependantRiders(*FQuote, FQuote->RiderBenefitDescription(), EditingLanguage(),
                                                       RiderToDeleteCode);
         return true;
     });
@@ -53,7 +53,7 @@ std::string TKLumoraQuoteService::GetRiderBenefitNameFromCode(const std::string&
     const bool ran = RunInFrame(TServiceOperation::Other, false, TFrameWalk::None, [&] {
         if (FQuote->GetNumberOfRiderBenefits() == 0) return true;
         std::string benefitText, typeText;
-        D::GetBenefitDescription(*FQuote, Language(), BenefitCode, "S", benefitText, typeText);
+        EditingDefinitions::GetBenefitDescription(*FQuote, EditingLanguage(), BenefitCode, "S", benefitText, typeText);
         name = benefitText + " (" + FQuote->RiderBenefitDescription() + ")";
         return true;
     });
@@ -64,7 +64,7 @@ std::string TKLumoraQuoteService::RiderBenefitTermDescription() {
     std::string text;
     const bool ran = RunInFrame(TServiceOperation::Other, false, TFrameWalk::None, [&] {
         std::string benefitText, typeText, typeDescrChanged;
-        D::GetBenefitDescription(*FQuote, Language(), FQuote->RiderBenefitDescription(), "S", " ", benefitText,
+        EditingDefinitions::GetBenefitDescription(*FQuote, EditingLanguage(), FQuote->RiderBenefitDescription(), "S", " ", benefitText,
                                  typeText, typeDescrChanged);
         text = TermShownInYears(FQuote->RiderTermTypeTemp(), typeDescrChanged)
                    ? std::to_string(FQuote->RiderTerm()) + " years"
@@ -78,7 +78,7 @@ bool TKLumoraQuoteService::CanAddBenefits(bool ASilent) {
     auto rules = [this] {
         TPMValidationDSNImpl::ValidateMaxContractBenefits(*FQuote);
         if (FQuote->PackageCode() == 502) TPMValidationDSNImpl::ValidateBuyandSellBenefits(*FQuote);
-        D::NoMoreBenefitsAllowed(*FQuote, Language());  // it raises; its answer says nothing more
+        EditingDefinitions::NoMoreBenefitsAllowed(*FQuote, EditingLanguage());  // it raises; its answer says nothing more
         return true;
     };
     if (!ASilent) return RunInFrame(TServiceOperation::Other, false, TFrameWalk::None, rules);
@@ -100,7 +100,7 @@ bool TKLumoraQuoteService::CanAddBenefits(bool ASilent) {
 bool TKLumoraQuoteService::DoNotAllowRiderBenefits() {
     bool answer = false;
     const bool ran = RunInFrame(TServiceOperation::Other, false, TFrameWalk::None, [&] {
-        answer = D::DoNotAllowRiderBenefits(*FQuote, Language());
+        answer = EditingDefinitions::DoNotAllowRiderBenefits(*FQuote, EditingLanguage());
         return true;
     });
     return !ran || answer;
@@ -110,14 +110,14 @@ bool TKLumoraQuoteService::CanHaveSubLife(bool& SubCompulsory) {
     const bool educationProvider = IsEducationProviderBenefit();
     const bool lastDeath = FQuote->IsCurrentBenefitLastDeath();
     SubCompulsory = lastDeath || educationProvider;
-    return lastDeath || D::IsInvestmentBenefit(FQuote->BenefitTemporaryCode()) || FQuote->IsCurrentBenefitFuneral() ||
+    return lastDeath || IsInvestmentBenefit() || FQuote->IsCurrentBenefitFuneral() ||
            educationProvider;
 }
 
 bool TKLumoraQuoteService::IsEducationProviderBenefit() {
     bool answer = false;
     const bool ran = RunInFrame(TServiceOperation::Other, false, TFrameWalk::None, [&] {
-        answer = D::IsEducationProviderBenefit(FQuote->BenefitDescription());
+        answer = EditingDefinitions::IsEducationProviderBenefit(FQuote->BenefitDescription());
         return true;
     });
     return ran && answer;
@@ -128,7 +128,7 @@ bool TKLumoraQuoteService::ShowLongevityQuickAdd(const std::string& ALongevityCo
     bool found = false;
     const bool ran = RunInFrame(TServiceOperation::Other, false, TFrameWalk::None, [&] {
         TAnyDBTable riders("TBLFPDBNFTSPF", "TBLFPDBNFTSPF", "derozi.db3", true);
-        D::GetListRiderBenefits(*FQuote, riders, Language());
+        EditingDefinitions::GetListRiderBenefits(*FQuote, riders, EditingLanguage());
         TMemTable& rows = riders.ClientDataSet();
         for (rows.First(); !rows.Eof() && !found; rows.Next())
             found = rows.FieldByName("BNFBNFCDE").AsString() == ALongevityCode;

@@ -35,7 +35,8 @@ inline constexpr std::string_view kSection11wNotAllowedText =
 std::string Section11wNote(std::string_view Language);
 
 // The quote service's checks that the helper wraps, one member each. They are set
-// to the service's operations at construction; tests may replace them.
+// to the service's operations at construction; tests may replace them. A member
+// left empty fails the check that calls it.
 struct TValidationsHelperChecks {
     std::function<bool(std::int16_t& ErrorField, std::string& ErrorMessageCode, bool Silent)>
         ValidateLifeDetailForBenefits;
