@@ -10,6 +10,7 @@
 #include "foundation/messages.h"
 #include "foundation/rounding.h"
 #include "quoteservice/tests/pipelinefixture.h"
+#include "quoteservice/tests/validquote.h"
 
 namespace vx {
 namespace {
@@ -36,7 +37,7 @@ protected:
     // extended-family member "WDEF" of 15 000. Every personal field and the quote's
     // header are captured; the lives have other income and no salary, so the income
     // index stays 0 and the figures are those of the engine's hand-worked tests.
-    // With SecondLifeBenefits false the second life holds nothing.
+    // With SecondLifeBenefits false the second life, "Life2 Sample", holds nothing.
     void BuildValidQuote(bool SecondLifeBenefits = true) {
         // The sample line's accountant counted as no professional, whose income index
         // would be 100 whatever the income.
@@ -47,43 +48,12 @@ protected:
         older_ = b.AddLife("M", EncodeDate(1977, 5, 15));
         man_ = b.AddLife("M", EncodeDate(1982, 5, 15));
         funeral_ = b.AddBenefit(older_, "WDFB", "FB", 30000, 0);
-        std::vector<std::pair<std::string, std::string>> benefits{{older_, funeral_}};
         if (SecondLifeBenefits) {
             term_ = b.AddBenefit(man_, "WDLS", "TR", 1000000, 10);
             rider_ = b.AddRider(term_, "DALF", "DT", 500000);
             member_ = b.AddFuneralMember(funeral_, man_, "WDEF", "FE", "E", 15000);
-            benefits.push_back({man_, term_});
-            benefits.push_back({man_, member_});
         }
-        for (const auto& [life, first] : {std::pair{older_, "Ben"}, std::pair{man_, "Adam"}}) {
-            ASSERT_TRUE(quote_.SelectLifeAssuredRole(life));
-            quote_.SetLifeAssuredTitle(1);
-            quote_.SetLifeAssuredFirstName(first);
-            quote_.SetLifeAssuredSurname("Sample");
-            quote_.SetLifeAssuredEducation(4);
-            quote_.SetLifeAssuredOtherIncome(1000);
-        }
-        // What the benefit screens capture beside the amounts.
-        for (const auto& [life, benefit] : benefits) {
-            Select(life, benefit);
-            quote_.SetBenefitPaymentTerm(quote_.BenefitTerm() > 0 ? quote_.BenefitTerm() : 10);
-            quote_.SetBenefitGrowthOption("NON");
-            quote_.SetBenefitGrowthType("NONE");
-        }
-        Select(older_, funeral_);
-        quote_.SetDefaultExtendedBenefitInsuredAmount(15000);
-        testing::AppendQuoteRow(quote_, TQuoteTable::Applicants,
-                                {{"SEQ_NO", "3"},
-                                 {"quote_code", quote_.Code()},
-                                 {"FIRST_NAME", "Ben"},
-                                 {"SURNAME", "Sample"},
-                                 {"CRMCLIENTID", 2001LL}});
-        quote_.SetApplicantClientDateOfBirth(EncodeDate(1977, 5, 15));
-        quote_.SetCRMClientID(2001);
-        quote_.SetIntermediaryName("Sample Adviser");
-        quote_.SetIntermediaryCode("SA001");
-        quote_.SetSpecialQuote("No");
-        quote_.SelectFirstLifeRole();
+        testing::CompleteForValidation(quote_, 15000);
         TimedStages();
     }
 
@@ -193,11 +163,11 @@ TEST_F(ValidateCalcTest, ALifeWithoutBenefitsIsNamedAndLeftCurrent) {
         quote_.SelectFirstLifeRole();
         const TRun run = Run(true, silent);
         EXPECT_FALSE(run.Result);
-        EXPECT_EQ(run.Message, FormatAppText("DSNVAL.54", {std::string("Adam Sample")}));
-        EXPECT_EQ(run.Message.rfind("Adam Sample is not insured under any benefit", 0), 0u) << run.Message;
+        EXPECT_EQ(run.Message, FormatAppText("DSNVAL.54", {std::string("Life2 Sample")}));
+        EXPECT_EQ(run.Message.rfind("Life2 Sample is not insured under any benefit", 0), 0u) << run.Message;
         EXPECT_EQ(run.Stages, kUpToAllLives);
         EXPECT_EQ(quote_.LifeAssuredSeqNo(), man_);
-        EXPECT_EQ(quote_.LifeAssuredFirstName(), "Adam");
+        EXPECT_EQ(quote_.LifeAssuredFirstName(), "Life2");
         EXPECT_EQ(quote_.CalculatedDate(), 0);
         EXPECT_TRUE(dialogs_.Messages.empty());
     }
@@ -238,7 +208,7 @@ TEST_F(ValidateCalcTest, ARuleThatRaisesStopsThePipelineWithItsMessage) {
         {"premium below the minimum", 100000, true, PMErrorTextFmt("PM4004", {std::string("R100")}), kUpToAllLives,
          0},
         {"cover above the summary limit, silent", 20000000, true,
-         PMErrorTextFmt("PM6012", {std::string("10000000"), std::string("Life cover"), std::string("Adam Sample"),
+         PMErrorTextFmt("PM6012", {std::string("10000000"), std::string("Life cover"), std::string("Life2 Sample"),
                                    std::string("Life cover")}),
          pricedUpToQuoteCalcs, 0},
         {"cover above the maximum, shown", 20000000, false, "", kUpToAllLives, 1},
