@@ -109,10 +109,11 @@ void BM_ValidateAndCalcQuote(benchmark::State& state) {
     const bool warm = state.range(1) != 0;
     TKDesignerQuoteDataEntity quote;
     {
+        // Checked once not silent, so that no check's failure is taken in unseen.
         Build(quote, lives);
         TKLumoraQuoteService service(quote);
         std::string message;
-        if (!service.ValidateAndCalcQuote(message, true, true) || !EverythingPriced(quote)) {
+        if (!service.ValidateAndCalcQuote(message, true, false) || !EverythingPriced(quote)) {
             state.SkipWithError(("the sample quote does not pass: " + message).c_str());
             return;
         }

@@ -87,9 +87,15 @@ protected:
 TEST_F(ValidateCalcTest, AValidQuoteIsCheckedAndPricedInOneCall) {
     BuildValidQuote();
     Select(man_, term_, rider_);
-    for (int call = 1; call <= 2; ++call) {
+    for (int call = 1; call <= 3; ++call) {
         SCOPED_TRACE("call " + std::to_string(call));
-        const TRun run = Run(true, true);
+        // The third call shows every failure: none comes.
+        std::string before;
+        ReadFileBytes(LogFileNameFor(Today()), before);
+        const TRun run = Run(true, call < 3);
+        std::string log;
+        ReadFileBytes(LogFileNameFor(Today()), log);
+        EXPECT_EQ(log.find("Exception(", before.size()), std::string::npos) << log.substr(before.size());
         EXPECT_TRUE(run.Result);
         EXPECT_EQ(run.Message, "");
         EXPECT_EQ(run.Stages, kAllStages);
@@ -414,6 +420,24 @@ TEST_F(ValidateCalcTest, AnExceptionOutsideTheFamilyIsShownAndReturned) {
     EXPECT_NE(run.Message.find("cannot be priced"), std::string::npos) << run.Message;
     EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{run.Message});
     EXPECT_EQ(run.Stages, kUpToAllLives);
+}
+
+// A captured detail missing on the second life (its title): the life check fails with
+// its code, the message is that code's text with the second life's name, and that life
+// stays current; the first life passed and nothing is priced.
+TEST_F(ValidateCalcTest, AFailingSecondLifeIsNamedAndLeftCurrent) {
+    BuildValidQuote();
+    ASSERT_TRUE(quote_.SelectLifeAssuredRole(man_));
+    quote_.SetLifeAssuredTitle(0);
+    Select(older_, funeral_);
+    const TRun run = Run(true, false);
+    EXPECT_FALSE(run.Result);
+    EXPECT_EQ(run.Message, FormatAppText("DSNVAL.3", {std::string("Life2 Sample")}));
+    EXPECT_FALSE(run.Message.empty());
+    EXPECT_EQ(run.Stages, kUpToAllLives);
+    EXPECT_EQ(quote_.LifeAssuredSeqNo(), man_);
+    EXPECT_EQ(quote_.CalculatedDate(), 0);
+    EXPECT_TRUE(dialogs_.Messages.empty()) << dialogs_.Messages.front();
 }
 
 // A stage's code whose application text is blank gives "An error (<code>) occurred.".

@@ -12,8 +12,10 @@
 namespace vx::testing {
 
 // Every life: title 1, its builder's names kept, education 4 (a degree), other income of
-// 1000 and no salary. Every benefit: a payment term (its term, else 10), no growth; a
-// funeral benefit's default extended-family amount ExtendedAmount. The applicant (the
+// 1000 and no salary. Every benefit: a payment term (its term, else 10), no growth, each
+// rider's template code its own code; the
+// funeral products the short premium guarantee, and a funeral benefit's default
+// extended-family amount ExtendedAmount. The applicant (the
 // first life's name, birth date and client number) and the quote's header: the
 // quote's client number, an adviser, no special quote. The first life role is current
 // afterwards.
@@ -37,7 +39,17 @@ inline void CompleteForValidation(TKDesignerQuoteDataEntity& quote, double Exten
             quote.SetBenefitPaymentTerm(static_cast<std::int16_t>(quote.BenefitTerm() > 0 ? quote.BenefitTerm() : 10));
             quote.SetBenefitGrowthOption("NON");
             quote.SetBenefitGrowthType("NONE");
-            if (quote.BenefitDescription() == "WDFB") quote.SetDefaultExtendedBenefitInsuredAmount(ExtendedAmount);
+            const std::string code = quote.BenefitDescription();
+            // The sample line's funeral products offer the short premium guarantee only.
+            if (code == "WDFB" || code == "TDCH" || code == "WDEF") quote.SetBenefitGuaranteeOption("SHRT");
+            if (code == "WDFB") quote.SetDefaultExtendedBenefitInsuredAmount(ExtendedAmount);
+            TMemTable& riders = quote.Table(TQuoteTable::RiderBenefits)->ClientDataSet();
+            for (riders.First(); !riders.Eof(); riders.Next()) {
+                const std::string rider = quote.RiderBenefitDescription();
+                riders.Edit();
+                riders.FieldByName("temporary_code").SetAsString(rider);
+                riders.Post();
+            }
         }
     }
     AppendQuoteRow(quote, TQuoteTable::Applicants,
