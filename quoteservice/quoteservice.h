@@ -180,7 +180,8 @@ public:
 
     // Whether every field the current benefit needs is captured, in a fixed order; the
     // first gap sets ErrorField, ErrorLevel (1 error, 2 warning) and the message code.
-    // A linked benefit passes. Raises nothing and changes nothing.
+    // A linked benefit passes. Changes nothing; only a failing product-model answer
+    // takes the frame's failure step.
     bool BenefitDetailsEntered(std::int16_t& ErrorField, std::int16_t& ErrorLevel, std::string& ErrorMessageCode,
                                bool AllowEmpty, bool ShowActNetIncome, bool Silent);
     // The premium rule of the current benefit; a failure clears the insured amount.
@@ -207,7 +208,8 @@ public:
     bool HasFCORiderWithNoInsuredAmount();
     bool ValidateDependantMainBenefits();
     // Every not yet calculated benefit of the current life, stopping at the first that
-    // fails with that benefit current.
+    // fails with that benefit current. A failure raised inside the walk ends it with the
+    // result it had; it is logged and shown nowhere.
     bool ValidateBenefitDetailForLife(std::int16_t& ErrorField, std::int16_t& ErrorLevel, std::string& MessageCode,
                                       bool Silent, bool DoCallPMValidations, bool KeepBookmarks);
     bool HasBenefitUpdateTotalOption(bool& ShowOption);

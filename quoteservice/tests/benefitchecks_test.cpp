@@ -255,6 +255,28 @@ TEST_F(BenefitChecksTest, AFuneralBenefitsSettingsReachItsMembers) {
     }
 }
 
+// A member whose life and benefit are gone from the quote is passed over: its settings
+// never land on the funeral benefit, and the other members still get theirs.
+TEST_F(BenefitChecksTest, AMemberWithoutItsBenefitIsPassedOver) {
+    const TSampleQuote s = engine::fixtures::BuildSampleQuote(quote_);
+    Select(s.Spouse, s.FamilyMember);
+    quote_.Table(TQuoteTable::Benefits)->ClientDataSet().Delete();
+    ASSERT_TRUE(quote_.SelectLifeAssuredRole(s.Spouse));
+    quote_.Table(TQuoteTable::LifeRole)->ClientDataSet().Delete();
+    Select(s.Child, s.ChildMember);
+    quote_.SetLifeAssuredAgeNextBirthday(9);
+    quote_.SetBenefitInsuredAmount(777);
+    Select(s.MainLife, s.Funeral);
+    quote_.SetDefaultExtendedBenefitInsuredAmount(12000);
+    TKLumoraQuoteService service(quote_);
+    service.UpdateCurrentFuneralsLinkedBenefits();
+    Select(s.MainLife, s.Funeral);
+    EXPECT_DOUBLE_EQ(quote_.BenefitInsuredAmount(), 30000);
+    EXPECT_EQ(quote_.BenefitTermType(), "FB");
+    Select(s.Child, s.ChildMember);
+    EXPECT_DOUBLE_EQ(quote_.BenefitInsuredAmount(), 20000);  // the child of 9
+}
+
 // Not silent, a funeral benefit whose second member ("WDEF", the default extended amount
 // of 100 000 above its maximum) fails its amount check: False, field 26, one dialog, and
 // the rows back where they were before that member was selected.
