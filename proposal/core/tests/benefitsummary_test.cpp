@@ -196,6 +196,34 @@ TEST_F(BenefitSummaryTest, FuneralBenefitsOfSeveralLivesStandTogether) {
     EXPECT_NE(rows[4].find("R500 000"), std::string::npos);
 }
 
+// A last-death benefit of the man and the woman comes at the end under its own header
+// naming both lives, although the man's header was written before.
+TEST_F(BenefitSummaryTest, ALastDeathBenefitGetsItsOwnHeaderAtTheEnd) {
+    TSampleQuoteBuilder b(quote_);
+    const std::string man = b.AddLife("M", EncodeDate(1982, 5, 15));
+    quote_.SetLifeAssuredFirstName("Jan");
+    const std::string woman = b.AddLife("F", EncodeDate(1985, 8, 10));
+    quote_.SetLifeAssuredFirstName("Anna");
+    b.AddBenefit(man, "WDLS", "TR", 1000000, 10);
+    PriceThroughTheService();
+    const std::string joint = b.AddBenefit(man, "WDLT", "TR", 2000000, 10);
+    quote_.SetBenefitSubLifeAssuredSeqNo(woman);
+    b.AddBenefit(man, "WDLS", "TR", 500000, 10);
+    TIllustrativeValuesListCache cache;
+    TKBenefitAndPremiumSummaryTable s(quote_, "English");
+    s.SetCachedIllustrativeValuesList(&cache.MainIllustrativeValuesList());
+    s.PopulateBenefitAndPremiumSummaryTable();
+    const std::vector<std::string> rows = Rows(s);
+    ASSERT_EQ(rows.size(), 5u) << Dump(rows);
+    EXPECT_NE(rows[0].find("[B]  Jan"), std::string::npos) << Dump(rows);
+    EXPECT_NE(rows[1].find("R1 000 000"), std::string::npos) << Dump(rows);
+    EXPECT_NE(rows[2].find("R500 000"), std::string::npos) << Dump(rows);
+    EXPECT_NE(rows[3].find("[B]  Jan"), std::string::npos) << Dump(rows);
+    EXPECT_NE(rows[3].find(" &  Anna"), std::string::npos) << Dump(rows);
+    EXPECT_NE(rows[4].find("R2 000 000"), std::string::npos) << Dump(rows);
+    (void)joint;
+}
+
 // Three extended-family members at a default amount of 10 000 show R30 000 together.
 TEST_F(BenefitSummaryTest, TheExtendedFamilyRowCountsItsMembersAtTheDefaultAmount) {
     TSampleQuoteBuilder b(quote_);

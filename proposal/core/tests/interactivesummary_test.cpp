@@ -4,6 +4,8 @@
 
 #include "proposal/core/illustrativecache.h"
 #include "proposal/core/interactivesummary.h"
+#include "foundation/clock.h"
+#include "foundation/tests/manualclock.h"
 #include "proposal/core/tests/proposalfixture.h"
 
 namespace vx {
@@ -134,6 +136,42 @@ TEST_F(InteractiveSummaryTest, AmountsOfNothingOrLessAndABenefitWithoutPremiumGi
     EXPECT_EQ(fun.estAmount, "R 5,00");
     EXPECT_EQ(fun.estPerc, "");
     EXPECT_EQ(Of(lines, "DP").guarAmount, "");
+}
+
+// Before the rewards programme replaced it (12 February 2017) South Africa shows the
+// fitness line, and the premium after discount takes the fitness discount off too.
+TEST_F(InteractiveSummaryTest, TheFitnessLineStandsOnlyBeforeTheRewardsProgramme) {
+    quote_.SetTotalFitnessDiscount(8);
+    quote_.SetTotalGuaranteedDiscount(30);
+    {
+        TKInteractiveSummaryTable t(quote_, "English");
+        const std::vector<TLine> lines = Build(t);
+        EXPECT_EQ(Types(lines).find("FI"), std::string::npos) << Types(lines);
+        EXPECT_EQ(Of(lines, "DP").guarAmount, "R 670,00");
+        EXPECT_FALSE(t.CorvaneInteractiveDiscountInfo2star());
+    }
+    testing::TManualClock clock;
+    clock.now = EncodeDate(2016, 6, 1) + 0.5;
+    SetClock(&clock);
+    TKInteractiveSummaryTable t(quote_, "English");
+    const std::vector<TLine> lines = Build(t);
+    SetClock(nullptr);
+    const TLine& fitness = Of(lines, "FI");
+    EXPECT_EQ(fitness.description, "Fitness discount based on information provided");
+    EXPECT_EQ(fitness.estAmount, "R 8,00 **");
+    EXPECT_EQ(fitness.guarAmount, "R 8,00 **");
+    EXPECT_EQ(Of(lines, "DP").estAmount, "R 692,00");
+    EXPECT_EQ(Of(lines, "DP").guarAmount, "R 662,00");
+    EXPECT_TRUE(t.CorvaneInteractiveDiscountInfo2star());
+    EXPECT_EQ(Types(lines).substr(Types(lines).find("PF")), "PF MI T FI DP ");
+
+    quote_.SetTotalFitnessDiscount(0);
+    SetClock(&clock);
+    TKInteractiveSummaryTable none(quote_, "English");
+    const std::vector<TLine> without = Build(none);
+    SetClock(nullptr);
+    EXPECT_EQ(Of(without, "FI").description, "No fitness information provided");
+    EXPECT_EQ(Of(without, "FI").estAmount, kNoDiscount);
 }
 
 }  // namespace
