@@ -3,6 +3,7 @@
 // sample line priced through the quote service.
 #include <gtest/gtest.h>
 
+#include "platform/textfmt.h"
 #include "proposal/core/benefitsummary.h"
 #include "proposal/core/illustrativecache.h"
 #include "proposal/core/tests/proposalfixture.h"
@@ -71,7 +72,11 @@ TEST_F(BenefitSummaryTest, MoneyTextsPutTheSymbolStraightBeforeTheGroupedAmount)
         EXPECT_EQ(FormatCover(c.amount), c.cover) << c.amount;
         EXPECT_EQ(FormatPremium(c.amount), c.premium) << c.amount;
     }
+    // The process format's money form is the same as the premiums'.
+    EXPECT_EQ(Format("%m", {1234.5}), FormatPremium(1234.5));
+    EXPECT_EQ(Format("%m", {1234.5}), "R1 234,50");
     ApplyCountry(1);
+    EXPECT_EQ(Format("%m", {0.0}), FormatPremium(0));
     EXPECT_EQ(FormatCover(250000), "N$250 000");
     EXPECT_EQ(FormatPremium(0), "N$0,00");
 }

@@ -171,6 +171,17 @@ TEST_F(Acceptance, LoadingStartsFromAClearedRecordAndAnEmptyStoreChangesNothing)
     Store().SetValues("ROA_DATE_1L", "");
     m.PopulateAcceptanceObjectFromDataEntity("1", Type::cLife);
     EXPECT_EQ(r->ROAAcceptDate(), 0);
+
+    // An acceptance taken back: nothing of the earlier load stays.
+    Store().SetValues("ROA_DATE_1L", "44000");
+    Store().SetValues("REMOTE_WEB_1L", "https://sign.example.test/x");
+    m.PopulateAcceptanceObjectFromDataEntity("1", Type::cLife);
+    ASSERT_EQ(r->RemoteSignatureWEBURL(), "https://sign.example.test/x");
+    Store().SetValues("ACCEPTANCE_TYPE_1L", "0");
+    m.PopulateAcceptanceObjectFromDataEntity("1", Type::cLife);
+    EXPECT_FALSE(r->HaveAcceptance());
+    EXPECT_EQ(r->ROAAcceptDate(), 0);
+    EXPECT_EQ(r->RemoteSignatureWEBURL(), "");
 }
 
 TEST_F(Acceptance, SignaturesReadTheStoreAsItIsNow) {
