@@ -1,6 +1,7 @@
 // The saved-quote list of the main window: one row per quote file of the library, read
 // from the files' METADATA sections alone, and the deletion of chosen quotes with their
 // VXP twins.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,30 +33,97 @@ bool IsListedFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Only the METADATA lines of the file: the list reads nothing else, and the tables
-// of a large quote need not be parsed for it.
-TMemIniFile ReadMetadataOnly(const std::string& text) {
-    std::string picked;
-    bool inside = false;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view raw(text.data() + pos, end - pos);
-        pos = end + 1;
+// The METADATA lines of a quote file, read only as far as that section reaches: the
+// list reads nothing else, and the tables of a large quote need not be read for it.
+// Their encoding is judged on those lines (UTF-8 when valid, else Windows-1252); a
+// file with a UTF-16 mark is read whole. Empty when the section is missing or the
+// file cannot be read.
+class TMetadataScanner {
+public:
+    // Takes the complete lines of text; true once the section has ended.
+    bool Lines(std::string_view text, bool last) {
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            std::size_t end = text.find_first_of("\r\n", pos);
+            if (end == std::string_view::npos) {
+                if (!last) break;
+                end = text.size();
+            }
+            if (Line(text.substr(pos, end - pos))) return true;
+            pos = end + 1;
+        }
+        consumed_ = pos;
+        return false;
+    }
+    std::size_t Consumed() const { return consumed_; }
+    const std::string& Picked() const { return picked_; }
+
+private:
+    bool Line(std::string_view raw) {
         const std::string line = Trim(raw);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            inside = SameText(Trim(std::string_view(line).substr(1, line.size() - 2)), kListMeta);
-            if (inside) picked += "[METADATA]\r\n";
+            const bool meta = SameText(Trim(std::string_view(line).substr(1, line.size() - 2)), kListMeta);
+            if (inside_ && !meta) return true;
+            inside_ = meta;
+            if (inside_) picked_ += "[METADATA]\r\n";
+            return false;
+        }
+        if (inside_) {
+            picked_ += line;
+            picked_ += "\r\n";
+        }
+        return false;
+    }
+    bool inside_ = false;
+    std::size_t consumed_ = 0;
+    std::string picked_;
+};
+
+TMemIniFile ReadMetadataOnly(const std::string& path) {
+    TMemIniFile doc;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return doc;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return doc;
+    }
+    std::string buf;
+    TMetadataScanner scan;
+    bool ended = false, utf16 = false, first = true;
+    char chunk[16384];
+    while (!ended) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        const bool last = n <= 0;
+        if (!last) buf.append(chunk, static_cast<std::size_t>(n));
+        if (first && (buf.size() >= 3 || last)) {
+            first = false;
+            utf16 = buf.starts_with("\xFF\xFE") || buf.starts_with("\xFE\xFF");
+            if (buf.starts_with("\xEF\xBB\xBF")) buf.erase(0, 3);
+        }
+        if (utf16) {
+            if (last) break;
             continue;
         }
-        if (inside) {
-            picked += line;
-            picked += "\r\n";
+        if (!first) {
+            ended = scan.Lines(buf, last);
+            buf.erase(0, scan.Consumed());
         }
+        if (last) break;
     }
-    TMemIniFile doc;
-    doc.SetText(picked);
+    ::close(fd);
+    if (utf16) {
+        std::string bytes;
+        if (ReadRegularFileBytes(path, bytes)) {
+            TMetadataScanner whole;
+            whole.Lines(TextBytesToUtf8(bytes), true);
+            doc.SetText(whole.Picked());
+        }
+        return doc;
+    }
+    const std::string& picked = scan.Picked();
+    doc.SetText(IsValidUtf8(picked) ? picked : Windows1252ToUtf8(picked));
     return doc;
 }
 
@@ -162,9 +230,7 @@ void TLoadSaveQuote::BuildQuotesMemTable(const std::string& QuoteFolder, TMemTab
     }
     std::sort(files.begin(), files.end());
     for (const std::string& path : files) {
-        std::string bytes;
-        if (!ReadRegularFileBytes(path, bytes)) continue;  // gone meanwhile
-        const TMemIniFile doc = ReadMetadataOnly(TextBytesToUtf8(bytes));
+        const TMemIniFile doc = ReadMetadataOnly(path);
         if (!doc.SectionExists(kListMeta)) continue;
         AppendQuoteRow(MemTable, path, doc);
     }

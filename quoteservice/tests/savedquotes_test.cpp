@@ -84,6 +84,26 @@ TEST_F(SavedQuoteListTest, QuoteFilesAreListedFromTheirMetadata) {
     EXPECT_EQ(table_.RecordCount(), 2);
 }
 
+TEST_F(SavedQuoteListTest, TheMetadataIsFoundInEveryEncodingAndAfterLongSections) {
+    // Report sections longer than a read come first; the metadata's lines end in a
+    // CR that the next read's LF completes.
+    std::string big = "\xEF\xBB\xBF[PDFINFO-1]\r\n";
+    for (int i = 0; i < 2000; ++i) big += "K" + IntToStr(i) + "=" + std::string(20, 'v') + "\r\n";
+    std::string meta = "[ metadata ]\r\nQUOTEALIAS=Long\r\nAPPLICANTSURNAME=M\xC3\xBCller\r\n";
+    while ((big.size() + meta.size()) % 16384 != 16383) big += ";\r\n";
+    WriteListTestFile(f_.LibraryFile("long.ini"), big + meta + "[APPLICANTS-0]\r\nSURNAME=x\r\n");
+    WriteListTestFile(f_.LibraryFile("ansi.ini"), "[METADATA]\r\nQUOTEALIAS=Ansi\r\nAPPLICANTSURNAME=M\xFCller\r\n");
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("[METADATA]\r\nQUOTEALIAS=Wide\r\nAPPLICANTSURNAME=M\xFCller\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    WriteListTestFile(f_.LibraryFile("wide.ini"), utf16);
+    TLoadSaveQuote::BuildQuotesMemTable(Folders().sQuoteLibPath, table_, true);
+    EXPECT_EQ(table_.RecordCount(), 3);
+    for (const char* alias : {"Long", "Ansi", "Wide"}) EXPECT_EQ(Row(alias, "APPLICANTSURNAME"), "M\xC3\xBCller") << alias;
+}
+
 TEST_F(SavedQuoteListTest, ChosenQuotesGoWithTheirTwinsAndMissingFilesAreReported) {
     // The library lies in a folder whose name holds ".ini": only the extension names the twin.
     const std::string lib = PathJoin(Folders().sQuoteLibPath, "x.ini");
