@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -163,10 +164,15 @@ TEST_F(SavedQuoteListTest, AListFilledWhileADeletionRunsStaysWhole) {
     TLoadSaveQuote::BuildQuotesMemTable(gone, table_, true);
     ASSERT_EQ(table_.RecordCount(), 100);
 
-    std::thread filler([&] { TLoadSaveQuote::BuildQuotesMemTable(keep, table_, false); });
+    std::atomic<bool> filled{false};
+    std::thread filler([&] {
+        TLoadSaveQuote::BuildQuotesMemTable(keep, table_, false);
+        filled = true;
+    });
+    // Deletions walk the table over and over while it fills.
     std::string err;
     bool ok = true;
-    for (int round = 0; round < 50; ++round) ok = TLoadSaveQuote::DeleteMultipleQuotes(table_, "QUOTEREF", "gone", err) && ok;
+    while (!filled) ok = TLoadSaveQuote::DeleteMultipleQuotes(table_, "QUOTEREF", "gone", err) && ok;
     filler.join();
     EXPECT_TRUE(ok) << err;
     std::set<std::string> paths;
