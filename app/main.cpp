@@ -17,6 +17,7 @@
 #include "engine/pmvalues.h"
 #include "productmodel/definitions/definitions.h"
 #include "productmodel/definitions/definitionservices.h"
+#include "quoteservice/quotefilestore.h"
 #include "quoteservice/validationservices.h"
 
 namespace {
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
         // The product rules and the validation rules answer the quote model from here on.
         vx::InstallProductRuleServices();
         vx::InstallValidationRuleServices();
+        // Saved quotes open through the quote-file reader.
+        vx::InstallQuoteFileServices();
         // The contract limits recompute cover terms through the engine, which sits above them.
         vx::SetCoverTermCalculation(&vx::TPMValuesDSNImpl::CalcCoverTerm);
         vx::ApplyLogSwitchesFromConfig();

@@ -12,6 +12,7 @@
 namespace vx {
 
 class TKDesignerQuoteDataEntity;
+class TKLumoraQuoteService;
 
 class TFQuoteHelper {
 public:
@@ -43,6 +44,12 @@ public:
     // language; the list belongs to the caller.
     static std::unique_ptr<TStringList> GetListFrequency(TKDesignerQuoteDataEntity& DAOFQuote,
                                                          std::string_view Language);
+
+    // Saves the quote into the quote library under its alias; a quote without one gets
+    // "<first name> <surname> (yyyy-mm-dd)" of its applicant, with " (n)" from 0 on
+    // while a file of that name exists. The file and twin paths are stored in the
+    // quote; the writer's result is returned.
+    static bool SaveQuote(TKDesignerQuoteDataEntity& FQuote, TKLumoraQuoteService& FQuoteService);
 };
 
 }  // namespace vx
