@@ -82,6 +82,19 @@ TEST_F(DelayedExecutionTest, ACallFromAWorkerRunsOnTheMainThread) {
     EXPECT_EQ(ranOn, QApplication::instance()->thread());
 }
 
+TEST_F(DelayedExecutionTest, ACallFromAWorkerForAnObjectDestroyedBeforeItsTimerStartsIsDropped) {
+    auto h = std::make_unique<Handler>();
+    bool ran = false, other = false;
+    std::thread worker([&] {
+        TDelayedExecution::Execute(h.get(), std::function<void()>([&] { ran = true; }), 1);
+        TDelayedExecution::Execute([&] { other = true; }, 30);
+    });
+    worker.join();
+    h.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other; }, 5000));
+    EXPECT_FALSE(ran);
+}
+
 TEST_F(DelayedExecutionTest, VirtualTimeRunsStepsInOrderWithoutWaiting) {
     vx::testing::TVirtualDelays delays;
     std::vector<std::string> ran;

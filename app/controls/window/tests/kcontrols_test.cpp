@@ -296,3 +296,40 @@ TEST_F(BoundControlsTest, MoneyEditHandlerSeesThePropertyNotYetUpdated) {
 
 }  // namespace
 }  // namespace vx::controls
+
+namespace vx::controls {
+namespace {
+
+TEST_F(BoundControlsTest, SpinBoxFollowsAndFeedsItsProperty) {
+    auto* spin = Add<TKSpinBox>("spnPolicyFee");
+    spin->setRange(0, 1000);
+    int tracked = 0;
+    spin->SetOnChangeTracking([&](QObject*) { ++tracked; });
+    quote_.Bind("PolicyFee", spin->Access(), "Value");
+    quote_.SetProperty("PolicyFee", TValue(12.5));
+    EXPECT_DOUBLE_EQ(spin->value(), 12.5);
+    spin->setValue(40);
+    EXPECT_DOUBLE_EQ(quote_.GetProperty("PolicyFee").AsFloat(), 40);
+    EXPECT_GE(tracked, 1);
+    quote_.UnBind("PolicyFee", spin->Access().get(), "Value");
+}
+
+TEST_F(ControlsTest, TransparentEditsDropTheirFrameAndListItemsTakeTheDefaultFont) {
+    auto* edit = Add<TKEdit>("edtNote");
+    edit->SetTransparent(true);
+    EXPECT_TRUE(edit->Transparent());
+    EXPECT_FALSE(edit->hasFrame());
+    edit->SetTransparent(false);
+    EXPECT_TRUE(edit->hasFrame());
+    QListWidget list;
+    list.addItems({"Life cover", "Disability"});
+    QFont odd("Courier");
+    odd.setPixelSize(25);
+    list.item(1)->setFont(odd);
+    TFMXFontChanger::StyleListViewItemsText(&list);
+    EXPECT_EQ(list.item(1)->font().pixelSize(), 13);
+    EXPECT_EQ(list.item(1)->foreground().color(), QColor(0x33, 0x33, 0x33));
+}
+
+}  // namespace
+}  // namespace vx::controls
