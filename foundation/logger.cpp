@@ -64,6 +64,8 @@ struct TOpenLog {
 };
 TOpenLog gOpen;
 std::string gLineBuf;  // guarded by gLogMutex: the bytes of one line, room kept
+// Room a line's buffers keep from line to line; a longer line gives its room back.
+constexpr std::size_t kKeptRoom = 64 * 1024;
 
 void CloseLogFile() {
     if (gOpen.fd >= 0) ::close(gOpen.fd);
@@ -72,8 +74,9 @@ void CloseLogFile() {
     gOpen.end = -1;
 }
 
-// 0, or the errno of the failure. One write per line, in append mode.
-int AppendLine(const std::string& fileName, const std::string& line) {
+// 0, or the errno of the failure. Writes buf[from, end) in one write, in append mode;
+// the caller leaves room for a line break before from (at most two bytes).
+int AppendLine(const std::string& fileName, std::string& buf, std::size_t from) {
     // A new day's name, or the file moved or deleted under it: the file is opened anew.
     struct stat byName {};
     const bool there = ::stat(fileName.c_str(), &byName) == 0;
@@ -99,12 +102,14 @@ int AppendLine(const std::string& fileName, const std::string& line) {
     }
     // A writer killed in the middle of a line leaves it without its line break; ending
     // it first keeps this line whole instead of glueing it onto the fragment.
-    gLineBuf.clear();
-    if (size > 0 && size != gOpen.end) gLineBuf = LineBreakAfterCutLine(gOpen.fd);
-    gLineBuf += line;
-    gLineBuf += "\r\n";
-    const char* p = gLineBuf.data();
-    std::size_t left = gLineBuf.size();
+    if (size > 0 && size != gOpen.end) {
+        const std::string_view lineBreak = LineBreakAfterCutLine(gOpen.fd);
+        from -= lineBreak.size();
+        buf.replace(from, lineBreak.size(), lineBreak);
+    }
+    const char* p = buf.data() + from;
+    std::size_t left = buf.size() - from;
+    const off_t written = static_cast<off_t>(left);
     while (left > 0) {
         const ssize_t n = ::write(gOpen.fd, p, left);
         if (n < 0) {
@@ -116,7 +121,7 @@ int AppendLine(const std::string& fileName, const std::string& line) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    gOpen.end = size + static_cast<off_t>(gLineBuf.size());
+    gOpen.end = size + written;
     return 0;
 }
 
@@ -124,9 +129,42 @@ bool Accepting() {
     return gLogging.load(std::memory_order_relaxed) || !gSwitchesSet.load(std::memory_order_relaxed);
 }
 
-// Composes and appends one line. A file that cannot be written loses the line; the
-// first failure on a file is told on standard error, since the log cannot tell it.
-void WriteLine(TDateTime time, const std::string& text) {
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The time stamp of the last line and what it is known by: lines of the same second
+// share it (and of the same millisecond where the format shows milliseconds).
+struct TStamp {
+    std::int64_t key = -1;
+    std::string text;
+};
+TStamp gStamp;              // guarded by gLogMutex
+bool gStampShowsMs = true;  // guarded by gLogMutex: whether gLogFormat prints milliseconds
+
+bool FormatShowsMilliseconds(const TFormatSettings& fs) {
+    for (const std::string* f : {&fs.ShortDateFormat, &fs.LongDateFormat, &fs.ShortTimeFormat, &fs.LongTimeFormat})
+        if (f->find_first_of("zZ") != std::string::npos) return true;
+    return false;
+}
+
+const std::string& StampText(TDateTime time) {
+    int y = 0, m = 0, d = 0, h = 0, n = 0, sec = 0, ms = 0;
+    DecodeDateTime(time, y, m, d, h, n, sec, ms);
+    std::int64_t key = ((static_cast<std::int64_t>(y) * 100 + m) * 100 + d) * 86400 + (h * 60 + n) * 60 + sec;
+    if (gStampShowsMs) key = key * 1000 + ms;
+    if (key != gStamp.key) {
+        gStamp.text = DateTimeToStr(time, gLogFormat);
+        gStamp.key = key;
+    }
+    return gStamp.text;
+}
+
+// Room left before a line for the break that ends a cut line before it.
+constexpr std::size_t kLineBreakRoom = 2;
+
+// Composes and appends one line of text already masked. A file that cannot be written
+// loses the line; the first failure on a file is told on standard error, since the log
+// cannot tell it.
+void WriteLine(TDateTime time, std::string_view text) {
     std::lock_guard<std::mutex> lock(gLogMutex);
     // The day's file name, made again only for another day or log folder.
     static int nameDay = -1;
@@ -139,17 +177,39 @@ void WriteLine(TDateTime time, const std::string& text) {
         nameDay = day;
         nameFolder = Folders().sLogPath;
     }
-    // The message is trimmed as well, so leading blanks do not reach the line.
-    std::string line = Trim(DateTimeToStr(time, gLogFormat) + " - " + Trim(text));
-    if (gEncrypted.load(std::memory_order_relaxed)) line = Trim(StripLineBreaks(TAESEncrypt::EncryptString(line)));
-    if (line.empty()) return;  // a failed encryption loses the line, not a blank one
-    if (const int err = AppendLine(gCurrentFile, line); err != 0) {
+    // "<stamp> - <message>", the message trimmed and then the whole, so leading blanks
+    // do not reach the line; composed in place in the kept buffer.
+    std::size_t b = 0, e = text.size();
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    gLineBuf.assign(kLineBreakRoom, '\n');
+    gLineBuf += StampText(time);
+    gLineBuf += " - ";
+    gLineBuf.append(text.substr(b, e - b));
+    std::size_t from = kLineBreakRoom, end = gLineBuf.size();
+    while (from < end && IsBlank(gLineBuf[from])) ++from;
+    while (end > from && IsBlank(gLineBuf[end - 1])) --end;
+    if (gEncrypted.load(std::memory_order_relaxed)) {
+        const std::string line = Trim(StripLineBreaks(
+            TAESEncrypt::EncryptString(std::string_view(gLineBuf).substr(from, end - from))));
+        if (line.empty()) return;  // a failed encryption loses the line, not a blank one
+        gLineBuf.resize(kLineBreakRoom);
+        gLineBuf += line;
+        from = kLineBreakRoom;
+        end = gLineBuf.size();
+    }
+    if (end == from) return;
+    gLineBuf.resize(end);
+    gLineBuf += "\r\n";
+    if (const int err = AppendLine(gCurrentFile, gLineBuf, from); err != 0) {
         if (gFailedFile != gCurrentFile)
             std::fprintf(stderr, "Vextor: cannot write the log file %s: %s\n", gCurrentFile.c_str(), std::strerror(err));
         gFailedFile = gCurrentFile;
-    } else {
+    } else if (!gFailedFile.empty()) {
         gFailedFile.clear();
     }
+    // A very long line does not keep its room for good.
+    if (gLineBuf.capacity() > kKeptRoom) std::string().swap(gLineBuf);
 }
 
 }  // namespace
@@ -159,6 +219,8 @@ void InitializeLogger() {
     SetFileWarningHandler([](std::string_view text) { LogMessage(text); });
     std::lock_guard<std::mutex> lock(gLogMutex);
     gLogFormat = FormatSettings();
+    gStampShowsMs = FormatShowsMilliseconds(gLogFormat);
+    gStamp.key = -1;
     gCurrentFile.clear();
     CloseLogFile();
 }
@@ -201,16 +263,20 @@ std::string CurrentLogFileName() {
 void LogMessage(std::string_view message) {
     if (!Accepting()) return;
     try {
-        std::string text = RedactSecrets(message);
+        // Masked in a buffer of the thread, so that a line costs no allocation.
+        thread_local std::string text;
+        text.assign(message);
+        RedactSecretsInPlace(text);
         const TDateTime now = ClockNow();
         if (!gSwitchesSet.load(std::memory_order_acquire)) {
             std::lock_guard<std::mutex> lock(gLogMutex);
             if (!gSwitchesSet.load(std::memory_order_acquire)) {
-                if (gWaiting.size() < kMaxWaitingLines) gWaiting.push_back({now, std::move(text)});
+                if (gWaiting.size() < kMaxWaitingLines) gWaiting.push_back({now, text});
                 return;
             }
         }
         WriteLine(now, text);
+        if (text.capacity() > kKeptRoom) std::string().swap(text);
     } catch (...) {
         // Logging never disturbs the caller.
     }
@@ -223,13 +289,19 @@ void LogIfEnabled(std::string_view message) {
 void LogValues(std::string_view name, const std::vector<double>& values) {
     if (!Accepting()) return;
     try {
-        std::string line(name);
+        // Numbers written straight into a buffer of the thread: the line costs the
+        // formatting of its numbers and no allocation.
+        thread_local std::string line;
+        line.assign(name);
         line += ": ";
+        const TFormatSettings& fs = FormatSettings();
+        char number[64];  // what FloatToText needs for the general form
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i) line += ", ";
-            line += FloatToStr(values[i]);
+            line.append(number, FloatToText(number, values[i], TFloatFormat::ffGeneral, 15, 0, fs));
         }
         LogMessage(line);
+        if (line.capacity() > kKeptRoom) std::string().swap(line);
     } catch (...) {
     }
 }

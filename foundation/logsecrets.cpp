@@ -106,8 +106,39 @@ void FindAuthSchemeValues(std::string_view s, const std::string& lower, std::vec
     }
 }
 
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool StartsWithLower(std::string_view s, std::size_t at, std::string_view name) {
+    if (s.size() - at < name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (LowerAscii(s[at + i]) != name[i]) return false;
+    return true;
+}
+
+// Whether a field name or scheme name starts anywhere a word may start: the only places
+// the masking below looks at. Most lines (trace lines of numbers) have none, and are
+// then left as they are without the lower-case copy and the searches.
+bool MayHoldNamedSecret(std::string_view s) {
+    bool afterAlnum = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (!afterAlnum) {
+            const char l = LowerAscii(c);
+            if (l >= 'a' && l <= 'z') {
+                for (std::string_view name : kSecretNames)
+                    if (name[0] == l && StartsWithLower(s, i, name)) return true;
+                if ((l == 'b' && StartsWithLower(s, i, "basic")) || (l == 'o' && StartsWithLower(s, i, "oauth")))
+                    return true;
+            }
+        }
+        afterAlnum = IsAlnum(c);
+    }
+    return false;
+}
+
 // Masks the values of named secret fields and of authorisation schemes in place.
 void RedactNamedFields(std::string& s) {
+    if (!MayHoldNamedSecret(s)) return;
     const std::string lower = LowerCase(s);
     using Span = TSecretSpan;
     std::vector<Span> spans;
@@ -172,9 +203,13 @@ void RedactRegistered(std::string& s) {
 
 std::string RedactSecrets(std::string_view text) {
     std::string s(text);
-    RedactRegistered(s);
-    RedactNamedFields(s);
+    RedactSecretsInPlace(s);
     return s;
+}
+
+void RedactSecretsInPlace(std::string& text) {
+    RedactRegistered(text);
+    RedactNamedFields(text);
 }
 
 void RegisterLogSecret(std::string_view secret) {

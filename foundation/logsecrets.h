@@ -11,6 +11,8 @@ namespace vx {
 // secret value, become "***". LogMessage applies it to every message; online calls may
 // apply it earlier to the requests and responses they log.
 std::string RedactSecrets(std::string_view text);
+// The same, in place: a text without secrets is left untouched and nothing is allocated.
+void RedactSecretsInPlace(std::string& text);
 // Adds a secret value (pass phrase, key text, database password) that is masked
 // wherever it appears in a log message. Values shorter than 4 characters are ignored.
 void RegisterLogSecret(std::string_view secret);

@@ -242,7 +242,7 @@ void TDataSet::OpenWith(const std::shared_ptr<const TFieldLayout>& layout, std::
 }
 
 std::vector<TDataSet::TRow> TDataSet::TakeRowStorage() {
-    std::vector<TRow> rows = std::move(rows_);
+    std::vector<TRow> rows = std::move(rowRoom_);
     rows.clear();
     rows_.clear();
     ids_.clear();
@@ -251,7 +251,9 @@ std::vector<TDataSet::TRow> TDataSet::TakeRowStorage() {
 }
 
 void TDataSet::OpenRows(std::vector<TRow> rows) {
-    rows_ = std::move(rows);
+    rows_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    rows.clear();
+    rowRoom_ = std::move(rows);
     NoteContentChange();
     for (TRow& r : rows_) r.resize(defs_.size(), TValue::Null());
     state_ = TDataSetState::dsBrowse;
@@ -345,10 +347,16 @@ void TDataSet::RenumberRows() {
 int TDataSet::PositionOfId(TRowId id, std::size_t from) const {
     // Rows of one key were mostly stored one after the other.
     if (from < ids_.size() && ids_[from] == id) return static_cast<int>(from);
-    const auto it = std::lower_bound(ids_.begin() + static_cast<std::ptrdiff_t>(from), ids_.end(), id);
+    // By index: a deque's own iterators are slow to step by a distance.
+    std::size_t lo = from, hi = ids_.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (ids_[mid] < id) lo = mid + 1;
+        else hi = mid;
+    }
     // An index names only stored rows: anything else is a fault of this class.
-    if (it == ids_.end() || *it != id) RaiseError("Internal error: a row index names a row that is gone");
-    return static_cast<int>(it - ids_.begin());
+    if (lo == ids_.size() || ids_[lo] != id) RaiseError("Internal error: a row index names a row that is gone");
+    return static_cast<int>(lo);
 }
 
 namespace {
@@ -1468,7 +1476,13 @@ void RemapAfterErase(std::vector<int>& list, const std::vector<int>& gone) {
 
 // Removes the entries at the sorted positions in gone, keeping the order of the rest.
 template <typename T>
-void EraseAtPositions(std::vector<T>& v, const std::vector<int>& gone) {
+void EraseAtPositions(std::deque<T>& v, const std::vector<int>& gone) {
+    // One run of neighbours (the rows of one key, as a rule): the deque moves the
+    // entries on the shorter side of it.
+    if (gone.back() - gone.front() + 1 == static_cast<int>(gone.size())) {
+        v.erase(v.begin() + gone.front(), v.begin() + gone.back() + 1);
+        return;
+    }
     const std::size_t n = v.size();
     std::size_t out = static_cast<std::size_t>(gone.front());
     std::size_t g = 0;
@@ -1567,8 +1581,7 @@ void TDataSet::UndoTo(std::size_t mark) {
                     break;
                 }
                 {
-                    std::vector<TRow> merged;
-                    merged.reserve(rows_.size() + step.rows.size());
+                    std::deque<TRow> merged;
                     std::size_t from = 0;
                     for (auto& [at, row] : step.rows) {
                         while (merged.size() < static_cast<std::size_t>(at)) merged.push_back(std::move(rows_[from++]));

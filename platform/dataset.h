@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -276,7 +277,10 @@ protected:
     }
 
     std::vector<TFieldDef> defs_;
-    std::vector<TRow> rows_;
+    // A deque, so that rows taken out near either end move only the rows on that side
+    // (a benefit's qx rows are taken out at the front and written again at the back).
+    std::deque<TRow> rows_;
+    std::vector<TRow> rowRoom_;  // the room of the list last opened, for TakeRowStorage
     int pos_ = -1;  // position among the visible rows
     bool eof_ = true;
     bool bof_ = true;
@@ -385,7 +389,7 @@ private:
     std::vector<int> goneScratch_;
     std::vector<std::unique_ptr<TColumnIndex>> indexes_;  // by field, made on first use
     std::vector<std::unique_ptr<TKeyIndex>> keyIndexes_;   // by columns, made on first use
-    std::vector<TRowId> ids_;  // of rows_, ascending
+    std::deque<TRowId> ids_;  // of rows_, ascending
     TRowId lastId_ = 0;
     std::vector<std::pair<std::vector<TRowId>*, TRowId>> dropScratch_;
     std::vector<std::pair<int, TValue>> cellScratch_;

@@ -147,7 +147,7 @@ void TMemTable::AddColumnKeepingRows(const TFieldDef& def) {
     bool wasActive = Active();
     if (wasActive) CheckBrowseMode();
     int keep = CurrentRowIndex();
-    std::vector<TRow> rows = std::move(rows_);
+    std::vector<TRow> rows(std::make_move_iterator(rows_.begin()), std::make_move_iterator(rows_.end()));
     Close();
     defs_.push_back(def);
     for (TRow& r : rows) r.push_back(TValue::Null());

@@ -13,13 +13,13 @@ namespace vx {
 namespace {
 
 // Every table a data entity is copied from. A new caller adds its table here.
-constexpr std::array<std::string_view, 22> kKnownTables{
+constexpr std::array<std::string_view, 24> kKnownTables{
     // application.s3db
     "QUOTE_CLIENT", "QUOTE_CLIENT_ROLE", "LMR_BENEFIT", "LMR_RIDER_BENEFIT", "LMR_LINKED_BENEFIT",
     "LMR_BENEFIT_QXVALUES", "LMR_RIDER_QXVALUES", "LMR_QUOTE", "QUOTE", "DOC", "APP_TEXT", "title", "DBINFO",
     // derozi.db3: lookup and work lists
     "TBLINVALIDBNF", "MAINILLVALUES", "TBLFPDGENCDEPF", "TBLFPDGUAOPTPF", "TBLFPDGOPTPF", "TBLFPDWAITPF",
-    "TBLTAPERINGAGE", "TBLProduct", "TBLFPDBNFTSPF"};
+    "TBLTAPERINGAGE", "TBLProduct", "TBLFPDBNFTSPF", "BOOSTERVALUES", "TBLNBRMEDPF"};
 
 // Restores a flag and the filter switch when SaveToStream leaves, also by an exception.
 struct TSaveGuard {

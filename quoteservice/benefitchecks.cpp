@@ -142,7 +142,9 @@ bool TKLumoraQuoteService::ValidFuneralMember(std::int16_t& ErrorField, bool Sil
     // Read on the funeral benefit's link row, before the member's benefit is current.
     const std::int16_t amountField = q.LinkedBenefitLinkedBenefitDescription() == "WDFB" ? 25 : 26;
     TQuotePositionGuard places(q, true);  // put back pass or fail
-    q.SelectBenefitOnLife(q.LinkedBenefitClientSeqNo(), q.LinkedBenefitLinkedBenefitSeqNo());
+    // A member whose benefit is gone is reported by the details check; the funeral
+    // benefit is not checked again in its place.
+    if (!q.SelectBenefitOnLife(q.LinkedBenefitClientSeqNo(), q.LinkedBenefitLinkedBenefitSeqNo())) return true;
     std::string level, pmError;
     if (!ValidateSumAssured(level, Silent, pmError)) {
         ErrorField = amountField;
@@ -285,7 +287,16 @@ void TKLumoraQuoteService::UpdateCurrentFuneralsLinkedBenefits() {
         const std::string code = q.LinkedBenefitLinkedBenefitDescription();
         TBookmark lr, la, benefit, rider, linked;
         q.GetAllQuoteBookmarksIncLinkedBenefits(lr, la, benefit, rider, linked);
-        q.SelectBenefitOnLife(life, linkedBenefit);
+        // A member whose benefit is gone is skipped: its settings would otherwise land
+        // on the funeral benefit itself.
+        const bool found = q.SelectBenefitOnLife(life, linkedBenefit);
+        if (!found) {
+            LogMessage("The funeral member's benefit " + linkedBenefit + " of life " + life +
+                       " is not on the quote; its settings are not copied.");
+            q.SetAllQuoteBookmarksIncLinkedBenefits(lr, la, benefit, rider, linked);
+            q.FreeAllQuoteBookmarksIncLinkedBenefits(lr, la, benefit, rider, linked);
+            continue;
+        }
         if (code == "WDEF") {
             q.SetBenefitInsuredAmount(extendedAmount);
             q.SetBenefitTermType("FE");

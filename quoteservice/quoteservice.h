@@ -180,7 +180,8 @@ public:
 
     // Whether every field the current benefit needs is captured, in a fixed order; the
     // first gap sets ErrorField, ErrorLevel (1 error, 2 warning) and the message code.
-    // A linked benefit passes. Raises nothing and changes nothing.
+    // A linked benefit passes. Changes nothing; only a failing product-model answer
+    // takes the frame's failure step.
     bool BenefitDetailsEntered(std::int16_t& ErrorField, std::int16_t& ErrorLevel, std::string& ErrorMessageCode,
                                bool AllowEmpty, bool ShowActNetIncome, bool Silent);
     // The premium rule of the current benefit; a failure clears the insured amount.
@@ -207,7 +208,8 @@ public:
     bool HasFCORiderWithNoInsuredAmount();
     bool ValidateDependantMainBenefits();
     // Every not yet calculated benefit of the current life, stopping at the first that
-    // fails with that benefit current.
+    // fails with that benefit current. A failure raised inside the walk ends it with the
+    // result it had; it is logged and shown nowhere.
     bool ValidateBenefitDetailForLife(std::int16_t& ErrorField, std::int16_t& ErrorLevel, std::string& MessageCode,
                                       bool Silent, bool DoCallPMValidations, bool KeepBookmarks);
     bool HasBenefitUpdateTotalOption(bool& ShowOption);
@@ -247,7 +249,47 @@ public:
 
     // Quote calculations, final summary checks and special-quote rider margins.
 
+    // Prices every life (CalculatedDate set to today first), stores the sum of the
+    // lives' as-and-when commission in TotalCommissionAsAndWhenAmount (the lives priced
+    // before a failure, after one) and works out the sums at risk when the quote has
+    // benefits; two timing lines. The current rows are put back on success and stay on
+    // the life at fault after a failure.
+    bool BenefitCalcsOfLives(std::int16_t& ErrorField, std::string& ErrorLevel, bool Silent);
+    // The quote totals after pricing, in their fixed order, with the total monthly
+    // contractual premium checked before the total commission. Never raises: a failure
+    // is False (shown when not Silent). The current rows are put back in every case.
+    bool QuoteCalcs(bool Silent);
+    // The summary sum-assured rule and the children's maximum over the whole quote. A
+    // failure clears the premium of the benefit at fault and always travels on to the
+    // caller, after its dialog when not Silent.
+    bool FinalValidateAllBenefits(std::int16_t& ErrorField, std::string& ELevel, bool Silent);
+    // Underwriting percentage and profit margin of the current rider of a special quote:
+    // 50 and 50 for the listed codes (any letter case) at a monthly premium of 1000 or
+    // more, else 100 and 100. Description is the rider's code.
+    void SpecialQuoteRiderBenefitUnderwritingAndProfitMargins(std::string_view Description);
+
     // The validate-and-calculate pipeline.
+
+    // Validates and prices the whole quote: the date-change refresh, then the stages
+    // ValidateQuoteIntro (only when ValidateAll), ValidateBenefitAgesForBuyAndSell,
+    // ValidateDetailForAllLives, BenefitCalcsOfLives, QuoteCalcs and
+    // FinalValidateAllBenefits, each timed, stopping at the first that fails. On failure
+    // ErrorMessage holds the application text of the stage's message code formatted
+    // with the current life's name (or "An error (<code>) occurred." when the text is
+    // blank), or the message of the exception that stopped it; it stays empty when the
+    // stage gave no code. Only an exception outside the product-model family is also
+    // shown. Nothing stays open on the quote on any path.
+    bool ValidateAndCalcQuote(std::string& ErrorMessage, bool ValidateAll, bool Silent);
+    // The quote header: inception date, applicant, adviser, frequency, tax status,
+    // policy-conforming choice and the underwriting answer of an option policy.
+    bool ValidateQuoteIntro(std::int16_t& ErrorField, std::string& ErrorMessageCode, bool Silent);
+    // Every life with its benefits, then the dependant main benefits. A life that no
+    // benefit uses fails with "DSNVAL.54" and stays current, as does a life whose check
+    // fails. An exception raised inside is logged and taken in: the result is True.
+    bool ValidateDetailForAllLives(std::string& MessageCode, bool Silent);
+    // The benefit age rules over every life, which may correct funding options; their
+    // failure travels on to the caller.
+    bool ValidateBenefitAgesForBuyAndSell();
 
     // The application requirements list and the minimum premium after discount.
     // The product model files the rewards programme's requirements under this code.
@@ -309,6 +351,11 @@ private:
     bool ValidFuneralMember(std::int16_t& ErrorField, bool Silent);
 
     // Helpers of the quote calculations and the pipeline.
+
+    // The message of a stage's code for the user, with the current life's name.
+    std::string PipelineMessage(const std::string& Code) const;
+    bool QuoteIntroChecks(std::int16_t& ErrorField, std::string& ErrorMessageCode);
+    bool AllLivesChecks(std::string& MessageCode, bool Silent);
 
     // Helpers of the requirements list and the editing rules.
     // "Y" when the current life takes the interactive discount and the current

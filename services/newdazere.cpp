@@ -197,19 +197,6 @@ std::string MaskedIdForLog(const std::string& id) {
 }
 
 // ---------------------------------------------------------------------------------
-// Neighbouring services
-
-std::string TInsuranceCompanies::GetInsuranceCompanyCode(int index) {
-    static const char* const kCodes[] = {
-        "ALEX", "ALIF", "ARSK", "ASSU", "DUDA", "AIGL", "ABOB", "BETT", "BRCK", "CADZ", "CHAN", "CLNT", "CMPA", "DIRA",
-        "DISC", "FEDG", "TLBK", "FTPR", "FMII", "FNBL", "FRNK", "HLVT", "HOLL", "INSL", "KGAL", "LIBY", "LION", "LOMB",
-        "BRLW", "CRVN", "MSLI", "NEDG", "OLDM", "OOBA", "OUTS", "PLAT", "PMD",  "PROS", "PPS",  "PSG",  "REGT", "RESL",
-        "RMBI", "SANL", "SSKY", "STDL", "SAHL", "STAN", "TEFI", "ULTD", "VIVA", "VODA", "ZEST", "1LIF"};
-    constexpr int kCount = static_cast<int>(sizeof kCodes / sizeof kCodes[0]);
-    return index >= 0 && index < kCount ? kCodes[index] : std::string();
-}
-
-// ---------------------------------------------------------------------------------
 // The ID lookup list and the readers
 
 TRolePlayerIDLookupList TNewDazereClass::BuildRolePlayerIDLookupList(const TDocJson& application,

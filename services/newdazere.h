@@ -18,12 +18,18 @@
 
 namespace vx {
 
-// The built-in list of other insurers, as a form's pick-list stores its index.
+// The built-in list of other insurers (54, in a fixed order): forms show the names
+// and store the chosen index; the application sends the code. Safe from any thread.
 class TInsuranceCompanies {
 public:
     TInsuranceCompanies() = delete;
+    // Replaces the list's lines with the names in index order.
+    static void GetInsuranceCompanies(TStringList& target);
     // Empty for an index outside the list (-1 included).
     static std::string GetInsuranceCompanyCode(int index);
+    // The code of the insurer of exactly that name (case and blanks count); empty when none.
+    static std::string GetInsuranceCompanyCode(const std::string& name);
+    static std::string GetInsuranceCompanyName(int index);
 };
 
 // Entries "<role-player id>L" = life sequence number and "<id>A" = applicant

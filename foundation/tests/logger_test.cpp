@@ -96,6 +96,33 @@ TEST_F(Log, PlainLineIsTimeStampDashMessageTrimmedInTheRegionalFormat) {
     EXPECT_EQ((fs::status(Today()).permissions() & fs::perms::others_read), fs::perms::none);
 }
 
+// Lines of one second share its time stamp; a format that shows milliseconds gives each
+// millisecond its own, and the next second or day is never taken for the last one.
+TEST_F(Log, EachLineCarriesItsOwnSecondAndMillisecondsWhereTheFormatShowsThem) {
+    const struct {
+        int day, sec, ms;
+    } times[] = {{7, 30, 1}, {7, 30, 998}, {7, 31, 998}, {8, 31, 998}, {8, 31, 999}};
+    auto logAll = [&] {
+        for (const auto& t : times) {
+            clock_.now = EncodeDateTime(2021, 11, t.day, 10, 20, t.sec, t.ms);
+            LogMessage("x");
+        }
+    };
+    logAll();
+    EXPECT_EQ(Read(Today()), "2021/11/07 10:20:30 - x\r\n2021/11/07 10:20:30 - x\r\n2021/11/07 10:20:31 - x\r\n");
+    const std::string eighth = (fs::path(Folders().sLogPath) / "2021-11-08_V3.log.txt").string();
+    EXPECT_EQ(Read(eighth), "2021/11/08 10:20:31 - x\r\n2021/11/08 10:20:31 - x\r\n");
+
+    fs::remove(Today());
+    fs::remove(eighth);
+    FormatSettings().LongTimeFormat = "hh:nn:ss.zzz";
+    InitializeLogger();
+    logAll();
+    EXPECT_EQ(Read(Today()),
+              "2021/11/07 10:20:30.001 - x\r\n2021/11/07 10:20:30.998 - x\r\n2021/11/07 10:20:31.998 - x\r\n");
+    EXPECT_EQ(Read(eighth), "2021/11/08 10:20:31.998 - x\r\n2021/11/08 10:20:31.999 - x\r\n");
+}
+
 TEST_F(Log, LineBreaksInsideAPlainMessageMakeSeveralLines) {
     LogMessage("first\r\nsecond");
     EXPECT_EQ(Read(Today()), "2021/11/07 10:20:30 - first\r\nsecond\r\n");

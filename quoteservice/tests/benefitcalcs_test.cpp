@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,7 +120,7 @@ TEST_F(BenefitCalcsTest, TheServiceLeavesTheSampleQuoteAsTheEngineTestsStepsDo) 
 // The hand-worked figures of the engine's tests, priced through the service: the man of
 // 40 with term cover of 1 000 000 over 10 years and a disability rider of 500 000
 // (413.52 + 120.20, as-and-when 9.60696), the man of 45 with funeral cover of 30 000
-// (71.23); and the term cover alone priced in reverse from its premium of 413.52.
+// (71.23).
 TEST_F(BenefitCalcsTest, TheSampleLinePricesThroughTheServiceToTheCent) {
     TSampleQuoteBuilder b(quote_);
     const std::string man = b.AddLife("M", EncodeDate(1982, 5, 15));
@@ -136,7 +137,7 @@ TEST_F(BenefitCalcsTest, TheSampleLinePricesThroughTheServiceToTheCent) {
     EXPECT_DOUBLE_EQ(quote_.BenefitMonthlyPremium(), 413.52);
     EXPECT_DOUBLE_EQ(quote_.BenefitFirstYearCommission(), 790.97);
     EXPECT_DOUBLE_EQ(quote_.BenefitSecondYearCommission(), 263.66);
-    EXPECT_EQ(Rows(TQuoteTable::BenefitQXValues), 10 + 45);
+    EXPECT_EQ(Rows(TQuoteTable::BenefitQXValues), 10 + 45);  // the term cover's years and the funeral's
     ASSERT_TRUE(quote_.SelectRiderBenefit(rider));
     EXPECT_DOUBLE_EQ(quote_.RiderMonthlyPremium(), 120.20);
     Select(older, funeral);
@@ -148,21 +149,63 @@ TEST_F(BenefitCalcsTest, TheSampleLinePricesThroughTheServiceToTheCent) {
     Select(man, term);
     ASSERT_TRUE(service.BenefitCalcsOfLife(field_, level_, true));
     EXPECT_NEAR(quote_.TotalCommissionAsAndWhenAmount(), 9.60696, 1e-9);
+}
 
-    // In reverse: the amount solved to the whole rand gives the premium back to the cent.
-    quote_.InitializeDAO("");
-    TSampleQuoteBuilder r(quote_);
-    const std::string life = r.AddLife("M", EncodeDate(1982, 5, 15));
-    const std::string reverse = r.AddBenefit(life, "WDLS", "TR", 0, 10, 413.52);
-    TKLumoraQuoteService again(quote_);
-    PriceEveryLife(again);
-    Select(life, reverse);
-    EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 413.52);
-    // A rand of cover is worth 0.041 cents here: the solved amount lies within the
-    // half cent of 1 000 000.
-    EXPECT_NEAR(quote_.BenefitInsuredAmount(), 1000000, 0.005 / 0.00041352 + 1);
-    EXPECT_EQ(Rows(TQuoteTable::BenefitQXValues), 10);
-    EXPECT_TRUE(dialogs_.Messages.empty());
+// The engine's standard quotes, each benefit alone, priced through the service forward
+// from its amount to the hand-worked premium, and in reverse from that premium: the
+// premium stands to the cent, the amount is solved to the whole rand near the
+// hand-worked one, and priced forward again it gives the premium back within what the
+// rounding allows (half a rand of cover and a half cent on each of three roundings).
+TEST_F(BenefitCalcsTest, TheStandardQuotesPriceBothWaysToTheCent) {
+    struct TCase {
+        const char* Name;
+        std::uint8_t Country;
+        const char* Gender;
+        const char* Smoker;
+        TDateTime DateOfBirth;
+        const char* Code;
+        const char* TermType;
+        double Amount;
+        std::int16_t Term;
+        double Premium;
+    } cases[] = {
+        {"term, man", 0, "M", "No", EncodeDate(1982, 5, 15), "WDLS", "TR", 1000000, 10, 413.52},
+        {"term, woman", 0, "F", "No", EncodeDate(1982, 5, 15), "WDLS", "TR", 1000000, 10, 332.65},
+        {"term, smoker", 0, "M", "Yes", EncodeDate(1982, 5, 15), "WDLS", "TR", 1000000, 10, 688.10},
+        {"term, Namibia", 1, "M", "No", EncodeDate(1982, 5, 15), "WDLS", "TR", 1000000, 10, 466.24},
+        {"funeral", 0, "M", "No", EncodeDate(1977, 5, 15), "WDFB", "FB", 30000, 0, 71.23},
+    };
+    for (const TCase& c : cases) {
+        for (const bool reverse : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (reverse ? ", reverse" : ", forward"));
+            pm_.SetCountry(c.Country);
+            TDBCache::ClearDBCache();
+            ForgetKeptProductValues();
+            quote_.InitializeDAO("");
+            TSampleQuoteBuilder b(quote_);
+            const std::string life = b.AddLife(c.Gender, c.DateOfBirth, 1, c.Smoker);
+            const std::string benefit =
+                b.AddBenefit(life, c.Code, c.TermType, reverse ? 0 : c.Amount, c.Term, reverse ? c.Premium : 0);
+            TKLumoraQuoteService service(quote_);
+            PriceEveryLife(service);
+            EXPECT_TRUE(dialogs_.Messages.empty()) << dialogs_.Messages.front();
+            Select(life, benefit);
+            EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), c.Premium);
+            EXPECT_NEAR(quote_.TotalCommissionAsAndWhenAmount(), quote_.BenefitCommissionAsAndWhenAmount(), 1e-9);
+            if (!reverse) {
+                EXPECT_DOUBLE_EQ(quote_.BenefitInsuredAmount(), c.Amount);
+                continue;
+            }
+            const double amount = quote_.BenefitInsuredAmount();
+            EXPECT_EQ(amount, std::round(amount));
+            EXPECT_NEAR(amount, c.Amount, c.Amount / 1000);
+            quote_.SetBenefitInsuredAmountEntered(true);
+            ASSERT_TRUE(service.BenefitCalcs(field_, level_, true));
+            const double forward = quote_.BenefitTotalPremium();
+            EXPECT_NEAR(forward, c.Premium, 0.5 * forward / amount + 3 * 0.005);
+        }
+    }
+    pm_.SetCountry(0);
 }
 
 // What pricing sets before its road: the amount's side 0 on the side it solves for, the
@@ -386,6 +429,48 @@ TEST_F(BenefitCalcsTest, ANewAgeClearsTheLifesCalculatedValues) {
     EXPECT_EQ(quote_.LifeAssuredAgeNextBirthday(), 41);
     EXPECT_EQ(quote_.BenefitTotalPremium(), 0);
     EXPECT_EQ(Rows(TQuoteTable::BenefitQXValues), 0);
+}
+
+// Pricing inside a transaction of the caller's: the service's scope and the engine's
+// snapshot nest in it, the caller's transaction stays open, and its rollback undoes
+// the pricing.
+TEST_F(BenefitCalcsTest, PricingJoinsTheCallersTransaction) {
+    const TSampleQuote s = engine::fixtures::BuildSampleQuote(quote_);
+    TKLumoraQuoteService service(quote_);
+    Select(s.MainLife, s.Term);
+    quote_.StartTransaction();
+    ASSERT_TRUE(service.BenefitCalcs(field_, level_, false));
+    EXPECT_GT(quote_.BenefitTotalPremium(), 0);
+    EXPECT_TRUE(quote_.InTransaction());
+    quote_.Rollback();
+    EXPECT_FALSE(quote_.InTransaction());
+    Select(s.MainLife, s.Term);
+    EXPECT_EQ(quote_.BenefitTotalPremium(), 0);
+    EXPECT_EQ(Rows(TQuoteTable::BenefitQXValues), 0);
+}
+
+// The cover term of the current benefit on the service's quote or another; a term the
+// engine refuses (a child of 20 whose cover runs to 19) is shown once and not raised.
+TEST_F(BenefitCalcsTest, TheCoverTermOfABenefit) {
+    const TSampleQuote s = engine::fixtures::BuildSampleQuote(quote_);
+    TKLumoraQuoteService service(quote_);
+    Select(s.MainLife, s.Funeral);
+    quote_.SetLifeAssuredAgeNextBirthday(40);
+    quote_.SetBenefitTerm(1);
+    service.PMCalcCoverTerm();
+    EXPECT_EQ(quote_.BenefitTerm(), 40);
+    TKDesignerQuoteDataEntity other;
+    other.InitializeDAO("");
+    const TSampleQuote t = engine::fixtures::BuildSampleQuote(other);
+    ASSERT_TRUE(other.SelectBenefitOnLife(t.MainLife, t.Funeral));
+    other.SetLifeAssuredAgeNextBirthday(50);
+    service.PMCalcCoverTerm(&other);
+    EXPECT_EQ(other.BenefitTerm(), 30);
+    EXPECT_TRUE(dialogs_.Messages.empty());
+    Select(s.Child, s.ChildMember);
+    quote_.SetLifeAssuredAgeNextBirthday(20);
+    EXPECT_NO_THROW(service.PMCalcCoverTerm());
+    EXPECT_EQ(dialogs_.Messages.size(), 1u);
 }
 
 TEST_F(BenefitCalcsTest, TheSpecialOfferIndicatorIsAlwaysN) {

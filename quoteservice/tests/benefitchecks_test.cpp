@@ -98,6 +98,7 @@ TEST_F(BenefitChecksTest, TheFirstGapInTheCapturedDetailsIsReported) {
         EXPECT_EQ(field_, c.Field);
         EXPECT_EQ(level_, c.Level);
         EXPECT_EQ(code_, std::string(c.Code).empty() ? "unchanged" : c.Code);
+        if (!passed) EXPECT_FALSE(TKPMErrorLookupServiceRSK::GetAppErrorMsg(code_).empty());  // the screen's text
         EXPECT_TRUE(dialogs_.Messages.empty());
     }
 }
@@ -165,6 +166,11 @@ TEST_F(BenefitChecksTest, PremiumAndAmountFailuresClearShowAndRaise) {
     EXPECT_EQ(dialogs_.Messages[0], "The premium is below the minimum premium of R100.");
     EXPECT_EQ(quote_.BenefitInsuredAmount(), 0);
     EXPECT_EQ(quote_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().RecordCount(), 0);
+    // Silent: the same failure raised, nothing shown, the amount empty all the same.
+    priced(50000, 40);
+    EXPECT_THROW(service.ValidateBenefitPremium(true), EDERoziValidationException);
+    EXPECT_TRUE(dialogs_.Messages.empty());
+    EXPECT_EQ(quote_.BenefitInsuredAmount(), 0);
 
     // Amounts below the minimum, silent: the rule keeps the benefit's own failure back but
     // reports its rider's (the rider's cover is no more than the benefit's); the same
@@ -215,6 +221,8 @@ TEST_F(BenefitChecksTest, AFuneralBenefitsSettingsReachItsMembers) {
     const TSampleQuote s = engine::fixtures::BuildSampleQuote(quote_);
     Select(s.Child, s.ChildMember);
     quote_.SetLifeAssuredAgeNextBirthday(5);
+    quote_.SetBenefitInsuredAmount(777);
+    quote_.SetBenefitGrowthOption("CPI");
     Select(s.MainLife, s.Funeral);
     quote_.SetDefaultExtendedBenefitInsuredAmount(12000);
     quote_.SetBenefitGrowthOption("CPI");
@@ -247,6 +255,28 @@ TEST_F(BenefitChecksTest, AFuneralBenefitsSettingsReachItsMembers) {
     }
 }
 
+// A member whose life and benefit are gone from the quote is passed over: its settings
+// never land on the funeral benefit, and the other members still get theirs.
+TEST_F(BenefitChecksTest, AMemberWithoutItsBenefitIsPassedOver) {
+    const TSampleQuote s = engine::fixtures::BuildSampleQuote(quote_);
+    Select(s.Spouse, s.FamilyMember);
+    quote_.Table(TQuoteTable::Benefits)->ClientDataSet().Delete();
+    ASSERT_TRUE(quote_.SelectLifeAssuredRole(s.Spouse));
+    quote_.Table(TQuoteTable::LifeRole)->ClientDataSet().Delete();
+    Select(s.Child, s.ChildMember);
+    quote_.SetLifeAssuredAgeNextBirthday(9);
+    quote_.SetBenefitInsuredAmount(777);
+    Select(s.MainLife, s.Funeral);
+    quote_.SetDefaultExtendedBenefitInsuredAmount(12000);
+    TKLumoraQuoteService service(quote_);
+    service.UpdateCurrentFuneralsLinkedBenefits();
+    Select(s.MainLife, s.Funeral);
+    EXPECT_DOUBLE_EQ(quote_.BenefitInsuredAmount(), 30000);
+    EXPECT_EQ(quote_.BenefitTermType(), "FB");
+    Select(s.Child, s.ChildMember);
+    EXPECT_DOUBLE_EQ(quote_.BenefitInsuredAmount(), 20000);  // the child of 9
+}
+
 // Not silent, a funeral benefit whose second member ("WDEF", the default extended amount
 // of 100 000 above its maximum) fails its amount check: False, field 26, one dialog, and
 // the rows back where they were before that member was selected.
@@ -265,6 +295,12 @@ TEST_F(BenefitChecksTest, AFuneralMemberFailingItsAmount) {
               "The cover exceeds the maximum for professionals: Funeral cover for extended family, WDEF, 45000");
     EXPECT_EQ(Places(), s.MainLife + "/" + s.Funeral + "/");
     EXPECT_EQ(quote_.LinkedBenefitLinkedBenefitSeqNo(), s.FamilyMember);
+    // Silent, the amount rule keeps a benefit's own failure back (its level tells the
+    // caller): nothing is shown or raised, and the rows are back all the same.
+    dialogs_.Messages.clear();
+    EXPECT_NO_THROW(service.ValidBenefitDetails(field_, true));
+    EXPECT_TRUE(dialogs_.Messages.empty());
+    EXPECT_EQ(Places(), s.MainLife + "/" + s.Funeral + "/");
     // Within its maximum the member passes.
     dialogs_.Messages.clear();
     quote_.SetDefaultExtendedBenefitInsuredAmount(15000);
@@ -295,11 +331,42 @@ TEST_F(BenefitChecksTest, RidersNoLongerValidAreRemovedOnlyWhenShown) {
             EXPECT_TRUE(dialogs_.Messages.empty());
             continue;
         }
+        // The check of one rider shows and tells, and leaves the removal to the walk.
+        ASSERT_TRUE(quote_.SelectRiderBenefit("2"));
+        EXPECT_THROW(service.PMValidRider(column, true), EDERoziValidationException);
+        EXPECT_TRUE(dialogs_.Messages.empty());
+        EXPECT_FALSE(service.PMValidRider(column, false));
+        EXPECT_EQ(column, 0);
+        EXPECT_EQ(dialogs_.Messages.size(), 1u);
+        EXPECT_EQ(Rows(TQuoteTable::RiderBenefits), 3);
+        dialogs_.Messages.clear();
+
         EXPECT_FALSE(service.ValidRiders(column, false));
         EXPECT_EQ(dialogs_.Messages.size(), 3u);
         EXPECT_EQ(column, 0);
         EXPECT_EQ(Rows(TQuoteTable::RiderBenefits), 0);
     }
+}
+
+// Called inside a transaction of the caller's, the removal of a rider joins it: the
+// service neither commits nor rolls it back, and the caller's rollback brings the
+// riders back.
+TEST_F(BenefitChecksTest, TheChecksJoinTheCallersTransaction) {
+    TSampleQuoteBuilder b(quote_);
+    const std::string life = b.AddLife("M", EncodeDate(1982, 5, 15));
+    const std::string benefit = b.AddBenefit(life, "WDLS", "TR", 1000000, 10);
+    b.AddRider(benefit, "ZZZZ", "DT", 100000);
+    SetRiderTemporaryCode("ZZZZ");
+    Select(life, benefit);
+    TKLumoraQuoteService service(quote_);
+    quote_.StartTransaction();
+    std::int32_t column = -1;
+    EXPECT_FALSE(service.ValidRiders(column, false));
+    EXPECT_EQ(Rows(TQuoteTable::RiderBenefits), 0);
+    EXPECT_TRUE(quote_.InTransaction());
+    quote_.Rollback();
+    EXPECT_FALSE(quote_.InTransaction());
+    EXPECT_EQ(Rows(TQuoteTable::RiderBenefits), 1);
 }
 
 // The walk over a life's benefits: calculated benefits are skipped (a life whose
