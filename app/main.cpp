@@ -19,6 +19,11 @@
 #include "productmodel/definitions/definitionservices.h"
 #include "quoteservice/quotefilestore.h"
 #include "quoteservice/validationservices.h"
+#include "app/controls/window/controlhelpers.h"
+#include "app/controls/window/qtservices.h"
+#include "app/controls/window/stylesheet.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -75,6 +80,12 @@ int main(int argc, char** argv) {
             rc = DecryptLogMode(args[1]);
         } else {
             if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();
+            // The windowing layer: the default font before any window, the stylesheet,
+            // and the Qt forms of the dialog, main-thread and file-picker services.
+            QApplication app(argc, argv);
+            vx::controls::InstallDefaultFont();
+            vx::controls::LoadProgramStyleSheet(app);
+            const vx::controls::TQtServices qtServices;
             vx::ApplyCountry(static_cast<std::uint8_t>(vx::TConfigReader::GetCountry()));
         }
         vx::TDBCache::Finalize();

@@ -36,6 +36,7 @@ protected:
     vx::testing::TTempDir tmp_;
     std::filesystem::path run_ = tmp_.Path() / "run";
     vx::testing::TScopedEnv runtime_{"XDG_RUNTIME_DIR", run_.c_str()};
+    vx::testing::TScopedEnv display_{"QT_QPA_PLATFORM", "offscreen"};
     vx::testing::TScopedCurrentDir cwd_{VX_SHIPPED_FOLDER};
 };
 

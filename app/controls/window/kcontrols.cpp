@@ -1,0 +1,369 @@
+#include "app/controls/window/kcontrols.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+#include "foundation/binding.h"
+#include "app/controls/core/codelist.h"
+#include "app/controls/core/glowrules.h"
+#include "platform/formatsettings.h"
+
+namespace vx::controls {
+
+void SetStyleLookup(QWidget* widget, const QString& name) {
+    widget->setProperty("styleLookup", name);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+QString StyleLookup(const QWidget* widget) { return widget->property("styleLookup").toString(); }
+
+int WidgetTag(const QObject* object) { return object->property("tag").toInt(); }
+
+void SetWidgetTag(QObject* object, int tag) { object->setProperty("tag", tag); }
+
+TInnerGlow::TInnerGlow(QWidget* control) : QWidget(control) {
+    setObjectName("MissingValueStyle");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void TInnerGlow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Softness 0.2: a band of about a fifth of the smaller side, at most 6 pixels,
+    // fading inwards.
+    const int band = std::max(2, std::min(6, std::min(width(), height()) / 5));
+    for (int i = 0; i < band; ++i) {
+        QColor c(0xE1, 0x1B, 0x22);
+        c.setAlphaF(0.85 * (1.0 - static_cast<double>(i) / band));
+        p.setPen(QPen(c, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(i + 0.5, i + 0.5, -i - 0.5, -i - 0.5), 3, 3);
+    }
+}
+
+TDisabledOverlay::TDisabledOverlay(QWidget* control) : QWidget(control) {
+    setObjectName("DisabledRect");
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void TDisabledOverlay::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(0.7);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x99, 0x99, 0x99));
+    p.drawRoundedRect(QRectF(rect()), 3, 3);
+}
+
+TPropertyKind TControlAccess::PropertyKind(std::string_view name) const {
+    for (const TProp& p : props_)
+        if (p.Name == name) return p.Kind;
+    return TPropertyKind::None;
+}
+
+TValue TControlAccess::GetProperty(std::string_view name) const {
+    for (const TProp& p : props_)
+        if (p.Name == name) return p.Get();
+    return TValue();
+}
+
+void TControlAccess::SetProperty(std::string_view name, const TValue& value) {
+    for (const TProp& p : props_)
+        if (p.Name == name && p.Set) p.Set(value);
+}
+
+void TGlowParts::BuildParts(QWidget* control, bool withOverlay) {
+    glow_ = new TInnerGlow(control);
+    if (withOverlay) overlay_ = new TDisabledOverlay(control);
+    PlaceParts(control);
+}
+
+void TGlowParts::ShowGlow(bool on) {
+    if (glow_) {
+        glow_->setVisible(on);
+        if (on) glow_->raise();
+        if (overlay_ && overlay_->isVisible()) overlay_->raise();
+    }
+}
+
+void TGlowParts::ShowOverlay(bool on) {
+    if (!overlay_) return;
+    overlay_->setVisible(on);
+    if (on) overlay_->raise();
+}
+
+void TGlowParts::PlaceParts(QWidget* control) {
+    if (glow_) glow_->setGeometry(control->rect());
+    if (overlay_) overlay_->setGeometry(control->rect().adjusted(2, 2, -2, -2));
+}
+
+namespace {
+
+// The background of an edit hidden or shown, as the stylesheet draws it.
+void ApplyTransparent(QLineEdit* edit, bool transparent) {
+    edit->setProperty("transparent", transparent);
+    edit->setFrame(!transparent);
+    edit->style()->unpolish(edit);
+    edit->style()->polish(edit);
+}
+
+}  // namespace
+
+// ---- TKEdit
+
+TKEdit::TKEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!loading_) ChangeTracking();
+    });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!loading_ && onTyping_) onTyping_(this);
+    });
+    BuildParts(this, true);
+    clear();
+}
+
+void TKEdit::ChangeTracking() {
+    ShowGlow(GlowAfterChange(contentValidation_, text().isEmpty()));
+    if (onChangeTracking_) onChangeTracking_(this);
+}
+
+void TKEdit::SetContentValidation(bool on) {
+    contentValidation_ = on;
+    ShowGlow(GlowAfterValidationSwitch(TGlowControl::Edit, on, text().isEmpty(), GlowVisible()));
+}
+
+void TKEdit::SetEnabled(bool enabled) {
+    setEnabled(enabled);
+    ShowOverlay(!enabled);
+}
+
+void TKEdit::RefreshDisabledRect() {
+    if (!isEnabled()) ShowOverlay(true);
+}
+
+void TKEdit::SetTransparent(bool transparent) {
+    transparent_ = transparent;
+    ApplyTransparent(this, transparent);
+}
+
+void TKEdit::resizeEvent(QResizeEvent* e) {
+    QLineEdit::resizeEvent(e);
+    PlaceParts(this);
+}
+
+// ---- TKTMSFMXEdit
+
+TKTMSFMXEdit::TKTMSFMXEdit(QWidget* parent) : QLineEdit(parent) {
+    access_ = std::make_shared<TControlAccess>(std::vector<TControlAccess::TProp>{
+        {"Value", TPropertyKind::Float, [this] { return TValue(Value()); },
+         [this](const TValue& v) { SetValue(v.AsFloat()); }},
+        {"Text", TPropertyKind::Text, [this] { return TValue(text().toStdString()); },
+         [this](const TValue& v) { setText(QString::fromStdString(v.AsString())); }},
+    });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!loading_) ChangeTracking();
+    });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!loading_ && !inEnterProc_) OnTypingProc(this);
+    });
+    BuildParts(this, true);
+    clear();
+}
+
+void TKTMSFMXEdit::ChangeTracking() {
+    ShowGlow(GlowAfterChange(contentValidation_, text().isEmpty()));
+    if (onChangeTracking_) onChangeTracking_(this);
+    TBindings::Notify(access_.get(), "Value", false);
+}
+
+void TKTMSFMXEdit::OnTypingProc(TKTMSFMXEdit* Sender) {
+    if (!Sender || Sender->loading_ || Sender->inEnterProc_) return;
+    const std::string before = Sender->text().toStdString();
+    const std::string after = FilterTypedText(before, Sender->maxLength_, Sender->editType_, Sender->validChars_);
+    if (after != before) {
+        const int cursor = Sender->cursorPosition();
+        Sender->setText(QString::fromStdString(after));
+        Sender->setCursorPosition(std::min(cursor, static_cast<int>(Sender->text().size())));
+    }
+}
+
+double TKTMSFMXEdit::Value() const { return MoneyTextValue(text().toStdString(), FormatSettings()); }
+
+void TKTMSFMXEdit::SetValue(double value) { setText(QString::fromStdString(MoneyValueText(value, FormatSettings()))); }
+
+void TKTMSFMXEdit::focusInEvent(QFocusEvent* e) {
+    inEnterProc_ = true;
+    QLineEdit::focusInEvent(e);
+    if (editType_ == TEditType::etMoney && HidesLoneZero(text().toStdString(), allowZero_)) clear();
+    inEnterProc_ = false;
+}
+
+void TKTMSFMXEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (editType_ == TEditType::etMoney && HidesLoneZero(text().toStdString(), allowZero_)) clear();
+}
+
+void TKTMSFMXEdit::SetContentValidation(bool on) {
+    contentValidation_ = on;
+    ShowGlow(GlowAfterValidationSwitch(TGlowControl::Edit, on, text().isEmpty(), GlowVisible()));
+}
+
+void TKTMSFMXEdit::SetEnabled(bool enabled) {
+    setEnabled(enabled);
+    ShowOverlay(!enabled);
+}
+
+void TKTMSFMXEdit::RefreshDisabledRect() {
+    if (!isEnabled()) ShowOverlay(true);
+}
+
+void TKTMSFMXEdit::SetTransparent(bool transparent) {
+    transparent_ = transparent;
+    ApplyTransparent(this, transparent);
+}
+
+void TKTMSFMXEdit::resizeEvent(QResizeEvent* e) {
+    QLineEdit::resizeEvent(e);
+    PlaceParts(this);
+}
+
+// ---- TKComboBox
+
+TKComboBox::TKComboBox(QWidget* parent) : QComboBox(parent) {
+    access_ = std::make_shared<TControlAccess>(std::vector<TControlAccess::TProp>{
+        {"ListValue", TPropertyKind::Text, [this] { return ListValue(); },
+         [this](const TValue& v) { SetListValue(v); }},
+    });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!loading_) Changed();
+    });
+    BuildParts(this, true);
+}
+
+void TKComboBox::Changed() {
+    RefreshGlow();
+    TBindings::Notify(access_.get(), "ListValue", false);
+    if (onChange_ && !callbackDetached_) onChange_(this);
+}
+
+void TKComboBox::RefreshGlow() { ShowGlow(GlowAfterChange(contentValidation_, currentIndex() < 0)); }
+
+TValue TKComboBox::ListValue() { return CodeOfItem(itemList_, currentIndex(), code_); }
+
+void TKComboBox::SetListValue(const TValue& code) {
+    const int index = SelectionAfterCodeWritten(itemList_, currentIndex(), code_, code);
+    if (index != currentIndex()) setCurrentIndex(index);
+}
+
+void TKComboBox::SetContentValidation(bool on) {
+    contentValidation_ = on;
+    ShowGlow(GlowAfterValidationSwitch(TGlowControl::ComboBox, on, currentIndex() < 0, GlowVisible()));
+}
+
+void TKComboBox::SetEnabled(bool enabled) {
+    setEnabled(enabled);
+    ShowOverlay(!enabled);
+}
+
+void TKComboBox::RefreshDisabledRect() {
+    if (!isEnabled()) ShowOverlay(true);
+}
+
+void TKComboBox::resizeEvent(QResizeEvent* e) {
+    QComboBox::resizeEvent(e);
+    PlaceParts(this);
+}
+
+// ---- TKRadioButton
+
+TKRadioButton::TKRadioButton(QWidget* parent) : QRadioButton(parent) {
+    // Groups go by name, not by parent.
+    setAutoExclusive(false);
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (checked && !group_.isEmpty() && window()) {
+            for (TKRadioButton* other : window()->findChildren<TKRadioButton*>())
+                if (other != this && other->group_ == group_ && other->isChecked()) other->setChecked(false);
+        }
+        if (loading_) return;
+        if (replaced_)
+            replaced_(this);
+        else
+            OwnChange(this);
+    });
+    BuildParts(this, false);
+}
+
+bool TKRadioButton::GroupUnanswered() const {
+    const QObject* root = parent();
+    if (!root) return !isChecked();
+    for (const TKRadioButton* b : root->findChildren<TKRadioButton*>())
+        if (b->group_ == group_ && b->isChecked()) return false;
+    return true;
+}
+
+void TKRadioButton::OwnChange(QObject* sender) {
+    ShowGlow(GlowAfterChange(contentValidation_, GroupUnanswered()));
+    if (onChangeCallBack_) onChangeCallBack_(sender);
+}
+
+void TKRadioButton::SetOnChange(TNotifyEvent handler) { replaced_ = std::move(handler); }
+
+void TKRadioButton::SetContentValidation(bool on) {
+    contentValidation_ = on;
+    OwnChange(this);
+}
+
+void TKRadioButton::resizeEvent(QResizeEvent* e) {
+    QRadioButton::resizeEvent(e);
+    PlaceParts(this);
+}
+
+// ---- TKCheckBox
+
+TKCheckBox::TKCheckBox(QWidget* parent) : QCheckBox(parent) {
+    connect(this, &QAbstractButton::toggled, this, [this] {
+        if (loading_) return;
+        if (replaced_)
+            replaced_(this);
+        else
+            OwnChange(this);
+    });
+    BuildParts(this, false);
+}
+
+void TKCheckBox::OwnChange(QObject* sender) {
+    ShowGlow(GlowAfterChange(contentValidation_, !isChecked()));
+    if (onChangeCallBack_) onChangeCallBack_(sender);
+}
+
+void TKCheckBox::SetOnChange(TNotifyEvent handler) { replaced_ = std::move(handler); }
+
+void TKCheckBox::SetContentValidation(bool on) {
+    contentValidation_ = on;
+    OwnChange(this);
+}
+
+void TKCheckBox::resizeEvent(QResizeEvent* e) {
+    QCheckBox::resizeEvent(e);
+    PlaceParts(this);
+}
+
+// ---- TKSpinBox
+
+TKSpinBox::TKSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {
+    access_ = std::make_shared<TControlAccess>(std::vector<TControlAccess::TProp>{
+        {"Value", TPropertyKind::Float, [this] { return TValue(value()); },
+         [this](const TValue& v) { setValue(v.AsFloat()); }},
+    });
+    connect(this, &QDoubleSpinBox::valueChanged, this, [this] {
+        TBindings::Notify(access_.get(), "Value", false);
+        if (onChangeTracking_) onChangeTracking_(this);
+    });
+}
+
+}  // namespace vx::controls

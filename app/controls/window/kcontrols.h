@@ -1,0 +1,271 @@
+#pragma once
+// The program's own input controls: the framework's edit, combo box, radio button,
+// check box and spin box with a red inner glow that marks a missing value while content
+// validation is on, a grey overlay over a disabled control, a change callback run after
+// the control's own handling, and the notification of a bound quote property.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/controls/core/moneytext.h"
+#include "foundation/propertyaccess.h"
+#include "quotemodel/dataentity.h"
+
+namespace vx::controls {
+
+// An event handler taking the sender.
+using TNotifyEvent = std::function<void(QObject* Sender)>;
+
+// Gives a widget the style lookup name the stylesheet selects on ("CorvaneRedButton").
+void SetStyleLookup(QWidget* widget, const QString& name);
+QString StyleLookup(const QWidget* widget);
+// The tag of a widget (the dynamic property "tag"); 0 when none was set.
+int WidgetTag(const QObject* object);
+void SetWidgetTag(QObject* object, int tag);
+
+// The missing-value glow: a red inner glow (0xFFE11B22, softness 0.2) over its control,
+// hidden until switched on; it lets the mouse through.
+class TInnerGlow : public QWidget {
+public:
+    explicit TInnerGlow(QWidget* control);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// The disabled overlay: grey 0xFF999999 at opacity 0.7, 2 pixels in from every side,
+// corners of 3; hidden until the control is disabled.
+class TDisabledOverlay : public QWidget {
+public:
+    explicit TDisabledOverlay(QWidget* control);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// Controls whose overlay can be put right after their enabled state was changed past it.
+class IDisabledRect {
+public:
+    virtual ~IDisabledRect() = default;
+    // Shows the overlay when the control is disabled (it never hides it).
+    virtual void RefreshDisabledRect() = 0;
+};
+
+// A control's properties by name for the binding layer, held by the control.
+class TControlAccess : public IPropertyAccess {
+public:
+    struct TProp {
+        std::string Name;
+        TPropertyKind Kind;
+        std::function<TValue()> Get;
+        std::function<void(const TValue&)> Set;
+    };
+    explicit TControlAccess(std::vector<TProp> props) : props_(std::move(props)) {}
+    TPropertyKind PropertyKind(std::string_view name) const override;
+    TValue GetProperty(std::string_view name) const override;
+    void SetProperty(std::string_view name, const TValue& value) override;
+
+private:
+    std::vector<TProp> props_;
+};
+
+// What the glowing controls share.
+class TGlowParts {
+public:
+    bool ContentValidation() const { return contentValidation_; }
+    bool GlowVisible() const { return glow_ && glow_->isVisible(); }
+    bool OverlayVisible() const { return overlay_ && overlay_->isVisible(); }
+    // While the control is being loaded from its form its own change handling is skipped.
+    bool Loading() const { return loading_; }
+    void SetLoading(bool loading) { loading_ = loading; }
+
+protected:
+    void BuildParts(QWidget* control, bool withOverlay);
+    void ShowGlow(bool on);
+    void ShowOverlay(bool on);
+    void PlaceParts(QWidget* control);
+
+    bool contentValidation_ = false;
+    bool loading_ = false;
+    TInnerGlow* glow_ = nullptr;
+    TDisabledOverlay* overlay_ = nullptr;
+};
+
+// The plain edit.
+class TKEdit : public QLineEdit, public TGlowParts, public IDisabledRect {
+public:
+    explicit TKEdit(QWidget* parent = nullptr);
+    void SetContentValidation(bool on);
+    void SetShowInnerGlow(bool on) { ShowGlow(on); }
+    // The enabled state with its overlay; QWidget::setEnabled leaves the overlay alone.
+    void SetEnabled(bool enabled);
+    void RefreshDisabledRect() override;
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool transparent);
+    // Run after the control's own change handling, with the control as sender.
+    void SetOnChangeTracking(TNotifyEvent handler) { onChangeTracking_ = std::move(handler); }
+    void SetOnTyping(TNotifyEvent handler) { onTyping_ = std::move(handler); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void ChangeTracking();
+    TNotifyEvent onChangeTracking_, onTyping_;
+    bool transparent_ = false;
+};
+
+// The edit of numbers, money and restricted text. Its Value is the number in its text;
+// a money edit shows an empty field in place of a lone zero.
+class TKTMSFMXEdit : public QLineEdit, public TGlowParts, public IDisabledRect {
+public:
+    explicit TKTMSFMXEdit(QWidget* parent = nullptr);
+    void SetContentValidation(bool on);
+    void SetShowInnerGlow(bool on) { ShowGlow(on); }
+    void SetEnabled(bool enabled);
+    void RefreshDisabledRect() override;
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool transparent);
+    void SetOnChangeTracking(TNotifyEvent handler) { onChangeTracking_ = std::move(handler); }
+    // Kept but never called by the control's own typing handling.
+    void SetOnTyping(TNotifyEvent handler) { onTyping_ = std::move(handler); }
+
+    TEditType EditType() const { return editType_; }
+    void SetEditType(TEditType type) { editType_ = type; }
+    // Characters; 0 or less: no limit.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int length) { maxLength_ = length; }
+    const std::string& ValidChars() const { return validChars_; }
+    void SetValidChars(std::string chars) { validChars_ = std::move(chars); }
+    bool AllowZeroValueForMoney() const { return allowZero_; }
+    void SetAllowZeroValueForMoney(bool allow) { allowZero_ = allow; }
+    bool InEnterProc() const { return inEnterProc_; }
+
+    double Value() const;
+    void SetValue(double value);
+    // The typing rules: cut to the maximum length, keep valid characters or digits.
+    static void OnTypingProc(TKTMSFMXEdit* Sender);
+
+    std::shared_ptr<IPropertyAccess> Access() const { return access_; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void ChangeTracking();
+    TNotifyEvent onChangeTracking_, onTyping_;
+    TEditType editType_ = TEditType::etString;
+    int maxLength_ = 0;
+    std::string validChars_;
+    bool allowZero_ = false, inEnterProc_ = false, transparent_ = false;
+    std::shared_ptr<TControlAccess> access_;
+};
+
+// The lookup combo box: its items are one column of ItemList and ListValue the code
+// column of the selected row.
+class TKComboBox : public QComboBox, public TGlowParts, public IDisabledRect {
+public:
+    explicit TKComboBox(QWidget* parent = nullptr);
+    void SetContentValidation(bool on);
+    void SetShowInnerGlow(bool on) { ShowGlow(on); }
+    void SetEnabled(bool enabled);
+    void RefreshDisabledRect() override;
+    void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
+    const TNotifyEvent& OnChange() const { return onChange_; }
+
+    // Any object the caller hangs on the combo; released with it.
+    const std::shared_ptr<void>& ListObject() const { return listObject_; }
+    void SetListObject(std::shared_ptr<void> object) { listObject_ = std::move(object); }
+    // The rows behind the items, not owned: it must outlive the combo's use of ListValue.
+    TAnyDBTable* ItemList() const { return itemList_; }
+    void SetItemList(TAnyDBTable* list) { itemList_ = list; }
+    const std::string& CodeFieldName() const { return code_; }
+    void SetCodeFieldName(std::string name) { code_ = std::move(name); }
+    const std::string& DescrFieldName() const { return descr_; }
+    void SetDescrFieldName(std::string name) { descr_ = std::move(name); }
+    // Null when nothing is selected or no list is set.
+    TValue ListValue();
+    // Selects the first row with that code, only while an item is selected and a list is
+    // set; otherwise, or when no row has it, the selection stays.
+    void SetListValue(const TValue& code);
+
+    // While detached, a change runs the control's own handling but not the callback.
+    void SetCallbackDetached(bool detached) { callbackDetached_ = detached; }
+    // The glow as the own change handling leaves it, without the rest of that handling.
+    void RefreshGlow();
+    std::shared_ptr<IPropertyAccess> Access() const { return access_; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void Changed();
+    TNotifyEvent onChange_;
+    std::shared_ptr<void> listObject_;
+    TAnyDBTable* itemList_ = nullptr;
+    std::string code_, descr_;
+    bool callbackDetached_ = false;
+    std::shared_ptr<TControlAccess> access_;
+};
+
+// A radio button of a named group: checking one unchecks the others of its group in its
+// window. A handler given with SetOnChange takes the place of the button's own change
+// handling; from then on its glow follows only ContentValidation.
+class TKRadioButton : public QRadioButton, public TGlowParts {
+public:
+    explicit TKRadioButton(QWidget* parent = nullptr);
+    void SetContentValidation(bool on);
+    void SetShowInnerGlow(bool on) { ShowGlow(on); }
+    const QString& GroupName() const { return group_; }
+    void SetGroupName(const QString& name) { group_ = name; }
+    void SetOnChangeCallBack(TNotifyEvent handler) { onChangeCallBack_ = std::move(handler); }
+    void SetOnChange(TNotifyEvent handler);
+    // No checked button of the group below this button's parent.
+    bool GroupUnanswered() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void OwnChange(QObject* sender);
+    QString group_;
+    TNotifyEvent onChangeCallBack_, replaced_;
+};
+
+class TKCheckBox : public QCheckBox, public TGlowParts {
+public:
+    explicit TKCheckBox(QWidget* parent = nullptr);
+    void SetContentValidation(bool on);
+    void SetShowInnerGlow(bool on) { ShowGlow(on); }
+    void SetOnChangeCallBack(TNotifyEvent handler) { onChangeCallBack_ = std::move(handler); }
+    void SetOnChange(TNotifyEvent handler);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void OwnChange(QObject* sender);
+    TNotifyEvent onChangeCallBack_, replaced_;
+};
+
+class TKSpinBox : public QDoubleSpinBox {
+public:
+    explicit TKSpinBox(QWidget* parent = nullptr);
+    void SetOnChangeTracking(TNotifyEvent handler) { onChangeTracking_ = std::move(handler); }
+    std::shared_ptr<IPropertyAccess> Access() const { return access_; }
+
+private:
+    TNotifyEvent onChangeTracking_;
+    std::shared_ptr<TControlAccess> access_;
+};
+
+}  // namespace vx::controls

@@ -1,0 +1,335 @@
+// The input controls driven as a person would: glow, overlay, money text, typing rules,
+// lookup combos bound to the quote.
+#include "app/controls/window/kcontrols.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "app/controls/core/tests/lookuplist.h"
+#include "app/controls/window/controlhelpers.h"
+#include "foundation/startupstate.h"
+#include "quotemodel/quotedataentity.h"
+#include "quotemodel/testing/quotetesting.h"
+#include "testsupport/screens/screentesting.h"
+
+namespace vx::controls {
+namespace {
+
+using vx::testing::ScreenApp;
+
+// A window holding the controls of a test, with the program's number format.
+class ControlsTest : public ::testing::Test {
+protected:
+    ControlsTest() {
+        FormatSettings() = ApplicationFormatSettings("R");
+        layout_->setContentsMargins(10, 10, 10, 10);
+        window_.resize(300, 300);
+    }
+    template <class T>
+    T* Add(const char* name) {
+        auto* c = new T(&window_);
+        c->setObjectName(name);
+        layout_->addWidget(c);
+        return c;
+    }
+    void Show() {
+        window_.show();
+        window_.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+    }
+    // Made first: the window below needs the application.
+    QApplication& app_ = ScreenApp();
+    vx::testing::TScopedState<TFormatSettings> format_{FormatSettings()};
+    QWidget window_;
+    QVBoxLayout* layout_ = new QVBoxLayout(&window_);
+};
+
+TEST_F(ControlsTest, EditGlowsWhileEmptyAndValidated) {
+    auto* edit = Add<TKEdit>("edtName");
+    Show();
+    EXPECT_FALSE(edit->GlowVisible());
+    edit->SetContentValidation(true);
+    EXPECT_TRUE(edit->GlowVisible());
+    vx::testing::TypeInto(&window_, "edtName", "J");
+    EXPECT_FALSE(edit->GlowVisible());
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_TRUE(edit->GlowVisible());
+    edit->SetContentValidation(false);
+    EXPECT_FALSE(edit->GlowVisible());
+    // Switching validation on over a filled edit leaves a glow set directly as it is.
+    edit->setText("x");
+    edit->SetShowInnerGlow(true);
+    edit->SetContentValidation(true);
+    EXPECT_TRUE(edit->GlowVisible());
+}
+
+TEST_F(ControlsTest, HandlersRunAfterTheOwnHandling) {
+    auto* edit = Add<TKEdit>("edtName");
+    edit->SetContentValidation(true);
+    Show();
+    std::vector<bool> glowSeen;
+    int typed = 0;
+    edit->SetOnChangeTracking([&](QObject* sender) {
+        EXPECT_EQ(sender, edit);
+        glowSeen.push_back(edit->GlowVisible());
+    });
+    edit->SetOnTyping([&](QObject*) { ++typed; });
+    vx::testing::TypeInto(&window_, "edtName", "ab");
+    edit->setText("");
+    EXPECT_EQ(glowSeen, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(typed, 2);
+}
+
+TEST_F(ControlsTest, MoneyEditHidesALoneZeroUnlessAllowed) {
+    auto* money = Add<TKTMSFMXEdit>("edtPremium");
+    auto* other = Add<TKEdit>("edtOther");
+    money->SetEditType(TEditType::etMoney);
+    Show();
+    other->setFocus();
+    money->setText("0");
+    money->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(money->text(), "") << "emptied on entering";
+    money->setText("0");
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(money->text(), "") << "emptied on leaving";
+    EXPECT_EQ(money->Value(), 0);
+    money->SetAllowZeroValueForMoney(true);
+    money->setText("0");
+    money->setFocus();
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(money->text(), "0");
+    // Only money edits do it.
+    money->SetEditType(TEditType::etNumeric);
+    money->SetAllowZeroValueForMoney(false);
+    money->setFocus();
+    other->setFocus();
+    EXPECT_EQ(money->text(), "0");
+}
+
+TEST_F(ControlsTest, ValueReadsTheNumberInTheProgramsFormat) {
+    auto* edit = Add<TKTMSFMXEdit>("edtAmount");
+    edit->setText("1 234,5");
+    EXPECT_DOUBLE_EQ(edit->Value(), 1234.5);
+    edit->setText("abc");
+    EXPECT_EQ(edit->Value(), 0);
+    edit->SetValue(250000.75);
+    EXPECT_EQ(edit->text(), "250000,75");
+}
+
+TEST_F(ControlsTest, TypingKeepsWhatTheEditTypeAllows) {
+    auto* numeric = Add<TKTMSFMXEdit>("edtNumber");
+    numeric->SetEditType(TEditType::etNumeric);
+    auto* limited = Add<TKTMSFMXEdit>("edtCode");
+    limited->SetMaxLength(4);
+    auto* none = Add<TKTMSFMXEdit>("edtNone");
+    none->SetEditType(TEditType::etValidChars);
+    Show();
+    vx::testing::TypeInto(&window_, "edtNumber", "12ab3");
+    EXPECT_EQ(numeric->text(), "123");
+    vx::testing::TypeInto(&window_, "edtCode", "ABCDEF");
+    EXPECT_EQ(limited->text(), "ABCD");
+    vx::testing::TypeInto(&window_, "edtNone", "xyz");
+    EXPECT_EQ(none->text(), "");
+    // Text set by code is not typing: it stays as set.
+    numeric->setText("4a");
+    EXPECT_EQ(numeric->text(), "4a");
+}
+
+TEST_F(ControlsTest, OverlayFollowsTheControlsOwnEnabledOnly) {
+    auto* edit = Add<TKEdit>("edtA");
+    auto* combo = Add<TKComboBox>("cbB");
+    auto* money = Add<TKTMSFMXEdit>("edtC");
+    Show();
+    edit->SetEnabled(false);
+    EXPECT_TRUE(edit->OverlayVisible());
+    edit->SetEnabled(true);
+    EXPECT_FALSE(edit->OverlayVisible());
+    // Disabled past the control: no overlay until the helper repairs it.
+    static_cast<QWidget*>(edit)->setEnabled(false);
+    static_cast<QWidget*>(combo)->setEnabled(false);
+    EXPECT_FALSE(edit->OverlayVisible());
+    EXPECT_FALSE(combo->OverlayVisible());
+    TKEditComponentHelper::UpdateAlreadyDisabledComponents(&window_);
+    EXPECT_TRUE(edit->OverlayVisible());
+    EXPECT_TRUE(combo->OverlayVisible());
+    EXPECT_FALSE(money->OverlayVisible());
+    // The repair never hides an overlay.
+    static_cast<QWidget*>(edit)->setEnabled(true);
+    edit->RefreshDisabledRect();
+    EXPECT_TRUE(edit->OverlayVisible());
+}
+
+TEST_F(ControlsTest, RadioGroupGlowsUntilAnswered) {
+    auto* yes = Add<TKRadioButton>("rbYes");
+    auto* no = Add<TKRadioButton>("rbNo");
+    auto* other = Add<TKRadioButton>("rbOther");
+    yes->SetGroupName("smoker");
+    no->SetGroupName("smoker");
+    other->SetGroupName("gender");
+    other->setChecked(true);
+    Show();
+    yes->SetContentValidation(true);
+    no->SetContentValidation(true);
+    EXPECT_TRUE(yes->GlowVisible());
+    EXPECT_TRUE(no->GlowVisible());
+    int calls = 0;
+    no->SetOnChangeCallBack([&](QObject* s) {
+        EXPECT_EQ(s, no);
+        ++calls;
+    });
+    vx::testing::Click(&window_, "rbNo");
+    EXPECT_TRUE(no->isChecked());
+    EXPECT_FALSE(no->GlowVisible());
+    EXPECT_EQ(calls, 1);
+    // Another group stays as it was.
+    EXPECT_TRUE(other->isChecked());
+    vx::testing::Click(&window_, "rbYes");
+    EXPECT_FALSE(no->isChecked());
+    EXPECT_FALSE(yes->GlowVisible());
+}
+
+TEST_F(ControlsTest, AReplacedChangeHandlerLeavesTheGlowToContentValidation) {
+    auto* box = Add<TKCheckBox>("cbAgree");
+    Show();
+    box->SetContentValidation(true);
+    EXPECT_TRUE(box->GlowVisible());
+    vx::testing::Click(&window_, "cbAgree");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(box->GlowVisible());
+    int replaced = 0;
+    box->SetOnChange([&](QObject*) { ++replaced; });
+    vx::testing::Click(&window_, "cbAgree");
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(box->GlowVisible());
+    EXPECT_EQ(replaced, 1);
+    box->SetContentValidation(true);
+    EXPECT_TRUE(box->GlowVisible());
+}
+
+class BoundControlsTest : public ControlsTest {
+protected:
+    BoundControlsTest() { quote_.InitializeDAO(""); }
+    vx::testing::TQuoteTestEnvironment env_;
+    TKDesignerQuoteDataEntity quote_;
+};
+
+TEST_F(BoundControlsTest, ComboWithOneRowSelectsItAndWritesItsCode) {
+    auto list = testing::LookupList({{"M", "Monthly"}});
+    auto* combo = Add<TKComboBox>("cbFrequency");
+    combo->SetContentValidation(true);
+    quote_.SetProperty("LmrQuoteFrequency", TValue("X"));
+    TLiveBindingsHelper::PopulateCombobox(quote_, *combo, "LmrQuoteFrequency", list.get(), "CODE", "DESCR", true);
+    EXPECT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(quote_.GetProperty("LmrQuoteFrequency").AsString(), "M");
+    EXPECT_FALSE(combo->GlowVisible());
+}
+
+TEST_F(BoundControlsTest, ComboGlowsWhenNoCodeMatchesAndFollowsThePropertyAfterwards) {
+    auto list = testing::LookupList({{"M", "Monthly"}, {"Q", "Quarterly"}, {"Y", "Yearly"}});
+    auto* combo = Add<TKComboBox>("cbFrequency");
+    combo->SetContentValidation(true);
+    Show();
+    quote_.SetProperty("LmrQuoteFrequency", TValue("X"));
+    int callbacks = 0;
+    std::string seen;
+    combo->SetOnChange([&](QObject*) {
+        ++callbacks;
+        seen = quote_.GetProperty("LmrQuoteFrequency").AsString();
+    });
+    TLiveBindingsHelper::PopulateCombobox(quote_, *combo, "LmrQuoteFrequency", list.get(), "CODE", "DESCR", true);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_TRUE(combo->GlowVisible());
+    EXPECT_EQ(quote_.GetProperty("LmrQuoteFrequency").AsString(), "X") << "left as it was";
+    EXPECT_TRUE(combo->ListValue().IsNull());
+    EXPECT_EQ(callbacks, 0);
+    // The adviser picks: the property has the code by the time the handler runs.
+    vx::testing::PickItem(&window_, "cbFrequency", "Quarterly");
+    EXPECT_EQ(quote_.GetProperty("LmrQuoteFrequency").AsString(), "Q");
+    EXPECT_EQ(seen, "Q");
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_FALSE(combo->GlowVisible());
+    // The quote changes: the combo follows.
+    quote_.SetProperty("LmrQuoteFrequency", TValue("Y"));
+    EXPECT_EQ(combo->currentText(), "Yearly");
+    // Unbound, it no longer does.
+    TLiveBindingsHelper::UnBindComboBox(quote_, *combo, "LmrQuoteFrequency");
+    quote_.SetProperty("LmrQuoteFrequency", TValue("M"));
+    EXPECT_EQ(combo->currentText(), "Yearly");
+}
+
+TEST_F(BoundControlsTest, RefillingSelectsTheBoundCodeAmongNewRows) {
+    auto first = testing::LookupList({{"M", "Monthly"}, {"Y", "Yearly"}});
+    auto second = testing::LookupList({{"Y", "Annually"}, {"M", "Each month"}});
+    auto* combo = Add<TKComboBox>("cbFrequency");
+    quote_.SetProperty("LmrQuoteFrequency", TValue("Y"));
+    TLiveBindingsHelper::PopulateCombobox(quote_, *combo, "LmrQuoteFrequency", first.get(), "CODE", "DESCR", false);
+    EXPECT_EQ(combo->currentText(), "Yearly");
+    TLiveBindingsHelper::PopulateCombobox(quote_, *combo, "LmrQuoteFrequency", second.get(), "CODE", "DESCR", false);
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), "Annually");
+    EXPECT_EQ(combo->ListValue().AsString(), "Y");
+    combo->SetListValue(TValue("M"));
+    EXPECT_EQ(combo->currentText(), "Each month");
+    combo->SetListValue(TValue("Z"));
+    EXPECT_EQ(combo->currentText(), "Each month");
+}
+
+TEST_F(BoundControlsTest, MoneyEditHandlerSeesThePropertyNotYetUpdated) {
+    auto* fee = Add<TKTMSFMXEdit>("edtPolicyFee");
+    Show();
+    quote_.Bind("PolicyFee", fee->Access(), "Value");
+    double seen = -1;
+    fee->SetOnChangeTracking([&](QObject*) { seen = quote_.GetProperty("PolicyFee").AsFloat(); });
+    vx::testing::TypeInto(&window_, "edtPolicyFee", "15,5");
+    EXPECT_DOUBLE_EQ(quote_.GetProperty("PolicyFee").AsFloat(), 15.5);
+    EXPECT_DOUBLE_EQ(seen, 15);
+    quote_.SetProperty("PolicyFee", TValue(20.25));
+    EXPECT_EQ(fee->text(), "20,25");
+    quote_.UnBind("PolicyFee", fee->Access().get(), "Value");
+}
+
+}  // namespace
+}  // namespace vx::controls
+
+namespace vx::controls {
+namespace {
+
+TEST_F(BoundControlsTest, SpinBoxFollowsAndFeedsItsProperty) {
+    auto* spin = Add<TKSpinBox>("spnPolicyFee");
+    spin->setRange(0, 1000);
+    int tracked = 0;
+    spin->SetOnChangeTracking([&](QObject*) { ++tracked; });
+    quote_.Bind("PolicyFee", spin->Access(), "Value");
+    quote_.SetProperty("PolicyFee", TValue(12.5));
+    EXPECT_DOUBLE_EQ(spin->value(), 12.5);
+    spin->setValue(40);
+    EXPECT_DOUBLE_EQ(quote_.GetProperty("PolicyFee").AsFloat(), 40);
+    EXPECT_GE(tracked, 1);
+    quote_.UnBind("PolicyFee", spin->Access().get(), "Value");
+}
+
+TEST_F(ControlsTest, TransparentEditsDropTheirFrameAndListItemsTakeTheDefaultFont) {
+    auto* edit = Add<TKEdit>("edtNote");
+    edit->SetTransparent(true);
+    EXPECT_TRUE(edit->Transparent());
+    EXPECT_FALSE(edit->hasFrame());
+    edit->SetTransparent(false);
+    EXPECT_TRUE(edit->hasFrame());
+    QListWidget list;
+    list.addItems({"Life cover", "Disability"});
+    QFont odd("Courier");
+    odd.setPixelSize(25);
+    list.item(1)->setFont(odd);
+    TFMXFontChanger::StyleListViewItemsText(&list);
+    EXPECT_EQ(list.item(1)->font().pixelSize(), 13);
+    EXPECT_EQ(list.item(1)->foreground().color(), QColor(0x33, 0x33, 0x33));
+}
+
+}  // namespace
+}  // namespace vx::controls

@@ -1,0 +1,131 @@
+// Tab order by position, the window list's keep-in-front step and the keyboard handler.
+#include "app/controls/window/windowutils.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/controls/window/kcontrols.h"
+#include "testsupport/screens/screentesting.h"
+
+namespace vx::controls {
+namespace {
+
+class WindowUtilsTest : public ::testing::Test {
+protected:
+    WindowUtilsTest() { vx::testing::ScreenApp(); }
+};
+
+QLineEdit* Edit(QWidget* parent, const char* name, int x, int y) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(x, y, 80, 24);
+    return e;
+}
+
+// The focus chain from first, as object names.
+std::vector<std::string> Chain(QWidget* first, int n) {
+    std::vector<std::string> names;
+    QWidget* w = first;
+    for (int i = 0; i < n; ++i, w = w->nextInFocusChain()) {
+        while (!(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+        names.push_back(w->objectName().toStdString());
+    }
+    return names;
+}
+
+TEST_F(WindowUtilsTest, TabOrderFollowsRowsThenColumnsAndNestedContainers) {
+    QWidget form;
+    form.resize(400, 300);
+    QLineEdit* right = Edit(&form, "edtRight", 200, 10);
+    QLineEdit* left = Edit(&form, "edtLeft", 10, 10);
+    auto* panel = new QWidget(&form);
+    panel->setObjectName("pnlDetails");
+    panel->setGeometry(0, 50, 400, 100);
+    Edit(panel, "edtInnerB", 100, 10);
+    Edit(panel, "edtInnerA", 10, 10);
+    QLineEdit* bottom = Edit(&form, "edtBottom", 10, 200);
+    // Made at run time without a name: after what was collected before it.
+    QLineEdit* unnamed = Edit(&form, "", 10, 0);
+    FixTabOrder(&form);
+    EXPECT_EQ(left->property("TabOrder").toInt(), 0);
+    EXPECT_EQ(right->property("TabOrder").toInt(), 1);
+    EXPECT_EQ(panel->property("TabOrder").toInt(), 2);
+    EXPECT_EQ(bottom->property("TabOrder").toInt(), 3);
+    EXPECT_EQ(unnamed->property("TabOrder").toInt(), 4);
+    EXPECT_EQ(Chain(left, 6), (std::vector<std::string>{"edtLeft", "edtRight", "edtInnerA", "edtInnerB", "edtBottom", ""}));
+}
+
+TEST_F(WindowUtilsTest, TabOrderSkipsTheControlsOwnParts) {
+    QWidget form;
+    auto* a = new TKEdit(&form);
+    a->setObjectName("edtA");
+    a->setGeometry(10, 40, 80, 24);
+    auto* b = new TKEdit(&form);
+    b->setObjectName("edtB");
+    b->setGeometry(10, 10, 80, 24);
+    FixTabOrder(&form);
+    EXPECT_EQ(Chain(b, 2), (std::vector<std::string>{"edtB", "edtA"}));
+    EXPECT_EQ(b->property("TabOrder").toInt(), 0);
+}
+
+TEST_F(WindowUtilsTest, KeepInFrontShowsTheNewestWindowOnlyWhenAnotherIsInFront) {
+    QWidget main, editor;
+    TWindowsActiveWindowsHelper helper;
+    helper.RegisterWindow(&main, true);
+    helper.RegisterWindow(&editor, false);
+    EXPECT_EQ(helper.GetMainWindow(), &main);
+    helper.TimerWindowsActiveWindowsHelper(&editor);
+    EXPECT_FALSE(editor.isVisible()) << "already in front: left alone";
+    helper.TimerWindowsActiveWindowsHelper(&main);
+    EXPECT_TRUE(editor.isVisible());
+    helper.UnregisterWindow(&editor);
+    helper.UnregisterWindow(&main);
+    EXPECT_EQ(helper.GetMainWindow(), nullptr);
+    EXPECT_EQ(&WindowsActiveWindowsHelper(), &WindowsActiveWindowsHelper());
+}
+
+TEST_F(WindowUtilsTest, KeyboardHandlerNeedsAFormAndShiftsOnlyForACoveredControl) {
+    try {
+        TVirtualKeyboardFormScrollHandler none(nullptr, nullptr, nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Form must be assigned. Please chekc that.");
+    }
+    QWidget form;
+    form.resize(300, 400);
+    auto* scroll = new QScrollArea(&form);
+    scroll->setGeometry(0, 0, 300, 400);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    content->setMinimumHeight(390);
+    auto* top = Edit(content, "edtTop", 10, 10);
+    auto* low = Edit(content, "edtLow", 10, 340);
+    scroll->setWidget(content);
+    form.show();
+    QApplication::processEvents();
+    TVirtualKeyboardFormScrollHandler handler(&form, scroll, content);
+    EXPECT_FALSE(TVirtualKeyboardFormScrollHandler::IsKeyboardVisible());
+    low->setFocus();
+    QApplication::processEvents();
+    handler.KeyboardShown(QRect(0, 250, 300, 150));
+    EXPECT_TRUE(TVirtualKeyboardFormScrollHandler::IsKeyboardVisible());
+    EXPECT_TRUE(handler.Shifted());
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    // A keyboard over nothing of the focused control resets the earlier shift.
+    top->setFocus();
+    QApplication::processEvents();
+    scroll->verticalScrollBar()->setValue(0);
+    handler.KeyboardShown(QRect(0, 250, 300, 150));
+    EXPECT_FALSE(handler.Shifted());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(content->minimumHeight(), 390);
+    handler.KeyboardHidden();
+    EXPECT_FALSE(TVirtualKeyboardFormScrollHandler::IsKeyboardVisible());
+}
+
+}  // namespace
+}  // namespace vx::controls

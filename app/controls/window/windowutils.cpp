@@ -1,0 +1,155 @@
+#include "app/controls/window/windowutils.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include <atomic>
+#include <vector>
+
+#include "app/controls/core/keyboardoffset.h"
+#include "app/controls/core/taborder.h"
+#include "app/controls/window/kcontrols.h"
+#include "platform/exceptions.h"
+
+namespace vx::controls {
+namespace {
+
+// The glow and the overlay of a control are its drawing, not places in the tab order.
+bool IsControlPart(const QWidget* w) {
+    return dynamic_cast<const TInnerGlow*>(w) || dynamic_cast<const TDisabledOverlay*>(w);
+}
+
+// Inputs keep their inner widgets (a spin box's edit) to themselves.
+bool HoldsControls(const QWidget* w) {
+    return w->focusPolicy() == Qt::NoFocus || qobject_cast<const QAbstractScrollArea*>(w) ||
+           qobject_cast<const QTabWidget*>(w);
+}
+
+void CollectTabOrder(QWidget* container, std::vector<QWidget*>& flat) {
+    std::vector<QWidget*> children;
+    std::vector<TTabPlace> places;
+    for (QObject* o : container->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || IsControlPart(w)) continue;
+        children.push_back(w);
+        places.push_back({!w->objectName().isEmpty(), static_cast<double>(w->x()), static_cast<double>(w->y())});
+    }
+    const std::vector<int> order = TabOrderByPosition(places);
+    int number = 0;
+    for (int i : order) {
+        QWidget* w = children[static_cast<std::size_t>(i)];
+        w->setProperty("TabOrder", number++);
+        flat.push_back(w);
+        if (HoldsControls(w)) CollectTabOrder(w, flat);
+    }
+}
+
+std::atomic<bool>& KeyboardVisible() {
+    static std::atomic<bool> visible{false};
+    return visible;
+}
+
+}  // namespace
+
+void FixTabOrder(QWidget* Container) {
+    if (!Container) return;
+    std::vector<QWidget*> flat;
+    CollectTabOrder(Container, flat);
+    QWidget* previous = nullptr;
+    for (QWidget* w : flat) {
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void TWindowsActiveWindowsHelper::RegisterWindow(QWidget* F, bool IsMainForm) { list_.RegisterWindow(F, IsMainForm); }
+
+void TWindowsActiveWindowsHelper::UnregisterWindow(QWidget* F) { list_.UnregisterWindow(F); }
+
+QWidget* TWindowsActiveWindowsHelper::GetMainWindow() const {
+    return const_cast<QWidget*>(static_cast<const QWidget*>(list_.GetMainWindow()));
+}
+
+void TWindowsActiveWindowsHelper::TimerWindowsActiveWindowsHelper() {
+    TimerWindowsActiveWindowsHelper(QApplication::activeWindow());
+}
+
+void TWindowsActiveWindowsHelper::TimerWindowsActiveWindowsHelper(QWidget* front) {
+    if (auto* target = const_cast<QWidget*>(static_cast<const QWidget*>(list_.KeepInFrontTarget(front)))) {
+        target->show();
+        target->raise();
+        target->activateWindow();
+    }
+}
+
+TWindowsActiveWindowsHelper& WindowsActiveWindowsHelper() {
+    static TWindowsActiveWindowsHelper helper;
+    return helper;
+}
+
+TVirtualKeyboardFormScrollHandler::TVirtualKeyboardFormScrollHandler(QWidget* Form, QScrollArea* VirtualScrollBox,
+                                                                     QWidget* MainLayout)
+    : form_(Form) {
+    if (!Form) throw Exception("Form must be assigned. Please chekc that.");
+    SetVertScrollBox(VirtualScrollBox);
+    SetMainLayout(MainLayout);
+}
+
+TVirtualKeyboardFormScrollHandler::~TVirtualKeyboardFormScrollHandler() {
+    if (needOffset_) RestoreStep();
+}
+
+void TVirtualKeyboardFormScrollHandler::SetMainLayout(QWidget* layout) {
+    layout_ = layout;
+    oldMinimumHeight_ = layout ? layout->minimumHeight() : 0;
+}
+
+bool TVirtualKeyboardFormScrollHandler::IsKeyboardVisible() { return KeyboardVisible().load(); }
+
+void TVirtualKeyboardFormScrollHandler::KeyboardShown(const QRect& keyboard) {
+    KeyboardVisible().store(true);
+    if (!scroll_ || !layout_) return;
+    keyboard_ = keyboard;
+    OffsetStep();
+}
+
+void TVirtualKeyboardFormScrollHandler::KeyboardHidden() {
+    KeyboardVisible().store(false);
+    if (!scroll_ || !layout_) return;
+    keyboard_ = QRect();
+    needOffset_ = false;
+    RestoreStep();
+}
+
+void TVirtualKeyboardFormScrollHandler::OffsetStep() {
+    needOffset_ = false;
+    std::optional<TRectD> focused;
+    QWidget* f = QApplication::focusWidget();
+    if (f && (f == form_ || form_->isAncestorOf(f))) {
+        const QRect r(f->mapTo(form_, QPoint(0, 0)), f->size());
+        focused = TRectD{double(r.left()), double(r.top()), double(r.left() + r.width()), double(r.top() + r.height())};
+    }
+    const int viewportY = scroll_->verticalScrollBar()->value();
+    const TRectD kb{double(keyboard_.left()), double(keyboard_.top()), double(keyboard_.left() + keyboard_.width()),
+                    double(keyboard_.top() + keyboard_.height())};
+    const std::optional<double> offset = KeyboardViewportOffset(focused, viewportY, kb);
+    if (!offset) {
+        RestoreStep();
+        return;
+    }
+    needOffset_ = true;
+    layout_->setMinimumHeight(static_cast<int>(
+        ContentBottomForKeyboard(layout_->height(), true, keyboard_.top(), form_->height())));
+    QApplication::processEvents();
+    scroll_->verticalScrollBar()->setValue(static_cast<int>(*offset));
+}
+
+void TVirtualKeyboardFormScrollHandler::RestoreStep() {
+    if (scroll_) scroll_->verticalScrollBar()->setValue(0);
+    if (layout_) layout_->setMinimumHeight(oldMinimumHeight_);
+}
+
+}  // namespace vx::controls

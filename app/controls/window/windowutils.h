@@ -1,0 +1,72 @@
+#pragma once
+// Window utilities: the tab order of a container by position, the list of the
+// program's open windows with the step that keeps the newest in front, and the handler
+// that keeps a focused control above an on-screen keyboard.
+#include <QScrollArea>
+#include <QWidget>
+
+#include <optional>
+
+#include "app/controls/core/windowlist.h"
+
+namespace vx::controls {
+
+// Gives the controls below the container a tab order that follows their place on
+// screen: each container's named children by row then column, unnamed ones where they
+// are met, each child's own children right after it. The number within its container
+// is the widget's "TabOrder" property.
+void FixTabOrder(QWidget* Container);
+
+class TWindowsActiveWindowsHelper {
+public:
+    void RegisterWindow(QWidget* F, bool IsMainForm);
+    void UnregisterWindow(QWidget* F);
+    QWidget* GetMainWindow() const;
+    // The keep-in-front step: when the newest registered window is not the front window
+    // it is shown again. front: the window in front (by default the active one).
+    void TimerWindowsActiveWindowsHelper();
+    void TimerWindowsActiveWindowsHelper(QWidget* front);
+
+private:
+    TWindowList list_;
+};
+
+// The process-wide list, for the whole run.
+TWindowsActiveWindowsHelper& WindowsActiveWindowsHelper();
+
+// Keeps the focused control of a form above an on-screen keyboard by scrolling the form's
+// content. The desktop has no on-screen keyboard and no keyboard toolbar: the handler
+// works without them, and a platform that has one reports it through KeyboardShown and
+// KeyboardHidden.
+class TVirtualKeyboardFormScrollHandler {
+public:
+    // Raises "Form must be assigned. Please chekc that." without a form.
+    TVirtualKeyboardFormScrollHandler(QWidget* Form, QScrollArea* VirtualScrollBox, QWidget* MainLayout);
+    ~TVirtualKeyboardFormScrollHandler();
+
+    QScrollArea* VertScrollBox() const { return scroll_; }
+    void SetVertScrollBox(QScrollArea* box) { scroll_ = box; }
+    QWidget* MainLayout() const { return layout_; }
+    void SetMainLayout(QWidget* layout);
+
+    // The keyboard's rectangle in the form's coordinates.
+    void KeyboardShown(const QRect& keyboard);
+    void KeyboardHidden();
+    // Asks the platform's keyboard service to hide the keyboard; none on the desktop.
+    void HideKeyboard() {}
+    static bool IsKeyboardVisible();
+    bool Shifted() const { return needOffset_; }
+
+private:
+    void OffsetStep();
+    void RestoreStep();
+
+    QWidget* form_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* layout_ = nullptr;
+    QRect keyboard_;
+    bool needOffset_ = false;
+    int oldMinimumHeight_ = 0;
+};
+
+}  // namespace vx::controls

@@ -1,0 +1,202 @@
+#include "testsupport/screens/screentesting.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <stdlib.h>
+
+#include "app/controls/window/controlhelpers.h"
+#include "app/controls/window/stylesheet.h"
+
+namespace vx::testing {
+
+QApplication& ScreenApp() {
+    static int argc = 1;
+    static char name[] = "screen_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        auto* a = new QApplication(argc, argv);
+        controls::InstallDefaultFont();
+        controls::LoadProgramStyleSheet(*a);
+        return a;
+    }();
+    return *app;
+}
+
+// ---- dialogs
+
+TScriptedDialogs::TScriptedDialogs() { SetDialogService(this); }
+
+TScriptedDialogs::~TScriptedDialogs() { SetDialogService(nullptr); }
+
+void TScriptedDialogs::Answer(int modalResult, std::string textPart) {
+    script_.emplace_back(modalResult, std::move(textPart));
+}
+
+int TScriptedDialogs::Scripted(const std::string& text) {
+    for (auto it = script_.begin(); it != script_.end(); ++it) {
+        if (it->second.empty() || text.find(it->second) != std::string::npos) {
+            const int answer = it->first;
+            script_.erase(it);
+            return answer;
+        }
+    }
+    Unscripted.push_back(text);
+    return UnscriptedAnswer;
+}
+
+void TScriptedDialogs::MessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                                     TMsgDlgBtn DefaultButton, int, const TInputCloseDialogProc& CloseDialogProc) {
+    Shown.push_back({DlgType, Msg, Buttons, DefaultButton, false});
+    const int answer = Scripted(Msg);
+    if (CloseDialogProc) CloseDialogProc(answer);
+}
+
+void TScriptedDialogs::ShowMessage(const std::string& Msg) {
+    Shown.push_back({TMsgDlgType::mtCustom, Msg, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, true});
+    Scripted(Msg);
+}
+
+std::vector<std::string> TScriptedDialogs::Texts() const {
+    std::vector<std::string> texts;
+    for (const TShown& s : Shown) texts.push_back(s.Text);
+    return texts;
+}
+
+const TScriptedDialogs::TShown& TScriptedDialogs::Last() const {
+    static const TShown none;
+    if (Shown.empty()) {
+        ADD_FAILURE() << "no dialog was shown";
+        return none;
+    }
+    return Shown.back();
+}
+
+// ---- delays
+
+TVirtualDelays::TVirtualDelays() { controls::TDelayedExecution::SetScheduler(this); }
+
+TVirtualDelays::~TVirtualDelays() { controls::TDelayedExecution::SetScheduler(nullptr); }
+
+void TVirtualDelays::Schedule(int waitMs, QObject* context, std::function<void()> step) {
+    QPointer<QObject> guard(context);
+    const bool withContext = context != nullptr;
+    queue_.Add(waitMs, [guard, withContext, step = std::move(step)] {
+        if (withContext && !guard) return;
+        step();
+    });
+}
+
+// ---- file picker
+
+TScriptedFilePicker::TScriptedFilePicker() { controls::SetFilePicker(this); }
+
+TScriptedFilePicker::~TScriptedFilePicker() { controls::SetFilePicker(nullptr); }
+
+std::optional<std::string> TScriptedFilePicker::Next(const std::string& title) {
+    Asked.push_back(title);
+    if (Answers.empty()) return std::nullopt;
+    std::optional<std::string> a = Answers.front();
+    Answers.pop_front();
+    return a;
+}
+
+std::optional<std::string> TScriptedFilePicker::OpenFile(const std::string& title, const std::string&,
+                                                         const std::string&) {
+    return Next(title);
+}
+
+std::optional<std::string> TScriptedFilePicker::SaveFile(const std::string& title, const std::string&,
+                                                         const std::string&, const std::string&) {
+    return Next(title);
+}
+
+std::optional<std::string> TScriptedFilePicker::PickFolder(const std::string& title, const std::string&) {
+    return Next(title);
+}
+
+// ---- controls
+
+std::string ControlNames(const QWidget* root) {
+    if (!root) return "(no screen)";
+    std::set<std::string> names;
+    for (const QWidget* w : root->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_")) names.insert(w->objectName().toStdString());
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out.empty() ? "(none)" : out;
+}
+
+void TypeInto(QWidget* root, const QString& name, const QString& text) {
+    QWidget* w = FindControl(root, name);
+    if (!w) return;
+    w->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w, text);
+}
+
+void Click(QWidget* root, const QString& name) {
+    QWidget* w = FindControl(root, name);
+    if (!w) return;
+    if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        // A box is clicked on its indicator, which lies at its left edge.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        return;
+    }
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+void TabOut(QWidget* root, const QString& name) {
+    QWidget* w = FindControl(root, name);
+    if (!w) return;
+    QTest::keyClick(w, Qt::Key_Tab);
+}
+
+void PickItem(QWidget* root, const QString& name, const QString& itemText) {
+    auto* combo = FindControl<QComboBox>(root, name);
+    if (!combo) return;
+    const int index = combo->findText(itemText);
+    if (index < 0) {
+        ADD_FAILURE() << "combo \"" << name.toStdString() << "\" has no item \"" << itemText.toStdString() << "\"";
+        return;
+    }
+    combo->setFocus(Qt::MouseFocusReason);
+    combo->setCurrentIndex(index);
+    combo->activated(index);
+}
+
+// ---- pictures
+
+std::string ScreenshotFolder() { return VX_SCREENSHOT_DIR; }
+
+std::string TakePicture(QWidget& screen, const std::string& screenName, QSize expected) {
+    ScreenApp();
+    screen.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QPixmap grab = screen.grab();
+    std::filesystem::create_directories(ScreenshotFolder());
+    const std::string file = ScreenshotFolder() + "/" + screenName + ".png";
+    EXPECT_TRUE(grab.save(QString::fromStdString(file), "PNG")) << file;
+    const qreal ratio = grab.devicePixelRatio();
+    const QSize size(static_cast<int>(grab.width() / ratio), static_cast<int>(grab.height() / ratio));
+    if (expected.isValid()) {
+        EXPECT_EQ(size, expected) << screenName;
+    }
+    const QImage image = grab.toImage();
+    bool blank = true;
+    const QRgb first = image.isNull() ? 0 : image.pixel(0, 0);
+    for (int y = 0; blank && y < image.height(); y += 2)
+        for (int x = 0; blank && x < image.width(); x += 2) blank = image.pixel(x, y) == first;
+    EXPECT_FALSE(blank) << screenName << " is blank";
+    return file;
+}
+
+}  // namespace vx::testing

@@ -1,0 +1,138 @@
+#pragma once
+// The screen test kit: the offscreen application with the program's stylesheet and
+// font, a scripted dialog service that records every message box and answers by
+// script, virtual time for delayed execution, a scripted file picker, controls found
+// by name and driven as a person would, and picture tests that write PNG images.
+#include <QApplication>
+#include <QComboBox>
+#include <QSize>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/controls/core/delayqueue.h"
+#include "app/controls/core/filepicker.h"
+#include "app/controls/window/delayedexecution.h"
+#include "foundation/dialogservice.h"
+
+namespace vx::testing {
+
+// The application of a screen test program, made on first use: QT_QPA_PLATFORM is
+// "offscreen", the default font and the program's stylesheet are in place.
+QApplication& ScreenApp();
+
+// Records every message box and answers it by script; installed for its lifetime.
+class TScriptedDialogs : public IDialogService {
+public:
+    struct TShown {
+        TMsgDlgType Type = TMsgDlgType::mtCustom;
+        std::string Text;
+        TMsgDlgButtons Buttons;
+        TMsgDlgBtn Default = TMsgDlgBtn::mbOK;
+        bool Plain = false;  // ShowMessage
+    };
+
+    TScriptedDialogs();
+    ~TScriptedDialogs() override;
+    TScriptedDialogs(const TScriptedDialogs&) = delete;
+    TScriptedDialogs& operator=(const TScriptedDialogs&) = delete;
+
+    // The next dialog whose text contains textPart (any text when empty) is answered
+    // with modalResult; scripted answers are used in the order given.
+    void Answer(int modalResult, std::string textPart = {});
+    // The answer of a dialog no script matched; such dialogs are also kept in Unscripted.
+    int UnscriptedAnswer = mrNone;
+
+    std::vector<TShown> Shown;
+    std::vector<std::string> Unscripted;
+    // Texts of the dialogs shown, in order.
+    std::vector<std::string> Texts() const;
+    // The last dialog shown; fails the test when there is none.
+    const TShown& Last() const;
+    int PendingAnswers() const { return static_cast<int>(script_.size()); }
+
+    void MessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, TMsgDlgBtn DefaultButton,
+                       int HelpCtx, const TInputCloseDialogProc& CloseDialogProc) override;
+    void ShowMessage(const std::string& Msg) override;
+
+private:
+    int Scripted(const std::string& text);
+    std::deque<std::pair<int, std::string>> script_;
+};
+
+// Virtual time for delayed execution, installed for its lifetime: nothing runs until the
+// test advances the time; steps of an object destroyed meanwhile are dropped.
+class TVirtualDelays : public controls::IDelayScheduler {
+public:
+    TVirtualDelays();
+    ~TVirtualDelays() override;
+    TVirtualDelays(const TVirtualDelays&) = delete;
+    TVirtualDelays& operator=(const TVirtualDelays&) = delete;
+
+    void Schedule(int waitMs, QObject* context, std::function<void()> step) override;
+    // Moves on by ms, running what falls due; returns the number of steps run.
+    int Advance(int ms) { return queue_.Advance(ms); }
+    int RunAll() { return queue_.RunAll(); }
+    int Pending() const { return queue_.Pending(); }
+
+private:
+    controls::TDelayQueue queue_;
+};
+
+// A file picker answering by script, installed for its lifetime; with no answer left it
+// answers "cancelled". Asked keeps the title of every question.
+class TScriptedFilePicker : public controls::IFilePicker {
+public:
+    TScriptedFilePicker();
+    ~TScriptedFilePicker() override;
+    TScriptedFilePicker(const TScriptedFilePicker&) = delete;
+    TScriptedFilePicker& operator=(const TScriptedFilePicker&) = delete;
+
+    std::deque<std::optional<std::string>> Answers;
+    std::vector<std::string> Asked;
+
+    std::optional<std::string> OpenFile(const std::string& title, const std::string&, const std::string&) override;
+    std::optional<std::string> SaveFile(const std::string& title, const std::string&, const std::string&,
+                                        const std::string&) override;
+    std::optional<std::string> PickFolder(const std::string& title, const std::string&) override;
+
+private:
+    std::optional<std::string> Next(const std::string& title);
+};
+
+// The names of the named widgets below root, sorted (for failure messages).
+std::string ControlNames(const QWidget* root);
+
+// The widget of that object name and type below root; a test failure naming what
+// is there when none is found.
+template <class T = QWidget>
+T* FindControl(QWidget* root, const QString& name) {
+    T* found = root ? root->findChild<T*>(name) : nullptr;
+    if (!found)
+        ADD_FAILURE() << "no control \"" << name.toStdString() << "\" of that type; named controls: "
+                      << ControlNames(root);
+    return found;
+}
+
+// Types into the named control as a person would (focus, then key presses).
+void TypeInto(QWidget* root, const QString& name, const QString& text);
+// Clicks the named control (a button or a box) with the mouse.
+void Click(QWidget* root, const QString& name);
+// Moves the focus on with the Tab key from the named control.
+void TabOut(QWidget* root, const QString& name);
+// Picks the item with that text in the named combo box; a test failure when it has none.
+void PickItem(QWidget* root, const QString& name, const QString& itemText);
+
+// Where picture tests write their images: <build folder>/screenshots.
+std::string ScreenshotFolder();
+// Shows the screen, lets it lay out and paint, grabs it into
+// <build folder>/screenshots/<screenName>.png and checks that the grab has the expected
+// size (when given) and is not blank (more than one colour). Returns the file's path.
+std::string TakePicture(QWidget& screen, const std::string& screenName, QSize expected = {});
+
+}  // namespace vx::testing
