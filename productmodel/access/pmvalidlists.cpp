@@ -1,6 +1,8 @@
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "foundation/dbcache.h"
 #include "foundation/initialize.h"
 #include "platform/stringlist.h"
 #include "productmodel/access/pmframe.h"
@@ -153,6 +155,35 @@ bool TPMStoredProcDSN::OpenWaivers(std::string_view Language, std::string_view T
     Bind(Query, "DBSGenerator", DBSGenerator);
     Bind(Query, "COUNTRYCODE", CountryCodeText());
     Query.Open();
+    return true;
+}
+
+bool TPMStoredProcDSN::OpenWaivers(std::string_view Language, std::string_view TableCode,
+                                   std::string_view FundingOption, std::string_view Tax, std::string_view Frequency,
+                                   std::string_view SPQuote, std::string_view DFSIndicator,
+                                   std::string_view DBSGenerator, std::int32_t PackageCode, TStringList& Waivers) {
+    Waivers.Delimiter = '!';
+    Waivers.Clear();
+    if (!pmvalid::WaiverVariant(DFSIndicator, DBSGenerator, SPQuote)) return false;
+    const std::string key = pmframe::CacheKey(Language, TableCode, FundingOption, Tax, Frequency, SPQuote,
+                                              DFSIndicator, DBSGenerator, PackageCode);
+    if (std::optional<std::string> hit = pmframe::CacheLookup("OpenWaivers", key)) {
+        Waivers.SetDelimitedText(*hit);
+        return true;
+    }
+    {
+        TQueryHandle q = pmframe::ProductModelQuery();
+        OpenWaivers(Language, TableCode, FundingOption, Tax, Frequency, SPQuote, DFSIndicator, DBSGenerator,
+                    PackageCode, *q);
+        for (q->First(); !q->Eof(); q->Next()) {
+            std::vector<std::string> fields;
+            for (const char* column :
+                 {"RiderCode", "RiderBnfType", "Descr", "TempRiderBnfType", "TempRiderCode", "Category", "CategoryDescr"})
+                fields.push_back(q->FieldByName(column).AsString());
+            Waivers.Add(TDBCache::JoinFields(fields));
+        }
+    }
+    pmframe::CacheStore("OpenWaivers", key, Waivers.DelimitedText());
     return true;
 }
 

@@ -3,7 +3,9 @@
 // longevity rates, descriptions and the tariff date.
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/dbcache.h"
 #include "foundation/dbengine.h"
@@ -26,14 +28,29 @@ namespace {
 using definitions::TQuotePlaces;
 using definitions::WriteColumn;
 
+// The benefit types of a code in the product model's order, kept per code: the
+// answer depends on nothing but the code and the database.
+std::vector<std::string> BenefitTypesOf(std::string_view code) {
+    static TKeptAnswers<std::string, std::vector<std::string>> kept;
+    std::string key(code);
+    if (std::optional<std::vector<std::string>> hit = kept.Get(key)) return std::move(*hit);
+    std::vector<std::string> types;
+    {
+        TQueryHandle q = AcquireQuery();
+        TPMStoredProcDSN::GetBnfType(code, *q);
+        for (q->First(); !q->Eof(); q->Next()) types.push_back(q->FieldByName("PTYPE").AsString());
+    }
+    kept.Keep(key, types);
+    return types;
+}
+
 // The rule applied to every benefit type of a code, the last row deciding; once to an
 // empty type when the code has none.
 bool LastBenefitTypeDecides(std::string_view code, const std::function<bool(const std::string&)>& rule) {
-    TQueryHandle q = AcquireQuery();
-    TPMStoredProcDSN::GetBnfType(code, *q);
-    if (q->IsEmpty()) return rule(std::string());
+    const std::vector<std::string> types = BenefitTypesOf(code);
+    if (types.empty()) return rule(std::string());
     bool answer = false;
-    for (q->First(); !q->Eof(); q->Next()) answer = rule(q->FieldByName("PTYPE").AsString());
+    for (const std::string& type : types) answer = rule(type);
     return answer;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/dbcache.h"
+#include "platform/stringlist.h"
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/pmstoredproc.h"
 #include "quotemodel/quotedataentity.h"
@@ -101,22 +103,22 @@ void TPMValidListsDSN::GetWaivers(TKDesignerQuoteDataEntity& DAOFQuote, std::str
                                   std::int32_t PackageCode) {
     const std::int32_t occupation = DAOFQuote.LifeAssuredOccupation();
     std::vector<TRiderBenefits> candidates;
-    {
-        TQueryHandle q = pmframe::ProductModelQuery();
-        if (TPMStoredProcDSN::OpenWaivers(Language, TableCode, FundingOption, Tax, Frequency, SPQuote, DFSIndicator,
-                                          DBSGenerator, PackageCode, *q)) {
-            IProductDefinitions& defs = ProductDefinitionsService();
-            const std::string tableCode(TableCode), fundingOption(FundingOption);
-            const std::string growthOpt(GrowthOpt), growthType(GrowthType);
-            for (q->First(); !q->Eof(); q->Next()) {
-                const std::string rider = Text(*q, "TempRiderCode");
-                if (!WaiverRulesAllow(defs, fundingOption, tableCode, rider, growthOpt, growthType) ||
-                    !defs.AllowForOccupation(occupation, rider))
-                    continue;
-                candidates.push_back({tableCode, Text(*q, "RiderCode"), Text(*q, "RiderBnfType"), Text(*q, "Descr"),
-                                      Text(*q, "TempRiderBnfType"), rider, Text(*q, "Category"),
-                                      Text(*q, "CategoryDescr")});
-            }
+    TStringList waivers;
+    if (TPMStoredProcDSN::OpenWaivers(Language, TableCode, FundingOption, Tax, Frequency, SPQuote, DFSIndicator,
+                                      DBSGenerator, PackageCode, waivers)) {
+        IProductDefinitions& defs = ProductDefinitionsService();
+        const std::string tableCode(TableCode), fundingOption(FundingOption);
+        const std::string growthOpt(GrowthOpt), growthType(GrowthType);
+        for (int i = 0; i < waivers.Count(); ++i) {
+            // RiderCode, RiderBnfType, Descr, TempRiderBnfType, TempRiderCode, Category, CategoryDescr
+            std::vector<std::string> f = TDBCache::SplitFields(waivers[i]);
+            f.resize(7);
+            const std::string& rider = f[4];
+            if (!WaiverRulesAllow(defs, fundingOption, tableCode, rider, growthOpt, growthType) ||
+                !defs.AllowForOccupation(occupation, rider))
+                continue;
+            candidates.push_back({tableCode, std::move(f[0]), std::move(f[1]), std::move(f[2]), std::move(f[3]),
+                                  std::move(f[4]), std::move(f[5]), std::move(f[6])});
         }
     }
     // The merge is made aside and put in place last, so that a failure leaves the

@@ -8,6 +8,7 @@
 #include "platform/memtable.h"
 #include "productmodel/definitions/definitions.h"
 #include "productmodel/definitions/definitionservices.h"
+#include "productmodel/definitions/keptvalues.h"
 #include "productmodel/definitions/tests/definitionsfixture.h"
 #include "quotemodel/services.h"
 
@@ -121,6 +122,22 @@ TEST_F(LookupsTest, BenefitKindsByTheCodesBenefitTypes) {
     pm_.Insert("fpdtabsppf", {{"tabtblcde", TValue("SEX")}, {"tabtabcde", TValue("SEXX")}, {"tabbnftrm", TValue("SE")},
                               {"tabbnflvl", TValue("A")}});
     EXPECT_TRUE(D::IsDreadDiseaseRiderBenefit("SEXX"));
+}
+
+TEST_F(LookupsTest, BenefitTypesOfACodeAreKeptUntilTheDatabaseOrCountryChanges) {
+    pm_.Insert("fpdtabsppf", {{"tabtblcde", TValue("GVY")}, {"tabtabcde", TValue("GVYY")}, {"tabbnftrm", TValue("TR")},
+                              {"tabbnflvl", TValue("M")}});
+    EXPECT_FALSE(D::IsFutureCover("GVYY", "M"));
+    pm_.Exec("update fpdtabsppf set tabbnftrm = 'GV' where tabtabcde = 'GVYY'");
+    EXPECT_FALSE(D::IsFutureCover("GVYY", "M"));  // kept for the run
+    EXPECT_FALSE(D::IsWholeLife("GVYY"));
+    ForgetKeptProductValues();  // the database was replaced
+    EXPECT_TRUE(D::IsFutureCover("GVYY", "M"));
+    pm_.Exec("update fpdtabsppf set tabbnftrm = 'TR' where tabtabcde = 'GVYY'");
+    EXPECT_TRUE(D::IsFutureCover("GVYY", "M"));
+    pm_.SetCountry(1);
+    EXPECT_FALSE(D::IsFutureCover("GVYY", "M"));  // another country reads again
+    pm_.SetCountry(0);
 }
 
 TEST_F(LookupsTest, BenefitGroupOfTheLifesOccupation) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/dbcache.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/validlists/validlists.h"
 #include "quotemodel/testing/quotetesting.h"
@@ -323,6 +324,30 @@ TEST_F(ValidListsFixtureTest, WaiverMergeOfASpecialQuoteTakesEveryRiderLevelProd
     Waivers("Yes");
     EXPECT_EQ(QuoteRiders(), "WAIV;");
     Waivers("x");
+    EXPECT_EQ(QuoteRiders(), "");
+}
+
+TEST_F(ValidListsFixtureTest, WaiverRowsAreKeptPerCountryUntilTheCacheIsCleared) {
+    Rider("WAIV", "S", "HW", 2);
+    Waivers();
+    EXPECT_EQ(QuoteRiders(), "WAIV;");
+    pm_.Exec("delete from fpdprtorpf");
+    Waivers();
+    EXPECT_EQ(QuoteRiders(), "WAIV;");  // the statement's answer is kept
+    // The rules over the kept rows are asked again on every call.
+    rules_.NotForOccupation = {"TWAIV"};
+    Waivers();
+    EXPECT_EQ(QuoteRiders(), "");
+    rules_.NotForOccupation = {};
+    pm_.SetCountry(1);
+    Waivers();
+    EXPECT_EQ(QuoteRiders(), "");  // the other country asks the database
+    pm_.SetCountry(0);
+    Listed({});
+    Waivers();
+    EXPECT_EQ(QuoteRiders(), "WAIV;");
+    TDBCache::ClearDBCache();  // the database was replaced
+    Waivers();
     EXPECT_EQ(QuoteRiders(), "");
 }
 
