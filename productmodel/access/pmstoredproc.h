@@ -329,14 +329,13 @@ public:
                             std::string_view Tax, std::string_view Frequency, std::string_view SPQuote,
                             std::string_view DFSIndicator, std::string_view DBSGenerator, std::int32_t PackageCode,
                             TQuery& Query);
-    // The same waivers as lines of the fields RiderCode, RiderBnfType, Descr,
-    // TempRiderBnfType, TempRiderCode, Category, CategoryDescr joined with
-    // TDBCache::JoinFields; the list's delimiter becomes "!". Cached per argument and
-    // country, also an empty list; false, with an empty list, when no form applies.
+    // The same waivers as rows of the fields RiderCode, RiderBnfType, Descr,
+    // TempRiderBnfType, TempRiderCode, Category, CategoryDescr. Cached per argument and
+    // country, also an empty list; false, with no row, when no form applies.
     static bool OpenWaivers(std::string_view Language, std::string_view TableCode, std::string_view FundingOption,
                             std::string_view Tax, std::string_view Frequency, std::string_view SPQuote,
                             std::string_view DFSIndicator, std::string_view DBSGenerator, std::int32_t PackageCode,
-                            TStringList& Waivers);
+                            std::vector<std::array<std::string, 7>>& Waivers);
 
     // For the list operations: closes the caller's query, binds it to the product-model
     // connection and clears its statement.

@@ -161,29 +161,37 @@ bool TPMStoredProcDSN::OpenWaivers(std::string_view Language, std::string_view T
 bool TPMStoredProcDSN::OpenWaivers(std::string_view Language, std::string_view TableCode,
                                    std::string_view FundingOption, std::string_view Tax, std::string_view Frequency,
                                    std::string_view SPQuote, std::string_view DFSIndicator,
-                                   std::string_view DBSGenerator, std::int32_t PackageCode, TStringList& Waivers) {
-    Waivers.Delimiter = '!';
-    Waivers.Clear();
+                                   std::string_view DBSGenerator, std::int32_t PackageCode,
+                                   std::vector<std::array<std::string, 7>>& Waivers) {
+    Waivers.clear();
     if (!pmvalid::WaiverVariant(DFSIndicator, DBSGenerator, SPQuote)) return false;
     const std::string key = pmframe::CacheKey(Language, TableCode, FundingOption, Tax, Frequency, SPQuote,
                                               DFSIndicator, DBSGenerator, PackageCode);
+    TStringList lines;
+    lines.Delimiter = '!';
     if (std::optional<std::string> hit = pmframe::CacheLookup("OpenWaivers", key)) {
-        Waivers.SetDelimitedText(*hit);
-        return true;
-    }
-    {
-        TQueryHandle q = pmframe::ProductModelQuery();
-        OpenWaivers(Language, TableCode, FundingOption, Tax, Frequency, SPQuote, DFSIndicator, DBSGenerator,
-                    PackageCode, *q);
-        for (q->First(); !q->Eof(); q->Next()) {
-            std::vector<std::string> fields;
-            for (const char* column :
-                 {"RiderCode", "RiderBnfType", "Descr", "TempRiderBnfType", "TempRiderCode", "Category", "CategoryDescr"})
-                fields.push_back(q->FieldByName(column).AsString());
-            Waivers.Add(TDBCache::JoinFields(fields));
+        lines.SetDelimitedText(*hit);
+    } else {
+        {
+            TQueryHandle q = pmframe::ProductModelQuery();
+            OpenWaivers(Language, TableCode, FundingOption, Tax, Frequency, SPQuote, DFSIndicator, DBSGenerator,
+                        PackageCode, *q);
+            for (q->First(); !q->Eof(); q->Next()) {
+                std::vector<std::string> fields;
+                for (const char* column : {"RiderCode", "RiderBnfType", "Descr", "TempRiderBnfType", "TempRiderCode",
+                                           "Category", "CategoryDescr"})
+                    fields.push_back(q->FieldByName(column).AsString());
+                lines.Add(TDBCache::JoinFields(fields));
+            }
         }
+        pmframe::CacheStore("OpenWaivers", key, lines.DelimitedText());
     }
-    pmframe::CacheStore("OpenWaivers", key, Waivers.DelimitedText());
+    for (int i = 0; i < lines.Count(); ++i) {
+        std::vector<std::string> f = TDBCache::SplitFields(lines[i]);
+        f.resize(7);
+        std::array<std::string, 7>& row = Waivers.emplace_back();
+        for (std::size_t k = 0; k < row.size(); ++k) row[k] = std::move(f[k]);
+    }
     return true;
 }
 

@@ -1,10 +1,9 @@
 #include "productmodel/validlists/validlists.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
-#include "foundation/dbcache.h"
-#include "platform/stringlist.h"
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/pmstoredproc.h"
 #include "quotemodel/quotedataentity.h"
@@ -103,16 +102,14 @@ void TPMValidListsDSN::GetWaivers(TKDesignerQuoteDataEntity& DAOFQuote, std::str
                                   std::int32_t PackageCode) {
     const std::int32_t occupation = DAOFQuote.LifeAssuredOccupation();
     std::vector<TRiderBenefits> candidates;
-    TStringList waivers;
+    std::vector<std::array<std::string, 7>> waivers;
     if (TPMStoredProcDSN::OpenWaivers(Language, TableCode, FundingOption, Tax, Frequency, SPQuote, DFSIndicator,
                                       DBSGenerator, PackageCode, waivers)) {
         IProductDefinitions& defs = ProductDefinitionsService();
         const std::string tableCode(TableCode), fundingOption(FundingOption);
         const std::string growthOpt(GrowthOpt), growthType(GrowthType);
-        for (int i = 0; i < waivers.Count(); ++i) {
-            // RiderCode, RiderBnfType, Descr, TempRiderBnfType, TempRiderCode, Category, CategoryDescr
-            std::vector<std::string> f = TDBCache::SplitFields(waivers[i]);
-            f.resize(7);
+        // RiderCode, RiderBnfType, Descr, TempRiderBnfType, TempRiderCode, Category, CategoryDescr
+        for (std::array<std::string, 7>& f : waivers) {
             const std::string& rider = f[4];
             if (!WaiverRulesAllow(defs, fundingOption, tableCode, rider, growthOpt, growthType) ||
                 !defs.AllowForOccupation(occupation, rider))
