@@ -200,3 +200,10 @@ std::string TakePicture(QWidget& screen, const std::string& screenName, QSize ex
 }
 
 }  // namespace vx::testing
+
+// Fontconfig keeps its configuration until the process ends and never frees it; the
+// leak checker of the sanitizer build would otherwise fail every screen test that draws
+// text. Only that library's own allocations are excused.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
