@@ -114,9 +114,37 @@ void ApplyTransparent(QLineEdit* edit, bool transparent) {
 
 }  // namespace
 
+// ---- TKLineEdit
+
+TKLineEdit::TKLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void TKLineEdit::SetContentValidation(bool on) {
+    contentValidation_ = on;
+    ShowGlow(GlowAfterValidationSwitch(TGlowControl::Edit, on, text().isEmpty(), GlowVisible()));
+}
+
+void TKLineEdit::SetEnabled(bool enabled) {
+    setEnabled(enabled);
+    ShowOverlay(!enabled);
+}
+
+void TKLineEdit::RefreshDisabledRect() {
+    if (!isEnabled()) ShowOverlay(true);
+}
+
+void TKLineEdit::SetTransparent(bool transparent) {
+    transparent_ = transparent;
+    ApplyTransparent(this, transparent);
+}
+
+void TKLineEdit::resizeEvent(QResizeEvent* e) {
+    QLineEdit::resizeEvent(e);
+    PlaceParts(this);
+}
+
 // ---- TKEdit
 
-TKEdit::TKEdit(QWidget* parent) : QLineEdit(parent) {
+TKEdit::TKEdit(QWidget* parent) : TKLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!loading_) ChangeTracking();
     });
@@ -132,33 +160,9 @@ void TKEdit::ChangeTracking() {
     if (onChangeTracking_) onChangeTracking_(this);
 }
 
-void TKEdit::SetContentValidation(bool on) {
-    contentValidation_ = on;
-    ShowGlow(GlowAfterValidationSwitch(TGlowControl::Edit, on, text().isEmpty(), GlowVisible()));
-}
-
-void TKEdit::SetEnabled(bool enabled) {
-    setEnabled(enabled);
-    ShowOverlay(!enabled);
-}
-
-void TKEdit::RefreshDisabledRect() {
-    if (!isEnabled()) ShowOverlay(true);
-}
-
-void TKEdit::SetTransparent(bool transparent) {
-    transparent_ = transparent;
-    ApplyTransparent(this, transparent);
-}
-
-void TKEdit::resizeEvent(QResizeEvent* e) {
-    QLineEdit::resizeEvent(e);
-    PlaceParts(this);
-}
-
 // ---- TKTMSFMXEdit
 
-TKTMSFMXEdit::TKTMSFMXEdit(QWidget* parent) : QLineEdit(parent) {
+TKTMSFMXEdit::TKTMSFMXEdit(QWidget* parent) : TKLineEdit(parent) {
     access_ = std::make_shared<TControlAccess>(std::vector<TControlAccess::TProp>{
         {"Value", TPropertyKind::Float, [this] { return TValue(Value()); },
          [this](const TValue& v) { SetValue(v.AsFloat()); }},
@@ -206,30 +210,6 @@ void TKTMSFMXEdit::focusInEvent(QFocusEvent* e) {
 void TKTMSFMXEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     if (editType_ == TEditType::etMoney && HidesLoneZero(text().toStdString(), allowZero_)) clear();
-}
-
-void TKTMSFMXEdit::SetContentValidation(bool on) {
-    contentValidation_ = on;
-    ShowGlow(GlowAfterValidationSwitch(TGlowControl::Edit, on, text().isEmpty(), GlowVisible()));
-}
-
-void TKTMSFMXEdit::SetEnabled(bool enabled) {
-    setEnabled(enabled);
-    ShowOverlay(!enabled);
-}
-
-void TKTMSFMXEdit::RefreshDisabledRect() {
-    if (!isEnabled()) ShowOverlay(true);
-}
-
-void TKTMSFMXEdit::SetTransparent(bool transparent) {
-    transparent_ = transparent;
-    ApplyTransparent(this, transparent);
-}
-
-void TKTMSFMXEdit::resizeEvent(QResizeEvent* e) {
-    QLineEdit::resizeEvent(e);
-    PlaceParts(this);
 }
 
 // ---- TKComboBox

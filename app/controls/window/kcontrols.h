@@ -98,10 +98,10 @@ protected:
     TDisabledOverlay* overlay_ = nullptr;
 };
 
-// The plain edit.
-class TKEdit : public QLineEdit, public TGlowParts, public IDisabledRect {
+// What the two edits share: glow, disabled overlay, transparency and handlers.
+class TKLineEdit : public QLineEdit, public TGlowParts, public IDisabledRect {
 public:
-    explicit TKEdit(QWidget* parent = nullptr);
+    explicit TKLineEdit(QWidget* parent = nullptr);
     void SetContentValidation(bool on);
     void SetShowInnerGlow(bool on) { ShowGlow(on); }
     // The enabled state with its overlay; QWidget::setEnabled leaves the overlay alone.
@@ -115,27 +115,27 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    TNotifyEvent onChangeTracking_, onTyping_;
+
+private:
+    bool transparent_ = false;
+};
+
+// The plain edit.
+class TKEdit : public TKLineEdit {
+public:
+    explicit TKEdit(QWidget* parent = nullptr);
 
 private:
     void ChangeTracking();
-    TNotifyEvent onChangeTracking_, onTyping_;
-    bool transparent_ = false;
 };
 
 // The edit of numbers, money and restricted text. Its Value is the number in its text;
 // a money edit shows an empty field in place of a lone zero.
-class TKTMSFMXEdit : public QLineEdit, public TGlowParts, public IDisabledRect {
+class TKTMSFMXEdit : public TKLineEdit {
 public:
     explicit TKTMSFMXEdit(QWidget* parent = nullptr);
-    void SetContentValidation(bool on);
-    void SetShowInnerGlow(bool on) { ShowGlow(on); }
-    void SetEnabled(bool enabled);
-    void RefreshDisabledRect() override;
-    bool Transparent() const { return transparent_; }
-    void SetTransparent(bool transparent);
-    void SetOnChangeTracking(TNotifyEvent handler) { onChangeTracking_ = std::move(handler); }
-    // Kept but never called by the control's own typing handling.
-    void SetOnTyping(TNotifyEvent handler) { onTyping_ = std::move(handler); }
+    // SetOnTyping's handler is kept but never called by the control's own typing handling.
 
     TEditType EditType() const { return editType_; }
     void SetEditType(TEditType type) { editType_ = type; }
@@ -156,17 +156,15 @@ public:
     std::shared_ptr<IPropertyAccess> Access() const { return access_; }
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void ChangeTracking();
-    TNotifyEvent onChangeTracking_, onTyping_;
     TEditType editType_ = TEditType::etString;
     int maxLength_ = 0;
     std::string validChars_;
-    bool allowZero_ = false, inEnterProc_ = false, transparent_ = false;
+    bool allowZero_ = false, inEnterProc_ = false;
     std::shared_ptr<TControlAccess> access_;
 };
 
