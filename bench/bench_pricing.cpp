@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/benchfolders.h"
 #include "bench/support/alloc_counter.h"
 #include "engine/tests/pricingsteps.h"
 #include "foundation/dbcache.h"
@@ -27,18 +28,9 @@ namespace {
 
 using namespace vx;
 
-// The application database of the build lies in build/shipped, beside build/bench.
-void FindFolders() {
-    if (!std::getenv("VX_TEST_DATA")) ::setenv("VX_TEST_DATA", VX_SOURCE_DATA, 1);
-    if (std::getenv("VX_SHIPPED_DIR")) return;
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) ::setenv("VX_SHIPPED_DIR", (exe.parent_path().parent_path() / "shipped").c_str(), 1);
-}
-
 struct TSample {
     TSample() {
-        FindFolders();
+        vx::bench::FindBenchFolders(VX_SOURCE_DATA);
         env = std::make_unique<testing::TQuoteTestEnvironment>();
         pm = std::make_unique<testing::TProductModelTestEnvironment>(env->Dir().File("pm"),
                                                                      testing::TPMContent::SampleProductLine);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/benchfolders.h"
 #include "foundation/directories.h"
 #include "foundation/logger.h"
 #include "foundation/startupstate.h"
@@ -24,17 +25,9 @@ namespace {
 
 using namespace vx;
 
-void FindBenchFolders() {
-    if (!std::getenv("VX_TEST_DATA")) ::setenv("VX_TEST_DATA", VX_SOURCE_DATA, 1);
-    if (std::getenv("VX_SHIPPED_DIR")) return;
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) ::setenv("VX_SHIPPED_DIR", (exe.parent_path().parent_path() / "shipped").c_str(), 1);
-}
-
 struct TReaderBench {
     TReaderBench() {
-        FindBenchFolders();
+        vx::bench::FindBenchFolders(VX_SOURCE_DATA);
         env = std::make_unique<testing::TQuoteTestEnvironment>();
         pm = std::make_unique<testing::TProductModelTestEnvironment>(env->Dir().File("pm"),
                                                                       testing::TPMContent::SampleProductLine);

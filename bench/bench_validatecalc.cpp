@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/benchfolders.h"
 #include "engine/tests/pricingsteps.h"
 #include "foundation/clock.h"
 #include "foundation/dbcache.h"
@@ -32,20 +33,11 @@ namespace {
 
 using namespace vx;
 
-// The application database of the build lies in build/shipped, beside build/bench.
-void FindFolders() {
-    if (!std::getenv("VX_TEST_DATA")) ::setenv("VX_TEST_DATA", VX_SOURCE_DATA, 1);
-    if (std::getenv("VX_SHIPPED_DIR")) return;
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) ::setenv("VX_SHIPPED_DIR", (exe.parent_path().parent_path() / "shipped").c_str(), 1);
-}
-
 // The sample line with its third rider, its real rules, and a clock on 2022-02-15, so
 // that the quotes' inception (2022-03-01) lies in the window the rules allow.
 struct TSample {
     TSample() {
-        FindFolders();
+        vx::bench::FindBenchFolders(VX_SOURCE_DATA);
         env = std::make_unique<vx::testing::TQuoteTestEnvironment>();
         pm = std::make_unique<vx::testing::TProductModelTestEnvironment>(env->Dir().File("pm"),
                                                                      vx::testing::TPMContent::SampleProductLine);

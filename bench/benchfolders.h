@@ -1,0 +1,18 @@
+#pragma once
+// Where a benchmark finds the project's data and the build's shipped databases when it is
+// started by hand: the sources' data/ folder, and build/shipped beside build/bench.
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace vx::bench {
+
+inline void FindBenchFolders(const char* sourceData) {
+    if (sourceData && !std::getenv("VX_TEST_DATA")) ::setenv("VX_TEST_DATA", sourceData, 1);
+    if (std::getenv("VX_SHIPPED_DIR")) return;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) ::setenv("VX_SHIPPED_DIR", (exe.parent_path().parent_path() / "shipped").c_str(), 1);
+}
+
+}  // namespace vx::bench
