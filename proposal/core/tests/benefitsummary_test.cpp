@@ -52,6 +52,14 @@ protected:
         }
         return out;
     }
+    // The summary of the quote as it stands, built over a fresh illustrative-values cache.
+    std::vector<std::string> SummaryRows(const char* language) {
+        TIllustrativeValuesListCache cache;
+        TKBenefitAndPremiumSummaryTable s(quote_, language);
+        s.SetCachedIllustrativeValuesList(&cache.MainIllustrativeValuesList());
+        s.PopulateBenefitAndPremiumSummaryTable();
+        return Rows(s);
+    }
     std::string Dump(const std::vector<std::string>& rows) {
         std::string s;
         for (const std::string& r : rows) s += r + "\n";
@@ -144,11 +152,7 @@ TEST_F(BenefitSummaryTest, TheSampleQuoteListsRidersAndTheFuneralBlockInOrder) {
     PriceThroughTheService();
     ASSERT_TRUE(quote_.SelectBenefitOnLife(q.MainLife, q.Funeral));
     quote_.SetDefaultExtendedBenefitInsuredAmount(15000);
-    TIllustrativeValuesListCache cache;
-    TKBenefitAndPremiumSummaryTable s(quote_, "English");
-    s.SetCachedIllustrativeValuesList(&cache.MainIllustrativeValuesList());
-    s.PopulateBenefitAndPremiumSummaryTable();
-    const std::vector<std::string> rows = Rows(s);
+    const std::vector<std::string> rows = SummaryRows("English");
     SCOPED_TRACE(Dump(rows));
     ASSERT_GE(rows.size(), 6u);
     EXPECT_EQ(rows[0].substr(0, 4), "[B] ");
@@ -186,11 +190,7 @@ TEST_F(BenefitSummaryTest, FuneralBenefitsOfSeveralLivesStandTogether) {
     b.AddBenefit(woman, "WDLS", "TR", 500000, 10);
     b.AddBenefit(woman, "WDFB", "FB", 40000, 0);
     PriceThroughTheService();
-    TIllustrativeValuesListCache cache;
-    TKBenefitAndPremiumSummaryTable s(quote_, "English");
-    s.SetCachedIllustrativeValuesList(&cache.MainIllustrativeValuesList());
-    s.PopulateBenefitAndPremiumSummaryTable();
-    const std::vector<std::string> rows = Rows(s);
+    const std::vector<std::string> rows = SummaryRows("English");
     ASSERT_EQ(rows.size(), 5u) << Dump(rows);
     EXPECT_NE(rows[0].find("[B]  Jan"), std::string::npos) << Dump(rows);
     EXPECT_NE(rows[1].find(":  Jan"), std::string::npos) << Dump(rows);
@@ -214,11 +214,7 @@ TEST_F(BenefitSummaryTest, ALastDeathBenefitGetsItsOwnHeaderAtTheEnd) {
     const std::string joint = b.AddBenefit(man, "WDLT", "TR", 2000000, 10);
     quote_.SetBenefitSubLifeAssuredSeqNo(woman);
     b.AddBenefit(man, "WDLS", "TR", 500000, 10);
-    TIllustrativeValuesListCache cache;
-    TKBenefitAndPremiumSummaryTable s(quote_, "English");
-    s.SetCachedIllustrativeValuesList(&cache.MainIllustrativeValuesList());
-    s.PopulateBenefitAndPremiumSummaryTable();
-    const std::vector<std::string> rows = Rows(s);
+    const std::vector<std::string> rows = SummaryRows("English");
     ASSERT_EQ(rows.size(), 5u) << Dump(rows);
     EXPECT_NE(rows[0].find("[B]  Jan"), std::string::npos) << Dump(rows);
     EXPECT_NE(rows[1].find("R1 000 000"), std::string::npos) << Dump(rows);
@@ -240,11 +236,7 @@ TEST_F(BenefitSummaryTest, TheExtendedFamilyRowCountsItsMembersAtTheDefaultAmoun
     PriceThroughTheService();
     ASSERT_TRUE(quote_.SelectBenefitOnLife(man, funeral));
     quote_.SetDefaultExtendedBenefitInsuredAmount(10000);
-    TIllustrativeValuesListCache cache;
-    TKBenefitAndPremiumSummaryTable s(quote_, "English");
-    s.SetCachedIllustrativeValuesList(&cache.MainIllustrativeValuesList());
-    s.PopulateBenefitAndPremiumSummaryTable();
-    const std::vector<std::string> rows = Rows(s);
+    const std::vector<std::string> rows = SummaryRows("English");
     ASSERT_EQ(rows.size(), 3u) << Dump(rows);
     EXPECT_EQ(rows[2].substr(0, rows[2].rfind(" | ")),
               "[] Funeral Benefit: Total for extended Family | R30 000 | Whole life")
