@@ -121,6 +121,13 @@ bool IsRefusedCharacter(const QKeyEvent* key) {
     return false;
 }
 
+// Whether the focus really came or went. The calendar opening and closing, and the
+// window losing or regaining activation (also while it is closed and torn down, when
+// a screen's handlers must no longer run), leave the part where it was.
+bool MovedWithinPart(const QFocusEvent* e) {
+    return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+}
+
 }  // namespace
 
 // ---- TSimpleTriangle
@@ -212,6 +219,12 @@ TVDateEdit::TVDateEdit(QWidget* parent) : QWidget(parent) {
     // A click on the button while the calendar is open only closes it.
     pickerPopup_->setAttribute(Qt::WA_NoMouseReplay);
     pickerPopup_->setFrameShape(QFrame::StyledPanel);
+    // The calendar in the program's navy rather than the platform's highlight.
+    pickerPopup_->setStyleSheet(
+        "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #003366; }"
+        "QCalendarWidget QToolButton { color: #FFFFFF; background: transparent; border: none;"
+        " font-weight: bold; padding: 2px 6px; }"
+        "QCalendarWidget QAbstractItemView { selection-background-color: #003366; selection-color: #FFFFFF; }");
     auto* layout = new QVBoxLayout(pickerPopup_);
     layout->setContentsMargins(1, 1, 1, 1);
     picker_ = new QCalendarWidget(pickerPopup_);
@@ -501,15 +514,13 @@ bool TVDateEdit::eventFilter(QObject* watched, QEvent* event) {
             GlowForRange();
             break;
         case QEvent::FocusIn:
-            // The calendar closing gives the focus back; that is no new entry.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            if (MovedWithinPart(static_cast<QFocusEvent*>(event))) {
                 QLineEdit* edit = PartEdit(*part);
                 QMetaObject::invokeMethod(edit, [edit] { edit->selectAll(); }, Qt::QueuedConnection);
             }
             break;
         case QEvent::FocusOut:
-            // The calendar opening takes the focus for a while; the part is not left.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) PartLeft(*part);
+            if (MovedWithinPart(static_cast<QFocusEvent*>(event))) PartLeft(*part);
             break;
         default:
             break;
