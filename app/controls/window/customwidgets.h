@@ -7,6 +7,7 @@
 // inversion of a picture (InvertImageColours).
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -33,6 +34,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -78,7 +80,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     void Rebuild();
@@ -265,13 +266,16 @@ public:
     // The focused flag of page index (TMyTabItem pages only; false otherwise).
     bool TabIsFocused(int index) const;
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
     void Changed();
     void Check();
     void SetFocusedFlag(int index, bool focused);
 
-    QWidget* FOldTabItem = nullptr;
-    QWidget* FNewTabItem = nullptr;
+    QPointer<QWidget> FOldTabItem;
+    QPointer<QWidget> FNewTabItem;
     TNotifyEvent FOriginalOnChangeEvent;
     TNotifyEvent onChange_;
     TBeforeTabItemChange FMyTabItemCanChange;

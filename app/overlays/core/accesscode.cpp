@@ -72,8 +72,13 @@ bool AccessCodeMatches(std::string_view entry) {
     }
     std::string upper = UpperCase(entry);
     const TDigest typed = Digest(kept.Salt, upper);
-    OPENSSL_cleanse(upper.data(), upper.size());
+    ForgetEntry(upper);
     return CRYPTO_memcmp(typed.data(), kept.Digest.data(), typed.size()) == 0;
+}
+
+void ForgetEntry(std::string& entry) {
+    OPENSSL_cleanse(entry.data(), entry.size());
+    entry.clear();
 }
 
 }  // namespace vx::overlays

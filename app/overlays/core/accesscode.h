@@ -18,4 +18,7 @@ bool AccessCodeEntryIsBlank(std::string_view entry);
 // not trimmed, so an entry with a leading or trailing blank never matches.
 bool AccessCodeMatches(std::string_view entry);
 
+// Overwrites an entry that is no longer needed, so no copy of it lingers in memory.
+void ForgetEntry(std::string& entry);
+
 }  // namespace vx::overlays

@@ -62,7 +62,6 @@ private:
     TObjectProc FShowPasswordScreen, FHidePasswordScreen;
     TNotifyEvent FCallback;
     QObject* FSender = nullptr;
-    bool hasSender_ = false;
     TAccessCheck check_;
 
     QLabel* context_ = nullptr;
