@@ -135,12 +135,9 @@ void TframePasswordPrompt::btnLoginButtonClick(QObject* /*Sender*/) {
 void TframePasswordPrompt::CheckDone(bool valid) {
     if (valid && FCallback) {
         TNotifyEvent callback = FCallback;
-        QPointer<QObject> sender(FSender);
-        const bool hadSender = FSender != nullptr;
-        TDelayedExecution::Execute(
-            this,
-            std::function<void()>([callback, sender, hadSender] { callback(hadSender ? sender.data() : nullptr); }),
-            150);
+        QPointer<QObject> sender = FSender;
+        TDelayedExecution::Execute(this, std::function<void()>([callback, sender] { callback(sender.data()); }),
+                                   150);
     }
     if (!valid) MessageDlg(kInvalidPasswordText, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
     if (FHideLoadingScreen) FHideLoadingScreen();

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <functional>
@@ -40,7 +41,7 @@ public:
     // Checks the entry (see above).
     void btnLoginButtonClick(QObject* Sender);
 
-    QObject* Sender() const { return FSender; }
+    QObject* Sender() const { return FSender.data(); }
 
     // The comparison the worker runs (by default AccessCodeMatches); tests may replace it.
     using TAccessCheck = std::function<bool(const std::string& entry)>;
@@ -61,7 +62,8 @@ private:
     THideLoadingScreen FHideLoadingScreen;
     TObjectProc FShowPasswordScreen, FHidePasswordScreen;
     TNotifyEvent FCallback;
-    QObject* FSender = nullptr;
+    // A sender destroyed before the continuation runs is handed over as nil.
+    QPointer<QObject> FSender;
     TAccessCheck check_;
 
     QLabel* context_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QTest>
@@ -431,6 +432,7 @@ TEST_F(WidgetTest, MenuAndTrackBarPicture) {
     bar.TransformIntoCorvaneSlider(layout, track, knob, nullptr,
                                    Lines({"0=None", "1=Blue", "2=Bronze", "3=Silver", "4=Gold"}));
     bar.SnapToItem(3);
+    QCursor::setPos(2000, 2000);  // no item under the mouse
     vx::testing::TakePicture(form, "widgets_menu_trackbar", QSize(900, 200));
 }
 
