@@ -91,6 +91,17 @@ void TDatabaseDeployment::RemovalStep(const std::string& fileName, const std::st
     }
 }
 
+namespace {
+
+// Deletes a file that is there; raises when it stays.
+void DeleteOrRaise(const std::string& fileName) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(fileName, ec))) return;
+    if (!fs::remove(fileName, ec) && ec) throw Exception("Cannot delete " + fileName + ": " + ec.message());
+}
+
+}  // namespace
+
 void TDatabaseDeployment::CopyShippedFile(const std::string& name, const std::string& target) {
     const std::string source = PathJoin(folders_.sSourcePath, name);
     std::error_code ec;
@@ -221,8 +232,7 @@ TDeployResult TDatabaseDeployment::DeployDatabases() {
         runVer.WriteString(kVersionSection, "derozi.db3", result.sDERoziVersion);
         LogMessage("DERozi DB Ver: " + result.sDERoziVersion);
 
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(f.sDERoziFPDPRDRLPFPath, ec))) fs::remove(f.sDERoziFPDPRDRLPFPath);
+        DeleteOrRaise(f.sDERoziFPDPRDRLPFPath);
         CopyShippedFile("fpdprdrlpf.s3db", f.sDERoziFPDPRDRLPFPath);
         if (CheckFileSHA1(f.sDERoziFPDPRDRLPFPath, hash.ReadString(kHashSection, "fpdprdrlpf.s3db", ""))) {
             result.DBEngineDERozi->AttachDatabase(f.sDERoziFPDPRDRLPFPath,

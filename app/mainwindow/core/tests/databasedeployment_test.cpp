@@ -53,7 +53,9 @@ std::string ScalarText(TDBEngine& engine, const std::string& sql) {
 // whether it was kept or replaced.
 void MakeVersionedDatabase(const std::string& file, const std::string& version) {
     TSQLiteConnection c;
-    c.Open(file, TConnectionOptions{});
+    TConnectionOptions o;
+    o.Mode = TOpenMode::CreateUTF8;
+    c.Open(file, o);
     c.ExecSQL("create table DBINFO (DATA_VERSION varchar(32))");
     c.ExecSQL("insert into DBINFO values ('" + version + "')");
 }
@@ -109,7 +111,13 @@ protected:
     std::string Db(const std::string& name) const { return (fs::path(db_) / name).string(); }
     std::string RunVer() const { return Db("dbrunver.ini"); }
 
-    TDatabaseDeployment Deployment() const { return TDatabaseDeployment(TDeployFolders::Under(install_, db_, log_)); }
+    TDeployFolders DeployFolders() const {
+        TDeployFolders f = TDeployFolders::Under(install_, db_, log_);
+        f.sQuoteLibPath = dir_.File("data/QuoteLibrary");
+        f.sInstallPath = dir_.File("data");
+        return f;
+    }
+    TDatabaseDeployment Deployment() const { return TDatabaseDeployment(DeployFolders()); }
 
     // One start: the engines of the previous one are released first, as at a real start.
     TDeployResult& Deploy() {
@@ -241,6 +249,7 @@ TEST_F(DeployTest, WithoutTheShippedVersionFileNothingIsRemoved) {
     MakeVersionedDatabase(Db("application.s3db"), "old-application");
     fs::remove(Db("derozi.db3"));
     MakeVersionedDatabase(Db("derozi.db3"), "kept-product-model");
+    ClearTodaysLog();
 
     TDeployResult& r = Deploy();
     EXPECT_EQ(ScalarText(*r.DBEngineAPP, "select DATA_VERSION from DBINFO"), "old-application");
@@ -266,6 +275,33 @@ TEST_F(DeployTest, ARemovalThatFailsIsLoggedAndDeploymentGoesOn) {
     EXPECT_TRUE(LogHas(" - Exception deleting " + dir_.File("log/DBCache.ini") + ". ("));
     EXPECT_EQ(r.sDERoziVersion, kShippedVersion);
     EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
+TEST_F(DeployTest, AShippedFileThatIsMissingEndsTheDeployment) {
+    for (const char* name : {"application.s3db", "fpdprdrlpf.s3db"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(db_);
+        UseDBFolder(db_);
+        fs::rename(Install(name), dir_.File(name));
+        result_ = TDeployResult{};
+        TDatabaseDeployment d = Deployment();
+        const std::string message = MessageOf([&] { d.DeployDatabases(); });
+        EXPECT_NE(message.find(Install(name)), std::string::npos) << message;
+        EXPECT_FALSE(fs::exists(RunVer()));
+        fs::rename(dir_.File(name), Install(name));
+    }
+}
+
+TEST_F(DeployTest, AnApplicationDatabaseThatDoesNotConnectIsReportedAndDeploymentGoesOn) {
+    // A file that is no database at all, shipped without a digest to check.
+    WriteFileAtomic(Install("application.s3db"), std::string(8192, 'x'), false);
+    SetIni(Install("dbhash.ini"), "HASH", "application.s3db", "");
+    const TDeployResult& r = Deploy();
+    ASSERT_EQ(dialogs_.Messages.size(), 1u);
+    EXPECT_EQ(dialogs_.Messages[0], "Application database could not be connected to! (" + Db("application.s3db") + ")");
+    EXPECT_FALSE(r.StartUpStopped);
+    EXPECT_EQ(ReadIni(RunVer(), "DBVER", "application.s3db"), "<missing>");
+    EXPECT_EQ(r.sDERoziVersion, kShippedVersion);
 }
 
 TEST(DigestCheck, EmptySkipsLowerCaseMatchesUpperCaseFails) {
@@ -414,7 +450,7 @@ TEST_F(DeployTest, AProductRuleFileNamedDb3IsAttachedWithoutPassword) {
     fs::remove(Install("fpdprdrlpf.s3db"));
     MakeVersionedDatabase(Install("fpdprdrlpf.s3db"), "plain-rules");
     SetIni(Install("dbhash.ini"), "HASH", "fpdprdrlpf.s3db", "");
-    TDeployFolders f = TDeployFolders::Under(install_, db_, log_);
+    TDeployFolders f = DeployFolders();
     f.sDERoziFPDPRDRLPFPath = Db("rules.db3");
     TDatabaseDeployment d(f);
     TDeployResult r = d.DeployDatabases();
