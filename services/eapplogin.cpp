@@ -44,8 +44,8 @@ bool TEAPPLogin::EAPPLogin(const std::string& brokerCode, const std::string& bro
                            const std::string& userName, const std::string& password, std::string& errMsg) {
     errMsg.clear();
     // A server that echoes the credentials must not get them into the log.
-    RegisterLogSecret(Trim(password));
-    RegisterLogSecret(EncodeBase64(Trim(userName) + ":" + Trim(password)));
+    RegisterLogSecret(password);
+    RegisterLogSecret(EncodeBase64(Trim(userName) + ":" + password));
     const std::string url = TConfigReader::AuthenticationRESTURL();
     const std::string body = LoginBody(brokerCode, brokerageCode);
     LogMessage("(TEAPPLogin.EAPPLogin) URL: " + RedactURLForLog(url));

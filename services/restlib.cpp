@@ -166,7 +166,8 @@ bool TRESTGet::ExecuteRESTRequest(TMethod method, const std::string& baseURL, co
         } else if (!userName.empty()) {
             req.BasicAuth = true;
             req.UserName = Trim(userName);
-            req.Password = Trim(password);
+            // The password goes as typed: blanks at its ends are part of it.
+            req.Password = std::string(password);
         }
         const std::string params = parameters ? EncodedParameters(*parameters) : std::string();
         if (method == TMethod::Get || !body.empty()) {

@@ -47,7 +47,7 @@ std::string SessionPassword() {
 
 void SetSessionCredentials(std::string_view userName, std::string_view password) {
     std::string user = Trim(userName);
-    std::string pass = Trim(password);
+    std::string pass(password);  // as typed: blanks at its ends are part of it
     TCredentials& c = Credentials();
     std::lock_guard<std::mutex> g(c.lock);
     Wipe(c.user);

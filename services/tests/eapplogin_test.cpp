@@ -95,11 +95,11 @@ TEST_F(SignIn, CredentialsAreHeldDuringTheCallKeptOnSuccessAndClearedOnFailure) 
     std::string err;
     EXPECT_TRUE(TEAPPLogin::SignIn(" BR001 ", " HC77", "  adviser01 ", " pw 1 ", err));
     EXPECT_EQ(seenUser, "adviser01");
-    EXPECT_EQ(seenPassword, "pw 1");
+    EXPECT_EQ(seenPassword, " pw 1 ");  // as typed
     EXPECT_EQ(SessionUserName(), "adviser01");
-    EXPECT_EQ(SessionPassword(), "pw 1");
+    EXPECT_EQ(SessionPassword(), " pw 1 ");
     EXPECT_EQ(fake_.LastRequest().Body, R"({"brokerCode":"BR001","brokerageCode":"HC77"})");
-    EXPECT_EQ(fake_.LastRequest().Header("Authorization"), "Basic " + EncodeBase64("adviser01:pw 1"));
+    EXPECT_EQ(fake_.LastRequest().Header("Authorization"), "Basic " + EncodeBase64("adviser01: pw 1 "));
 
     fake_.Reply(TServiceAddress::AuthenticationRESTURL, "POST", JsonReply(401, ""));
     EXPECT_FALSE(TEAPPLogin::SignIn("BR001", "HC77", "adviser02", "wrong", err));

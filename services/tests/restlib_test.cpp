@@ -173,12 +173,12 @@ TEST_F(Rest, RequestCarriesTheServiceHeadersMethodAndBody) {
     }
 }
 
-TEST_F(Rest, BasicAuthenticationWithTrimmedCredentialsOnlyWhenThereIsAUser) {
+TEST_F(Rest, BasicAuthenticationWithTheTrimmedUserAndThePasswordAsTypedOnlyWhenThereIsAUser) {
     struct Case {
         std::string user, password, header;
     };
     const Case cases[] = {
-        {"  adviser01 ", " s3cret:pass\t", "Basic " + EncodeBase64("adviser01:s3cret:pass")},
+        {"  adviser01 ", " s3cret:pass\t", "Basic " + EncodeBase64("adviser01: s3cret:pass\t")},
         {"adviser01", "", "Basic " + EncodeBase64("adviser01:")},
         {"", "ignored", ""},
     };
