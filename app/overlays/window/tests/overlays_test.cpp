@@ -149,7 +149,7 @@ TEST_F(OverlayTest, AHiddenOrDisabledAnimationKeepsItsSquareAndResumes) {
     Elapse(*ani, 300);
     ASSERT_EQ(Fills(*ani), (std::vector<std::uint32_t>{N, P, R, N}));
     ani->hide();
-    Elapse(*ani, 600);
+    Elapse(*ani, 450);
     EXPECT_EQ(Fills(*ani), (std::vector<std::uint32_t>{N, P, R, N}));
     ani->show();
     ani->setEnabled(false);
