@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/advisers/core/registrationhelper.h"
+#include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/windowutils.h"
 #include "foundation/configreader.h"
 #include "foundation/dialogservice.h"
@@ -359,6 +360,7 @@ void TframePreparedBy::FrameInitializeBeforeShow() {
     lblUserExists->hide();
     lblInvalidSAID->hide();
     lblInvalidEmail->hide();
+    controls::TFMXFontChanger::SetDefaultFont(PanelDetail);
     controls::FixTabOrder(PanelDetail);
 }
 
@@ -411,6 +413,7 @@ void TframePreparedBy::LoadList() {
         item->setData(kDetailRole, Q(row.Detail));
     }
     lblRegIntro->setText(Q(list.RegIntro));
+    controls::TFMXFontChanger::StyleListViewItemsText(ListViewExisting);
     ListViewExisting->setUpdatesEnabled(true);
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/encryptedini.h"
 #include "foundation/initialize.h"
 #include "foundation/startupstate.h"
+#include "quotemodel/quotedataentity.h"
 #include "quotemodel/testing/quotetesting.h"
 #include "services/testing/fakenewbusiness.h"
 #include "testsupport/screens/screentesting.h"
@@ -199,7 +200,11 @@ TEST_F(PreparedByFrame, WarningsOfIdNumberEmailAndDuplicateCodes) {
     EXPECT_TRUE(Shown("lblInvalidSAID"));
     EXPECT_TRUE(Shown("lblInvalidEmail"));
     TypeInto(F(), "HouseCode", "123456");
-    TypeInto(F(), "Code", "BR002");
+    TypeInto(F(), "Code", "BR0022");
+    TypeInto(F(), "Code", "9");  // a seventh character is swallowed
+    EXPECT_EQ(Text("Code"), "BR0022");
+    EXPECT_FALSE(Shown("lblUserExists"));
+    QTest::keyClick(FindControl<QWidget>(F(), "Code"), Qt::Key_Backspace);
     EXPECT_TRUE(Shown("lblUserExists"));
     Clear("EmailAddress");
     TypeInto(F(), "EmailAddress", "eve@smit.co.za");
@@ -212,6 +217,10 @@ TEST_F(PreparedByFrame, WarningsOfIdNumberEmailAndDuplicateCodes) {
 
 TEST_F(PreparedByFrame, QuoteModeListsEditsAndAddsAdvisers) {
     ThreeAdvisers();
+    TKDesignerQuoteDataEntity quote;
+    quote.InitializeDAO("");
+    vx::testing::BuildQuoteFixture(quote, {1, 1, 0});
+    frame_->SetVextaDataEnity(&quote);
     Show(TPreparedByFormType::frmQuote);
     ASSERT_EQ(List()->count(), 5);
     EXPECT_EQ(List()->item(0)->text(), "Brokers");
@@ -237,6 +246,18 @@ TEST_F(PreparedByFrame, QuoteModeListsEditsAndAddsAdvisers) {
     EXPECT_TRUE(dialogs_.Shown.empty());
     EXPECT_GE(RowOf("Carl Mokoena-Jones (BR003)"), 0);
     EXPECT_EQ(TRegistrationHelper::GetTotalUsers(), 4);
+    // The quote takes the default adviser again, not the one edited.
+    EXPECT_EQ(quote.IntermediaryCode(), "BR001");
+    EXPECT_EQ(quote.BrokerageName(), "Smit Brokers");
+
+    // The search keeps the rows that hold the text, and the headers of their groups.
+    TypeInto(F(), "Edit1", "mok");
+    EXPECT_TRUE(Shown("ListViewExisting"));
+    EXPECT_TRUE(List()->item(RowOf("Bea Botha (BR002)"))->isHidden());
+    EXPECT_FALSE(List()->item(RowOf("Carl Mokoena-Jones (BR003)"))->isHidden());
+    EXPECT_TRUE(List()->item(RowOf("Financial Planners"))->isHidden());
+    Clear("Edit1");
+    EXPECT_FALSE(List()->item(RowOf("Financial Planners"))->isHidden());
 
     // Add a fifth adviser.
     Click(F(), "btnAddClient");
