@@ -176,6 +176,9 @@ TEST_F(PreparedByFrame, PlannerHouseFillsAndHidesItsRowsOutsideNamibia) {
     EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtWarning);
     EXPECT_EQ(dialogs_.Last().Buttons, (TMsgDlgButtons{TMsgDlgBtn::mbOK}));
     EXPECT_EQ(Text("Name"), "Dineo Dlamini");  // fields stay as entered
+    // The country was taken before the house checks refused the entry.
+    EXPECT_EQ(TConfigReader::GetCountry(), 1);
+    EXPECT_EQ(CountryState().CurrentCountry, 1);
 
     // Back to broker in South Africa: the planner house's code goes again.
     PickItem(F(), "Country", "South Africa");
