@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsBlurEffect>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -12,9 +10,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <exception>
+
+#include <ui_loginprompt.h>
 
 #include "app/advisers/core/registrationhelper.h"
 #include "app/controls/window/controlhelpers.h"
@@ -95,55 +94,29 @@ void TframeLoginPrompt::JoinWorker() {
 }
 
 void TframeLoginPrompt::BuildForm() {
-    setAutoFillBackground(true);
+    form_ = std::make_unique<Ui::TframeLoginPromptForm>();
+    form_->setupUi(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    setMinimumSize(380, 300);
 
-    caption_ = new QLabel("Login to your Corvane profile", this);
-    caption_->setObjectName("lblLoginCaption");
+    caption_ = form_->lblLoginCaption;
     QFont captionFont("Arial");
     captionFont.setPixelSize(18);
     caption_->setFont(captionFont);
-    caption_->setStyleSheet("color: #666666;");
-    caption_->setAlignment(Qt::AlignCenter);
 
-    LayoutCloseLogin = new QToolButton(this);
-    LayoutCloseLogin->setObjectName("LayoutCloseLogin");
-    LayoutCloseLogin->setFixedSize(32, 32);
+    LayoutCloseLogin = form_->LayoutCloseLogin;
     LayoutCloseLogin->setIcon(QIcon(CrossPicture()));
-    LayoutCloseLogin->setIconSize(QSize(32, 32));
-    LayoutCloseLogin->setAutoRaise(true);
-    LayoutCloseLogin->setCursor(Qt::PointingHandCursor);
-    LayoutCloseLogin->setFocusPolicy(Qt::NoFocus);
     connect(LayoutCloseLogin, &QToolButton::clicked, this, [this] { LayoutCloseLoginClick(LayoutCloseLogin); });
+    RectangleLoginLineBottom = form_->RectangleLoginLineBottom;
 
-    RectangleLoginLineBottom = new QFrame(this);
-    RectangleLoginLineBottom->setObjectName("RectangleLoginLineBottom");
-    RectangleLoginLineBottom->setFixedHeight(1);
-    RectangleLoginLineBottom->setStyleSheet("background-color: #CCCCCC; border: none;");
-
-    edtLoginUserName = new controls::TKEdit(this);
-    edtLoginUserName->setObjectName("edtLoginUserName");
-    controls::SetStyleLookup(edtLoginUserName, "corvaneedit");
-    edtLoginUserName->setPlaceholderText("Username");
-    edtLoginUserName->setFixedSize(180, 32);
+    edtLoginUserName = form_->edtLoginUserName;
+    edtLoginPassword = form_->edtLoginPassword;
     edtLoginUserName->installEventFilter(this);
-
-    edtLoginPassword = new controls::TKEdit(this);
-    edtLoginPassword->setObjectName("edtLoginPassword");
-    controls::SetStyleLookup(edtLoginPassword, "corvaneedit");
-    edtLoginPassword->setPlaceholderText("Password");
-    edtLoginPassword->setEchoMode(QLineEdit::Password);
-    edtLoginPassword->setFixedSize(180, 32);
     edtLoginPassword->installEventFilter(this);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->setFixedSize(33, 33);
+    Image1 = form_->Image1;
     Image1->setPixmap(EyePicture());
-    Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
     BlurEffect1 = new QGraphicsBlurEffect(Image1);
     BlurEffect1->setObjectName("BlurEffect1");
@@ -151,40 +124,8 @@ void TframeLoginPrompt::BuildForm() {
     BlurEffect1->setEnabled(false);
     Image1->setGraphicsEffect(BlurEffect1);
 
-    btnLoginButton = new QPushButton("Login", this);
-    btnLoginButton->setObjectName("btnLoginButton");
-    controls::SetStyleLookup(btnLoginButton, "CorvaneRedButton");
-    btnLoginButton->setFixedSize(120, 32);
+    btnLoginButton = form_->btnLoginButton;
     connect(btnLoginButton, &QPushButton::clicked, this, [this] { btnLoginButtonClick(btnLoginButton); });
-
-    auto* top = new QHBoxLayout;
-    top->addSpacing(32);
-    top->addWidget(caption_, 1);
-    top->addWidget(LayoutCloseLogin, 0, Qt::AlignTop);
-
-    // The reveal picture sits beside the password; both entries share one column.
-    auto* entries = new QGridLayout;
-    entries->setHorizontalSpacing(6);
-    entries->setVerticalSpacing(12);
-    entries->setColumnStretch(0, 1);
-    entries->setColumnStretch(3, 1);
-    entries->setColumnMinimumWidth(2, 33);
-    entries->addWidget(edtLoginUserName, 0, 1);
-    entries->addWidget(edtLoginPassword, 1, 1);
-    entries->addWidget(Image1, 1, 2);
-    // Balances the picture's column so the entries stay centred under the caption.
-    entries->setColumnMinimumWidth(0, 33 + 6);
-
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(16, 12, 16, 24);
-    main->setSpacing(12);
-    main->addLayout(top);
-    main->addWidget(RectangleLoginLineBottom);
-    main->addSpacing(8);
-    main->addLayout(entries);
-    main->addSpacing(8);
-    main->addWidget(btnLoginButton, 0, Qt::AlignHCenter);
-    main->addStretch(1);
 }
 
 void TframeLoginPrompt::InitializeLoginPrompt(TShowLoadingScreen ShowLoadingScreen,

@@ -21,6 +21,10 @@ class QPushButton;
 class QToolButton;
 class QGraphicsBlurEffect;
 
+namespace Ui {
+class TframeLoginPromptForm;
+}
+
 namespace vx::advisers {
 
 // A host's procedure without arguments (show or hide the sign-in overlay).
@@ -81,6 +85,7 @@ private:
     std::string FOverrideBrokerCode;
     std::string FOverrideHouseCode;
 
+    std::unique_ptr<Ui::TframeLoginPromptForm> form_;  // the layout of loginprompt.ui
     QLabel* caption_ = nullptr;
     controls::TKEdit* edtLoginUserName = nullptr;
     controls::TKEdit* edtLoginPassword = nullptr;

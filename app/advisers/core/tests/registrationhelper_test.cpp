@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/aesencrypt.h"
@@ -320,6 +322,42 @@ TEST_F(RegistryFileTest, ClosingWritesAMaskedPrivatePlainCopyOnlyWhileLogging) {
     EXPECT_NO_THROW(TRegistrationHelper::CloseRegistry());
     doc.SetText(FileText());
     EXPECT_EQ(doc.ReadString(kRegTestBranch, "NAME", ""), "Branch West");
+}
+
+TEST_F(RegistryFileTest, ClosingKeepsTheFirstOfARepeatedSectionOnly) {
+    OpenWith("stray line\r\n[CONFIG]\r\nREGDEFAULT={77777777-7777-7777-7777-777777777777}\r\n"
+             "[{77777777-7777-7777-7777-777777777777}]\r\nNAME=First\r\nCODE=12345\r\n"
+             "[{88888888-8888-8888-8888-888888888888}]\r\nNAME=Other\r\nCODE=22222\r\n"
+             "[{77777777-7777-7777-7777-777777777777}]\r\nNAME=Second\r\nCODE=99999\r\n");
+    TRegistrationHelper::CloseRegistry();
+    const std::string text = FileText();
+    EXPECT_EQ(testing::Count(text, "[{77777777-7777-7777-7777-777777777777}]"), 1) << text;
+    TMemIniFile doc;
+    doc.SetText(text);
+    EXPECT_EQ(doc.ReadSections(), (std::vector<std::string>{"CONFIG", "{77777777-7777-7777-7777-777777777777}",
+                                                            "{88888888-8888-8888-8888-888888888888}"}));
+    EXPECT_EQ(doc.ReadString("{77777777-7777-7777-7777-777777777777}", "NAME", ""), "First");
+    EXPECT_EQ(doc.ReadString("{77777777-7777-7777-7777-777777777777}", "CODE", ""), "12345");
+    EXPECT_EQ(text.find("stray"), std::string::npos);
+}
+
+TEST_F(RegistryFileTest, WorkersReadTheDefaultWhileTheMainThreadChangesIt) {
+    OpenWith(kRegTestFourAdvisers);
+    std::atomic<bool> done{false}, torn{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t)
+        readers.emplace_back([&] {
+            while (!done) {
+                const std::string code = TRegistrationHelper::GetDefaultRegisteredUserCode();
+                if (code != "12345" && code != "54321") torn = true;
+            }
+        });
+    for (int i = 0; i < 40; ++i)
+        TRegistrationHelper::UpdateUser(kRegTestBroker, "Thandi Mokoena", i % 2 ? "12345" : "54321", "Acme Brokers",
+                                        "654321", "", "", "", "", 2);
+    done = true;
+    for (auto& r : readers) r.join();
+    EXPECT_FALSE(torn);
 }
 
 class StampedQuote : public RegistryFileTest {

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@ using vx::testing::Click;
 using vx::testing::FindControl;
 using vx::testing::JsonReply;
 using vx::testing::TypeInto;
+using TFakeReplyOf = vx::testing::TFakeReply;
 
 const char* const kLoginTestDefaultKey = "{11111111-1111-1111-1111-111111111111}";
 
@@ -199,6 +202,21 @@ TEST_F(LoginPrompt, OverrideCodesServeOneAttemptOnly) {
 
     SignIn();
     EXPECT_EQ(fake_.LastRequest().Body, R"({"brokerCode":"12345","brokerageCode":"654321"})");
+}
+
+TEST_F(LoginPrompt, ASecondClickWhileTheCallRunsStartsNoSecondCall) {
+    TFakeReplyOf slow = JsonReply(200, "{}");
+    slow.Delay = std::chrono::milliseconds(400);
+    fake_.Reply(TServiceAddress::AuthenticationRESTURL, "POST", slow);
+    ShowWithContinuation(nullptr);
+    Type("adviser01", "pw");
+    Click(frame_.get(), "btnLoginButton");
+    EXPECT_TRUE(frame_->SignInRunning());
+    Click(frame_.get(), "btnLoginButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame_->SignInRunning(); }, 10000));
+    EXPECT_EQ(fake_.Requests().size(), 1u);
+    delays_.Advance(150);
+    EXPECT_EQ(std::count(events_.begin(), events_.end(), "continuation"), 1);
 }
 
 TEST_F(LoginPrompt, BlankEntriesAreRefusedWithoutACall) {
