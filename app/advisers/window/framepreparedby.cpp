@@ -1,15 +1,15 @@
 #include "app/advisers/window/framepreparedby.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QMetaObject>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 #include <thread>
+#include <tuple>
+
+#include <ui_framepreparedby.h>
 
 #include "app/advisers/core/registrationhelper.h"
 #include "app/controls/window/controlhelpers.h"
@@ -27,7 +27,6 @@ namespace {
 using controls::TKComboBox;
 using controls::TKTMSFMXEdit;
 
-constexpr int kRowHeight = 48;
 constexpr int kListRowHeight = 40;
 // Item data of the adviser list.
 constexpr int kKeyRole = Qt::UserRole;          // "TagString"
@@ -77,54 +76,6 @@ public:
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
-TKTMSFMXEdit* MakeEdit(const char* name, int maxLength, controls::TEditType type = controls::TEditType::etString) {
-    auto* edit = new TKTMSFMXEdit;
-    edit->setObjectName(name);
-    controls::SetStyleLookup(edit, "corvaneedit");
-    edit->SetMaxLength(maxLength);
-    // A typed character beyond the maximum is swallowed unless text is selected.
-    edit->setMaxLength(maxLength);
-    edit->SetEditType(type);
-    edit->setFixedWidth(280);
-    return edit;
-}
-
-TKComboBox* MakeCombo(const char* name) {
-    auto* combo = new TKComboBox;
-    combo->setObjectName(name);
-    controls::SetStyleLookup(combo, "corvanecombobox");
-    combo->setFixedWidth(280);
-    // A wheel turn over the combo changes it only while it has the focus.
-    combo->setFocusPolicy(Qt::StrongFocus);
-    return combo;
-}
-
-QLabel* MakeWarning(const char* name, const char* text) {
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
-    label->setStyleSheet("color: #E11B22;");
-    label->hide();
-    return label;
-}
-
-// A row of the detail panel: caption, control and what stands beside it.
-QWidget* MakeRow(const QString& caption, QWidget* control, QWidget* beside = nullptr, QLabel** captionOut = nullptr) {
-    auto* row = new QWidget;
-    row->setFixedHeight(kRowHeight);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    auto* label = new QLabel(caption);
-    label->setFixedWidth(130);
-    label->setStyleSheet("color: #333333;");
-    layout->addWidget(label);
-    layout->addWidget(control);
-    if (beside) layout->addWidget(beside);
-    layout->addStretch(1);
-    if (captionOut) *captionOut = label;
-    return row;
-}
-
 // Wheel turns over an unfocused combo are swallowed, so scrolling the page never changes it.
 class TWheelGuard : public QObject {
 public:
@@ -154,161 +105,76 @@ TframePreparedBy::TframePreparedBy(QWidget* AOwner) : QFrame(AOwner) {
 TframePreparedBy::~TframePreparedBy() { LogMessage("TframePreparedBy.Destroy"); }
 
 void TframePreparedBy::BuildControls() {
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    form_ = std::make_unique<Ui::TframePreparedByForm>();
+    form_->setupUi(this);
+    PanelExisting = form_->PanelExisting;
+    Edit1 = form_->Edit1;
+    ListViewExisting = form_->ListViewExisting;
+    btnAddClient = form_->btnAddClient;
+    btnDeleteClient = form_->btnDeleteClient;
+    LabelSelectClient = form_->LabelSelectClient;
+    PanelDetail = form_->PanelDetail;
+    LayoutPreparedByGoBack = form_->LayoutPreparedByGoBack;
+    lblRegTitle = form_->lblRegTitle;
+    lineRegTitle = form_->lineRegTitle;
+    PanelCountry = form_->PanelCountry;
+    Country = form_->Country;
+    lblRegIntro = form_->lblRegIntro;
+    FATypes = form_->FATypes;
+    Name = form_->Name;
+    lblUserExists = form_->lblUserExists;
+    Code = form_->Code;
+    PanelIDNumber = form_->PanelIDNumber;
+    IDNumber = form_->IDNumber;
+    lblInvalidSAID = form_->lblInvalidSAID;
+    ContactNumber = form_->ContactNumber;
+    EmailAddress = form_->EmailAddress;
+    lblInvalidEmail = form_->lblInvalidEmail;
+    PanelHouseName = form_->PanelHouseName;
+    HouseName = form_->HouseName;
+    PanelHouseCode = form_->PanelHouseCode;
+    HouseCode = form_->HouseCode;
+    btnVerify = form_->btnVerify;
+    PanelFSPNumber = form_->PanelFSPNumber;
+    FSPNumber = form_->FSPNumber;
+    PanelTandC = form_->PanelTandC;
+    chkTandC = form_->chkTandC;
+    lblTandCView = form_->lblTandCView;
+    btnPreparedByContinue = form_->btnPreparedByContinue;
+    PanelBottom = form_->PanelBottom;
+    btnApply = form_->btnApply;
+    btnCancel = form_->btnCancel;
 
-    // The list of advisers on the left.
-    PanelExisting = new QFrame;
-    PanelExisting->setObjectName("PanelExisting");
-    PanelExisting->setFixedWidth(300);
-    PanelExisting->setStyleSheet("#PanelExisting { border-right: 1px solid #CCCCCC; }");
-    auto* left = new QVBoxLayout(PanelExisting);
-    left->setContentsMargins(8, 8, 8, 8);
-    auto* top = new QHBoxLayout;
-    LabelSelectClient = new QLabel("Select a user");
-    LabelSelectClient->setObjectName("LabelSelectClient");
-    LabelSelectClient->setStyleSheet("color: #333333; font-weight: bold;");
-    btnAddClient = new QToolButton;
-    btnAddClient->setObjectName("btnAddClient");
-    btnAddClient->setText("+");
-    btnAddClient->setToolTip("Add a user");
-    btnDeleteClient = new QToolButton;
-    btnDeleteClient->setObjectName("btnDeleteClient");
-    btnDeleteClient->setText(QString::fromUtf8("\u2212"));
-    btnDeleteClient->setToolTip("Delete the user");
-    top->addWidget(LabelSelectClient, 1);
-    top->addWidget(btnAddClient);
-    top->addWidget(btnDeleteClient);
-    left->addLayout(top);
-    Edit1 = new controls::TKEdit;
-    Edit1->setObjectName("Edit1");
-    Edit1->setPlaceholderText("Type search string here...");
-    left->addWidget(Edit1);
-    ListViewExisting = new QListWidget;
-    ListViewExisting->setObjectName("ListViewExisting");
+    // What the form file does not say: limits, typing rules, styles, list drawing.
+    for (auto [edit, maxLength, type] :
+         {std::tuple{Name, 32, controls::TEditType::etString}, std::tuple{Code, 6, controls::TEditType::etString},
+          std::tuple{IDNumber, 13, controls::TEditType::etNumeric},
+          std::tuple{ContactNumber, 32, controls::TEditType::etNumeric},
+          std::tuple{EmailAddress, 128, controls::TEditType::etString},
+          std::tuple{HouseName, 32, controls::TEditType::etString},
+          std::tuple{HouseCode, 6, controls::TEditType::etValidChars},
+          std::tuple{FSPNumber, 32, controls::TEditType::etNumeric}}) {
+        controls::SetStyleLookup(edit, "corvaneedit");
+        edit->SetMaxLength(maxLength);
+        // A typed character beyond the maximum is swallowed unless text is selected.
+        edit->setMaxLength(maxLength);
+        edit->SetEditType(type);
+    }
+    HouseCode->SetValidChars("0123456789");
+    for (TKComboBox* combo : {Country, FATypes}) {
+        controls::SetStyleLookup(combo, "corvanecombobox");
+        combo->setFocusPolicy(Qt::StrongFocus);
+    }
+    for (const std::string& text : CountryTexts()) Country->addItem(Q(text));
+    Country->setCurrentIndex(-1);
+    for (QLabel* warning : {lblUserExists, lblInvalidSAID, lblInvalidEmail}) warning->hide();
     controls::SetStyleLookup(ListViewExisting, "corvanelistview");
     ListViewExisting->setItemDelegate(new TAdviserRowDelegate(ListViewExisting));
     ListViewExisting->setSelectionMode(QAbstractItemView::SingleSelection);
-    left->addWidget(ListViewExisting, 1);
-    outer->addWidget(PanelExisting);
-
-    // The detail fields and the bottom buttons on the right.
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName("ScrollDetail");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    PanelDetail = new QFrame;
-    PanelDetail->setObjectName("PanelDetail");
-    auto* detail = new QVBoxLayout(PanelDetail);
-    detail->setContentsMargins(24, 12, 24, 12);
-    detail->setSpacing(0);
-
-    auto* titleRow = new QHBoxLayout;
-    LayoutPreparedByGoBack = new QToolButton;
-    LayoutPreparedByGoBack->setObjectName("LayoutPreparedByGoBack");
-    LayoutPreparedByGoBack->setText(QString::fromUtf8("\u2190"));
-    titleRow->addWidget(LayoutPreparedByGoBack);
-    lblRegTitle = new QLabel("Adviser registration");
-    lblRegTitle->setObjectName("lblRegTitle");
-    lblRegTitle->setStyleSheet("color: #003366; font-size: 20px;");
-    titleRow->addWidget(lblRegTitle);
-    titleRow->addStretch(1);
-    detail->addLayout(titleRow);
-    lineRegTitle = new QFrame;
-    lineRegTitle->setObjectName("lineRegTitle");
-    lineRegTitle->setFixedHeight(2);
-    lineRegTitle->setStyleSheet("background: #E11B22;");
-    detail->addWidget(lineRegTitle);
-    detail->addSpacing(8);
-
-    Country = MakeCombo("Country");
-    for (const std::string& text : CountryTexts()) Country->addItem(Q(text));
-    PanelCountry = MakeRow("Country", Country);
-    detail->addWidget(PanelCountry);
-
-    FATypes = MakeCombo("FATypes");
-    QLabel* introCaption = nullptr;
-    detail->addWidget(MakeRow("I am a...", FATypes, nullptr, &introCaption));
-    lblRegIntro = introCaption;
-    lblRegIntro->setObjectName("lblRegIntro");
-
-    Name = MakeEdit("Name", 32);
-    detail->addWidget(MakeRow("Name", Name));
-    Code = MakeEdit("Code", 6);
-    lblUserExists = MakeWarning("lblUserExists", "** User already exists in database");
-    detail->addWidget(MakeRow("Code", Code, lblUserExists));
-    IDNumber = MakeEdit("IDNumber", 13, controls::TEditType::etNumeric);
-    lblInvalidSAID = MakeWarning("lblInvalidSAID", "ID number is invalid");
-    PanelIDNumber = MakeRow("ID number", IDNumber, lblInvalidSAID);
-    PanelIDNumber->setObjectName("PanelIDNumber");
-    detail->addWidget(PanelIDNumber);
-    ContactNumber = MakeEdit("ContactNumber", 32, controls::TEditType::etNumeric);
-    detail->addWidget(MakeRow("Contact number", ContactNumber));
-    EmailAddress = MakeEdit("EmailAddress", 128);
-    lblInvalidEmail = MakeWarning("lblInvalidEmail", "Email address is invalid");
-    detail->addWidget(MakeRow("Email address", EmailAddress, lblInvalidEmail));
-    HouseName = MakeEdit("HouseName", 32);
-    PanelHouseName = MakeRow("House name", HouseName);
-    PanelHouseName->setObjectName("PanelHouseName");
-    detail->addWidget(PanelHouseName);
-    HouseCode = MakeEdit("HouseCode", 6, controls::TEditType::etValidChars);
-    HouseCode->SetValidChars("0123456789");
-    btnVerify = new QPushButton("Verify");
-    btnVerify->setObjectName("btnVerify");
     controls::SetStyleLookup(btnVerify, "CorvaneDarkMidGrayButton");
-    PanelHouseCode = MakeRow("House code", HouseCode, btnVerify);
-    PanelHouseCode->setObjectName("PanelHouseCode");
-    detail->addWidget(PanelHouseCode);
-    FSPNumber = MakeEdit("FSPNumber", 32, controls::TEditType::etNumeric);
-    PanelFSPNumber = MakeRow("FSP number", FSPNumber);
-    PanelFSPNumber->setObjectName("PanelFSPNumber");
-    detail->addWidget(PanelFSPNumber);
-
-    PanelTandC = new QWidget;
-    PanelTandC->setObjectName("PanelTandC");
-    PanelTandC->setFixedHeight(kRowHeight);
-    auto* terms = new QHBoxLayout(PanelTandC);
-    terms->setContentsMargins(0, 0, 0, 0);
-    chkTandC = new controls::TKCheckBox;
-    chkTandC->setObjectName("chkTandC");
-    chkTandC->setText("I have read and understand the");
-    lblTandCView = new QLabel("Terms and conditions");
-    lblTandCView->setObjectName("lblTandCView");
-    lblTandCView->setStyleSheet("color: #E11B22;");
-    lblTandCView->setCursor(Qt::PointingHandCursor);
-    terms->addWidget(chkTandC);
-    terms->addWidget(lblTandCView);
-    terms->addStretch(1);
-    detail->addWidget(PanelTandC);
-    btnPreparedByContinue = new QPushButton("Register");
-    btnPreparedByContinue->setObjectName("btnPreparedByContinue");
     controls::SetStyleLookup(btnPreparedByContinue, "CorvaneRedButton");
-    btnPreparedByContinue->setFixedWidth(160);
-    detail->addSpacing(8);
-    detail->addWidget(btnPreparedByContinue);
-    detail->addStretch(1);
-    scroll->setWidget(PanelDetail);
-    right->addWidget(scroll, 1);
-
-    PanelBottom = new QFrame;
-    PanelBottom->setObjectName("PanelBottom");
-    PanelBottom->setStyleSheet("#PanelBottom { border-top: 1px solid #CCCCCC; }");
-    auto* bottom = new QHBoxLayout(PanelBottom);
-    bottom->setContentsMargins(24, 8, 24, 8);
-    bottom->addStretch(1);
-    btnApply = new QPushButton("Save");
-    btnApply->setObjectName("btnApply");
     controls::SetStyleLookup(btnApply, "CorvaneRedButton");
-    btnCancel = new QPushButton("Cancel");
-    btnCancel->setObjectName("btnCancel");
     controls::SetStyleLookup(btnCancel, "CorvaneDarkMidGrayButton");
-    bottom->addWidget(btnCancel);
-    bottom->addWidget(btnApply);
-    right->addWidget(PanelBottom);
-    outer->addLayout(right, 1);
 
     // Wiring.
     auto* wheelGuard = new TWheelGuard(this);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <memory>
 #include <string>
 
 #include "app/advisers/core/adviserprofile.h"
@@ -17,6 +18,10 @@
 
 namespace vx {
 class TKDesignerQuoteDataEntity;
+}
+
+namespace Ui {
+class TframePreparedByForm;
 }
 
 namespace vx::advisers {
@@ -96,6 +101,7 @@ private:
     THideLoadingScreen FHideLoadingScreen;
     bool IsAddingAdvisor = false;
 
+    std::unique_ptr<Ui::TframePreparedByForm> form_;  // the layout of framepreparedby.ui
     QFrame* PanelExisting = nullptr;
     controls::TKEdit* Edit1 = nullptr;
     QListWidget* ListViewExisting = nullptr;
