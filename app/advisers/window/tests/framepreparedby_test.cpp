@@ -150,6 +150,43 @@ TEST_F(PreparedByFrame, RegistrationOfTheNineFieldsReachesTheRegistryFile) {
     EXPECT_TRUE(dialogs_.Shown.empty());
 }
 
+TEST_F(PreparedByFrame, RegistrationShowsTheDefaultAdviserAndSavesOverHim) {
+    ThreeAdvisers();
+    TConfigReader::SetCountry(0);
+    Show(TPreparedByFormType::frmRegistration);
+    EXPECT_EQ(Text("Name"), "Anna Smit");
+    EXPECT_EQ(Text("Code"), "BR001");
+    EXPECT_EQ(FindControl<QComboBox>(F(), "Country")->currentText(), "South Africa");
+    EXPECT_EQ(FindControl<QComboBox>(F(), "FATypes")->currentText(), "Broker");
+    EXPECT_FALSE(Shown("lblUserExists"));  // his own codes are no duplicate
+    EXPECT_EQ(FindControl<QLabel>(F(), "lblRegIntro")->text(), "I am a...");
+
+    Clear("ContactNumber");
+    TypeInto(F(), "ContactNumber", "0839998888");
+    ASSERT_TRUE(frame_->VerifyAndApplyClick()) << (dialogs_.Shown.empty() ? "" : dialogs_.Last().Text);
+    EXPECT_EQ(TRegistrationHelper::GetTotalUsers(), 4);
+    EXPECT_EQ(TRegistrationHelper::GetRegisteredContactNo(), "0839998888");
+    EXPECT_EQ(TRegistrationHelper::GetDefaultRegisteredUserCode(), "BR001");
+}
+
+TEST_F(PreparedByFrame, CancellingAnAdditionClearsAndLocksTheFields) {
+    ThreeAdvisers();
+    Show(TPreparedByFormType::frmQuote);
+    Click(F(), "btnAddClient");
+    TypeInto(F(), "Name", "Half Done");
+    dialogs_.Answer(mrNo, "discard");
+    Click(F(), "btnCancel");
+    EXPECT_EQ(Text("Name"), "Half Done");
+    EXPECT_TRUE(Enabled("btnApply"));
+    dialogs_.Answer(mrYes, "discard");
+    Click(F(), "btnCancel");
+    EXPECT_EQ(Text("Name"), "");
+    EXPECT_FALSE(Enabled("Name"));
+    EXPECT_FALSE(Enabled("btnApply"));
+    EXPECT_TRUE(Enabled("btnAddClient"));
+    EXPECT_EQ(TRegistrationHelper::GetTotalUsers(), 4);
+}
+
 TEST_F(PreparedByFrame, PlannerHouseFillsAndHidesItsRowsOutsideNamibia) {
     Show(TPreparedByFormType::frmRegistration);
     const TPlannerHouseSettings house = PlannerHouseSettings();
