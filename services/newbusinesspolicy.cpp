@@ -321,23 +321,31 @@ std::unique_ptr<NewBusinessPolicyService> GetNewBusinessPolicyService(bool useWS
     return std::make_unique<TNewBusinessPolicyClient>(rio, std::move(owned));
 }
 
-bool VerifyBrokerCodes(const std::string& houseCode, const std::string& brokerCode, std::string& responseText) {
-    responseText.clear();
+std::string ValidateBrokerCodesAt(const std::string& soapURL, const std::string& houseCode,
+                                  const std::string& brokerCode, int& err) {
+    err = 0;
     try {
         THTTPRIO rio;
         rio.ConnectTimeout = std::chrono::milliseconds(60500);
         rio.OnBeforePost = [](std::vector<std::string>& headers) { headers.push_back("X-Vextor: " + ServiceHeaderValue()); };
-        auto service = GetNewBusinessPolicyService(false, TConfigReader::HTTPUploadURL(), &rio);
+        auto service = GetNewBusinessPolicyService(false, soapURL, &rio);
         ValidateBrokerCodesRequest request;
         request.brokerHouseCode = houseCode;
         request.brokerCode = brokerCode;
         const auto response = service->validateImportBrokerCodes(request);
-        responseText = response ? response->responseCode : std::string();
-        return responseText.empty() || responseText.find("ER00") != std::string::npos;
+        return response ? response->responseCode : std::string();
     } catch (const std::exception& e) {
-        responseText = e.what();
-        return false;
+        err = 1;
+        return e.what();
     }
+}
+
+bool BrokerCodesAccepted(const std::string& responseCode) { return responseCode.find("ER00") != std::string::npos; }
+
+bool VerifyBrokerCodes(const std::string& houseCode, const std::string& brokerCode, std::string& responseText) {
+    int err = 0;
+    responseText = ValidateBrokerCodesAt(TConfigReader::HTTPUploadURL(), houseCode, brokerCode, err);
+    return err == 0 && BrokerCodesAccepted(responseText);
 }
 
 }  // namespace vx

@@ -185,9 +185,15 @@ std::string NewBusinessSOAPAction(const std::string& operation);
 std::string DefaultNewBusinessServiceAddress();
 std::string DefaultNewBusinessWSDLAddress();
 
-// The adviser form's broker check: validateImportBrokerCodes at the upload address,
-// accepted when the response code is empty or contains "ER00". Errors give false
-// with their message as the response text.
+// validateImportBrokerCodes at soapURL: the reply's response code (empty when the reply
+// held none) with err 0; a failed call gives its message with err 1.
+std::string ValidateBrokerCodesAt(const std::string& soapURL, const std::string& houseCode,
+                                  const std::string& brokerCode, int& err);
+// Only a success code ("ER00" in the response code) accepts the codes: a reply without
+// a code has verified nothing.
+bool BrokerCodesAccepted(const std::string& responseCode);
+// The adviser form's broker check at the upload address. Errors give false with their
+// message as the response text.
 bool VerifyBrokerCodes(const std::string& houseCode, const std::string& brokerCode, std::string& responseText);
 
 }  // namespace vx

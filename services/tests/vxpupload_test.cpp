@@ -285,7 +285,7 @@ TEST_F(Upload, BrokerCodesAreCheckedHouseCodeFirst) {
         std::string code;
         bool accepted;
     };
-    for (const Case& c : {Case{"ER00: Broker valid", true}, Case{"", true}, Case{"ER12: Unknown broker", false}}) {
+    for (const Case& c : {Case{"ER00: Broker valid", true}, Case{"", false}, Case{"ER12: Unknown broker", false}}) {
         service_.ResponseCode = c.code;
         std::string text;
         EXPECT_EQ(VerifyBrokerCodes("HC77", "BR001", text), c.accepted) << c.code;
