@@ -200,6 +200,11 @@ void RemoveDeadTemporaryFiles(const std::string& folder) {
 }
 
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool privateFile) {
+    WriteFileAtomicStreamed(fileName, [&](const TFileChunkWriter& write) { write(bytes); }, privateFile);
+}
+
+void WriteFileAtomicStreamed(const std::string& fileName, const std::function<void(const TFileChunkWriter&)>& produce,
+                             bool privateFile) {
     if (fileName.empty()) RaiseWriteError("No file name given");
     // What killed writers of this file left goes first, so that their temporary files
     // do not pile up while no write completes.
@@ -245,7 +250,19 @@ void WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool p
     } else if (::stat(fileName.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         ::fchmod(fd, old.st_mode & 07777);
     }
-    if (!WriteAll(fd, bytes)) abandon("Cannot write file", errno);
+    int writeError = 0;
+    try {
+        produce([&](std::string_view bytes) {
+            if (WriteAll(fd, bytes)) return;
+            writeError = errno;
+            throw Exception("Cannot write file");
+        });
+    } catch (...) {
+        if (writeError != 0) abandon("Cannot write file", writeError);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        throw;
+    }
     if (::fsync(fd) != 0) abandon("Cannot write file", errno);
     if (::close(fd) != 0) {
         const int err = errno;

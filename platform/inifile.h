@@ -3,6 +3,7 @@
 // (keys compared exactly when the document is set so),
 // "key=value" split at the first "=", CRLF lines, UTF-8 with an optional byte-order mark.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -136,6 +137,12 @@ bool ReadFileBytes(const std::string& fileName, std::string& bytes);
 // FIFO, a device, a folder) reads as missing, and the open never blocks.
 bool ReadRegularFileBytes(const std::string& fileName, std::string& bytes);
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes, bool privateFile);
+// The same for contents made piece by piece (a large file never held whole): produce
+// gets a writer and hands it the bytes in order. An exception from produce abandons
+// the write (the temporary file goes, the old contents stay) and is passed on.
+using TFileChunkWriter = std::function<void(std::string_view bytes)>;
+void WriteFileAtomicStreamed(const std::string& fileName, const std::function<void(const TFileChunkWriter&)>& produce,
+                             bool privateFile);
 
 // Removes the temporary files of every file in the folder whose writers were killed
 // (their process gone, their lock free); run at start-up. Errors are ignored.

@@ -107,32 +107,40 @@ void UnpackLZMAAloneFile(const std::string& source, const std::string& target, c
     lzma_stream strm = LZMA_STREAM_INIT;
     if (lzma_alone_decoder(&strm, memoryLimit) != LZMA_OK) throw Exception("Error in data stream");
     std::unique_ptr<lzma_stream, TStreamEnd> guard(&strm);
-    std::string plain;
-    std::array<std::uint8_t, kChunk> out{};
-    strm.next_in = reinterpret_cast<const std::uint8_t*>(packed.data());
-    strm.avail_in = packed.size();
-    if (progress) progress(0, size);
-    lzma_ret r = LZMA_OK;
-    while (plain.size() < size) {
-        strm.next_out = out.data();
-        strm.avail_out = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - plain.size()));
-        const std::size_t asked = strm.avail_out;
-        r = lzma_code(&strm, LZMA_RUN);
-        if (r != LZMA_OK && r != LZMA_STREAM_END) throw Exception("Error in data stream");
-        plain.append(reinterpret_cast<const char*>(out.data()), asked - strm.avail_out);
-        if (progress && !plain.empty()) progress(plain.size(), size);
-        if (r == LZMA_STREAM_END) break;
-        if (strm.avail_in == 0 && strm.avail_out == asked) throw Exception("Error in data stream");
-    }
-    if (plain.size() != size) throw Exception("Error in data stream");
-    if (r != LZMA_STREAM_END) {
-        // Every byte is out; the decoder must agree that the stream ends here.
-        strm.next_out = out.data();
-        strm.avail_out = 1;
-        r = lzma_code(&strm, LZMA_FINISH);
-        if (r != LZMA_STREAM_END || strm.avail_out == 0) throw Exception("Error in data stream");
-    }
-    WriteWhole(target, plain);
+    // Decoded piece by piece straight into the target's temporary file: a large
+    // database is never held whole, and each piece is written while it is still hot.
+    WriteFileAtomicStreamed(
+        target,
+        [&](const TFileChunkWriter& write) {
+            std::array<std::uint8_t, kChunk> out{};
+            std::uint64_t done = 0;
+            strm.next_in = reinterpret_cast<const std::uint8_t*>(packed.data());
+            strm.avail_in = packed.size();
+            if (progress) progress(0, size);
+            lzma_ret r = LZMA_OK;
+            while (done < size) {
+                strm.next_out = out.data();
+                strm.avail_out = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - done));
+                const std::size_t asked = strm.avail_out;
+                r = lzma_code(&strm, LZMA_RUN);
+                if (r != LZMA_OK && r != LZMA_STREAM_END) throw Exception("Error in data stream");
+                const std::size_t got = asked - strm.avail_out;
+                write(std::string_view(reinterpret_cast<const char*>(out.data()), got));
+                done += got;
+                if (progress && done > 0) progress(done, size);
+                if (r == LZMA_STREAM_END) break;
+                if (strm.avail_in == 0 && got == 0) throw Exception("Error in data stream");
+            }
+            if (done != size) throw Exception("Error in data stream");
+            if (r != LZMA_STREAM_END) {
+                // Every byte is out; the decoder must agree that the stream ends here.
+                strm.next_out = out.data();
+                strm.avail_out = 1;
+                r = lzma_code(&strm, LZMA_FINISH);
+                if (r != LZMA_STREAM_END || strm.avail_out == 0) throw Exception("Error in data stream");
+            }
+        },
+        false);
 }
 
 std::string FileSHA1Hex(const std::string& fileName) {
