@@ -1,0 +1,70 @@
+#include "app/mainwindow/core/startuprules.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/textfmt.h"
+
+namespace vx {
+
+TOSVersion CurrentOperatingSystem() {
+    TOSVersion os;
+    os.Platform = TOSPlatform::Linux;
+    struct utsname u {};
+    if (::uname(&u) == 0 && std::sscanf(u.release, "%d.%d", &os.Major, &os.Minor) >= 1) return os;
+    os.Major = os.Minor = 0;
+    return os;
+}
+
+bool IsOperatingSystemSupported(const TOSVersion& os) {
+    switch (os.Platform) {
+        case TOSPlatform::Windows: return os.Major > 6 || (os.Major == 6 && os.Minor > 0);
+        case TOSPlatform::MacOS: return os.Major >= 10;
+        case TOSPlatform::IOS: return os.Major >= 9;
+        case TOSPlatform::Android: return os.Major >= 4;
+        case TOSPlatform::Linux: return os.Major >= 3;
+        case TOSPlatform::Other: return false;
+    }
+    return false;
+}
+
+bool IsOperatingSystemSupported() {
+    static const bool supported = IsOperatingSystemSupported(CurrentOperatingSystem());
+    return supported;
+}
+
+std::string MainWindowCaption(std::string_view displayVersion, std::string_view countryCode) {
+    return "Vexta Lumora V" + std::string(displayVersion) + " (" + std::string(countryCode) + ")";
+}
+
+std::string VersionLabelText(std::string_view displayVersion, std::string_view countryCode,
+                             std::string_view databaseVersion) {
+    if (databaseVersion.empty()) return "Version: " + std::string(displayVersion);
+    return Format("Version: %s (%s)   Database: %s",
+                  {std::string(displayVersion), std::string(countryCode), std::string(databaseVersion)});
+}
+
+std::string BackgroundPictureFor(double width) {
+    if (width > 2048) return "bg4k.png";
+    if (width > 1920) return "bg2k.png";
+    return "bghd.png";
+}
+
+TPictureRect BackgroundCoverRect(double windowWidth, double windowHeight, double areaWidth, double areaHeight,
+                                 double pictureWidth, double pictureHeight) {
+    const bool useArea = windowWidth < 1 || windowHeight < 1;
+    const double w = useArea ? areaWidth : windowWidth;
+    const double h = useArea ? areaHeight : windowHeight;
+    if (!(w > 0 && h > 0 && pictureWidth > 0 && pictureHeight > 0)) return {};
+    const double scale = std::max(w / pictureWidth, h / pictureHeight);
+    TPictureRect r;
+    r.Width = pictureWidth * scale;
+    r.Height = pictureHeight * scale;
+    r.Left = (w - r.Width) / 2;
+    r.Top = (h - r.Height) / 2;
+    return r;
+}
+
+}  // namespace vx

@@ -1,0 +1,48 @@
+#pragma once
+// The rules of the program's start-up that the main window applies: which operating
+// systems it runs on, the caption and version texts, and the background picture.
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+enum class TOSPlatform { Windows, MacOS, IOS, Android, Linux, Other };
+
+struct TOSVersion {
+    TOSPlatform Platform = TOSPlatform::Other;
+    int Major = 0;
+    int Minor = 0;
+};
+
+// The running system: Linux with the kernel's major and minor release.
+TOSVersion CurrentOperatingSystem();
+// Windows 7 and later, macOS 10, iOS 9, Android 4 and later, Linux with a 3.x kernel or
+// later; any other never.
+bool IsOperatingSystemSupported(const TOSVersion& os);
+// Computed once, on first use, for the running system.
+bool IsOperatingSystemSupported();
+
+inline constexpr std::string_view kOSNotSupported =
+    "The operating system is not supported. Application will shut down.";
+
+// "Vexta Lumora V<version> (<country code>)".
+std::string MainWindowCaption(std::string_view displayVersion, std::string_view countryCode);
+// "Version: <version>" before the databases; with a known database version
+// "Version: <version> (<country code>)   Database: <database version>".
+std::string VersionLabelText(std::string_view displayVersion, std::string_view countryCode,
+                             std::string_view databaseVersion);
+
+// "bghd.png"; wider than 1920 "bg2k.png"; wider than 2048 "bg4k.png".
+std::string BackgroundPictureFor(double width);
+
+struct TPictureRect {
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+    friend bool operator==(const TPictureRect&, const TPictureRect&) = default;
+};
+// The picture scaled to cover the area without distortion, centred (parts beyond the
+// area are cut). The window's size counts unless it is below 1 in either direction,
+// then the page area's. Empty (all 0) when the area or the picture has no positive size.
+TPictureRect BackgroundCoverRect(double windowWidth, double windowHeight, double areaWidth, double areaHeight,
+                                 double pictureWidth, double pictureHeight);
+
+}  // namespace vx

@@ -1,0 +1,88 @@
+// The start-up rules the main window applies: the operating-system gate, the caption
+// and version texts, the background picture and the rectangle that covers the window.
+#include <gtest/gtest.h>
+
+#include "app/mainwindow/core/startuprules.h"
+
+namespace vx {
+namespace {
+
+TEST(OperatingSystemGate, SupportedSystemsByPlatformAndVersion) {
+    struct Case {
+        TOSPlatform platform;
+        int major, minor;
+        bool supported;
+    };
+    const Case cases[] = {
+        {TOSPlatform::Windows, 6, 1, true},   // Windows 7
+        {TOSPlatform::Windows, 6, 0, false},  // Vista
+        {TOSPlatform::Windows, 10, 0, true},  {TOSPlatform::Windows, 5, 9, false},
+        {TOSPlatform::MacOS, 10, 0, true},    {TOSPlatform::MacOS, 9, 9, false},
+        {TOSPlatform::IOS, 9, 0, true},       {TOSPlatform::IOS, 8, 4, false},
+        {TOSPlatform::Android, 4, 0, true},   {TOSPlatform::Android, 3, 2, false},
+        {TOSPlatform::Linux, 3, 0, true},     {TOSPlatform::Linux, 6, 1, true},
+        {TOSPlatform::Linux, 2, 6, false},    {TOSPlatform::Other, 99, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.platform)) + " " + std::to_string(c.major) + "." +
+                     std::to_string(c.minor));
+        EXPECT_EQ(IsOperatingSystemSupported(TOSVersion{c.platform, c.major, c.minor}), c.supported);
+    }
+}
+
+TEST(OperatingSystemGate, TheRunningLinuxIsSupported) {
+    const TOSVersion os = CurrentOperatingSystem();
+    EXPECT_EQ(os.Platform, TOSPlatform::Linux);
+    EXPECT_GE(os.Major, 3);
+    EXPECT_TRUE(IsOperatingSystemSupported());
+}
+
+TEST(StartUpTexts, CaptionAndVersionLabel) {
+    EXPECT_EQ(MainWindowCaption("3.2.1.0", "RSA"), "Vexta Lumora V3.2.1.0 (RSA)");
+    EXPECT_EQ(MainWindowCaption("3.2.1.0", "NAB"), "Vexta Lumora V3.2.1.0 (NAB)");
+    EXPECT_EQ(VersionLabelText("3.2.1.0", "RSA", ""), "Version: 3.2.1.0");
+    EXPECT_EQ(VersionLabelText("3.2.1.0", "NAB", "2021.09.1-sample"),
+              "Version: 3.2.1.0 (NAB)   Database: 2021.09.1-sample");
+}
+
+TEST(BackgroundPicture, FileByWidth) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "bghd.png"},       {1366, "bghd.png"},    {1920, "bghd.png"}, {1920.5, "bg2k.png"},
+        {1921, "bg2k.png"},    {2048, "bg2k.png"},    {2049, "bg4k.png"}, {3840, "bg4k.png"},
+    };
+    for (const auto& [width, file] : cases) EXPECT_EQ(BackgroundPictureFor(width), file) << width;
+}
+
+TEST(BackgroundPicture, CoverRectangleKeepsTheAspectAndFillsTheArea) {
+    struct Case {
+        const char* name;
+        double ww, wh, aw, ah, pw, ph;
+        TPictureRect expected;
+    };
+    const Case cases[] = {
+        // A 16:9 picture on a 4:3 window: the height fills, the sides are cut evenly.
+        {"wider picture", 1024, 768, 0, 0, 1920, 1080, {-170.6666666666667, 0, 1365.3333333333333, 768}},
+        // A 4:3 picture on a 16:9 window: the width fills, top and bottom are cut.
+        {"taller picture", 1920, 1080, 0, 0, 1024, 768, {0, -180, 1920, 1440}},
+        {"same ratio", 1280, 720, 0, 0, 1920, 1080, {0, 0, 1280, 720}},
+        // A portrait window still gets a cover, not a picture squeezed to its width.
+        {"portrait window", 600, 1000, 0, 0, 1920, 1080, {-588.8888888888889, 0, 1777.7777777777778, 1000}},
+        // A window that reports no size takes the page area's.
+        {"window without size", 0, 0, 1280, 720, 1920, 1080, {0, 0, 1280, 720}},
+        {"window 0.5 high", 1920, 0.5, 1280, 720, 1920, 1080, {0, 0, 1280, 720}},
+        {"no area", 0, 0, 0, 0, 1920, 1080, {}},
+        {"no picture", 1280, 720, 0, 0, 0, 1080, {}},
+        {"negative picture", 1280, 720, 0, 0, 1920, -5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPictureRect r = BackgroundCoverRect(c.ww, c.wh, c.aw, c.ah, c.pw, c.ph);
+        EXPECT_NEAR(r.Left, c.expected.Left, 1e-9);
+        EXPECT_NEAR(r.Top, c.expected.Top, 1e-9);
+        EXPECT_NEAR(r.Width, c.expected.Width, 1e-9);
+        EXPECT_NEAR(r.Height, c.expected.Height, 1e-9);
+    }
+}
+
+}  // namespace
+}  // namespace vx
