@@ -181,7 +181,6 @@ void TSimpleTriangle::paintEvent(QPaintEvent*) {
 
 TVDateEdit::TVDateEdit(QWidget* parent) : QWidget(parent) {
     parentRect_ = new TFrameRect(this);
-    parentRect_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 
     edtYear_ = MakePart(parentRect_, "edtYear", DatePartMaxLength(TDatePart::Year), "CCYY");
     lblDateSeperator1_ = MakeSeparator(parentRect_, "lblDateSeperator1");

@@ -164,7 +164,7 @@ TEST_F(DateEditTest, TheFocusMovesOnAsThePartsFill) {
     EXPECT_EQ(picked_[0], EncodeDate(2024, 3, 15));
 }
 
-TEST_F(DateEditTest, LeavingTheMonthByMouseKeepsTheFocusWhereItWent) {
+TEST_F(DateEditTest, LeavingAPartByMouseOrReturnKeepsTheFocusWhereItWent) {
     Show();
     QTest::mouseClick(date_->MonthEdit(), Qt::LeftButton);
     Settle();
@@ -173,6 +173,13 @@ TEST_F(DateEditTest, LeavingTheMonthByMouseKeepsTheFocusWhereItWent) {
     Settle();
     EXPECT_EQ(date_->MonthEdit()->text(), "07");
     EXPECT_EQ(FocusName(), "edtAfter");
+    // Return leaves the part as well.
+    QTest::mouseClick(date_->MonthEdit(), Qt::LeftButton);
+    Settle();
+    Type("9");
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(date_->MonthEdit()->hasFocus());
+    EXPECT_EQ(date_->MonthEdit()->text(), "09");
 }
 
 TEST_F(DateEditTest, KeysMoveBetweenPartsAndLettersAreSwallowed) {
