@@ -15,6 +15,7 @@
 
 #include "foundation/startupstate.h"
 #include "platform/datetime.h"
+#include "platform/formatsettings.h"
 #include "platform/inifile.h"
 #include "platform/textfmt.h"
 #include "quotemodel/quotedataentity.h"
@@ -301,6 +302,24 @@ TEST_F(BulkExportTest, TheFileLoadsThroughTheMainProgramsReaderWithItsNamesIntac
     doc.First();
     EXPECT_EQ(doc.FieldByName("ALIAS").AsString(), std::string("Anrich ") + kMare);
     EXPECT_EQ(back.Table(TQuoteTable::Applicants)->ClientDataSet().TotalRowCount(), 1);
+}
+
+TEST_F(BulkExportTest, NumbersAreWrittenInTheQuoteFilesFormWhateverTheProgramsFormat) {
+    TVextaQuote q = StoredQuote("F1", "Format", EncodeDate(2020, 6, 30) + 0.25);
+    Store({q});
+    // The older product's exact decimals, which the layer gives as text.
+    Exec("alter table lmr_quote add DISCOUNT_RATE numeric(9,3)");
+    Exec("update lmr_quote set DISCOUNT_RATE = 12.125");
+    vx::testing::TScopedState<TFormatSettings> format(FormatSettings());
+    FormatSettings().DecimalSeparator = ',';
+    FormatSettings().ThousandSeparator = ' ';
+    ASSERT_TRUE(helper_.ExportSingleQuote("F1", "Format"));
+    TMemIniFile ini(LibraryFile("Format.ini"));
+    EXPECT_EQ(ini.ReadString("LMRQUOTE-0", "DISCOUNT_RATE", ""), "12.125");
+    EXPECT_EQ(ini.ReadString("LMRQUOTE-0", "POLICY_FEE", ""), "15.5");
+    EXPECT_EQ(ini.ReadString("LIFEASSUREDS-0", "LIFE_ASSURED_INCOME", ""), "25000.5");
+    EXPECT_EQ(ini.ReadString("DOC-0", "CREATE_TIME", ""), "0.25");
+    EXPECT_EQ(ini.ReadString("METADATA", "DATESAVED", ""), FloatToStr(EncodeDate(2020, 6, 30) + 0.25, QuoteFileFormatSettings()));
 }
 
 TEST_F(BulkExportTest, AColumnOfAnUnknownTypeGivesAnErrorLineAndNoFile) {
