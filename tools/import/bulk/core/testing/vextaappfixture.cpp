@@ -67,6 +67,17 @@ void CreateVextaApplicationDatabase(const std::string& path, const std::string& 
         }
         ddl.push_back(sql + ")");
     }
+    // The older product finds a quote's rows by its code through its keys.
+    const char* const keys[] = {
+        "create index doc_code on doc (DOC_CODE)",
+        "create index quote_code on quote (CODE)",
+        "create index lmr_quote_code on lmr_quote (QUOTE_CODE)",
+        "create index quote_client_role_code on quote_client_role (QUOTE_CODE)",
+        "create index quote_client_code on quote_client (QUOTE_CODE, SEQ_NO)",
+        "create index lmr_benefit_code on lmr_benefit (QUOTE_CODE)",
+        "create index lmr_rider_benefit_code on lmr_rider_benefit (QUOTE_CODE)",
+    };
+    for (const char* key : keys) ddl.emplace_back(key);
     app.Close();
     TFirebirdConnection::CreateDatabase(AppFixtureParams(path), "WIN1252", false);
     TFirebirdConnection db;

@@ -3,7 +3,8 @@
 // written for the tests (the older product's own files are never used): the tables doc,
 // quote, lmr_quote, quote_client_role, quote_client, lmr_benefit and lmr_rider_benefit
 // with the columns of the program's own quote tables in application.s3db (the older
-// product's dates and times as DATE and TIME), in the Windows code page, and their rows.
+// product's dates and times as DATE and TIME) and an index on each table's quote code,
+// in the Windows code page, and their rows.
 #include <map>
 #include <memory>
 #include <string>
