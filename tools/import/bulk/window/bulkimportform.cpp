@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -35,9 +37,40 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // "yyyy/mm/dd hh:nn:ss" with the system's separators.
 std::string StampText(TDateTime when) { return FormatDateTime("yyyy/mm/dd hh:nn:ss", when, RegionalFormatSettings()); }
 
-constexpr int kTagRole = Qt::UserRole;
 
 }  // namespace
+
+// The lines of the list: one per stored quote, in the window's list order, ticked as the
+// selection says. Row n is quote n of the list.
+class TQuoteListModel : public QAbstractListModel {
+public:
+    TQuoteListModel(const std::vector<TDoc>& docs, const TQuoteSelection& selection, QObject* parent)
+        : QAbstractListModel(parent), docs_(docs), selection_(selection) {}
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(docs_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) return {};
+        if (role == Qt::DisplayRole) return Q(QuoteLineText(docs_[static_cast<std::size_t>(index.row())]));
+        if (role == Qt::CheckStateRole) return selection_.IsTicked(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    // A click anywhere on the line ticks it (the window does it); the view never toggles.
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+    void Reload() {
+        beginResetModel();
+        endResetModel();
+    }
+    void TicksChanged() {
+        if (rowCount() > 0) Q_EMIT dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
+    }
+
+private:
+    const std::vector<TDoc>& docs_;
+    const TQuoteSelection& selection_;
+};
 
 bool RefuseWhileVextaRuns() {
     if (!TVextaHelper::IsVextaRunning()) return false;
@@ -64,6 +97,9 @@ TfrmMain::TfrmMain(TDataModuleVextaApplication& dataModule, std::string quoteLib
 TfrmMain::~TfrmMain() {
     IsCancelled_ = true;
     JoinWorker();
+    // The model reads this window's lists, which go before the child widgets do.
+    ListView1_->setModel(nullptr);
+    delete model_;
 }
 
 void TfrmMain::BuildLayout() {
@@ -88,11 +124,14 @@ void TfrmMain::BuildLayout() {
     connect(ui_->LayoutClientsBack, &QToolButton::clicked, this, [this] { close(); });
     connect(btnExportSelection_, &QPushButton::clicked, this, [this] { btnExportSelectionClick(); });
     connect(btnCancel_, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-    connect(btnSelectAll_, &QPushButton::clicked, this, [this] { ListviewSelection(TListviewSelection::lsmSelectAll); });
+    connect(btnSelectAll_, &QPushButton::clicked, this,
+            [this] { ListviewSelection(TListviewSelectionMode::lsmSelectAll); });
     connect(btnSelectNone_, &QPushButton::clicked, this,
-            [this] { ListviewSelection(TListviewSelection::lsmSelectNone); });
-    connect(ListView1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ListView1ItemClick(item); });
-    connect(ListView1_, &QListWidget::currentItemChanged, this, [this] { RefreshSelectionLabel(); });
+            [this] { ListviewSelection(TListviewSelectionMode::lsmSelectNone); });
+    model_ = new TQuoteListModel(DocList_, FChecked_, this);
+    ListView1_->setModel(model_);
+    connect(ListView1_, &QListView::clicked, this, [this](const QModelIndex& index) { ListView1ItemClick(index.row()); });
+    connect(ListView1_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { RefreshSelectionLabel(); });
     connect(sbListviewSearchBox_, &QLineEdit::textChanged, this, [this](const QString& t) { ListView1SearchChange(t); });
 
     PopupMenu1_ = new QMenu(this);
@@ -103,10 +142,10 @@ void TfrmMain::BuildLayout() {
     none->setObjectName("mnuSelectNone");
     QAction* invert = PopupMenu1_->addAction("Invert selection");
     invert->setObjectName("mnuSelectInvert");
-    connect(all, &QAction::triggered, this, [this] { ListviewSelection(TListviewSelection::lsmSelectAll); });
-    connect(none, &QAction::triggered, this, [this] { ListviewSelection(TListviewSelection::lsmSelectNone); });
-    connect(invert, &QAction::triggered, this, [this] { ListviewSelection(TListviewSelection::lsmSelectInvert); });
-    connect(ListView1_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    connect(all, &QAction::triggered, this, [this] { ListviewSelection(TListviewSelectionMode::lsmSelectAll); });
+    connect(none, &QAction::triggered, this, [this] { ListviewSelection(TListviewSelectionMode::lsmSelectNone); });
+    connect(invert, &QAction::triggered, this, [this] { ListviewSelection(TListviewSelectionMode::lsmSelectInvert); });
+    connect(ListView1_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
         if (!exportRunning_) PopupMenu1_->popup(ListView1_->viewport()->mapToGlobal(at));
     });
 }
@@ -116,7 +155,11 @@ void TfrmMain::AddLog(const std::string& text) {
     memLog_->verticalScrollBar()->setValue(memLog_->verticalScrollBar()->maximum());
 }
 
-void TfrmMain::ClearQuoteList() { ListView1_->clear(); }
+void TfrmMain::ClearQuoteList() {
+    DocList_.clear();
+    FChecked_.Reset(0);
+    model_->Reload();
+}
 
 void TfrmMain::LoadQuoteList() {
     std::string vextaPath;
@@ -136,26 +179,19 @@ void TfrmMain::LoadQuoteList() {
         VKBulkImportHelper_ = std::make_unique<TVKBulkImportHelper>(dataModule_, quoteLibPath_);
         ClearQuoteList();
         ListView1_->setUpdatesEnabled(false);
-        FChecked_.clear();
-        DocList_.clear();
         if (!VKBulkImportHelper_->GetQuoteList(DocList_)) {
             AddLog("Failed: could not load quotes from database");
+            DocList_.clear();
         } else {
             AddLog(Format("Loading details for %d quotes", {static_cast<int>(DocList_.size())}));
             ProgressBar1_->setRange(0, static_cast<int>(DocList_.size()));
             ProgressBar1_->setValue(0);
             ProgressBar1_->show();
-            for (std::size_t i = 0; i < DocList_.size(); ++i) {
-                const TDoc& d = DocList_[i];
-                auto* item = new QListWidgetItem(Q(StampText(d.CreateDateTime) + "     " + d.DOC_CODE + "    " + d.Alias));
-                // A click anywhere on the line ticks it; the list itself never toggles.
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                item->setData(Qt::CheckStateRole, Qt::Checked);
-                item->setData(kTagRole, static_cast<int>(i));
-                ListView1_->addItem(item);
-                FChecked_.push_back(static_cast<int>(i));
-            }
         }
+        // Every quote listed is ticked, in list order.
+        FChecked_.Reset(DocList_.size());
+        FChecked_.TickAll();
+        model_->Reload();
     }
     dataModule_.CloseConnection();
     ListView1_->setUpdatesEnabled(true);
@@ -170,78 +206,40 @@ void TfrmMain::LoadQuoteList() {
     listingDone_ = true;
 }
 
-void TfrmMain::RefreshSelectionLabel() {
-    lblSelectionCount_->setText(Q(IntToStr(static_cast<int>(FChecked_.size())) + " item(s) selected"));
-}
+void TfrmMain::RefreshSelectionLabel() { lblSelectionCount_->setText(Q(FChecked_.SelectionText())); }
 
-void TfrmMain::RefreshChecks() {
-    std::vector<bool> ticked(DocList_.size(), false);
-    for (int tag : FChecked_)
-        if (tag >= 0 && static_cast<std::size_t>(tag) < ticked.size()) ticked[static_cast<std::size_t>(tag)] = true;
-    for (int row = 0; row < ListView1_->count(); ++row) {
-        QListWidgetItem* item = ListView1_->item(row);
-        const auto tag = static_cast<std::size_t>(item->data(kTagRole).toInt());
-        item->setData(Qt::CheckStateRole, tag < ticked.size() && ticked[tag] ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
-void TfrmMain::ListView1ItemClick(QListWidgetItem* item) {
-    if (!item || exportRunning_) return;
-    const int tag = item->data(kTagRole).toInt();
-    auto at = std::find(FChecked_.begin(), FChecked_.end(), tag);
-    if (at != FChecked_.end()) {
-        FChecked_.erase(std::remove(FChecked_.begin(), FChecked_.end(), tag), FChecked_.end());
-    } else {
-        FChecked_.push_back(tag);
-    }
-    RefreshChecks();
+void TfrmMain::ListView1ItemClick(int line) {
+    if (exportRunning_) return;
+    FChecked_.Toggle(line);
+    model_->TicksChanged();
     RefreshSelectionLabel();
 }
 
-void TfrmMain::ListviewSelection(TListviewSelection mode) {
+void TfrmMain::ListviewSelection(TListviewSelectionMode mode) {
     if (exportRunning_) return;
-    // Each line the search shows, in list order, leaves the order and comes back at its
-    // end when ticked; lines the search hides keep their places.
-    std::vector<bool> shown(DocList_.size(), false);
-    std::vector<int> ticked;
-    for (int row = 0; row < ListView1_->count(); ++row) {
-        QListWidgetItem* item = ListView1_->item(row);
-        if (item->isHidden()) continue;
-        const int tag = item->data(kTagRole).toInt();
-        if (tag < 0 || static_cast<std::size_t>(tag) >= shown.size()) continue;
-        shown[static_cast<std::size_t>(tag)] = true;
-        bool on = item->data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        switch (mode) {
-            case TListviewSelection::lsmSelectAll: on = true; break;
-            case TListviewSelection::lsmSelectNone: on = false; break;
-            case TListviewSelection::lsmSelectInvert: on = !on; break;
-        }
-        if (on) ticked.push_back(tag);
-    }
-    std::vector<int> kept;
-    for (int tag : FChecked_)
-        if (tag < 0 || static_cast<std::size_t>(tag) >= shown.size() || !shown[static_cast<std::size_t>(tag)])
-            kept.push_back(tag);
-    kept.insert(kept.end(), ticked.begin(), ticked.end());
-    FChecked_ = std::move(kept);
-    RefreshChecks();
+    // The lines the search shows, in list order.
+    std::vector<int> shown;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        if (!ListView1_->isRowHidden(row)) shown.push_back(row);
+    FChecked_.Apply(mode, shown);
+    model_->TicksChanged();
     RefreshSelectionLabel();
 }
 
 void TfrmMain::ListView1SearchChange(const QString& text) {
-    for (int row = 0; row < ListView1_->count(); ++row) {
-        QListWidgetItem* item = ListView1_->item(row);
-        item->setHidden(!text.isEmpty() && !item->text().contains(text, Qt::CaseInsensitive));
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const QString line = model_->data(model_->index(row), Qt::DisplayRole).toString();
+        ListView1_->setRowHidden(row, !text.isEmpty() && !line.contains(text, Qt::CaseInsensitive));
     }
 }
 
 void TfrmMain::btnExportSelectionClick() {
     if (exportRunning_) return;
-    if (FChecked_.empty()) {
+    if (FChecked_.Order().empty()) {
         AppMessageDlg("No quotes have been selected to export", TMsgDlgType::mtWarning);
         return;
     }
-    const int ticked = static_cast<int>(FChecked_.size());
+    const int ticked = static_cast<int>(FChecked_.Order().size());
     sbListviewSearchBox_->clear();
     btnSelectAll_->hide();
     btnSelectNone_->hide();
@@ -257,7 +255,7 @@ void TfrmMain::btnExportSelectionClick() {
 
     exportRunning_ = true;
     // The worker gets its own copies: the window's lists stay the main thread's.
-    worker_ = std::thread([this, docs = DocList_, checked = FChecked_, exportOne = exportOne_,
+    worker_ = std::thread([this, docs = DocList_, checked = FChecked_.Order(), exportOne = exportOne_,
                            helper = VKBulkImportHelper_.get()] {
         TBulkExportCallbacks callbacks;
         callbacks.ExportOne = [&](const TDoc& doc) {
@@ -311,7 +309,7 @@ void TfrmMain::OnExportDone(TBulkExportResult result) {
     AppMessageDlg(ExportFinishedMessage(result), TMsgDlgType::mtInformation);
     ProgressBar1_->hide();
     sbListviewSearchBox_->clear();
-    ListviewSelection(TListviewSelection::lsmSelectNone);
+    ListviewSelection(TListviewSelectionMode::lsmSelectNone);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "tools/import/bulk/core/quoteselection.h"
 #include "tools/import/bulk/core/vextaquotes.h"
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
@@ -29,7 +29,7 @@ class TfrmMain;
 
 namespace vx::bulkimport {
 
-enum class TListviewSelection { lsmSelectAll, lsmSelectNone, lsmSelectInvert };
+class TQuoteListModel;
 
 // At start: true (after the plain message) when the older product runs and the
 // program must end without a window.
@@ -42,14 +42,14 @@ public:
              QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    void ListviewSelection(TListviewSelection mode);
+    void ListviewSelection(TListviewSelectionMode mode);
 
     // The export of one quote; by default the export helper's. Tests wrap it.
     using TExportOne = std::function<void(TVKBulkImportHelper& helper, const TDoc& doc)>;
     void SetExportOne(TExportOne exportOne) { exportOne_ = std::move(exportOne); }
 
     const std::vector<TDoc>& DocList() const { return DocList_; }
-    const std::vector<int>& Checked() const { return FChecked_; }
+    const std::vector<int>& Checked() const { return FChecked_.Order(); }
     bool ExportRunning() const { return exportRunning_; }
     bool ListingDone() const { return listingDone_; }
     bool IsCancelled() const { return IsCancelled_.load(); }
@@ -63,8 +63,7 @@ private:
     void LoadQuoteList();
     void ClearQuoteList();
     void RefreshSelectionLabel();
-    void RefreshChecks();
-    void ListView1ItemClick(QListWidgetItem* item);
+    void ListView1ItemClick(int line);
     void ListView1SearchChange(const QString& text);
     void btnExportSelectionClick();
     void btnCancelClick();
@@ -77,7 +76,8 @@ private:
     std::string quoteLibPath_;
     std::unique_ptr<TVKBulkImportHelper> VKBulkImportHelper_;
     std::vector<TDoc> DocList_;
-    std::vector<int> FChecked_;
+    TQuoteSelection FChecked_;
+    TQuoteListModel* model_ = nullptr;
     std::atomic<bool> IsCancelled_{false};
     bool exportRunning_ = false;
     bool closePending_ = false;
@@ -92,7 +92,7 @@ private:
     QPushButton* btnSelectAll_ = nullptr;
     QPushButton* btnSelectNone_ = nullptr;
     QLineEdit* sbListviewSearchBox_ = nullptr;
-    QListWidget* ListView1_ = nullptr;
+    QListView* ListView1_ = nullptr;
     QMenu* PopupMenu1_ = nullptr;
     QPlainTextEdit* memLog_ = nullptr;
     QProgressBar* ProgressBar1_ = nullptr;

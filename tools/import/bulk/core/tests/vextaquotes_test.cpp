@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "quoteservice/loadsavequote.h"
 #include "quoteservice/quotefilestore.h"
 #include "testsupport/testsupport.h"
+#include "tools/import/bulk/core/quoteselection.h"
 #include "tools/import/bulk/core/testing/vextaappfixture.h"
 #include "tools/import/bulk/core/vextaquotes.h"
 
@@ -376,6 +378,46 @@ TEST(BulkExportLoop, ExportsInTheOrderGivenTellsProgressAndStopsAfterTheQuoteACa
             EXPECT_TRUE(lines.empty());
         }
     }
+}
+
+TEST(QuoteSelection, ClicksAndBulkSelectionsGiveTheExportOrder) {
+    using M = TListviewSelectionMode;
+    const struct {
+        const char* what;
+        std::vector<int> clicks;            // lines clicked after "Unselect all" of every line
+        std::optional<M> bulk;              // then a bulk selection over the lines shown
+        std::vector<int> shown;
+        std::vector<int> order;
+    } cases[] = {
+        {"three, one, two", {2, 0, 1}, std::nullopt, {}, {2, 0, 1}},
+        {"a second click unticks", {2, 0, 2, 1}, std::nullopt, {}, {0, 1}},
+        {"a line out of the list is ignored", {1, 7, -1}, std::nullopt, {}, {1}},
+        {"select all puts every line in list order", {2, 0}, M::lsmSelectAll, {0, 1, 2, 3}, {0, 1, 2, 3}},
+        {"invert", {3, 1}, M::lsmSelectInvert, {0, 1, 2, 3}, {0, 2}},
+        {"none", {3, 1}, M::lsmSelectNone, {0, 1, 2, 3}, {}},
+        {"hidden lines keep their places", {3, 0}, M::lsmSelectAll, {1, 2}, {3, 0, 1, 2}},
+        {"shown lines move to the end in list order", {2, 3, 0}, M::lsmSelectAll, {0, 2}, {3, 0, 2}},
+        {"none over the shown leaves the hidden", {3, 1, 0}, M::lsmSelectNone, {0, 1}, {3}},
+    };
+    for (const auto& c : cases) {
+        TQuoteSelection s;
+        s.Reset(4);
+        s.TickAll();
+        EXPECT_EQ(s.Order(), (std::vector<int>{0, 1, 2, 3})) << c.what;
+        s.Apply(M::lsmSelectNone, {0, 1, 2, 3});
+        EXPECT_EQ(s.SelectionText(), "0 item(s) selected");
+        for (int line : c.clicks) s.Toggle(line);
+        if (c.bulk) s.Apply(*c.bulk, c.shown);
+        EXPECT_EQ(s.Order(), c.order) << c.what;
+        for (int line = 0; line < 4; ++line)
+            EXPECT_EQ(s.IsTicked(line), std::find(c.order.begin(), c.order.end(), line) != c.order.end()) << c.what;
+        EXPECT_EQ(s.SelectionText(), IntToStr(static_cast<int>(c.order.size())) + " item(s) selected");
+    }
+}
+
+TEST(QuoteSelection, ALineShowsItsDateTimeCodeAndAlias) {
+    const TDoc d{"DOC0042", "Anrich Mar\xC3\xAA", EncodeDate(2019, 3, 14) + 0.5};
+    EXPECT_EQ(QuoteLineText(d), "2019/03/14 12:00:00     DOC0042    Anrich Mar\xC3\xAA");
 }
 
 TEST(BulkExportTexts, OneQuoteAndManyQuotesReadAsThePartsSay) {

@@ -4,7 +4,7 @@
 // while the older product runs, and its picture.
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -126,11 +126,13 @@ protected:
             helper.ExportSingleQuote(doc.DOC_CODE, doc.Alias);
         });
         window_->show();
-        EXPECT_EQ(List()->count(), 0);
+        EXPECT_EQ(Rows(), 0);
         delays_.Advance(500);
         ASSERT_TRUE(window_->ListingDone());
     }
-    QListWidget* List() { return vx::testing::FindControl<QListWidget>(window_.get(), "ListView1"); }
+    QListView* List() { return vx::testing::FindControl<QListView>(window_.get(), "ListView1"); }
+    int Rows() { return List()->model()->rowCount(); }
+    QModelIndex Line(int row) { return List()->model()->index(row, 0); }
     QString Label(const char* name) { return vx::testing::FindControl<QLabel>(window_.get(), name)->text(); }
     QPushButton* Button(const char* name) { return vx::testing::FindControl<QPushButton>(window_.get(), name); }
     // Every line, each ended.
@@ -138,12 +140,12 @@ protected:
         return vx::testing::FindControl<QPlainTextEdit>(window_.get(), "memLog")->toPlainText().toStdString() + "\n";
     }
     void ClickLine(int row) {
-        QListWidget* list = List();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QListView* list = List();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(Line(row)).center());
     }
     std::vector<bool> Ticks() {
         std::vector<bool> ticks;
-        for (int i = 0; i < List()->count(); ++i) ticks.push_back(List()->item(i)->checkState() == Qt::Checked);
+        for (int i = 0; i < Rows(); ++i) ticks.push_back(Line(i).data(Qt::CheckStateRole).toInt() == Qt::Checked);
         return ticks;
     }
     void WaitForExport() { ASSERT_TRUE(QTest::qWaitFor([this] { return !window_->ExportRunning(); }, 60000)); }
@@ -170,8 +172,8 @@ TEST_F(BulkImportWindowTest, TheListingShowsEveryQuoteNewestFirstAndTicked) {
     InstallVexta(Numbered(3));
     Open();
     EXPECT_EQ(window_->windowTitle(), "Vextor bulk import from Vexta V3.1.0.7");
-    ASSERT_EQ(List()->count(), 3);
-    EXPECT_EQ(List()->item(0)->text().toStdString(),
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(Line(0).data(Qt::DisplayRole).toString().toStdString(),
               FormatDateTime("yyyy/mm/dd hh:nn:ss", EncodeDate(2019, 1, 4) + 0.5, RegionalFormatSettings()) +
                   "     DOC0003    Quote 3");
     EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, true}));
@@ -233,7 +235,7 @@ TEST_F(BulkImportWindowTest, CancelWhileTheTwentiethOfFortyFiveIsWrittenStopsAft
     EXPECT_FALSE(Button("btnExportSelection")->isEnabled());
     EXPECT_FALSE(List()->isEnabled());
     EXPECT_FALSE(Button("btnSelectAll")->isVisible());
-    window_->ListviewSelection(TListviewSelection::lsmSelectNone);
+    window_->ListviewSelection(TListviewSelectionMode::lsmSelectNone);
     EXPECT_EQ(window_->Checked().size(), 45u);
     EXPECT_TRUE(Button("btnCancel")->isVisible());
     vx::testing::Click(window_.get(), "btnCancel");
@@ -284,7 +286,7 @@ TEST_F(BulkImportWindowTest, OneQuoteIsTalkedOfInTheSingular) {
 TEST_F(BulkImportWindowTest, InvertingAllTickedLeavesNothingAndTheExportWarns) {
     InstallVexta(Numbered(3));
     Open();
-    window_->ListviewSelection(TListviewSelection::lsmSelectInvert);
+    window_->ListviewSelection(TListviewSelectionMode::lsmSelectInvert);
     EXPECT_TRUE(window_->Checked().empty());
     EXPECT_EQ(Label("lblSelectionCount"), "0 item(s) selected");
     vx::testing::Click(window_.get(), "btnExportSelection");
@@ -293,7 +295,7 @@ TEST_F(BulkImportWindowTest, InvertingAllTickedLeavesNothingAndTheExportWarns) {
     EXPECT_EQ(dialogs_.Last().Text, "No quotes have been selected to export");
     EXPECT_TRUE(Exported().empty());
     // Inverting again ticks every line in list order.
-    window_->ListviewSelection(TListviewSelection::lsmSelectInvert);
+    window_->ListviewSelection(TListviewSelectionMode::lsmSelectInvert);
     EXPECT_EQ(window_->Checked(), (std::vector<int>{0, 1, 2}));
 }
 
@@ -306,7 +308,7 @@ TEST_F(BulkImportWindowTest, SelectAllAfterASearchTicksTheLinesItShows) {
     vx::testing::Click(window_.get(), "btnSelectNone");
     vx::testing::TypeInto(window_.get(), "sbListviewSearchBox", "smith");
     int shown = 0;
-    for (int i = 0; i < List()->count(); ++i) shown += List()->item(i)->isHidden() ? 0 : 1;
+    for (int i = 0; i < Rows(); ++i) shown += List()->isRowHidden(i) ? 0 : 1;
     EXPECT_EQ(shown, 2);
     vx::testing::Click(window_.get(), "btnSelectAll");
     EXPECT_EQ(Label("lblSelectionCount"), "2 item(s) selected");
@@ -319,7 +321,7 @@ TEST_F(BulkImportWindowTest, SelectAllAfterASearchTicksTheLinesItShows) {
 TEST_F(BulkImportWindowTest, AnEmptyDatabaseListsNothingAndAMissingProductWarns) {
     InstallVexta({});
     Open();
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Rows(), 0);
     EXPECT_NE(Log().find(" Loading details for 0 quotes\n"), std::string::npos);
     vx::testing::Click(window_.get(), "btnExportSelection");
     EXPECT_EQ(dialogs_.Last().Text, "No quotes have been selected to export");
@@ -341,7 +343,7 @@ TEST_F(BulkImportWindowTest, AFailedConnectionIsLoggedAndTheListStaysEmpty) {
     Open();
     EXPECT_NE(Log().find(" Failed: could not connect to Vexta application database\n"), std::string::npos) << Log();
     EXPECT_NE(Log().find(" Listing of quotes from Vexta completed\n"), std::string::npos);
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Rows(), 0);
     vx::testing::Click(window_.get(), "btnExportSelection");
     EXPECT_EQ(dialogs_.Last().Text, "No quotes have been selected to export");
 }
