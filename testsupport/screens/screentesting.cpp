@@ -203,7 +203,8 @@ std::string TakePicture(QWidget& screen, const std::string& screenName, QSize ex
 
 // Fontconfig keeps its configuration until the process ends and never frees it; the
 // leak checker of the sanitizer build would otherwise fail every screen test that draws
-// text. Only that library's own allocations are excused.
-extern "C" const char* __lsan_default_suppressions() {
+// text. Only that library's own allocations are excused. Weak, so that a test program
+// that also links the Firebird layer gives one list of both.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }

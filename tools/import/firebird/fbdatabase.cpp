@@ -371,8 +371,9 @@ TFieldType FieldTypeOfFirebirdColumn(const TFirebirdColumn& c) {
             break;
         default: break;
     }
-    throw EFirebirdError("The column " + c.Name + " has a type that cannot be read (Firebird type " +
-                         std::to_string(c.SQLType) + ", subtype " + std::to_string(c.SubType) + ").");
+    throw EFirebirdUnreadableColumn("The column " + c.Name + " has a type that cannot be read (Firebird type " +
+                                        std::to_string(c.SQLType) + ", subtype " + std::to_string(c.SubType) + ").",
+                                    c.Name);
 }
 
 template <class T>
@@ -790,8 +791,9 @@ void TFirebirdQuery::Run(bool collectRows) {
 }  // namespace vx
 
 // Under LeakSanitizer: the client library, its engine and the ICU and iconv tables they
-// load keep allocations until the process ends, which are none of ours to free.
-extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+// load keep allocations until the process ends, which are none of ours to free. Weak, so
+// that a test program that also links the screen kit gives one list of both.
+extern "C" __attribute__((weak, used, visibility("default"))) const char* __lsan_default_suppressions() {
     return "leak:libfbclient.so\n"
            "leak:libEngine12.so\n"
            "leak:libfbintl.so\n"

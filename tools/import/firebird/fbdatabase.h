@@ -12,9 +12,11 @@
 //   FLOAT, DOUBLE PRECISION   numbers
 //   DATE, TIME, TIMESTAMP     day numbers (days since 1899-12-30; a time is the fraction)
 //   BOOLEAN                   Booleans
-// Any other type (binary BLOB, ARRAY ...) is refused with EFirebirdError when the query opens.
+// Any other type (binary BLOB, ARRAY ...) is refused with EFirebirdUnreadableColumn when
+// the query opens.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,17 @@ public:
 
 private:
     long sqlCode_;
+};
+
+// A result column of a type the dataset cannot hold; raised before any row is read.
+class EFirebirdUnreadableColumn : public EFirebirdError {
+public:
+    EFirebirdUnreadableColumn(const std::string& message, std::string column)
+        : EFirebirdError(message), column_(std::move(column)) {}
+    const std::string& Column() const { return column_; }
+
+private:
+    std::string column_;
 };
 
 // Firebird's day 0 (1858-11-17) counted from the program's day 0 (1899-12-30).
