@@ -9,6 +9,7 @@
 
 #include "app/controls/core/codelist.h"
 #include "app/controls/core/fontrules.h"
+#include "app/controls/window/vdateedit.h"
 #include "foundation/binding.h"
 
 namespace vx::controls {
@@ -129,6 +130,11 @@ void TFMXFontChanger::SetDefaultFont(QWidget* Parent, const QString& FontName, d
         } else if (dynamic_cast<TKRadioButton*>(w) || dynamic_cast<TKEdit*>(w) || dynamic_cast<TKTMSFMXEdit*>(w) ||
                    qobject_cast<QDateTimeEdit*>(w)) {
             if (!keepOwn) SetFamilyAndSize(w, FontName, size);
+        } else if (auto* date = dynamic_cast<TVDateEdit*>(w)) {
+            if (!keepOwn) {
+                date->SetFontFamily(FontName);
+                date->SetFontSize(size);
+            }
         } else if (auto* combo = dynamic_cast<TKComboBox*>(w)) {
             StyleComboBoxItemsText(combo);
         } else if (auto* list = qobject_cast<QListWidget*>(w)) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <regex>
 
+#include "app/advisers/core/registrationhelper.h"
+#include "foundation/aesencrypt.h"
 #include "foundation/clock.h"
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
@@ -51,6 +53,7 @@ const char* const kIds[] = {
     "cbRPAR2_Part5FinancialAdviserSignature", "cbRPAR2_Part5FinancialAdviserSignatureDATE", "txtReprSignatureDD",
     "txtReprSignatureMM", "txtReprSignatureYY", "startingDate", "ETALog", "USSDLog", "QRMsg1", "QRMsg2", "QRLog",
     "BMPSigDate", "BMPSignature", "AfterLog", "ROA_ClientName", "ROA_FinAdvName", "ROA_FinAdvFSPNumber",
+    "ROA_FinAdvServProvDetails",
     "txtROA_PolicyPurpose1", "txtROA_ProductAccepted", "ROA_cbDiffCoverRequiredYES", "ROA_cbDiffCoverRequiredNO"};
 
 std::string SmallTemplate() {
@@ -471,6 +474,29 @@ TEST_F(DocumentFill, RecordOfAdvice) {
     EXPECT_EQ(doc_.FindById("coverdiffrequired").ClassName(), "hidden");
     // A quote without priced benefits gives an empty run of benefit rows.
     EXPECT_EQ(Text("benefits"), "");
+}
+
+TEST_F(DocumentFill, RecordOfAdviceNamesTheRegisteredAdviserOfTheQuotesCodes) {
+    TAESEncrypt::InitializeDefault();
+    advisers::TRegistrationHelper::OpenRegistry();
+    const std::string key = "{11111111-1111-1111-1111-111111111111}";
+    advisers::TRegistrationHelper::UpdateUser(key, "Thandi <Mokoena>", "12345", "Acme & Sons", "654321", "8005125009085", "4411",
+                                    "0825550100", "thandi@acme.example", 2);
+    q_.SetBrokerageCode("654321");
+    q_.SetIntermediaryCode("12345");
+    q_.SetBrokerageName("Acme & Sons Brokers");
+    ASSERT_TRUE(THTMLHelper::PopulateHTMLRPAR(roa_, doc_, q_, "2", Type::cLife, true));
+    EXPECT_EQ(Text("ROA_FinAdvName"), advisers::TRegistrationHelper::GetUserDescription(key));
+    EXPECT_NE(Text("ROA_FinAdvName").find("Thandi <Mokoena>"), std::string::npos);
+    EXPECT_EQ(Text("ROA_FinAdvFSPNumber"), "4411");
+    EXPECT_EQ(Text("ROA_FinAdvServProvDetails"), "Acme & Sons Brokers");
+    // Codes no adviser has: no name, and the FSP number is left alone.
+    q_.SetIntermediaryCode("99999");
+    Answer("2_ROA_FinAdvName", "typed name");
+    ASSERT_TRUE(THTMLHelper::PopulateHTMLRPAR(roa_, doc_, q_, "2", Type::cLife, true));
+    EXPECT_EQ(Text("ROA_FinAdvName"), "typed name");
+    EXPECT_EQ(Text("ROA_FinAdvFSPNumber"), "template text");
+    advisers::TRegistrationHelper::CloseRegistry();
 }
 
 TEST_F(DocumentFill, MissingTemplateEmptiesThePanelAndIsLogged) {

@@ -26,6 +26,7 @@
 #include "platform/textfmt.h"
 #include "proposal/core/benefitsummary.h"
 #include "proposal/documents/render/pdfrenderer.h"
+#include "services/newdazere.h"
 #include "testsupport/screens/samplequote/pricedsamplequote.h"
 
 namespace vx {
@@ -120,7 +121,7 @@ protected:
                                "cbRPAR2_Part5_PolicyholderNewPoliciesAwareofAdviserRemuneration"})
             Answer(c + "_" + id, "1");
         Answer("2_txtRPAR2ReplacementUpfrontCommission", "1500");
-        Answer("2_cbRPAR2ReplacementInsurer1", "3");
+        Answer(c + "_cbRPAR2ReplacementInsurer1", "3");  // insurers come from the current life's answers
         Answer("2_txtSection4DReplacementPolNo1", "88812345");
         Answer("2_chkSection4DASISAQ2", "TRUE");
         Answer("2_chkSection4DASISAQ1NA", "TRUE");
@@ -164,7 +165,7 @@ TEST_F(DocumentPdf, EveryTemplatePrintsForTheSampleQuote) {
          [&] { return THTMLHelper::GenerateASISAPDF(quote_, "2", Type::cLife, nullptr, true); },
          {"Replacement Advice Record", "Signed electronically", "The client has accepted the ETA on: 2022-02-14 15:00:00",
           "The client has accepted the RAR terms and conditions on:", "1. Lower premium for the same cover",
-          "R 1500", "88812345", "Not applicable. Please refer to the answer below.", "Ref No: 220215103000"}},
+          "R 1500", "88812345", TInsuranceCompanies::GetInsuranceCompanyName(3), "Not applicable. Please refer to the answer below.", "Ref No: 220215103000"}},
         {"roa", "ROA_220215103000_L2.pdf",
          [&] { return THTMLHelper::GenerateROAPDF(quote_, "2", Type::cLife, nullptr); },
          {"Record of advice", firstBenefitRow, "Income for the family & the bond if the main earner dies",

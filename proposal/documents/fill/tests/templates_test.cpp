@@ -124,6 +124,8 @@ TEST(ShippedTemplates, CarryWhatTheProgramFills) {
         for (const char* outside : {"src=", "<link", "url(", "@import"})
             EXPECT_EQ(bytes.find(outside), std::string::npos) << t.file << ": " << outside;
         EXPECT_NE(bytes.find("Vextor"), std::string::npos) << t.file << " is not labelled as ours";
+        // The support page is shown as it ships, with no filler to replace company names.
+        if (t.ids.empty()) EXPECT_EQ(bytes.find("K_"), std::string::npos) << t.file;
     }
 }
 
