@@ -332,9 +332,16 @@ TEST_F(DocumentFill, RolePlayerLines) {
         EXPECT_EQ(roles, c.roles) << c.seq << " " << lines;
         EXPECT_EQ(lines.rfind("<p>", 0), 0u) << lines;
     }
-    // The quote's current rows are where they were.
+    // The quote's current rows are where they were, the applicant's too (finding the
+    // main applicant moves to the first one).
     EXPECT_EQ(q_.LifeAssuredSeqNo(), "1");
     EXPECT_EQ(q_.ApplicantSeqNo(), "3");
+    AppendQuoteRow(q_, TQuoteTable::Applicants, {{"SEQ_NO", "4"}, {"quote_code", q_.Code()}, {"FIRST_NAME", "Second"}});
+    GoToApplicant("4");
+    FillETA("2", Type::cLife);
+    FillRAR("3", Type::cApplicant);
+    EXPECT_EQ(q_.ApplicantSeqNo(), "4");
+    EXPECT_EQ(q_.LifeAssuredSeqNo(), "1");
 }
 
 TEST_F(DocumentFill, LifeWhoIsTheApplicantIsAlsoThePolicyholderAndGetsTheConsentBlock) {
