@@ -126,14 +126,8 @@ std::vector<TDocumentType> SplitDocumentTypes();
 template <std::size_t N>
 std::vector<TDocumentType> SplitDocumentTypes(const std::array<std::string_view, N>& list);
 
-enum class TAcceptanceType {
-    acceptNotSet,
-    acceptSignature,
-    acceptRemoteSignature,
-    acceptingUSSD,
-    acceptUSSD,
-    acceptManualUpload
-};
+// TAcceptanceType is defined once, with the acceptance records
+// (application/sections/core/acceptance.h).
 
 enum class TKQuoteScreenAutoNavigate { qanNone, qanPolicyInformation };
 
