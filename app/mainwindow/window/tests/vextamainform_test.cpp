@@ -190,6 +190,24 @@ TEST_F(MainForm, ADeploymentThatStopsKeepsTheOverlayAndMountsNoClientStore) {
     EXPECT_EQ(dialogs_.Shown.size(), 1u);
 }
 
+TEST_F(MainForm, TheClientStoreConversionReportsOnTheBusyOverlay) {
+    Start();
+    RegisterDefaultAdviser();
+    // Progress texts of the conversion appear with the animation, the page stays disabled.
+    form_->CRMConvertStatus("Converting clients...", false, false);
+    EXPECT_TRUE(BusyShown());
+    EXPECT_EQ(Busy(), "Converting clients...");
+    EXPECT_TRUE(form_->frameBusyFrame()->CorvaneAni1()->isVisibleTo(form_->frameBusyFrame()));
+    EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
+    // An error hides the overlay and is shown; start-up goes no further.
+    form_->CRMConvertStatus("The clients could not be converted.", true, false);
+    EXPECT_FALSE(BusyShown());
+    ASSERT_EQ(dialogs_.Shown.size(), 1u);
+    EXPECT_EQ(dialogs_.Last().Text, "The clients could not be converted.");
+    EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtError);
+    EXPECT_FALSE(form_->DatabasesInitialized());
+}
+
 TEST_F(MainForm, TheCloseQuestionAnsweredNoKeepsTheWindowAndYesClosesIt) {
     Start();
     RegisterDefaultAdviser();
