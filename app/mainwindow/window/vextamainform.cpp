@@ -31,6 +31,7 @@
 #include "app/advisers/window/framepreparedby.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
+#include "app/controls/window/windowutils.h"
 #include "app/mainwindow/core/startuprules.h"
 #include "app/overlays/window/framebusy.h"
 #include "app/overlays/window/framemessage.h"
@@ -177,6 +178,7 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
         FStatsRunning = true;
     }
 
+    controls::WindowsActiveWindowsHelper().RegisterWindow(this, true);
     bShowing = false;
     LogMessage(kDashes);
     LogMessage("--------------------------   START   ---------------------------------");
@@ -227,6 +229,7 @@ TfrmVextaMainForm::~TfrmVextaMainForm() {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
+    controls::WindowsActiveWindowsHelper().UnregisterWindow(this);
     try {
         if (TCheckInternet::IsInternetDetectionRunning()) TCheckInternet::WaitForInternetDetectionToFinish();
         if (FStatsRunning) TClientStats::Stats(TKActionType::mtAppShutdown, 0, 0);
