@@ -22,8 +22,15 @@
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/qtservices.h"
 #include "app/controls/window/stylesheet.h"
+#include "app/advisers/core/registrationhelper.h"
+#include "app/mainwindow/window/vextamainform.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +54,39 @@ bool DecryptLogFileGiven(const std::vector<std::string>& args) {
     return false;
 }
 
+// SIGTERM and SIGINT (a session that ends, a stop from the terminal) close the window
+// without the question, so the registry and the stores are written as at a normal end.
+int gStopPipe[2] = {-1, -1};
+
+void StopSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(gStopPipe[1], &c, 1);
+}
+
+// Taken first thing, so a stop that comes before the window exists closes it as soon
+// as it is shown.
+void CatchStopSignals() {
+    if (::pipe2(gStopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction sa {};
+    sa.sa_handler = StopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+}
+
+void CloseOnStopSignals(vx::mainwindow::TfrmVextaMainForm& window) {
+    if (gStopPipe[0] < 0) return;
+    auto* notifier = new QSocketNotifier(gStopPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        char c;
+        while (::read(gStopPipe[0], &c, 1) > 0) {
+        }
+        window.CloseNow();
+        QApplication::quit();
+    });
+}
+
 int DecryptLogMode(const std::string& fileName) {
     const vx::TLogDecryptResult r = vx::DecryptLogFile(fileName);
     for (int line : r.Kept) std::printf("%d\n", line);
@@ -61,6 +101,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> args(argv + 1, argv + argc);
         vx::SetProgramArguments(args);
         const bool decryptLog = IsDecryptLogMode(args);
+        if (!decryptLog) CatchStopSignals();
         if (decryptLog && !DecryptLogFileGiven(args)) return kUsageError;
         vx::InitializeFoundation();
         // The product rules and the validation rules answer the quote model from here on.
@@ -86,7 +127,17 @@ int main(int argc, char** argv) {
             vx::controls::InstallDefaultFont();
             vx::controls::LoadProgramStyleSheet(app);
             const vx::controls::TQtServices qtServices;
-            vx::ApplyCountry(static_cast<std::uint8_t>(vx::TConfigReader::GetCountry()));
+            // The advisers who prepare quotes, before the window asks for a registered one.
+            vx::advisers::TRegistrationHelper::OpenRegistry();
+            vx::advisers::InstallAdviserRegistryServices();
+            {
+                vx::mainwindow::TfrmVextaMainForm window;
+                CloseOnStopSignals(window);
+                window.show();
+                rc = app.exec();
+            }
+            vx::advisers::RemoveAdviserRegistryServices();
+            vx::advisers::TRegistrationHelper::CloseRegistry();
         }
         vx::TDBCache::Finalize();
         vx::TAESEncrypt::Finalize();

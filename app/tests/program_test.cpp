@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -33,6 +36,53 @@ protected:
         o.TimeoutMs = 60000;
         return RunProcess(o);
     }
+    // A normal start shows the main window and runs until it is stopped: once the program
+    // has made its folders it is sent SIGTERM, which closes the window without the
+    // question and ends the program as a closing adviser would.
+    TProcessResult StartAndStop() {
+        TProcessResult r;
+        const std::string out = (tmp_.Path() / "output.txt").string();
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        std::string program = VX_VEXTOR_PROGRAM;
+        char* argv[] = {program.data(), nullptr};
+        pid_t pid = 0;
+        r.Started = ::posix_spawn(&pid, program.c_str(), &fa, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&fa);
+        if (!r.Started) return r;
+        const auto made = tmp_.Path() / "data" / "Vextor" / "tmp";
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 3000 && !std::filesystem::exists(made); ++i) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!ended) {
+            ::kill(pid, SIGTERM);
+            for (int i = 0; i < 3000 && !ended; ++i) {
+                if (::waitpid(pid, &status, WNOHANG) == pid)
+                    ended = true;
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!ended) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+            }
+        }
+        r.Exited = WIFEXITED(status);
+        r.ExitCode = r.Exited ? WEXITSTATUS(status) : 0;
+        r.Signalled = WIFSIGNALED(status);
+        r.Signal = r.Signalled ? WTERMSIG(status) : 0;
+        r.Output = vx::testing::ReadAllBytes(out);
+        return r;
+    }
     vx::testing::TTempDir tmp_;
     std::filesystem::path run_ = tmp_.Path() / "run";
     vx::testing::TScopedEnv runtime_{"XDG_RUNTIME_DIR", run_.c_str()};
@@ -42,7 +92,7 @@ protected:
 
 TEST_F(VextorProgram, SecondInstanceIsRefused) {
 
-    auto r = Run({});
+    auto r = StartAndStop();
     EXPECT_TRUE(r.Exited);
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
 
@@ -78,7 +128,7 @@ TEST_F(VextorProgram, StartUpRemovesTheTemporaryFilesOfKilledWriters) {
     }
     std::ofstream(kept) << "a write going on";
 
-    const auto r = Run({});
+    const auto r = StartAndStop();
     EXPECT_TRUE(r.Exited);
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
     for (const auto& f : left) EXPECT_FALSE(std::filesystem::exists(f)) << f;
@@ -106,7 +156,7 @@ TEST_F(VextorExit, DecryptLogWithoutAnExistingFileEndsWithCode2AndStartsNothing)
     std::strftime(name, sizeof name, "%Y-%m-%d_V3.log.txt", &local);
     const auto log = data / "Log" / name;
     std::ofstream(log) << "yesterday's support case\r\n";
-    auto r = Run({});
+    auto r = StartAndStop();
     ASSERT_TRUE(r.Exited);
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
     EXPECT_TRUE(today().empty() || vx::testing::ReadAllBytes(log).find("support case") == std::string::npos);

@@ -1,0 +1,359 @@
+#include "app/mainwindow/window/vextamainform.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/advisers/core/registrationhelper.h"
+#include "app/advisers/window/framepreparedby.h"
+#include "app/controls/window/qtservices.h"
+#include "app/mainwindow/core/startuprules.h"
+#include "app/overlays/window/framebusy.h"
+#include "foundation/configreader.h"
+#include "foundation/crmstore.h"
+#include "foundation/crmuser.h"
+#include "foundation/dbengine.h"
+#include "foundation/initialize.h"
+#include "foundation/logger.h"
+#include "foundation/mainthread.h"
+#include "foundation/startup.h"
+#include "foundation/startupstate.h"
+#include "foundation/utils.h"
+#include "platform/inifile.h"
+#include "testsupport/screens/screentesting.h"
+#include "testsupport/testsupport.h"
+
+namespace vx::mainwindow {
+namespace {
+
+namespace fs = std::filesystem;
+using advisers::TRegistrationHelper;
+
+std::string ShippedDir() {
+    const char* dir = std::getenv("VX_SHIPPED_DIR");
+    return dir ? dir : "";
+}
+
+// The program's start as main() runs it, over a temporary data root, with the build's
+// shipped files as the install folder (or a copy the test may spoil).
+class MainForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(ShippedDir().empty()) << "VX_SHIPPED_DIR is not set";
+        vx::testing::ScreenApp();
+        SetMainThreadDispatcher(&dispatcher_);
+    }
+    void TearDown() override {
+        form_.reset();
+        if (started_) {
+            advisers::RemoveAdviserRegistryServices();
+            TRegistrationHelper::CloseRegistry();
+            TCRMUser::FinalizeCRMDBStore();
+            ResetCRMStoreState();
+        }
+        SetMainThreadDispatcher(nullptr);
+    }
+    // A copy of the shipped files to spoil.
+    std::string CopyOfShipped() {
+        const fs::path install = dir_.Path() / "install";
+        fs::create_directories(install);
+        for (const auto& e : fs::directory_iterator(ShippedDir()))
+            if (e.is_regular_file()) fs::copy_file(e.path(), install / e.path().filename());
+        return install.string();
+    }
+    void Start(const std::string& install = ShippedDir(), TMainFormEnvironment env = {}) {
+        cwd_ = std::make_unique<vx::testing::TScopedCurrentDir>(install);
+        InitializeFoundation();
+        TRegistrationHelper::OpenRegistry();
+        advisers::InstallAdviserRegistryServices();
+        started_ = true;
+        form_ = std::make_unique<TfrmVextaMainForm>(std::move(env));
+        form_->show();
+        QApplication::processEvents();
+    }
+    // The 350 ms wait, then the start-up thread to its end.
+    void RunStartUp() {
+        delays_.Advance(350);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form_->StartUpThreadDone(); }, 20000));
+        QApplication::processEvents();
+    }
+    void RegisterDefaultAdviser() {
+        const std::string key = TRegistrationHelper::GetNewUserGUID();
+        TRegistrationHelper::UpdateUser(key, "Anna Smit", "BR001", "Smit Brokers", "123456", "", "", "0821234567",
+                                        "anna@smit.co.za", advisers::kTypeBroker);
+        TRegistrationHelper::SetAsDefaultRegUser(key);
+    }
+    QString Caption() const { return form_->windowTitle(); }
+    QString Busy() const { return form_->frameBusyFrame()->lblWaitFormMessage()->text(); }
+    bool BusyShown() const { return form_->frameBusyFrame()->isVisible(); }
+    QString Version() const { return vx::testing::FindControl<QLabel>(form_.get(), "lblVersion")->text(); }
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& t : dialogs_.Texts()) n += t == text;
+        return n;
+    }
+
+    vx::testing::TTempDir dir_;
+    vx::testing::TScopedState<TFolders> folders_{Folders()};
+    vx::testing::TScriptedDialogs dialogs_;
+    vx::testing::TVirtualDelays delays_;
+    controls::TQtMainThreadDispatcher dispatcher_;
+    std::unique_ptr<vx::testing::TScopedCurrentDir> cwd_;
+    std::unique_ptr<TfrmVextaMainForm> form_;
+    bool started_ = false;
+};
+
+TEST_F(MainForm, StartsBehindTheBusyOverlayAndShowsTheHomePageOnceRegistered) {
+    Start();
+    RegisterDefaultAdviser();
+    EXPECT_EQ(Caption().toStdString(), "Vexta Lumora V" + GetAppVersion() + " (RSA)");
+    EXPECT_TRUE(BusyShown());
+    EXPECT_EQ(Busy(), kInitializingApplication);
+    EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
+    EXPECT_EQ(Version().toStdString(), "Version: " + GetAppVersion());
+    // Nothing is deployed before the 350 ms have passed.
+    delays_.Advance(349);
+    EXPECT_FALSE(fs::exists(Folders().sAppDBPath));
+
+    RunStartUp();
+    EXPECT_TRUE(form_->DatabasesInitialized());
+    EXPECT_FALSE(BusyShown());
+    EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+    ASSERT_FALSE(form_->DERoziVersion().empty());
+    EXPECT_EQ(Version().toStdString(),
+              "Version: " + GetAppVersion() + " (RSA)   Database: " + form_->DERoziVersion());
+    delays_.Advance(1);
+    EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Texts().front();
+    EXPECT_EQ(form_->TabControl2()->currentWidget(), form_->TabHome());
+    EXPECT_TRUE(vx::testing::FindControl<QToolButton>(form_.get(), "LayoutMainHamburgerMenu")->isEnabled());
+}
+
+TEST_F(MainForm, AnUnregisteredInstallationIsSentToTheRegistrationPage) {
+    Start();
+    RunStartUp();
+    EXPECT_TRUE(dialogs_.Shown.empty());
+    delays_.Advance(1);
+    ASSERT_EQ(dialogs_.Shown.size(), 1u);
+    EXPECT_EQ(dialogs_.Last().Text, kMustRegister);
+    EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtInformation);
+    EXPECT_FALSE(vx::testing::FindControl<QToolButton>(form_.get(), "LayoutMainHamburgerMenu")->isEnabled());
+    // The page follows 10 ms after the message closed.
+    delays_.Advance(9);
+    EXPECT_EQ(form_->TabControl2()->currentWidget(), form_->TabHome());
+    delays_.Advance(1);
+    EXPECT_EQ(form_->TabControl2()->currentWidget(), form_->TabRegistration());
+    EXPECT_EQ(form_->framePreparedBy2()->FormType(), advisers::TPreparedByFormType::frmRegistration);
+    EXPECT_TRUE(form_->framePreparedBy2()->RegisterButton()->isVisible());
+}
+
+TEST_F(MainForm, AClientStoreThatCannotBeMountedKeepsTheOverlay) {
+    // A folder where the client store's file should be: it cannot be opened.
+    Start();
+    RegisterDefaultAdviser();
+    fs::create_directories(Folders().sCRMDBPath);
+    std::ofstream(fs::path(Folders().sCRMDBPath) / "keep") << "x";
+    RunStartUp();
+    EXPECT_EQ(Count(kCRMNotMounted), 1) << ::testing::PrintToString(dialogs_.Texts());
+    EXPECT_FALSE(form_->DatabasesInitialized());
+    EXPECT_TRUE(BusyShown());
+    EXPECT_EQ(Busy(), kInitializingApplication);
+    EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
+    delays_.RunAll();
+    EXPECT_EQ(dialogs_.Shown.size(), 1u);  // no registration gate either
+}
+
+TEST_F(MainForm, ADeploymentThatStopsKeepsTheOverlayAndMountsNoClientStore) {
+    const std::string install = CopyOfShipped();
+    {
+        TMemIniFile hash((fs::path(install) / "dbhash.ini").string());
+        hash.WriteString("HASH", "application.s3db", std::string(40, '0'));
+        WriteFileAtomic((fs::path(install) / "dbhash.ini").string(), hash.GetText(), false);
+    }
+    Start(install);
+    RegisterDefaultAdviser();
+    RunStartUp();
+    EXPECT_TRUE(form_->StartUpStopped());
+    ASSERT_EQ(dialogs_.Shown.size(), 1u);
+    EXPECT_NE(dialogs_.Last().Text.find("application.s3db"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Folders().sCRMDBPath));
+    EXPECT_FALSE(form_->DatabasesInitialized());
+    EXPECT_TRUE(BusyShown());
+    EXPECT_EQ(Busy(), kInitializingApplication);
+    delays_.RunAll();
+    EXPECT_EQ(dialogs_.Shown.size(), 1u);
+}
+
+TEST_F(MainForm, TheClientStoreConversionReportsOnTheBusyOverlay) {
+    Start();
+    RegisterDefaultAdviser();
+    // Progress texts of the conversion appear with the animation, the page stays disabled.
+    form_->CRMConvertStatus("Converting clients...", false, false);
+    EXPECT_TRUE(BusyShown());
+    EXPECT_EQ(Busy(), "Converting clients...");
+    EXPECT_TRUE(form_->frameBusyFrame()->CorvaneAni1()->isVisibleTo(form_->frameBusyFrame()));
+    EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
+    // An error hides the overlay and is shown; start-up goes no further.
+    form_->CRMConvertStatus("The clients could not be converted.", true, false);
+    EXPECT_FALSE(BusyShown());
+    ASSERT_EQ(dialogs_.Shown.size(), 1u);
+    EXPECT_EQ(dialogs_.Last().Text, "The clients could not be converted.");
+    EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtError);
+    EXPECT_FALSE(form_->DatabasesInitialized());
+}
+
+TEST_F(MainForm, TheCloseQuestionAnsweredNoKeepsTheWindowAndYesClosesIt) {
+    Start();
+    RegisterDefaultAdviser();
+    RunStartUp();
+    delays_.Advance(1);
+    dialogs_.Answer(mrNo, kCloseQuestion);
+    form_->close();
+    ASSERT_EQ(Count(kCloseQuestion), 1);
+    EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(dialogs_.Last().Default, TMsgDlgBtn::mbNo);
+    delays_.RunAll();
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_FALSE(BusyShown());
+
+    // Escape on the home page asks the same question; Yes shuts down 350 ms later.
+    dialogs_.Answer(mrYes, kCloseQuestion);
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    EXPECT_EQ(Count(kCloseQuestion), 2);
+    EXPECT_TRUE(BusyShown());
+    EXPECT_EQ(Busy(), kShuttingDown);
+    delays_.Advance(349);
+    EXPECT_TRUE(form_->isVisible());
+    delays_.Advance(1);
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(Count(kCloseQuestion), 2);  // closing now does not ask again
+}
+
+TEST_F(MainForm, EscapeOnAnotherPageReturnsHomeOnlyForARegisteredAdviser) {
+    Start();
+    RunStartUp();
+    delays_.Advance(1);
+    delays_.Advance(10);
+    ASSERT_EQ(form_->TabControl2()->currentWidget(), form_->TabRegistration());
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    EXPECT_EQ(form_->TabControl2()->currentWidget(), form_->TabRegistration());
+    RegisterDefaultAdviser();
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    EXPECT_EQ(form_->TabControl2()->currentWidget(), form_->TabHome());
+    EXPECT_EQ(Count(kCloseQuestion), 0);
+}
+
+TEST_F(MainForm, AnOfferedUpdateIsAskedAboutInsteadOfClosing) {
+    Start();
+    RegisterDefaultAdviser();
+    RunStartUp();
+    delays_.Advance(1);
+    form_->SetNewVersionAvailable(true, dir_.File("Vextor-9.9.9.pkg"));
+    dialogs_.Answer(mrNo, kUpdateQuestion);
+    form_->close();
+    EXPECT_EQ(Count(kUpdateQuestion), 1);
+    EXPECT_EQ(Count(kCloseQuestion), 0);
+    EXPECT_EQ(Busy(), kShuttingDown);
+    delays_.Advance(350);
+    EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(MainForm, AnUnsupportedSystemIsToldAndTheWindowClosesWithoutTouchingTheDatabases) {
+    TMainFormEnvironment env;
+    env.OperatingSystemSupported = [] { return false; };
+    dialogs_.Answer(mrOk, "operating system");
+    Start(ShippedDir(), env);
+    ASSERT_EQ(dialogs_.Shown.size(), 1u);
+    EXPECT_EQ(dialogs_.Last().Text, kOSNotSupported);
+    EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtError);
+    EXPECT_FALSE(form_->isVisible());
+    delays_.RunAll();
+    EXPECT_TRUE(form_->StartUpThreadDone());
+    EXPECT_FALSE(fs::exists(Folders().sAppDBPath));
+}
+
+TEST_F(MainForm, TheBusyStepsShowTheTextAndEnableThePageAreaAsAsked) {
+    Start();
+    RegisterDefaultAdviser();
+    RunStartUp();
+    struct TCase {
+        std::string msg;
+        bool disableAll, show;
+        const char* shown;
+        bool busyShown, pageEnabled;
+    };
+    const TCase cases[] = {
+        {"", true, true, kLoadingPleaseWait, true, false},
+        {"Loading cients...", false, true, "Loading cients...", true, true},
+        // Without Show only the page area follows DisableAll.
+        {"never shown", true, false, nullptr, false, false},
+    };
+    for (const TCase& c : cases) {
+        form_->HideLoading();
+        form_->ShowLoading(c.msg, c.disableAll, true, c.show);
+        EXPECT_EQ(BusyShown(), c.busyShown) << c.msg;
+        if (c.shown) EXPECT_EQ(Busy().toStdString(), c.shown);
+        EXPECT_EQ(form_->RectangleMaster()->isEnabled(), c.pageEnabled) << c.msg;
+    }
+    form_->HideLoading();
+    EXPECT_FALSE(BusyShown());
+    EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+}
+
+TEST_F(MainForm, TheBackgroundFollowsTheWidthAndCoversTheWindow) {
+    Start();
+    struct TCase {
+        int width;
+        const char* file;
+    };
+    for (const TCase& c : {TCase{1280, "bghd.png"}, TCase{1920, "bghd.png"}, TCase{1921, "bg2k.png"},
+                           TCase{2048, "bg2k.png"}, TCase{2049, "bg4k.png"}}) {
+        form_->resize(c.width, 900);
+        QApplication::processEvents();
+        EXPECT_EQ(form_->BackgroundFile(), c.file) << c.width;
+    }
+}
+
+TEST_F(MainForm, AMissingBackgroundIsLoggedAndThePreviousPictureStays) {
+    const std::string install = CopyOfShipped();
+    fs::remove(fs::path(install) / "bg2k.png");
+    Start(install);
+    SetLogEncryption(false);
+    SetLoggingEnabled(true);
+    form_->resize(1280, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(form_->BackgroundFile(), "bghd.png");
+    form_->resize(2000, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(form_->BackgroundFile(), "bghd.png");
+    const std::string log = vx::testing::ReadAllBytes(CurrentLogFileName());
+    EXPECT_NE(log.find("Background file CANNOT be found: " + (fs::path(install) / "bg2k.png").string()),
+              std::string::npos);
+    SetLoggingEnabled(false);
+    SetLogEncryption(true);
+}
+
+TEST_F(MainForm, PictureOfTheHomePageAfterStartUp) {
+    Start();
+    RegisterDefaultAdviser();
+    RunStartUp();
+    delays_.Advance(1);
+    form_->resize(1280, 800);
+    vx::testing::TakePicture(*form_, "mainwindow_home", QSize(1280, 800));
+}
+
+TEST_F(MainForm, PictureOfTheStartUpOverlay) {
+    Start();
+    form_->resize(1280, 800);
+    vx::testing::TakePicture(*form_, "mainwindow_startup", QSize(1280, 800));
+    RunStartUp();
+}
+
+}  // namespace
+}  // namespace vx::mainwindow

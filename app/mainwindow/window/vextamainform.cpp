@@ -1,0 +1,608 @@
+#include "app/mainwindow/window/vextamainform.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QSysInfo>
+#include <QThread>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "app/advisers/core/adviserprofile.h"
+#include "app/advisers/core/registrationhelper.h"
+#include "app/advisers/window/framepreparedby.h"
+#include "app/controls/window/controlhelpers.h"
+#include "app/controls/window/delayedexecution.h"
+#include "app/controls/window/windowutils.h"
+#include "app/mainwindow/core/startuprules.h"
+#include "app/overlays/window/framebusy.h"
+#include "app/overlays/window/framemessage.h"
+#include "foundation/configreader.h"
+#include "foundation/crmuser.h"
+#include "foundation/dialogservice.h"
+#include "foundation/initialize.h"
+#include "foundation/logger.h"
+#include "foundation/mainthread.h"
+#include "foundation/startupstate.h"
+#include "foundation/utils.h"
+#include "platform/textfmt.h"
+#include "services/clientstats.h"
+#include "services/reachability.h"
+#include "services/sessioncredentials.h"
+
+namespace vx::mainwindow {
+
+using controls::TDelayedExecution;
+
+// The window a start-up thread reports to; cleared when the window goes, so a late
+// report finds nobody and is dropped.
+struct TStartUpLink {
+    std::atomic<TfrmVextaMainForm*> Form{nullptr};
+    std::atomic<bool> Done{false};
+
+    // Runs step with the window on the main thread and waits; nothing when it is gone.
+    static void OnForm(const std::shared_ptr<TStartUpLink>& link, const std::function<void(TfrmVextaMainForm&)>& step) {
+        MainThreadDispatcher().RunAndWait([&] {
+            if (TfrmVextaMainForm* f = link->Form.load()) step(*f);
+        });
+    }
+    static void Run(const std::shared_ptr<TStartUpLink>& link);
+};
+
+namespace {
+
+constexpr int kTopBarHeight = 56;
+constexpr int kMinimumWidth = 1024, kMinimumHeight = 700;
+constexpr int kStartWidth = 1280, kStartHeight = 800;
+const std::string kDashes(70, '-');
+
+// ImageHomeBackground: the picture drawn over the rectangle the cover rule gives.
+class TBackgroundView : public QWidget {
+public:
+    explicit TBackgroundView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    void SetPicture(const QPixmap* picture, const TPictureRect& rect) {
+        picture_ = picture;
+        rect_ = rect;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0x00, 0x33, 0x66));
+        if (!picture_ || picture_->isNull() || rect_.Width <= 0 || rect_.Height <= 0) return;
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(QRectF(rect_.Left, rect_.Top, rect_.Width, rect_.Height), *picture_,
+                     QRectF(picture_->rect()));
+    }
+
+private:
+    const QPixmap* picture_ = nullptr;
+    TPictureRect rect_;
+};
+
+// Opacity through an effect only while below 1: an effect left on an opaque widget
+// makes every grab and paint go through it.
+void SetOpacity(QWidget* w, double opacity) {
+    if (opacity >= 1) {
+        w->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(w);
+        w->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+QWidget* PlaceholderPage(const char* name) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    return page;
+}
+
+}  // namespace
+
+void TStartUpLink::Run(const std::shared_ptr<TStartUpLink>& link) {
+    try {
+        TDeployResult result = DeployDatabases([link](double percent) {
+            // The progress is queued; the window may be gone by the time it is shown.
+            MainThreadDispatcher().Queue([link, percent] {
+                if (TfrmVextaMainForm* f = link->Form.load()) f->ShowUnpackProgress(percent);
+            });
+        });
+        const bool stopped = result.StartUpStopped;
+        OnForm(link, [&](TfrmVextaMainForm& f) { f.TakeDeployResult(std::move(result)); });
+        if (!stopped) {
+            LogMessage("Now mounting the CRM database...");
+            if (TCRMUser::InitilizeCRMDBStore()) {
+                TCRMUser::ConvertCRMINItoDB(
+                    [&link](const std::string& Msg, bool Err, bool Done) {
+                        OnForm(link, [&](TfrmVextaMainForm& f) { f.CRMConvertStatus(Msg, Err, Done); });
+                    },
+                    false);
+            } else {
+                TfrmVextaMainForm::ShowError(kCRMNotMounted);
+            }
+        }
+    } catch (const std::exception& e) {
+        // The window stays behind the busy overlay; the adviser can only close it.
+        LogMessage(std::string("Exception(TfrmVextaMainForm.TimerInitializeDatabasesTimer) ") + e.what());
+    } catch (...) {
+        LogMessage("Exception(TfrmVextaMainForm.TimerInitializeDatabasesTimer) unknown exception");
+    }
+    link->Done = true;
+}
+
+TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* parent)
+    : QWidget(parent), FEnvironment(std::move(environment)) {
+    setObjectName("frmVextaMainForm");
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(kStartWidth, kStartHeight);
+    if (QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+    ApplyCountry(static_cast<std::uint8_t>(TConfigReader::GetCountry()));
+    BuildControls();
+
+    // The busy overlay: centred over the window, hidden, at the back.
+    frameBusyFrame_ = new overlays::TframeBusy(this);
+    frameBusyFrame_->hide();
+    frameBusyFrame_->lower();
+    frameMessage_ = new overlays::TframeMessage(this);
+    frameMessage_->hide();
+
+    if (TConfigReader::AppStatsEnabled()) {
+        TClientStatsThread::InitializeStatsThread(TConfigReader::AppStatsURL(), Folders().sLogPath);
+        TClientStats::Stats(TKActionType::mtAppStartup, 0, 0);
+        FStatsRunning = true;
+    }
+
+    controls::WindowsActiveWindowsHelper().RegisterWindow(this, true);
+    bShowing = false;
+    LogMessage(kDashes);
+    LogMessage("--------------------------   START   ---------------------------------");
+    LogMessage("Country=" + CountryCodeText());
+    frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->setValue(0);
+    frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
+    bReturnToRegistration = false;
+
+    FAppVersion = GetAppVersion();
+    FDisplayAppVersion = FAppVersion;
+    sDERoziVersion.clear();
+    lblVersion_->setText(QString::fromStdString(VersionLabelText(FDisplayAppVersion, CountryCodeText(), "")));
+    LogMessage("Versions download URL: " + TConfigReader::GetVersionCheckURL());
+    FDownloadCompletedFileName.clear();
+    lblNewVersionAvailable_->hide();
+    FNewVersionAvailable = false;
+
+    LogMessage(QSysInfo::prettyProductName().toStdString() + " " + QSysInfo::kernelType().toStdString() + " " +
+               QSysInfo::kernelVersion().toStdString() + " " + QSysInfo::currentCpuArchitecture().toStdString());
+    LogMessage("Appversion: " + FAppVersion + " (" + GetPlatformTag() + ")");
+    setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText())));
+
+    bCloseNow = false;
+    TabControl2_->setCurrentWidget(TabHome_);
+    SetOpacity(RectangleMaster_, 1);
+    SetOpacity(ImageHomeBackground_, 1);
+    lblNoInternet_->hide();
+
+    framePreparedBy2_->SetFormType(advisers::TPreparedByFormType::frmRegistration);
+    framePreparedBy2_->SetShowLoadingScreen(
+        [this](const std::string& msg, bool disableAll, bool animation, bool show) {
+            ShowLoading(msg, disableAll, animation, show);
+        });
+    framePreparedBy2_->SetHideLoadingScreen([this] { HideLoading(); });
+    FSelectMenuItem = -1;
+    controls::TFMXFontChanger::SetDefaultFont(TabControl2_);
+    // No adviser is signed in at start.
+    ClearSessionCredentials();
+}
+
+TfrmVextaMainForm::~TfrmVextaMainForm() {
+    // A start-up thread still running is cut off from the window and waited for; what
+    // it hands to the main thread meanwhile runs (and finds no window).
+    if (FStartUp) {
+        FStartUp->Form = nullptr;
+        while (!FStartUp->Done) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    controls::WindowsActiveWindowsHelper().UnregisterWindow(this);
+    try {
+        if (TCheckInternet::IsInternetDetectionRunning()) TCheckInternet::WaitForInternetDetectionToFinish();
+        if (FStatsRunning) TClientStats::Stats(TKActionType::mtAppShutdown, 0, 0);
+        DBEngineAPP.reset();
+        DBEngineDERozi.reset();
+        if (FDatabasesInitialized || TCRMUser::GetCRMDBObject()) {
+            if (!TCRMUser::FinalizeCRMDBStore()) LogMessage("Error unmounting the CRM database.");
+        }
+        if (FStatsRunning) TClientStatsThread::FinalizeStatsThread();
+        LogMessage("---------------------------   STOP    --------------------------------");
+        LogMessage(kDashes);
+    } catch (const std::exception& e) {
+        LogMessage(std::string("Exception(TfrmVextaMainForm.FormDestroy) ") + e.what());
+    }
+}
+
+void TfrmVextaMainForm::BuildControls() {
+    ImageHomeBackground_ = new TBackgroundView(this);
+    ImageHomeBackground_->setObjectName("ImageHomeBackground");
+
+    RectangleMaster_ = new QWidget(this);
+    RectangleMaster_->setObjectName("RectangleMaster");
+    auto* master = new QVBoxLayout(RectangleMaster_);
+    master->setContentsMargins(0, 0, 0, 0);
+    master->setSpacing(0);
+
+    LayoutTop_ = new QWidget;
+    LayoutTop_->setObjectName("LayoutTop");
+    LayoutTop_->setFixedHeight(kTopBarHeight);
+    LayoutTop_->setAttribute(Qt::WA_StyledBackground);
+    LayoutTop_->setStyleSheet("#LayoutTop { background-color: rgba(0, 51, 102, 220); }");
+    auto* top = new QHBoxLayout(LayoutTop_);
+    top->setContentsMargins(16, 0, 20, 0);
+    top->setSpacing(12);
+    LayoutMainHamburgerMenu_ = new QToolButton;
+    LayoutMainHamburgerMenu_->setObjectName("LayoutMainHamburgerMenu");
+    LayoutMainHamburgerMenu_->setAutoRaise(true);
+    LayoutMainHamburgerMenu_->setFixedSize(40, 40);
+    auto* menuPicture = new QLabel(QString::fromUtf8("\u2630"), LayoutMainHamburgerMenu_);
+    menuPicture->setObjectName("ImageMainMenu");
+    menuPicture->setAlignment(Qt::AlignCenter);
+    menuPicture->setGeometry(0, 0, 40, 40);
+    menuPicture->setStyleSheet("color: white; font-size: 24px;");
+    menuPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    top->addWidget(LayoutMainHamburgerMenu_);
+    lblNoInternet_ = new QLabel("No internet connection");
+    lblNoInternet_->setObjectName("lblNoInternet");
+    lblNoInternet_->setStyleSheet("color: #FFB6C1;");
+    top->addWidget(lblNoInternet_);
+    top->addStretch(1);
+    lblNewVersionAvailable_ = new QLabel;
+    lblNewVersionAvailable_->setObjectName("lblNewVersionAvailable");
+    lblNewVersionAvailable_->setStyleSheet("color: white;");
+    top->addWidget(lblNewVersionAvailable_);
+    lblVersion_ = new QLabel;
+    lblVersion_->setObjectName("lblVersion");
+    lblVersion_->setStyleSheet("color: white;");
+    top->addWidget(lblVersion_);
+    master->addWidget(LayoutTop_);
+
+    TabControl2_ = new QStackedWidget;
+    TabControl2_->setObjectName("TabControl2");
+    TabHome_ = PlaceholderPage("TabHome");
+    TabClients_ = PlaceholderPage("TabClients");
+    TabRegistration_ = PlaceholderPage("TabRegistration");
+    auto* reg = new QVBoxLayout(TabRegistration_);
+    reg->setContentsMargins(24, 24, 24, 24);
+    framePreparedBy2_ = new advisers::TframePreparedBy;
+    framePreparedBy2_->setObjectName("framePreparedBy2");
+    reg->addWidget(framePreparedBy2_, 0, Qt::AlignHCenter);
+    TabControl2_->addWidget(TabHome_);
+    TabControl2_->addWidget(TabClients_);
+    TabControl2_->addWidget(TabRegistration_);
+    master->addWidget(TabControl2_, 1);
+
+    QObject::connect(framePreparedBy2_->RegisterButton(), &QPushButton::clicked, this,
+                     [this] { RegistrationContinueClick(); });
+    QObject::connect(LayoutMainHamburgerMenu_, &QToolButton::clicked, this, [this] {
+        // The side menu comes with the pages; opening it runs the gate again.
+        TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer, 1);
+    });
+}
+
+void TfrmVextaMainForm::PlaceOverlays() {
+    ImageHomeBackground_->setGeometry(rect());
+    RectangleMaster_->setGeometry(rect());
+    frameBusyFrame_->setGeometry(rect());
+    frameMessage_->setGeometry(rect());
+}
+
+bool TfrmVextaMainForm::StartUpThreadDone() const { return !FStartUp || FStartUp->Done; }
+
+void TfrmVextaMainForm::ShowLoading(const std::string& Msg, bool DisableAll, bool ShowWaitAnimation, bool Show) {
+    if (Show) {
+        frameBusyFrame_->setGeometry(rect());
+        frameBusyFrame_->show();
+        frameBusyFrame_->ShowLoadingScreen(Msg.empty() ? std::string(kLoadingPleaseWait) : Msg, DisableAll,
+                                           ShowWaitAnimation);
+        frameBusyFrame_->raise();
+    }
+    RectangleMaster_->setEnabled(!DisableAll);
+}
+
+void TfrmVextaMainForm::HideLoading() {
+    frameBusyFrame_->HideLoadingScreen();
+    frameBusyFrame_->hide();
+    frameBusyFrame_->lower();
+    RectangleMaster_->setEnabled(true);
+}
+
+void TfrmVextaMainForm::ShowError(const std::string& msg) {
+    LogMessage(msg);
+    vx::ShowMessage(msg);
+}
+
+void TfrmVextaMainForm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!bShowing) FormShow();
+}
+
+void TfrmVextaMainForm::FormShow() {
+    bShowing = true;
+    frameMessage_->InitializeCustomMessage(
+        [this](const std::string& msg, bool disableAll, bool animation, bool show) {
+            ShowLoading(msg, disableAll, animation, show);
+        },
+        [this] { HideLoading(); },
+        [this] {
+            RectangleMaster_->setEnabled(false);
+            SetOpacity(RectangleMaster_, 0.6);
+            SetOpacity(ImageHomeBackground_, 0.6);
+            frameMessage_->setGeometry(rect());
+            frameMessage_->show();
+            frameMessage_->raise();
+        },
+        [this] {
+            RectangleMaster_->setEnabled(true);
+            SetOpacity(RectangleMaster_, 1);
+            SetOpacity(ImageHomeBackground_, 1);
+            frameMessage_->hide();
+        });
+    PlaceOverlays();
+    LayoutBackground();
+    ShowLoading(kInitializingApplication, true, false, true);
+    RectangleMaster_->setEnabled(false);
+    const bool supported =
+        FEnvironment.OperatingSystemSupported ? FEnvironment.OperatingSystemSupported() : IsOperatingSystemSupported();
+    if (!supported) {
+        MessageDlg(kOSNotSupported, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0,
+                   [this](int result) { OnCloseApp(result); });
+        RectangleMaster_->setEnabled(false);
+        LayoutMainHamburgerMenu_->setEnabled(false);
+        close();
+        return;
+    }
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeDatabasesTimer, 350);
+    QPointer<QLabel> noInternet = lblNoInternet_;
+    TCheckInternet::StartInternetDetection([noInternet](TInternetConnectionType status) {
+        if (noInternet) noInternet->setVisible(status != TInternetConnectionType::dtConnected);
+    });
+}
+
+void TfrmVextaMainForm::TimerInitializeDatabasesTimer() {
+    if (FStartUp) return;  // one start-up thread per run
+    frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->setValue(0);
+    FStartUp = std::make_shared<TStartUpLink>();
+    FStartUp->Form = this;
+    std::thread([link = FStartUp] { TStartUpLink::Run(link); }).detach();
+}
+
+void TfrmVextaMainForm::TakeDeployResult(TDeployResult result) {
+    DBEngineAPP = std::move(result.DBEngineAPP);
+    DBEngineDERozi = std::move(result.DBEngineDERozi);
+    sDERoziVersion = result.sDERoziVersion;
+    FDecompressionMax = result.DecompressionMax;
+    FStartUpStopped = result.StartUpStopped;
+}
+
+void TfrmVextaMainForm::ShowUnpackProgress(double percent) {
+    QProgressBar* bar = frameBusyFrame_->TMSFMXProgressBarLoadingScreen();
+    bar->show();
+    bar->setValue(static_cast<int>(percent));
+}
+
+void TfrmVextaMainForm::CRMConvertStatus(const std::string& Msg, bool Err, bool Done) {
+    if (Err) {
+        HideLoading();
+        MessageDlg(Msg, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+    } else if (Done) {
+        AfterDatabasesInitialized();
+    } else {
+        ShowLoading(Msg, true, true, true);
+    }
+}
+
+void TfrmVextaMainForm::AfterDatabasesInitialized() {
+    framePreparedBy2_->SetParentForm(this);
+    framePreparedBy2_->SetVextaDataEnity(nullptr);
+    framePreparedBy2_->FrameInitializeBeforeShow();
+    if (!sDERoziVersion.empty())
+        lblVersion_->setText(
+            QString::fromStdString(VersionLabelText(FDisplayAppVersion, CountryCodeText(), sDERoziVersion)));
+    FDatabasesInitialized = true;
+    HideLoading();
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer, 1);
+    RectangleMaster_->setEnabled(true);
+}
+
+bool TfrmVextaMainForm::IsRegistrationRequired() const {
+    return Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()).empty();
+}
+
+void TfrmVextaMainForm::TimerVerifyRegistrationTimer() {
+    QWidget* menuPicture = LayoutMainHamburgerMenu_->findChild<QWidget*>("ImageMainMenu");
+    if (IsRegistrationRequired()) {
+        SetOpacity(menuPicture, 0);
+        LayoutMainHamburgerMenu_->setEnabled(false);
+        MessageDlg(kMustRegister, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0, [this](int) {
+            TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerRegistrationFormTimer, 10);
+        });
+        return;
+    }
+    SetOpacity(menuPicture, 1);
+    LayoutMainHamburgerMenu_->setEnabled(true);
+    TClientStats::StatsConfig(FAppVersion, sDERoziVersion,
+                              Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()),
+                              advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode());
+}
+
+void TfrmVextaMainForm::TimerRegistrationFormTimer() {
+    // The registration page: the default adviser's profile to fill in.
+    TabControl2_->setCurrentWidget(TabRegistration_);
+    framePreparedBy2_->FrameInitializeAfterShow();
+    framePreparedBy2_->TimerLoadDefaultUserTimer();
+}
+
+void TfrmVextaMainForm::RegistrationContinueClick() {
+    if (!framePreparedBy2_->VerifyAndApplyClick()) return;
+    const std::string key = framePreparedBy2_->CurrentSelectedGUID();
+    if (!key.empty() && Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()).empty())
+        advisers::TRegistrationHelper::SetAsDefaultRegUser(key);
+    GoHome();
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer, 1);
+}
+
+void TfrmVextaMainForm::GoHome() { TabControl2_->setCurrentWidget(TabHome_); }
+
+void TfrmVextaMainForm::LayoutBackground() {
+    const double areaWidth = RectangleMaster_->width();
+    const std::string name = BackgroundPictureFor(areaWidth);
+    const std::string path = (std::filesystem::path(Folders().sSourcePath) / name).string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        LogMessage("Background file CANNOT be found: " + path);
+    } else if (name != FBackgroundFile) {
+        QPixmap picture;
+        if (picture.load(QString::fromStdString(path))) {
+            FBackground = std::move(picture);
+            FBackgroundFile = name;
+        } else {
+            LogMessage("Background file CANNOT be read: " + path);
+        }
+    }
+    const TPictureRect cover = BackgroundCoverRect(width(), height(), RectangleMaster_->width(),
+                                                   RectangleMaster_->height(), FBackground.width(),
+                                                   FBackground.height());
+    static_cast<TBackgroundView*>(ImageHomeBackground_)->SetPicture(&FBackground, cover);
+}
+
+void TfrmVextaMainForm::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    frameMessage_->hide();
+    if (bCloseNow) {
+        e->accept();
+        // FormClose.
+        if (TCheckInternet::IsInternetDetectionRunning()) TCheckInternet::WaitForInternetDetectionToFinish();
+        return;
+    }
+    if (FNewVersionAvailable)
+        MessageDlg(kUpdateQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                   TMsgDlgBtn::mbNo, 0, [this](int result) { OnUpdateApp(result); });
+    else
+        MessageDlg(kCloseQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                   TMsgDlgBtn::mbNo, 0, [this](int result) { OnCloseApp(result); });
+}
+
+void TfrmVextaMainForm::OnCloseApp(int ModalResult) {
+    if (ModalResult != mrYes && ModalResult != mrOk) return;
+    bCloseNow = true;
+    ShowLoading(kShuttingDown, true, false, true);
+    TDelayedExecution::Execute(this, std::function<void()>([this] { close(); }), 350);
+}
+
+void TfrmVextaMainForm::OnUpdateApp(int ModalResult) {
+    ShowLoading(kShuttingDown, true, false, true);
+    if (ModalResult == mrYes || ModalResult == mrOk) {
+        TDelayedExecution::Execute(this, &TfrmVextaMainForm::lblNewVersionAvailableClick, 350);
+        return;
+    }
+    TDelayedExecution::Execute(this, std::function<void()>([this] {
+                                   bCloseNow = true;
+                                   close();
+                               }),
+                               350);
+}
+
+void TfrmVextaMainForm::lblNewVersionAvailableClick() {
+    // A downloaded package is never started on Linux: the adviser is shown where it lies
+    // and installs it through the system's package tools.
+    if (FDownloadCompletedFileName.empty()) return;
+    LogMessage("Update package downloaded: " + FDownloadCompletedFileName);
+    const QString folder = QFileInfo(QString::fromStdString(FDownloadCompletedFileName)).absolutePath();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TfrmVextaMainForm::SetNewVersionAvailable(bool available, const std::string& downloadedFile) {
+    FNewVersionAvailable = available;
+    FDownloadCompletedFileName = downloadedFile;
+}
+
+void TfrmVextaMainForm::CloseNow() {
+    bCloseNow = true;
+    close();
+}
+
+void TfrmVextaMainForm::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        // FormKeyDown: the side menu (with the pages) closes; the page area comes back.
+        RectangleMaster_->setEnabled(true);
+        SetOpacity(RectangleMaster_, 1);
+        SetOpacity(ImageHomeBackground_, 1);
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape || e->isAutoRepeat()) {
+        QWidget::keyReleaseEvent(e);
+        return;
+    }
+    e->accept();
+    if (TabControl2_->currentWidget() == TabHome_) {
+        frameMessage_->hide();
+        MessageDlg(kCloseQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                   TMsgDlgBtn::mbNo, 0, [this](int result) { OnCloseApp(result); });
+        return;
+    }
+    if (!IsRegistrationRequired()) {
+        SetOpacity(LayoutMainHamburgerMenu_->findChild<QWidget*>("ImageMainMenu"), 1);
+        LayoutMainHamburgerMenu_->setEnabled(true);
+        GoHome();
+    }
+}
+
+void TfrmVextaMainForm::mousePressEvent(QMouseEvent* e) {
+    if (RectangleMaster_->isEnabled()) {
+        SetOpacity(RectangleMaster_, 1);
+        SetOpacity(ImageHomeBackground_, 1);
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void TfrmVextaMainForm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    PlaceOverlays();
+    if (QScreen* s = screen()) {
+        const Qt::ScreenOrientation o = s->orientation();
+        if (o == Qt::PortraitOrientation || o == Qt::InvertedPortraitOrientation)
+            MessageDlg(kPortraitMessage, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+    }
+    if (bShowing) LayoutBackground();
+}
+
+}  // namespace vx::mainwindow

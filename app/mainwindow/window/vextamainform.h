@@ -1,0 +1,155 @@
+#pragma once
+// The program's main window: its creation and first showing, the start-up thread that
+// deploys the databases and mounts the client store, the registration gate, the busy
+// overlay every page uses, closing, Escape and the background picture.
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/mainwindow/core/databasedeployment.h"
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+
+namespace vx::overlays {
+class TframeBusy;
+class TframeMessage;
+}  // namespace vx::mainwindow
+
+namespace vx::advisers {
+class TframePreparedBy;
+}
+
+namespace vx::mainwindow {
+
+// The texts of start-up and closing.
+inline constexpr const char* kInitializingApplication = "Initializing application...";
+inline constexpr const char* kLoadingPleaseWait = "Loading...please wait...";
+inline constexpr const char* kShuttingDown = "Shutting down...";
+inline constexpr const char* kCRMNotMounted =
+    "The CRM database could not be mounted. Please try reinstalling this application!";
+inline constexpr const char* kMustRegister =
+    "This application must be registered. The registration process will follow after this message.";
+inline constexpr const char* kCloseQuestion = "Are you sure you want to close the application?";
+inline constexpr const char* kUpdateQuestion =
+    "A new version is available for installation. Do you want to update now?";
+inline constexpr const char* kPortraitMessage = "The application has not been designed to run in portrait mode.";
+
+// What the window asks of its surroundings; tests replace the answers.
+struct TMainFormEnvironment {
+    // The operating-system gate; none: the running system's answer.
+    std::function<bool()> OperatingSystemSupported;
+};
+
+// The shared state of one start-up thread and its window: the thread reaches the window
+// only on the main thread and only while it lives.
+struct TStartUpLink;
+
+class TfrmVextaMainForm : public QWidget {
+public:
+    // FormCreate.
+    explicit TfrmVextaMainForm(TMainFormEnvironment environment = {}, QWidget* parent = nullptr);
+    // FormDestroy; waits for a start-up thread still running.
+    ~TfrmVextaMainForm() override;
+
+    // The busy overlay: with Show it shows Msg (empty: "Loading...please wait...") and
+    // comes to the front; the page area is enabled exactly when DisableAll is false.
+    void ShowLoading(const std::string& Msg, bool DisableAll, bool ShowWaitAnimation, bool Show);
+    void HideLoading();
+    // Logs the message and shows it (from any thread).
+    static void ShowError(const std::string& msg);
+
+    // The steps of start-up, each on the main thread.
+    void TimerInitializeDatabasesTimer();
+    void CRMConvertStatus(const std::string& Msg, bool Err, bool Done);
+    void AfterDatabasesInitialized();
+    void TimerVerifyRegistrationTimer();
+    void TimerRegistrationFormTimer();
+    bool IsRegistrationRequired() const;
+    void LayoutBackground();
+
+    // The answers to the close and update questions (dialog results).
+    void OnCloseApp(int ModalResult);
+    void OnUpdateApp(int ModalResult);
+    // Closes without asking (the session ends, the program is told to stop).
+    void CloseNow();
+    // The installer handed over by the update offer; on Linux it is only shown where it lies.
+    void lblNewVersionAvailableClick();
+    void SetNewVersionAvailable(bool available, const std::string& downloadedFile);
+
+    // What the window holds (for the pages and for tests).
+    const std::string& AppVersion() const { return FAppVersion; }
+    const std::string& DERoziVersion() const { return sDERoziVersion; }
+    bool StartUpStopped() const { return FStartUpStopped; }
+    bool DatabasesInitialized() const { return FDatabasesInitialized; }
+    // True once the start-up thread has ended (or none was started).
+    bool StartUpThreadDone() const;
+    const std::string& BackgroundFile() const { return FBackgroundFile; }
+    overlays::TframeBusy* frameBusyFrame() const { return frameBusyFrame_; }
+    QWidget* RectangleMaster() const { return RectangleMaster_; }
+    QStackedWidget* TabControl2() const { return TabControl2_; }
+    QWidget* TabHome() const { return TabHome_; }
+    QWidget* TabRegistration() const { return TabRegistration_; }
+    advisers::TframePreparedBy* framePreparedBy2() const { return framePreparedBy2_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    friend struct TStartUpLink;
+    void BuildControls();
+    void FormShow();
+    void GoHome();
+    void TakeDeployResult(TDeployResult result);
+    void ShowUnpackProgress(double percent);
+    void RegistrationContinueClick();
+    void PlaceOverlays();
+
+    TMainFormEnvironment FEnvironment;
+    std::string FAppVersion;
+    std::string FDisplayAppVersion;
+    std::string sDERoziVersion;
+    std::unique_ptr<TDBEngine> DBEngineAPP;
+    std::unique_ptr<TDBEngine> DBEngineDERozi;
+    std::uint64_t FDecompressionMax = 0;
+    bool bShowing = false;
+    bool bCloseNow = false;
+    bool FNewVersionAvailable = false;
+    std::string FDownloadCompletedFileName;
+    int FSelectMenuItem = -1;
+    bool bReturnToRegistration = false;
+    bool FStartUpStopped = false;
+    bool FDatabasesInitialized = false;
+    bool FStatsRunning = false;
+    std::shared_ptr<TStartUpLink> FStartUp;
+
+    std::string FBackgroundFile;
+    QPixmap FBackground;
+
+    QWidget* ImageHomeBackground_ = nullptr;
+    QWidget* RectangleMaster_ = nullptr;
+    QWidget* LayoutTop_ = nullptr;
+    QToolButton* LayoutMainHamburgerMenu_ = nullptr;
+    QLabel* lblVersion_ = nullptr;
+    QLabel* lblNoInternet_ = nullptr;
+    QLabel* lblNewVersionAvailable_ = nullptr;
+    QStackedWidget* TabControl2_ = nullptr;
+    QWidget* TabHome_ = nullptr;
+    QWidget* TabClients_ = nullptr;
+    QWidget* TabRegistration_ = nullptr;
+    advisers::TframePreparedBy* framePreparedBy2_ = nullptr;
+    overlays::TframeBusy* frameBusyFrame_ = nullptr;
+    overlays::TframeMessage* frameMessage_ = nullptr;
+};
+
+}  // namespace vx::mainwindow
