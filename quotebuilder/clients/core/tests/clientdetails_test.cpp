@@ -134,6 +134,8 @@ TEST(ClientDetailsChecks, ChecksThatDoNotApply) {
 TEST(ClientDetailsRules, WorkSplitMustMakeExactlyOneHundred) {
     EXPECT_TRUE(WorkSplitComplete(25, 25, 25, 25));
     EXPECT_TRUE(WorkSplitComplete(100, 0, 0, 0));
+    // In double precision 0.1 + 64.1 + 35.8 misses 100; held as single precision it makes it.
+    EXPECT_TRUE(WorkSplitComplete(0.1, 64.1, 35.8, 0));
     EXPECT_FALSE(WorkSplitComplete(30, 30, 30, 0));
     EXPECT_FALSE(WorkSplitComplete(25, 25, 25, 26));
     EXPECT_FALSE(WorkSplitComplete(0, 0, 0, 0));
