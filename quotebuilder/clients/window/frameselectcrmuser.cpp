@@ -16,7 +16,8 @@
 #include "app/controls/window/kcontrols.h"
 #include "foundation/logger.h"
 #include "platform/textfmt.h"
-#include "ui_frameselectcrmuser.h"
+
+#include <ui_frameselectcrmuser.h>
 
 namespace vx {
 

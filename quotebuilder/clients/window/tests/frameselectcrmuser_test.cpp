@@ -43,6 +43,7 @@ protected:
         u->SetFirstname(first);
         u->SetSurname(surname);
         u->SetDateOfBirth(EncodeDate(1980, 5, 17));
+        u->SetOccupation(1);
         u->Save();
         return u->CRMID();
     }
@@ -218,6 +219,8 @@ TEST_F(FrameSelectCRMUserTest, Picture) {
     Person("Charl", "Botha");
     Person("Vera", "van Wyk", 2);
     Person("Wim", "Wolmarans");
+    // The sample product line is not mounted here: the occupations the store's clients hold.
+    frame_->Texts.OccupationText = [](int code) { return code == 1 ? std::string("Accountant") : std::string(); };
     ShowPersons();
     ClickRow("Mr Ben");
     testing::TakePicture(*frame_, "clients_picker", QSize(360, 560));
