@@ -289,6 +289,8 @@ TEST_F(CRMBridgeTest, TheQuotesValuesGoBackIntoTheirClientsOnly) {
     SetCell(Lives(), 3, "surname", TValue("Smit"));
     // A life of no client adds no unnamed client to the store.
     vx::testing::AppendQuoteRow(quote_, TQuoteTable::LifeAssureds, {{"seq_no", "9"}, {"first_name", "Nobody"}});
+    vx::testing::AppendQuoteRow(quote_, TQuoteTable::LifeAssureds,
+                                {{"seq_no", "10"}, {"first_name", "Zero"}, {"CRMCLIENTID", 0LL}});
     const int before = StoreCount();
     Bridge::SyncDataEntityToCRM(quote_);
     EXPECT_EQ(StoreCount(), before);
@@ -296,7 +298,7 @@ TEST_F(CRMBridgeTest, TheQuotesValuesGoBackIntoTheirClientsOnly) {
     EXPECT_EQ(StoredSurname(known_[0]), "Sample");
     // Nor does the refresh add a row for it.
     Bridge::SyncCRMUserToLifeAssureds(quote_, nullptr, false);
-    EXPECT_EQ(Lives().TotalRowCount(), 4);
+    EXPECT_EQ(Lives().TotalRowCount(), 5);
 }
 
 }  // namespace
