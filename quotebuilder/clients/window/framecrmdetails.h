@@ -1,0 +1,205 @@
+#pragma once
+// The client details editor: one client of the client store, a person or a legal
+// entity, entered, checked and saved; the host hears of it through callbacks. The
+// rules and checks it runs are in clientdetails.h.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "platform/datetime.h"
+#include "quotebuilder/clients/core/clientdetails.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+
+namespace vx::controls {
+class TKComboBox;
+class TKEdit;
+class TKRadioButton;
+class TKSpinBox;
+class TKTMSFMXEdit;
+class TVDateEdit;
+}  // namespace vx::controls
+
+namespace vx {
+
+using TUserCreatedCallback = std::function<void(int NewCRMID)>;
+using TUserChangedCallback = std::function<void(int CRMID)>;
+using TUserDiscardedCallback = std::function<void()>;
+using TSelectExistingPressed = std::function<void(bool IsLegalEntity)>;
+using TTaxStatusChanged = std::function<void(const std::string& TaxStatus)>;
+
+class TFrameCRMDetails : public QWidget {
+public:
+    explicit TFrameCRMDetails(QWidget* parent = nullptr);
+    ~TFrameCRMDetails() override;
+
+    int CRMID() const { return FCurrentCRMID; }
+    // Loads that client (-1: a new one, saved at once when asked).
+    void SetCRMID(int value);
+    TDateTime InceptionDate() const { return dtInceptionDate; }
+    void SetInceptionDate(TDateTime value) { dtInceptionDate = value; }
+    const std::string& OccupationClass() const { return sOccClass; }
+    const std::string& ImpairmentClass() const { return sImpClass; }
+    void SetOccupationClass(const std::string& value);
+    void SetImpairmentClass(const std::string& value);
+    TCRMFormType FormType() const { return FFormType; }
+    void SetFormType(TCRMFormType value) { FFormType = value; }
+    bool HasUserChanged() const;
+    bool IsShowingLegalEntities() const { return FIsLegalEntity; }
+    bool HideSaveCancelButtons() const;
+    void SetHideSaveCancelButtons(bool hide);
+    std::string TaxStatus() const;
+    void SetTaxStatus(const std::string& code);
+    bool TaxStatusEnabled() const;
+    void SetTaxStatusEnabled(bool enabled);
+
+    void SetUserCreatedCallback(TUserCreatedCallback cb) { FUserCreatedCallback = std::move(cb); }
+    void SetUserChangedCallback(TUserChangedCallback cb) { FUserChangedCallback = std::move(cb); }
+    void SetUserDiscardedCallback(TUserDiscardedCallback cb) { FUserDiscardedCallback = std::move(cb); }
+    void SetSelectExistingPressed(TSelectExistingPressed cb) { FSelectExistingPressed = std::move(cb); }
+    void SetOnTaxStatusChanged(TTaxStatusChanged cb) { FTaxStatusChanged = std::move(cb); }
+
+    void FrameInitializeBeforeShow();
+    // Checks and saves; true when saved.
+    bool VerifyAndApply();
+    void DiscardUserChanges();
+    bool IsUserEmpty() const;
+    void ClearAndDisableDetails();
+    void ShowPersonalDetail();
+    void ShowLegalEntity();
+    void ShowTaxStatus(bool visible);
+    void ShowSection11(bool visible);
+    void ShowOptionPolicy(bool visible);
+    void ShowInteractive(bool show);
+    void DisableInteractiveForOptionPolicies();
+    void RefreshBetaUserControls();
+    // The applicant rows rule, at once (the check box runs it 50 ms after a change).
+    void ApplyApplicantRowsRule();
+
+    // The occupation the picker chose: its code (-1 none) and whether it has a work split.
+    void SetOccupation(int code, const std::string& description, bool hasWorkSplit);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void LoadLookupLists();
+    void UpdateControlsFromUserSelection(int v);
+    void ClearControls();
+    void MarkChanged();
+    void SetChangedState(bool changed);
+    TClientEntries Entries() const;
+    bool IsSouthAfrica() const;
+
+    void TitleChange();
+    void GenderChange();
+    void MaritalStatusChange();
+    void MembershipChange();
+    void IDExit();
+    void BMIExit();
+    void DateOfBirthChanged(TDateTime date);
+    void RefreshAgeLabel();
+    void SetSpouseOpen(bool open);
+    void ShowRewardsRows(bool show);
+    void Undo();
+
+    TCRMFormType FFormType = TCRMFormType::frmLifeAssured;
+    int FCurrentCRMID = -1;
+    TDateTime dtInceptionDate = 0;
+    std::string sOccClass, sImpClass;
+    bool FIsLegalEntity = false;
+    bool bComboboxesLoaded = false;
+    int FPanelSaveCancelStartHeigth = 0;
+    bool FIsOptionPolicy = false;
+    bool occupationHasWorkSplit_ = false;
+    TUserCreatedCallback FUserCreatedCallback;
+    TUserChangedCallback FUserChangedCallback;
+    TUserDiscardedCallback FUserDiscardedCallback;
+    TSelectExistingPressed FSelectExistingPressed;
+    TTaxStatusChanged FTaxStatusChanged;
+
+    // Controls, named as their object names.
+    QWidget* panelSaveCancel_ = nullptr;
+    QPushButton* btnApply = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QLabel* lblUserExists = nullptr;
+    QLabel* lblRiderNextPageHeader = nullptr;
+    QToolButton* LayoutAncillaryBenefits = nullptr;
+    QWidget* RectangleTaxStatusTop = nullptr;
+    QWidget* RectangleSection11 = nullptr;
+    QWidget* RectangleOptionPolicy = nullptr;
+    controls::TKComboBox* cbTaxStatus = nullptr;
+    controls::TKComboBox* ComboBoxSection11 = nullptr;
+    controls::TKComboBox* ComboBoxOptionPolicy = nullptr;
+    QStackedWidget* TabControl1 = nullptr;
+    QWidget* TabItemUserDetails = nullptr;
+    QWidget* TabItemOccupation = nullptr;
+    QWidget* TabItemLegalEntity = nullptr;
+    QWidget* TabItemETA = nullptr;
+    QScrollArea* personalScroll_ = nullptr;
+    QWidget* ListBoxPersonalItems = nullptr;
+    QWidget* ListBoxLegalEntity = nullptr;
+
+    controls::TKEdit* ID = nullptr;
+    controls::TKRadioButton* rbIDTypePermanent = nullptr;
+    controls::TKRadioButton* rbIDTypePassport = nullptr;
+    QCheckBox* chkSearchIDOnline = nullptr;
+    QToolButton* speedbuttonIDSearchOnline = nullptr;
+    controls::TKComboBox* Title = nullptr;
+    controls::TKEdit* FirstName = nullptr;
+    controls::TKEdit* Secondname = nullptr;
+    controls::TKEdit* Surname = nullptr;
+    controls::TKComboBox* Gender = nullptr;
+    controls::TVDateEdit* DateOfBirth = nullptr;
+    QLabel* lblAgeNextBirthDay = nullptr;
+    QWidget* ListBoxItemApplicantSameAsLifeAssured = nullptr;
+    QCheckBox* CheckBoxApplicantSameAsLifeAssured = nullptr;
+    controls::TKEdit* CellNumber = nullptr;
+    QPushButton* btnVerifyRICA = nullptr;
+    controls::TKEdit* Email = nullptr;
+    controls::TKComboBox* Smoking = nullptr;
+    controls::TKComboBox* Education = nullptr;
+    controls::TKEdit* Occupation2 = nullptr;
+    QLabel* lblOccClassImpairmentClass = nullptr;
+    QWidget* OccExtensionsItem = nullptr;
+    controls::TKSpinBox* AdminDBSE = nullptr;
+    controls::TKSpinBox* TravellingDBSE = nullptr;
+    controls::TKSpinBox* SupervisionDBSE = nullptr;
+    controls::TKSpinBox* LabourDBSE = nullptr;
+    controls::TKTMSFMXEdit* MonthlyIncome = nullptr;
+    controls::TKComboBox* SelfEmployed = nullptr;
+    controls::TKComboBox* MaritalStatus = nullptr;
+    controls::TKTMSFMXEdit* SpouseMonthlyIncome = nullptr;
+    controls::TKComboBox* SpouseEducation = nullptr;
+    controls::TKComboBox* Interactive = nullptr;
+    controls::TKEdit* txtBMIHeight = nullptr;
+    controls::TKEdit* txtBMIWeight = nullptr;
+    QLabel* lblBMI = nullptr;
+    controls::TKComboBox* OvalisMembership = nullptr;
+    controls::TKComboBox* OvalisStatus = nullptr;
+    controls::TKComboBox* OvalisNewAppOption = nullptr;
+    controls::TKComboBox* Movemint = nullptr;
+    controls::TKComboBox* FitnessLevel = nullptr;
+    controls::TKComboBox* cbPulsewiseScore = nullptr;
+    controls::TKEdit* LegalEntityName = nullptr;
+    controls::TKEdit* LegalEntityRegNumber = nullptr;
+    QWidget* LayoutETA = nullptr;
+    QLabel* LabelETAVerified = nullptr;
+
+    std::vector<QWidget*> lifeRows_;     // the rows after the applicant check box
+    std::vector<QWidget*> rewardsRows_;  // membership to Pulsewise
+    QWidget* etaHeader_ = nullptr;
+    QWidget* etaRow_ = nullptr;
+    TLookupItems statusItems_;  // every status row; the list shows the filtered ones
+};
+
+}  // namespace vx
