@@ -6,7 +6,8 @@
 #include <vector>
 
 #include <QAbstractListModel>
-#include <QWidget>
+#include <QFrame>
+#include <memory>
 
 #include "quotebuilder/clients/core/crmpicker.h"
 
@@ -15,6 +16,9 @@ class QLineEdit;
 class QListView;
 class QRadioButton;
 class QToolButton;
+namespace Ui {
+class TframeSelectCRMUserForm;
+}
 
 namespace vx {
 
@@ -48,7 +52,7 @@ private:
     std::string search_;
 };
 
-class TframeSelectCRMUser : public QWidget {
+class TframeSelectCRMUser : public QFrame {
 public:
     explicit TframeSelectCRMUser(QWidget* parent = nullptr);
     ~TframeSelectCRMUser() override;
@@ -78,13 +82,23 @@ public:
     void LayoutCancelExistingCRMUserClick();
     void ListViewUsersItemClick(int shownRow);
 
+    // The list's built-in search: narrows the list to the items holding the text.
+    void TMSFMXSearchEdit1ChangeTracking();
+    // Where the store's clients come from (tests give rows of their own).
+    std::function<void(std::vector<TCRMPickerRow>&)> RowSource = LoadCRMPickerRows;
+    TCRMPickerTexts Texts = DefaultCRMPickerTexts();
+
     TCRMUserListModel& Model() { return *model_; }
     QListView* ListViewUsers() const { return list_; }
+    QLineEdit* Edit1() const { return edit1_; }
 
 private:
     void RaiseSelected();
-    void rbUsersChange();
-    void rbLegalEntityChange();
+    void rbUsersChange(bool checked);
+    void rbLegalEntityChange(bool checked);
+    void ScrollToSelected();
+
+    std::unique_ptr<Ui::TframeSelectCRMUserForm> form_;  // the layout of frameselectcrmuser.ui
 
     TCRMPickerChoice choice_;
     int FSelectItemAfterRefreshCRMID = -1;
