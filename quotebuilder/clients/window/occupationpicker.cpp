@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <QPointer>
+#include <QSize>
 
 #include "app/controls/window/delayedexecution.h"
 #include "foundation/dialogservice.h"
@@ -35,6 +36,8 @@ TOccupationListPage::TOccupationListPage(QWidget* parent) : QWidget(parent) {
     back_->setArrowType(Qt::LeftArrow);
     back_->setToolTip("Personal detail");
     back_->setAutoRaise(true);
+    back_->setIconSize(QSize(20, 20));
+    back_->setMinimumSize(32, 32);
     search_ = new QLineEdit(this);
     search_->setObjectName("btnOccupationListSearch");
     search_->setPlaceholderText(kOccupationListPrompt);

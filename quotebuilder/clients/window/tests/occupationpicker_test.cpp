@@ -260,6 +260,11 @@ TEST_F(OccupationScreen, DatabaseErrorIsShownAndTheListKeptEmpty) {
 }
 
 TEST_F(OccupationScreen, PictureOfTheListPage) {
+    const char* more[][2] = {{"Actuary", "Aktuaris"}, {"Farm manager", "Plaasbestuurder"}, {"Nurse", "Verpleegster"},
+                             {"Pharmacist", "Apteker"}, {"Dental assistant", "Tandartsassistent"},
+                             {"Panel beater", "Duikklopper"}, {"Radiographer", "Radiograaf"}};
+    int code = 500;
+    for (const auto& m : more) Occ(code++, "", m[0], m[1], 0, "1", "1");
     window_->resize(640, 420);
     OpenListPage();
     QTest::keyClicks(page_->btnOccupationListSearch(), "a");
