@@ -275,9 +275,9 @@ void TFrameCRMDetails::BuildControls() {
     etaArrow->setObjectName("LayoutETA");
     etaArrow->setArrowType(Qt::RightArrow);
     LayoutETA = etaArrow;
-    addRow("Permanent ID/Passport number", {ID, rbIDTypePermanent, rbIDTypePassport, speedbuttonIDSearchOnline,
-                                            btnSearchIDOnline, LayoutETA});
-    addRow("", {chkSearchIDOnline});
+    // The consent box stays on the ID row so that no empty row shows while it is hidden.
+    addRow("Permanent ID/Passport number", {ID, speedbuttonIDSearchOnline, LayoutETA, rbIDTypePermanent,
+                                            rbIDTypePassport, btnSearchIDOnline, chkSearchIDOnline});
 
     Title = list("Title", 150);
     Title->SetOnChange([this](QObject*) { TitleChange(); });
