@@ -314,15 +314,16 @@ TEST_F(FrameCRMDetailsTest, AnExactOccupationShowsItsClassesIsSavedAndShowsAgain
     ASSERT_EQ(created_.size(), 1u) << dialogs_.Last().Text;
     EXPECT_EQ(StoredOccupation(created_[0]), 12);
 
-    // Shown again, the stored code brings its description back.
-    frame_->SetCRMID(created_[0]);
+    // Opened again, the stored code brings its description back.
+    Open(created_[0]);
     EXPECT_EQ(Text("Occupation2"), "Baker | Bakker");
     EXPECT_EQ(controls::WidgetTag(FindControl<QLineEdit>(F(), "Occupation2")), 12);
     EXPECT_FALSE(frame_->HasUserChanged());
 }
 
 TEST_F(FrameCRMDetailsTest, TheOccupationListPageOpensWithTheLoadingOverlayAndTakesAnItem) {
-    Open(-1);
+    Open(static_cast<int>(StorePerson(1.7)));
+    ASSERT_FALSE(frame_->HasUserChanged());
     std::vector<std::string> loading;
     frame_->SetOnShowLoadingScreen([&](const std::string& m, bool, bool, bool) { loading.push_back(m); });
     frame_->SetOnHideLoadingScreen([&] { loading.push_back("hidden"); });
