@@ -346,6 +346,16 @@ TEST_F(FrameCRMDetailsTest, TheOccupationListPageOpensWithTheLoadingOverlayAndTa
     EXPECT_TRUE(frame_->HasUserChanged());
 }
 
+TEST_F(FrameCRMDetailsTest, ShowingAnotherClientStartsTheETAStateAgain) {
+    Open(static_cast<int>(StorePerson(1.7)));
+    // What a granted request leaves behind.
+    FindControl<QLabel>(F(), "LabelETAVerified")->setText("ETA verified");
+    FindControl<QPushButton>(F(), "btnRequestETA")->setEnabled(false);
+    frame_->SetCRMID(-1);
+    EXPECT_EQ(FindControl<QLabel>(F(), "LabelETAVerified")->text(), "ETA not verified");
+    EXPECT_TRUE(FindControl<QPushButton>(F(), "btnRequestETA")->isEnabled());
+}
+
 TEST_F(FrameCRMDetailsTest, ASaveThatKeepsFailingIsReportedNotPassedOffAsSaved) {
     Open(-1);
     EnterPerson();
