@@ -28,13 +28,15 @@
 #include "foundation/logger.h"
 #include "foundation/startupstate.h"
 #include "platform/textfmt.h"
+#include "quotebuilder/clients/window/clientchecksonline.h"
+#include "quotebuilder/clients/window/occupationpicker.h"
+#include "services/sessioncredentials.h"
 
 namespace vx {
 
 using controls::TKComboBox;
 using controls::TKEdit;
 using controls::TKRadioButton;
-using controls::TKSpinBox;
 using controls::TKTMSFMXEdit;
 using controls::TVDateEdit;
 
@@ -249,16 +251,6 @@ void TFrameCRMDetails::BuildControls() {
         connect(m, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
         return m;
     };
-    auto spin = [&](const char* name) {
-        auto* s = new TKSpinBox;
-        s->setObjectName(name);
-        s->setRange(0, 100);
-        s->setDecimals(0);
-        s->setFixedWidth(64);
-        s->SetOnChangeTracking([this](QObject*) { MarkChanged(); });
-        return s;
-    };
-
     addHeader("Personal information");
     ID = edit("ID", 13, "[0-9A-Za-z/\\\\]*", 150);
     ID->installEventFilter(this);
@@ -275,12 +267,17 @@ void TFrameCRMDetails::BuildControls() {
             MarkChanged();
         });
     }
-    chkSearchIDOnline = new QCheckBox("Search online");
-    chkSearchIDOnline->setObjectName("chkSearchIDOnline");
-    speedbuttonIDSearchOnline = new QToolButton;
-    speedbuttonIDSearchOnline->setObjectName("speedbuttonIDSearchOnline");
-    addRow("Permanent ID/Passport number",
-           {ID, rbIDTypePermanent, rbIDTypePassport, chkSearchIDOnline, speedbuttonIDSearchOnline});
+    chkSearchIDOnline = clients::TClientChecksOnline::MakeConsentBox(nullptr);
+    speedbuttonIDSearchOnline = clients::TClientChecksOnline::MakeIDSearchButton(nullptr);
+    auto* btnSearchIDOnline = clients::TClientChecksOnline::MakeSearchButton(nullptr);
+    btnSearchIDOnline->hide();
+    auto* etaArrow = new QToolButton;
+    etaArrow->setObjectName("LayoutETA");
+    etaArrow->setArrowType(Qt::RightArrow);
+    LayoutETA = etaArrow;
+    // The consent box stays on the ID row so that no empty row shows while it is hidden.
+    addRow("Permanent ID/Passport number", {ID, speedbuttonIDSearchOnline, LayoutETA, rbIDTypePermanent,
+                                            rbIDTypePassport, btnSearchIDOnline, chkSearchIDOnline});
 
     Title = list("Title", 150);
     Title->SetOnChange([this](QObject*) { TitleChange(); });
@@ -317,8 +314,7 @@ void TFrameCRMDetails::BuildControls() {
 
     group = &lifeRows_;
     CellNumber = edit("CellNumber", 10, "[0-9]*", 150);
-    btnVerifyRICA = new QPushButton("Verify");
-    btnVerifyRICA->setObjectName("btnVerifyRICA");
+    btnVerifyRICA = clients::TClientChecksOnline::MakeVerifyRICAButton(nullptr);
     addRow("Cell phone number", {CellNumber, btnVerifyRICA});
     Email = edit("Email", 128, {});
     addRow("Email address", {Email});
@@ -334,28 +330,16 @@ void TFrameCRMDetails::BuildControls() {
     Education = list("Education", 300);
     Education->SetOnChange([this](QObject*) { MarkChanged(); });
     addRow("Education", {Education});
-    // The type-ahead occupation picker takes this edit's place; the code is in its tag.
-    Occupation2 = edit("Occupation2", 128, {}, 300);
-    controls::SetWidgetTag(Occupation2, -1);
-    lblOccClassImpairmentClass = new QLabel;
-    lblOccClassImpairmentClass->setObjectName("lblOccClassImpairmentClass");
-    addRow("Occupation", {Occupation2, lblOccClassImpairmentClass});
-    AdminDBSE = spin("AdminDBSE");
-    TravellingDBSE = spin("TravellingDBSE");
-    SupervisionDBSE = spin("SupervisionDBSE");
-    LabourDBSE = spin("LabourDBSE");
-    {
-        auto* split = new QWidget;
-        auto* l = new QHBoxLayout(split);
-        l->setContentsMargins(0, 0, 0, 0);
-        const std::pair<TKSpinBox*, const char*> parts[] = {
-            {AdminDBSE, "Admin"}, {TravellingDBSE, "Travel"}, {SupervisionDBSE, "Supervision"}, {LabourDBSE, "Manual work"}};
-        for (const auto& [box, text] : parts) {
-            l->addWidget(new QLabel(text));
-            l->addWidget(box);
-        }
-        OccExtensionsItem = addRow("Percentage of work spent on:", {split}, "OccExtensionsItem");
-    }
+    TabItemOccupation = new clients::TOccupationListPage;
+    occPicker_ = new clients::TOccupationPicker(TabItemOccupation);
+    Occupation2 = occPicker_->Occupation2();
+    lblOccClassImpairmentClass = occPicker_->lblOccClassImpairmentClass();
+    OccExtensionsItem = occPicker_->OccExtensionsItem();
+    AdminDBSE = occPicker_->AdminDBSE();
+    TravellingDBSE = occPicker_->TravellingDBSE();
+    SupervisionDBSE = occPicker_->SupervisionDBSE();
+    LabourDBSE = occPicker_->LabourDBSE();
+    addRow("Occupation", {occPicker_});
     MonthlyIncome = money("MonthlyIncome");
     addRow("Gross monthly income", {MonthlyIncome});
     SelfEmployed = list("SelfEmployed", 150);
@@ -408,17 +392,10 @@ void TFrameCRMDetails::BuildControls() {
     addRow("Pulsewise Score", {cbPulsewiseScore});
     for (QWidget* w : rewardsRows_) lifeRows_.push_back(w);
     group = &lifeRows_;
-    etaHeader_ = addHeader("ETA");
-    LabelETAVerified = new QLabel("ETA not verified");
-    LabelETAVerified->setObjectName("LabelETAVerified");
-    LayoutETA = new QWidget;
-    LayoutETA->setObjectName("LayoutETA");
-    etaRow_ = addRow("ETA", {LabelETAVerified, LayoutETA});
     group = nullptr;
     rows->addStretch();
     TabControl1->addWidget(TabItemUserDetails);
 
-    TabItemOccupation = new QWidget;
     TabItemOccupation->setObjectName("TabItemOccupation");
     TabControl1->addWidget(TabItemOccupation);
 
@@ -444,9 +421,11 @@ void TFrameCRMDetails::BuildControls() {
         addRow("Registration number", {LegalEntityRegNumber});
     }
     TabControl1->addWidget(TabItemLegalEntity);
-    TabItemETA = new QWidget;
-    TabItemETA->setObjectName("TabItemETA");
+    TabItemETA = new clients::TETAPage;
     TabControl1->addWidget(TabItemETA);
+    etaHeader_ = TabItemETA->Header();
+    etaRow_ = TabItemETA->RowValidStatus();
+    LabelETAVerified = TabItemETA->LabelETAVerified();
     connect(TabControl1, &QStackedWidget::currentChanged, this, [this] {
         if (TabControl1->currentWidget() != TabItemUserDetails) FIsLegalEntity = true;
         panelSaveCancel_->setVisible(TabControl1->currentWidget() != TabItemOccupation);
@@ -473,6 +452,66 @@ void TFrameCRMDetails::BuildControls() {
     connect(btnApply, &QPushButton::clicked, this, [this] { VerifyAndApply(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { Undo(); });
     SetChangedState(false);
+
+    clients::TOccupationHost occHost;
+    occHost.MarkChanged = [this] { MarkChanged(); };
+    occHost.HideWorkSplit = [this] {
+        return FFormType == TCRMFormType::frmApplicant && !CheckBoxApplicantSameAsLifeAssured->isChecked();
+    };
+    occHost.ShowLoading = [this](const std::string& m) { ShowLoading(m); };
+    occHost.HideLoading = [this] { HideLoading(); };
+    occHost.ShowListPage = [this] { TabControl1->setCurrentWidget(TabItemOccupation); };
+    occHost.ShowPersonalPage = [this] { TabControl1->setCurrentWidget(TabItemUserDetails); };
+    occHost.PersonalListChanged = [this] {
+        ListBoxPersonalItems->setEnabled(true);
+        ListBoxPersonalItems->updateGeometry();
+    };
+    occHost.Education = Education;
+    occHost.EducationRow = Education->parentWidget();
+    occPicker_->SetHost(occHost);
+
+    clients::TClientCheckControls cc;
+    cc.ID = ID;
+    cc.CellNumber = CellNumber;
+    cc.Email = Email;
+    cc.FirstName = FirstName;
+    cc.Surname = Surname;
+    cc.DateOfBirth = DateOfBirth;
+    cc.Gender = Gender;
+    cc.Title = Title;
+    cc.MaritalStatus = MaritalStatus;
+    cc.OvalisMembership = OvalisMembership;
+    cc.OvalisStatus = OvalisStatus;
+    cc.cbPulsewiseScore = cbPulsewiseScore;
+    cc.chkSearchIDOnline = chkSearchIDOnline;
+    cc.speedbuttonIDSearchOnline = speedbuttonIDSearchOnline;
+    cc.btnSearchIDOnline = btnSearchIDOnline;
+    cc.btnVerifyRICA = btnVerifyRICA;
+    cc.LayoutETA = LayoutETA;
+    clients::TClientChecksHost ch;
+    ch.ShowLoading = [this](const std::string& m) { ShowLoading(m); };
+    ch.HideLoading = [this] { HideLoading(); };
+    ch.MarkChanged = [this] { MarkChanged(); };
+    // The search names the signed-in adviser; without a host source only the session's user.
+    ch.RegisteredAdviser = [this] {
+        if (FRegisteredAdviser) return FRegisteredAdviser();
+        clients::TAdviserIdentity a;
+        a.UserName = SessionUserName();
+        return a;
+    };
+    ch.ShowETAPage = [this] { TabControl1->setCurrentWidget(TabItemETA); };
+    ch.ShowPersonalPage = [this] { ShowPersonalDetail(); };
+    checks_ = new clients::TClientChecksOnline(cc, TabItemETA, ch, this);
+}
+
+void TFrameCRMDetails::ShowLoading(const std::string& msg) {
+    setEnabled(false);
+    if (FShowLoadingScreen) FShowLoadingScreen(msg, true, true, true);
+}
+
+void TFrameCRMDetails::HideLoading() {
+    setEnabled(true);
+    if (FHideLoadingScreen) FHideLoadingScreen();
 }
 
 bool TFrameCRMDetails::IsSouthAfrica() const { return CountryState().CurrentCountry != 1; }
@@ -482,7 +521,6 @@ bool TFrameCRMDetails::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched)) return true;
     if (watched == ID && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        chkSearchIDOnline->setChecked(false);
         const int code = key->key() == Qt::Key_Backspace ? 8 : key->key();
         if (!key->text().isEmpty() && IDKeyIgnored(TextOf(ID), code)) return true;
     }
@@ -517,9 +555,11 @@ void TFrameCRMDetails::LoadLookupLists() {
 
 void TFrameCRMDetails::FrameInitializeBeforeShow() {
     lblBMI->clear();
-    Occupation2->clear();
-    controls::SetWidgetTag(Occupation2, -1);
-    if (!bComboboxesLoaded) LoadLookupLists();
+    occPicker_->ShowStoredOccupation(-1, {}, false);
+    if (!bComboboxesLoaded) {
+        LoadLookupLists();
+        occPicker_->LoadOccupationList();
+    }
     if (FFormType == TCRMFormType::frmApplicant) {
         ListBoxItemApplicantSameAsLifeAssured->show();
         {
@@ -533,6 +573,7 @@ void TFrameCRMDetails::FrameInitializeBeforeShow() {
     cbPulsewiseScore->parentWidget()->show();
     ShowTaxStatus(false);
     ShowPersonalDetail();
+    occPicker_->FrameInitializeBeforeShow();
     speedbuttonIDSearchOnline->hide();
     chkSearchIDOnline->hide();
     btnVerifyRICA->hide();
@@ -541,7 +582,8 @@ void TFrameCRMDetails::FrameInitializeBeforeShow() {
 
 void TFrameCRMDetails::ApplyApplicantRowsRule() {
     const TRowVisibility v = ApplicantRowsRule(CheckBoxApplicantSameAsLifeAssured->isChecked(),
-                                               controls::WidgetTag(Occupation2), occupationHasWorkSplit_,
+                                               occPicker_->OccupationCode(),
+                                               clients::WorkSplitVisible(occPicker_->OccupationCode(), true),
                                                IsSouthAfrica());
     ListBoxPersonalItems->setUpdatesEnabled(false);
     for (QWidget* row : lifeRows_) row->setVisible(v.LifeRows);
@@ -575,7 +617,7 @@ void TFrameCRMDetails::SetCRMID(int value) {
     if (value == -1) SetChangedState(true);
     personalScroll_->verticalScrollBar()->setValue(0);
     FirstName->setFocus();
-    LabelETAVerified->setText("ETA not verified");
+    checks_->ClientShown();
     lblUserExists->hide();
 }
 
@@ -588,11 +630,11 @@ void TFrameCRMDetails::ClearControls() {
     rbIDTypePassport->setChecked(false);
     MonthlyIncome->setText("0");
     SpouseMonthlyIncome->clear();
-    controls::SetWidgetTag(Occupation2, -1);
+    occPicker_->ShowStoredOccupation(-1, {}, false);
     SelectItemText(SelfEmployed, "No");
     SelectItemText(Interactive, FIsOptionPolicy ? "No" : "Yes");
     Interactive->SetEnabled(!FIsOptionPolicy);
-    for (TKSpinBox* s : {AdminDBSE, TravellingDBSE, SupervisionDBSE, LabourDBSE}) s->setValue(0);
+    for (QDoubleSpinBox* s : {AdminDBSE, TravellingDBSE, SupervisionDBSE, LabourDBSE}) s->setValue(0);
     for (TKComboBox* l : {OvalisStatus, OvalisNewAppOption, OvalisMembership}) l->SetEnabled(false);
     OvalisMembership->SetEnabled(true);
 }
@@ -629,7 +671,12 @@ void TFrameCRMDetails::UpdateControlsFromUserSelection(int v) {
         SelectCode(Education, c.Education());
         MonthlyIncome->SetValue(c.MonthlyIncome() < 0 ? 0 : c.MonthlyIncome());
         LogMessage("UpdateControlsFromUserSelection3");
-        controls::SetWidgetTag(Occupation2, c.Occupation());
+        occPicker_->ShowStoredOccupation(
+            c.Occupation(),
+            {c.WorkAdmin() < 0 ? 0 : c.WorkAdmin(), c.WorkTraveling() < 0 ? 0 : c.WorkTraveling(),
+             c.WorkSupervision() < 0 ? 0 : c.WorkSupervision(), c.WorkManualLabour() < 0 ? 0 : c.WorkManualLabour()},
+            clients::WorkSplitVisible(c.Occupation(), FFormType != TCRMFormType::frmApplicant ||
+                                                          CheckBoxApplicantSameAsLifeAssured->isChecked()));
         SelectItemText(SelfEmployed, c.SelfEmployed());
         SelectCode(MaritalStatus, c.MaritalStatus());
         if (c.MaritalStatus() == 3) {
@@ -641,10 +688,6 @@ void TFrameCRMDetails::UpdateControlsFromUserSelection(int v) {
             SetSpouseOpen(false);
         }
         LogMessage("UpdateControlsFromUserSelection4");
-        AdminDBSE->setValue(c.WorkAdmin() < 0 ? 0 : c.WorkAdmin());
-        TravellingDBSE->setValue(c.WorkTraveling() < 0 ? 0 : c.WorkTraveling());
-        SupervisionDBSE->setValue(c.WorkSupervision() < 0 ? 0 : c.WorkSupervision());
-        LabourDBSE->setValue(c.WorkManualLabour() < 0 ? 0 : c.WorkManualLabour());
         if (c.Interactive() < 0) {
             Interactive->setCurrentIndex(-1);
         } else if (FIsOptionPolicy) {
@@ -683,30 +726,13 @@ void TFrameCRMDetails::UpdateControlsFromUserSelection(int v) {
     }
     SetChangedState(false);
     RefreshAgeLabel();
-    SetOccupationClass(sOccClass);
     ShowRewardsRows(IsSouthAfrica());
-    if (FFormType != TCRMFormType::frmApplicant || CheckBoxApplicantSameAsLifeAssured->isChecked())
-        OccExtensionsItem->setVisible(controls::WidgetTag(Occupation2) >= 0 && occupationHasWorkSplit_);
 }
 
-void TFrameCRMDetails::SetOccupation(int code, const std::string& description, bool hasWorkSplit) {
-    controls::SetWidgetTag(Occupation2, code);
-    SetText(Occupation2, description);
-    occupationHasWorkSplit_ = hasWorkSplit;
-    OccExtensionsItem->setVisible(code >= 0 && hasWorkSplit);
-}
-
-void TFrameCRMDetails::SetOccupationClass(const std::string& value) {
-    sOccClass = value;
-    lblOccClassImpairmentClass->setText(
-        sOccClass.empty() ? QString()
-                          : QString::fromStdString("Occupation class: " + sOccClass + "  Impairment class: " + sImpClass));
-}
-
-void TFrameCRMDetails::SetImpairmentClass(const std::string& value) {
-    sImpClass = value;
-    SetOccupationClass(sOccClass);
-}
+std::string TFrameCRMDetails::OccupationClass() const { return occPicker_->OccupationClass(); }
+std::string TFrameCRMDetails::ImpairmentClass() const { return occPicker_->ImpairmentClass(); }
+void TFrameCRMDetails::SetOccupationClass(const std::string& value) { occPicker_->SetOccupationClass(value); }
+void TFrameCRMDetails::SetImpairmentClass(const std::string& value) { occPicker_->SetImpairmentClass(value); }
 
 void TFrameCRMDetails::MarkChanged() { SetChangedState(true); }
 
@@ -904,7 +930,7 @@ TClientEntries TFrameCRMDetails::Entries() const {
     e.Email = TextOf(Email);
     e.SmokingItem = ItemText(Smoking);
     e.Education = IntCodeOf(Education);
-    e.OccupationCode = controls::WidgetTag(Occupation2);
+    e.OccupationCode = occPicker_->OccupationCode();
     e.WorkSplitVisible = !OccExtensionsItem->isHidden();
     e.WorkAdmin = AdminDBSE->value();
     e.WorkTravel = TravellingDBSE->value();

@@ -9,10 +9,12 @@
 
 #include <QWidget>
 
+#include "foundation/constants.h"
 #include "platform/datetime.h"
 #include "quotebuilder/clients/core/clientdetails.h"
 
 class QCheckBox;
+class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -28,6 +30,14 @@ class TKTMSFMXEdit;
 class TVDateEdit;
 }  // namespace vx::controls
 
+namespace vx::clients {
+class TClientChecksOnline;
+class TETAPage;
+class TOccupationListPage;
+class TOccupationPicker;
+struct TAdviserIdentity;
+}  // namespace vx::clients
+
 namespace vx {
 
 using TUserCreatedCallback = std::function<void(int NewCRMID)>;
@@ -35,6 +45,7 @@ using TUserChangedCallback = std::function<void(int CRMID)>;
 using TUserDiscardedCallback = std::function<void()>;
 using TSelectExistingPressed = std::function<void(bool IsLegalEntity)>;
 using TTaxStatusChanged = std::function<void(const std::string& TaxStatus)>;
+using TRegisteredAdviser = std::function<clients::TAdviserIdentity()>;
 
 class TFrameCRMDetails : public QWidget {
 public:
@@ -46,8 +57,8 @@ public:
     void SetCRMID(int value);
     TDateTime InceptionDate() const { return dtInceptionDate; }
     void SetInceptionDate(TDateTime value) { dtInceptionDate = value; }
-    const std::string& OccupationClass() const { return sOccClass; }
-    const std::string& ImpairmentClass() const { return sImpClass; }
+    std::string OccupationClass() const;
+    std::string ImpairmentClass() const;
     void SetOccupationClass(const std::string& value);
     void SetImpairmentClass(const std::string& value);
     TCRMFormType FormType() const { return FFormType; }
@@ -66,6 +77,13 @@ public:
     void SetUserDiscardedCallback(TUserDiscardedCallback cb) { FUserDiscardedCallback = std::move(cb); }
     void SetSelectExistingPressed(TSelectExistingPressed cb) { FSelectExistingPressed = std::move(cb); }
     void SetOnTaxStatusChanged(TTaxStatusChanged cb) { FTaxStatusChanged = std::move(cb); }
+    void SetOnShowLoadingScreen(TShowLoadingScreen cb) { FShowLoadingScreen = std::move(cb); }
+    void SetOnHideLoadingScreen(THideLoadingScreen cb) { FHideLoadingScreen = std::move(cb); }
+    // The signed-in adviser the identity search names; unset: the session's user name only.
+    void SetRegisteredAdviser(TRegisteredAdviser cb) { FRegisteredAdviser = std::move(cb); }
+    // The online checks; the hosts bind their buttons to its handlers.
+    clients::TClientChecksOnline* ClientChecks() const { return checks_; }
+    clients::TOccupationPicker* OccupationPicker() const { return occPicker_; }
 
     void FrameInitializeBeforeShow();
     // Checks and saves; true when saved.
@@ -83,9 +101,6 @@ public:
     void RefreshBetaUserControls();
     // The applicant rows rule, at once (the check box runs it 50 ms after a change).
     void ApplyApplicantRowsRule();
-
-    // The occupation the picker chose: its code (-1 none) and whether it has a work split.
-    void SetOccupation(int code, const std::string& description, bool hasWorkSplit);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,17 +130,18 @@ private:
     TCRMFormType FFormType = TCRMFormType::frmLifeAssured;
     int FCurrentCRMID = -1;
     TDateTime dtInceptionDate = 0;
-    std::string sOccClass, sImpClass;
     bool FIsLegalEntity = false;
     bool bComboboxesLoaded = false;
     int FPanelSaveCancelStartHeigth = 0;
     bool FIsOptionPolicy = false;
-    bool occupationHasWorkSplit_ = false;
     TUserCreatedCallback FUserCreatedCallback;
     TUserChangedCallback FUserChangedCallback;
     TUserDiscardedCallback FUserDiscardedCallback;
     TSelectExistingPressed FSelectExistingPressed;
     TTaxStatusChanged FTaxStatusChanged;
+    TShowLoadingScreen FShowLoadingScreen;
+    THideLoadingScreen FHideLoadingScreen;
+    TRegisteredAdviser FRegisteredAdviser;
 
     // Controls, named as their object names.
     QWidget* panelSaveCancel_ = nullptr;
@@ -142,9 +158,9 @@ private:
     controls::TKComboBox* ComboBoxOptionPolicy = nullptr;
     QStackedWidget* TabControl1 = nullptr;
     QWidget* TabItemUserDetails = nullptr;
-    QWidget* TabItemOccupation = nullptr;
+    clients::TOccupationListPage* TabItemOccupation = nullptr;
     QWidget* TabItemLegalEntity = nullptr;
-    QWidget* TabItemETA = nullptr;
+    clients::TETAPage* TabItemETA = nullptr;
     QScrollArea* personalScroll_ = nullptr;
     QWidget* ListBoxPersonalItems = nullptr;
     QWidget* ListBoxLegalEntity = nullptr;
@@ -171,10 +187,10 @@ private:
     controls::TKEdit* Occupation2 = nullptr;
     QLabel* lblOccClassImpairmentClass = nullptr;
     QWidget* OccExtensionsItem = nullptr;
-    controls::TKSpinBox* AdminDBSE = nullptr;
-    controls::TKSpinBox* TravellingDBSE = nullptr;
-    controls::TKSpinBox* SupervisionDBSE = nullptr;
-    controls::TKSpinBox* LabourDBSE = nullptr;
+    QDoubleSpinBox* AdminDBSE = nullptr;
+    QDoubleSpinBox* TravellingDBSE = nullptr;
+    QDoubleSpinBox* SupervisionDBSE = nullptr;
+    QDoubleSpinBox* LabourDBSE = nullptr;
     controls::TKTMSFMXEdit* MonthlyIncome = nullptr;
     controls::TKComboBox* SelfEmployed = nullptr;
     controls::TKComboBox* MaritalStatus = nullptr;
@@ -194,10 +210,14 @@ private:
     controls::TKEdit* LegalEntityRegNumber = nullptr;
     QWidget* LayoutETA = nullptr;
     QLabel* LabelETAVerified = nullptr;
+    clients::TOccupationPicker* occPicker_ = nullptr;
+    clients::TClientChecksOnline* checks_ = nullptr;
+    void ShowLoading(const std::string& msg);
+    void HideLoading();
 
     std::vector<QWidget*> lifeRows_;     // the rows after the applicant check box
     std::vector<QWidget*> rewardsRows_;  // membership to Pulsewise
-    QWidget* etaHeader_ = nullptr;
+    QWidget* etaHeader_ = nullptr;  // the ETA page's header and row (Namibia hides them)
     QWidget* etaRow_ = nullptr;
     TLookupItems statusItems_;  // every status row; the list shows the filtered ones
 };

@@ -118,7 +118,7 @@ TOccupationPicker::TOccupationPicker(TOccupationListPage* page, QWidget* parent)
     edit_ = new controls::TKEdit(this);
     edit_->setObjectName("Occupation2");
     edit_->setPlaceholderText(kOccupationEmptyText);
-    edit_->setProperty("Tag", -1);
+    controls::SetWidgetTag(edit_, -1);
     search_ = new QToolButton(this);
     search_->setObjectName("btnOccSearch");
     search_->setText("...");
@@ -243,7 +243,7 @@ void TOccupationPicker::OccupationChange() {
     const bool hide = host_.HideWorkSplit && host_.HideWorkSplit();
     const TOccupationApplied a = ApplyOccupation(occList_, edit_->text().toStdString(), hide);
     code_ = a.Code;
-    edit_->setProperty("Tag", code_);
+    controls::SetWidgetTag(edit_, code_);
     if (a.ClearField) {
         RefreshClassLabel();
         SetFieldText({});
@@ -281,7 +281,7 @@ void TOccupationPicker::SetImpairmentClass(const std::string& value) {
 
 void TOccupationPicker::ShowStoredOccupation(std::int32_t code, TWorkSplit split, bool splitVisible) {
     code_ = code;
-    edit_->setProperty("Tag", code_);
+    controls::SetWidgetTag(edit_, code_);
     QString text;
     if (code > 0)
         for (const TOccupationItem& o : occList_)
@@ -335,7 +335,7 @@ void TOccupationPicker::TakeSelectedItem(bool queuedEmpty) {
     QListWidgetItem* item = list->currentItem();
     if (item && item->isSelected() && !item->isHidden()) {
         code_ = item->data(kOccupationCodeRole).toInt();
-        edit_->setProperty("Tag", code_);
+        controls::SetWidgetTag(edit_, code_);
         SetFieldText(item->text());
         list->clearSelection();
         if (host_.PersonalListChanged) host_.PersonalListChanged();

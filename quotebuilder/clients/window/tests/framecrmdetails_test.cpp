@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCompleter>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -45,6 +47,8 @@ protected:
         CountryState().CurrentCountry = 0;
         pm_ = std::make_unique<testing::TProductModelTestEnvironment>(env_.Dir().Path(),
                                                                        testing::TPMContent::SampleProductLine);
+        Occ(12, "Baker", "Bakker", 0, "2", "3");
+        Occ(100, "Office worker", "Kantoorwerker", 1, "1", "1");
         ResetCRMStoreState();
         ASSERT_TRUE(TCRMUser::InitilizeCRMDBStore());
         TCRMUser::PrepareCRMDatabase();
@@ -68,6 +72,33 @@ protected:
         frame_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
         return *frame_;
+    }
+    void Occ(int code, const char* eng, const char* afr, int ext, const char* cls, const char* cls2) {
+        pm_->Insert("fpdoccpf", {{"occseqnce", TValue(code)}, {"occcntryo", TValue("")}, {"occtxteng", TValue(eng)},
+                                 {"occtxtafr", TValue(afr)}, {"occext", TValue(ext)}, {"occlclass", TValue(cls)},
+                                 {"occclass2", TValue(cls2)}});
+    }
+    // Types into the occupation field as an adviser would and goes on to the income.
+    void TypeOccupation(const QString& text) {
+        auto* field = FindControl<QLineEdit>(F(), "Occupation2");
+        field->setFocus();
+        QApplication::processEvents();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+        if (QWidget* popup = field->completer() ? field->completer()->popup() : nullptr) popup->hide();
+        // The type-ahead popup takes the window's activation with it.
+        frame_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+        FindControl<QWidget>(F(), "MonthlyIncome")->setFocus(Qt::TabFocusReason);
+        delays_.RunAll();
+        QApplication::processEvents();
+    }
+    int StoredOccupation(int id) {
+        TCRMUser u;
+        u.SetCRMID(id);
+        u.SetGUID(TCRMUser::GetCRMGUID(id));
+        return u.Occupation();
     }
     QWidget* F() { return frame_.get(); }
     QString Text(const char* name) { return FindControl<QLineEdit>(F(), name)->text(); }
@@ -248,7 +279,7 @@ TEST_F(FrameCRMDetailsTest, WorkSplitMustAddUpWhenItShows) {
     testing::PickItem(F(), "OvalisMembership", "No membership");
     FindControl<QLineEdit>(F(), "MonthlyIncome")->clear();
     testing::TypeInto(F(), "MonthlyIncome", "20000");
-    frame_->SetOccupation(100, "Office worker", true);
+    TypeOccupation("Office worker | Kantoorwerker");
     ASSERT_TRUE(Shown("OccExtensionsItem"));
     for (const char* name : {"AdminDBSE", "TravellingDBSE", "SupervisionDBSE"})
         FindControl<QDoubleSpinBox>(F(), name)->setValue(30);
@@ -264,6 +295,65 @@ TEST_F(FrameCRMDetailsTest, WorkSplitMustAddUpWhenItShows) {
     u.SetGUID(TCRMUser::GetCRMGUID(created_[0]));
     EXPECT_DOUBLE_EQ(u.WorkManualLabour(), 25);
     EXPECT_EQ(u.Occupation(), 100);
+}
+
+TEST_F(FrameCRMDetailsTest, AnExactOccupationShowsItsClassesIsSavedAndShowsAgain) {
+    Open(-1);
+    EnterPerson();
+    testing::PickItem(F(), "MaritalStatus", "Single");
+    testing::PickItem(F(), "Smoking", "No");
+    testing::PickItem(F(), "OvalisMembership", "No membership");
+    FindControl<QLineEdit>(F(), "MonthlyIncome")->clear();
+    testing::TypeInto(F(), "MonthlyIncome", "20000");
+    TypeOccupation("Baker | Bakker");
+    EXPECT_TRUE(Shown("lblOccClassImpairmentClass"));
+    EXPECT_EQ(FindControl<QLabel>(F(), "lblOccClassImpairmentClass")->text(), "Occupation class: 2  Impairment class: 3");
+    EXPECT_EQ(frame_->OccupationClass(), "2");
+    EXPECT_FALSE(Shown("OccExtensionsItem"));
+    testing::Click(F(), "btnApply");
+    ASSERT_EQ(created_.size(), 1u) << dialogs_.Last().Text;
+    EXPECT_EQ(StoredOccupation(created_[0]), 12);
+
+    // Opened again, the stored code brings its description back.
+    Open(created_[0]);
+    EXPECT_EQ(Text("Occupation2"), "Baker | Bakker");
+    EXPECT_EQ(controls::WidgetTag(FindControl<QLineEdit>(F(), "Occupation2")), 12);
+    EXPECT_FALSE(frame_->HasUserChanged());
+}
+
+TEST_F(FrameCRMDetailsTest, TheOccupationListPageOpensWithTheLoadingOverlayAndTakesAnItem) {
+    Open(static_cast<int>(StorePerson(1.7)));
+    ASSERT_FALSE(frame_->HasUserChanged());
+    std::vector<std::string> loading;
+    frame_->SetOnShowLoadingScreen([&](const std::string& m, bool, bool, bool) { loading.push_back(m); });
+    frame_->SetOnHideLoadingScreen([&] { loading.push_back("hidden"); });
+    testing::Click(F(), "btnOccSearch");
+    delays_.RunAll();
+    for (int i = 0; i < 200 && !Shown("TabItemOccupation"); ++i) QTest::qWait(10);
+    ASSERT_TRUE(Shown("TabItemOccupation"));
+    EXPECT_EQ(loading, (std::vector<std::string>{"Loading occupations...", "hidden"}));
+    EXPECT_TRUE(F()->isEnabled());
+    EXPECT_FALSE(Shown("PanelSaveCancel"));
+    auto* list = FindControl<QListWidget>(F(), "ListViewOccupations");
+    const QList<QListWidgetItem*> baker = list->findItems("Baker | Bakker", Qt::MatchExactly);
+    ASSERT_EQ(baker.size(), 1);
+    list->scrollToItem(baker[0]);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(baker[0]).center());
+    delays_.RunAll();
+    QApplication::processEvents();
+    EXPECT_TRUE(Shown("TabItemUserDetails"));
+    EXPECT_EQ(Text("Occupation2"), "Baker | Bakker");
+    EXPECT_TRUE(frame_->HasUserChanged());
+}
+
+TEST_F(FrameCRMDetailsTest, ShowingAnotherClientStartsTheETAStateAgain) {
+    Open(static_cast<int>(StorePerson(1.7)));
+    // What a granted request leaves behind.
+    FindControl<QLabel>(F(), "LabelETAVerified")->setText("ETA verified");
+    FindControl<QPushButton>(F(), "btnRequestETA")->setEnabled(false);
+    frame_->SetCRMID(-1);
+    EXPECT_EQ(FindControl<QLabel>(F(), "LabelETAVerified")->text(), "ETA not verified");
+    EXPECT_TRUE(FindControl<QPushButton>(F(), "btnRequestETA")->isEnabled());
 }
 
 TEST_F(FrameCRMDetailsTest, ASaveThatKeepsFailingIsReportedNotPassedOffAsSaved) {
@@ -353,6 +443,7 @@ TEST_F(FrameCRMDetailsTest, Pictures) {
         u->SetMovemint("2");
         u->SetFitnessLevel("2");
         u->SetPulsewiseScore("3");
+        u->SetOccupation(12);
         u->Save();
         id = u->CRMID();
     }

@@ -135,7 +135,7 @@ TEST_F(OccupationScreen, ExactDescriptionSetsTheCodeAndShowsTheClasses) {
     EXPECT_EQ(Field()->placeholderText(), "Type here to search...");
     TypeAndLeave("Baker | Bakker");
     EXPECT_EQ(picker_->OccupationCode(), 12);
-    EXPECT_EQ(Field()->property("Tag").toInt(), 12);
+    EXPECT_EQ(controls::WidgetTag(Field()), 12);
     EXPECT_EQ(Field()->text(), "Baker | Bakker");
     EXPECT_TRUE(LabelShown());
     EXPECT_EQ(picker_->lblOccClassImpairmentClass()->text(), "Occupation class: 2  Impairment class: 3");
@@ -153,7 +153,7 @@ TEST_F(OccupationScreen, UnknownTextEmptiesTheFieldAndHidesLabelAndSplit) {
         TypeAndLeave(text);
         EXPECT_EQ(Field()->text(), "") << text.toStdString();
         EXPECT_EQ(picker_->OccupationCode(), -1);
-        EXPECT_EQ(Field()->property("Tag").toInt(), -1);
+        EXPECT_EQ(controls::WidgetTag(Field()), -1);
         EXPECT_FALSE(LabelShown());
         EXPECT_FALSE(SplitShown());
     }
