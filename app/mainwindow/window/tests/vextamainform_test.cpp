@@ -469,6 +469,27 @@ TEST_F(MainFormOnline, TheBetaListIsFetchedOnlyWhenItsServerIsConfigured) {
     EXPECT_EQ(GetsOf("/vextor/betausersv2_pre.ini"), 1);
 }
 
+TEST_F(MainFormOnline, TheDownloadShareIsRoundedHalfToEvenAndFailuresAreTold) {
+    UseFake("");
+    Start();
+    auto* percent = vx::testing::FindControl<QLabel>(form_.get(), "lblDownloadPercentage");
+    struct Case {
+        std::int64_t size, read;
+        const char* shown;
+    } const cases[] = {{8, 1, "12 %"}, {8, 3, "38 %"}, {200, 1, "0 %"}, {200, 199, "100 %"}, {3, 3, "100 %"}};
+    for (const Case& c : cases) {
+        form_->PackageDownloadProgress(c.size, c.read);
+        EXPECT_EQ(percent->text().toStdString(), c.shown) << c.size << " " << c.read;
+    }
+    form_->PackageDownloadProgress(0, 5);  // no size: the last share stays
+    EXPECT_EQ(percent->text().toStdString(), "100 %");
+
+    form_->PackageDownloadStatus(TDownloadStatus::stMajorError, "");
+    EXPECT_EQ(Offer()->text().toStdString(), kUpdateFailed);
+    EXPECT_FALSE(percent->isVisible());
+    EXPECT_FALSE(form_->NewVersionAvailable());
+}
+
 TEST_F(MainFormOnline, WithoutABetaServerNothingIsFetched) {
     UseFake("");
     Start();
