@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -44,9 +45,11 @@
 #include "foundation/startupstate.h"
 #include "foundation/utils.h"
 #include "platform/textfmt.h"
+#include "services/betausers.h"
 #include "services/clientstats.h"
 #include "services/reachability.h"
 #include "services/sessioncredentials.h"
+#include "services/updatecheck.h"
 
 namespace vx::mainwindow {
 
@@ -118,6 +121,21 @@ QWidget* PlaceholderPage(const char* name) {
     auto* page = new QWidget;
     page->setObjectName(name);
     return page;
+}
+
+// A downloader's thread reports to the main thread and waits for it, and freeing the
+// downloader waits for that thread: it is freed on a helper thread while the main
+// thread keeps serving those reports.
+template <class T>
+void DestroyWhileServingMainThread(std::unique_ptr<T> owned) {
+    if (!owned) return;
+    std::atomic<bool> gone{false};
+    std::thread helper([&owned, &gone] {
+        owned.reset();
+        gone = true;
+    });
+    while (!gone) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    helper.join();
 }
 
 }  // namespace
@@ -192,9 +210,12 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     sDERoziVersion.clear();
     lblVersion_->setText(QString::fromStdString(VersionLabelText(FDisplayAppVersion, CountryCodeText(), "")));
     LogMessage("Versions download URL: " + TConfigReader::GetVersionCheckURL());
+    CreateUpdateChecker();
     FDownloadCompletedFileName.clear();
     lblNewVersionAvailable_->hide();
+    lblDownloadPercentage_->hide();
     FNewVersionAvailable = false;
+    CreateBetaUserListDownload();
 
     LogMessage(QSysInfo::prettyProductName().toStdString() + " " + QSysInfo::kernelType().toStdString() + " " +
                QSysInfo::kernelVersion().toStdString() + " " + QSysInfo::currentCpuArchitecture().toStdString());
@@ -220,6 +241,7 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
 }
 
 TfrmVextaMainForm::~TfrmVextaMainForm() {
+    FDestroying = true;
     // A start-up thread still running is cut off from the window and waited for; what
     // it hands to the main thread meanwhile runs (and finds no window).
     if (FStartUp) {
@@ -239,6 +261,14 @@ TfrmVextaMainForm::~TfrmVextaMainForm() {
             if (!TCRMUser::FinalizeCRMDBStore()) LogMessage("Error unmounting the CRM database.");
         }
         if (FStatsRunning) TClientStatsThread::FinalizeStatsThread();
+        if (AppVer) {
+            AppVer->VersionParseCallback = nullptr;
+            AppVer->PackageDownloadStatus = nullptr;
+            AppVer->PackageDownloadProgress = nullptr;
+        }
+        if (BetaUserListDownload) BetaUserListDownload->OnRefreshBetaUserList = nullptr;
+        DestroyWhileServingMainThread(std::move(BetaUserListDownload));
+        DestroyWhileServingMainThread(std::move(AppVer));
         LogMessage("---------------------------   STOP    --------------------------------");
         LogMessage(kDashes);
     } catch (const std::exception& e) {
@@ -283,7 +313,12 @@ void TfrmVextaMainForm::BuildControls() {
     lblNewVersionAvailable_ = new QLabel;
     lblNewVersionAvailable_->setObjectName("lblNewVersionAvailable");
     lblNewVersionAvailable_->setStyleSheet("color: white;");
+    lblNewVersionAvailable_->installEventFilter(this);
     top->addWidget(lblNewVersionAvailable_);
+    lblDownloadPercentage_ = new QLabel;
+    lblDownloadPercentage_->setObjectName("lblDownloadPercentage");
+    lblDownloadPercentage_->setStyleSheet("color: white;");
+    top->addWidget(lblDownloadPercentage_);
     lblVersion_ = new QLabel;
     lblVersion_->setObjectName("lblVersion");
     lblVersion_->setStyleSheet("color: white;");
@@ -386,6 +421,8 @@ void TfrmVextaMainForm::FormShow() {
         return;
     }
     TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeDatabasesTimer, 350);
+    AppVer->DownloadINIandParse();
+    if (BetaUserListDownload) BetaUserListDownload->DownloadBetaUserList();
     QPointer<QLabel> noInternet = lblNoInternet_;
     TCheckInternet::StartInternetDetection([noInternet](TInternetConnectionType status) {
         if (noInternet) noInternet->setVisible(status != TInternetConnectionType::dtConnected);
@@ -548,6 +585,98 @@ void TfrmVextaMainForm::lblNewVersionAvailableClick() {
 void TfrmVextaMainForm::SetNewVersionAvailable(bool available, const std::string& downloadedFile) {
     FNewVersionAvailable = available;
     FDownloadCompletedFileName = downloadedFile;
+}
+
+void TfrmVextaMainForm::CreateUpdateChecker() {
+    AppVer = std::make_unique<TDownloadAndParseVersions>(FAppVersion, Folders().sTempPath,
+                                                         TConfigReader::GetVersionCheckURL());
+    // Each reply is queued: the checker's thread is not held while the window acts on
+    // it, and a reply arriving after the window has gone finds nothing to touch.
+    QPointer<TfrmVextaMainForm> self(this);
+    AppVer->VersionParseCallback = [self](const std::string& version, const std::string& url, std::int64_t size) {
+        MainThreadDispatcher().Queue([self, version, url, size] {
+            if (self && !self->FDestroying) self->VersionParsed(version, url, size);
+        });
+    };
+    AppVer->PackageDownloadStatus = [self](TDownloadStatus status, const std::string& file) {
+        MainThreadDispatcher().Queue([self, status, file] {
+            if (self && !self->FDestroying) self->PackageDownloadStatus(status, file);
+        });
+    };
+    AppVer->PackageDownloadProgress = [self](std::int64_t size, std::int64_t read) {
+        MainThreadDispatcher().Queue([self, size, read] {
+            if (self && !self->FDestroying) self->PackageDownloadProgress(size, read);
+        });
+    };
+}
+
+void TfrmVextaMainForm::CreateBetaUserListDownload() {
+    // The production list only for a production set-up the adviser has not redirected.
+    const bool production = TConfigReader::GetEnvironmentFromExternalConfig() == 0 && !TConfigReader::UseLocalConfig();
+    const std::string name = production ? "betausersv2.ini" : "betausersv2_pre.ini";
+    std::string server = TConfigReader::CreateINIConfig(true)->ReadString("CONFIG", kBetaUserServerKey, "");
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    FBetaUserListSourceFilename = server.empty() ? std::string() : server + "/vextor/" + name;
+    FBetaUserListTargetFilename = (std::filesystem::path(Folders().sTempPath) / name).string();
+    TBetaUser::RefreshBetaUserList(FBetaUserListTargetFilename);
+    if (FBetaUserListSourceFilename.empty()) {
+        LogMessage("Beta-user list server not configured: the list is not downloaded.");
+        return;
+    }
+    BetaUserListDownload =
+        std::make_unique<TDownloadBetaUserList>(FBetaUserListTargetFilename, FBetaUserListSourceFilename);
+}
+
+void TfrmVextaMainForm::VersionParsed(const std::string& NewVersionNumber, const std::string& PackageURL,
+                                      std::int64_t FileSize) {
+    if (AppVer && AppVer->DownloadFromStore()) {
+        lblNewVersionAvailable_->setText(QString::fromStdString(Format(kUpdateFromStore, {NewVersionNumber})));
+        lblNewVersionAvailable_->show();
+        return;
+    }
+    lblDownloadPercentage_->show();
+    lblNewVersionAvailable_->setText(QString::fromStdString(Format(kUpdateDownloading, {NewVersionNumber})));
+    lblNewVersionAvailable_->show();
+    if (AppVer) AppVer->DownloadPackage(NewVersionNumber, PackageURL, FileSize);
+}
+
+void TfrmVextaMainForm::PackageDownloadProgress(std::int64_t FileSize, std::int64_t AReadCount) {
+    if (FileSize <= 0) return;  // no size announced: no share to show
+    // nearbyint rounds halves to even in the default rounding mode.
+    const double percent = std::nearbyint(static_cast<double>(AReadCount) / static_cast<double>(FileSize) * 100.0);
+    lblDownloadPercentage_->setText(QString::number(static_cast<long long>(percent)) + " %");
+}
+
+void TfrmVextaMainForm::PackageDownloadStatus(TDownloadStatus StatusUpdate, const std::string& DownloadCompletedFileName) {
+    const bool fromStore = AppVer && AppVer->DownloadFromStore();
+    if (StatusUpdate == TDownloadStatus::stDownloaded && !fromStore) {
+        lblDownloadPercentage_->hide();
+        FNewVersionAvailable = true;
+        lblNewVersionAvailable_->setStyleSheet("color: #E11B22; font-weight: bold;");
+        lblNewVersionAvailable_->setText(kUpdateReady);
+        lblNewVersionAvailable_->setCursor(Qt::PointingHandCursor);
+        lblNewVersionAvailable_->show();
+        FDownloadCompletedFileName = DownloadCompletedFileName;
+    } else if (StatusUpdate == TDownloadStatus::stError) {
+        // Backs off from 10 s up to 10 minutes rather than asking every 10 s.
+        const auto wait = AppVer ? AppVer->NextRetryDelay() : std::chrono::milliseconds(10000);
+        TDelayedExecution::Execute(this, std::function<void()>([this] {
+                                       if (AppVer) AppVer->DownloadINIandParse();
+                                   }),
+                                   static_cast<int>(wait.count()));
+    } else if (StatusUpdate == TDownloadStatus::stMajorError) {
+        lblDownloadPercentage_->hide();
+        lblNewVersionAvailable_->setText(kUpdateFailed);
+    }
+}
+
+bool TfrmVextaMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // Only the ready update makes the label clickable.
+    if (watched == lblNewVersionAvailable_ && event->type() == QEvent::MouseButtonRelease && FNewVersionAvailable) {
+        lblNewVersionAvailableClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmVextaMainForm::CloseNow() {

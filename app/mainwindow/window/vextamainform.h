@@ -11,10 +11,16 @@
 #include <string>
 
 #include "app/mainwindow/core/databasedeployment.h"
+#include "services/downloadthread.h"
 
 class QLabel;
 class QStackedWidget;
 class QToolButton;
+
+namespace vx {
+class TDownloadAndParseVersions;
+class TDownloadBetaUserList;
+}  // namespace vx
 
 namespace vx::overlays {
 class TframeBusy;
@@ -38,6 +44,13 @@ inline constexpr const char* kMustRegister =
 inline constexpr const char* kCloseQuestion = "Are you sure you want to close the application?";
 inline constexpr const char* kUpdateQuestion =
     "A new version is available for installation. Do you want to update now?";
+inline constexpr const char* kUpdateFromStore = "New update %s available for download. Please check the App store.";
+inline constexpr const char* kUpdateDownloading = "New update %s available. Busy downloading in the background.";
+inline constexpr const char* kUpdateReady = "Update ready to install. Click here to install new version.";
+inline constexpr const char* kUpdateFailed = "Update cannot be downloaded. Will retry at next application restart.";
+// The beta-user list's server: a key of the local config.ini ([CONFIG]); empty (the
+// default) leaves the list's download off.
+inline constexpr const char* kBetaUserServerKey = "BETAUSERSERVER";
 inline constexpr const char* kPortraitMessage = "The application has not been designed to run in portrait mode.";
 
 // What the window asks of its surroundings; tests replace the answers.
@@ -82,6 +95,16 @@ public:
     void lblNewVersionAvailableClick();
     void SetNewVersionAvailable(bool available, const std::string& downloadedFile);
 
+    // The update offer: the checker's replies, each on the main thread.
+    void VersionParsed(const std::string& NewVersionNumber, const std::string& PackageURL, std::int64_t FileSize);
+    void PackageDownloadProgress(std::int64_t FileSize, std::int64_t AReadCount);
+    void PackageDownloadStatus(TDownloadStatus StatusUpdate, const std::string& DownloadCompletedFileName);
+    bool NewVersionAvailable() const { return FNewVersionAvailable; }
+    const std::string& DownloadCompletedFileName() const { return FDownloadCompletedFileName; }
+    // The beta-user list: its address (empty: no download) and local file.
+    const std::string& BetaUserListSourceFilename() const { return FBetaUserListSourceFilename; }
+    const std::string& BetaUserListTargetFilename() const { return FBetaUserListTargetFilename; }
+
     // What the window holds (for the pages and for tests).
     const std::string& AppVersion() const { return FAppVersion; }
     const std::string& DERoziVersion() const { return sDERoziVersion; }
@@ -104,6 +127,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend struct TStartUpLink;
@@ -114,6 +138,8 @@ private:
     void ShowUnpackProgress(double percent);
     void RegistrationContinueClick();
     void PlaceOverlays();
+    void CreateUpdateChecker();
+    void CreateBetaUserListDownload();
 
     TMainFormEnvironment FEnvironment;
     std::string FAppVersion;
@@ -131,7 +157,12 @@ private:
     bool FStartUpStopped = false;
     bool FDatabasesInitialized = false;
     bool FStatsRunning = false;
+    bool FDestroying = false;
     std::shared_ptr<TStartUpLink> FStartUp;
+    std::unique_ptr<TDownloadAndParseVersions> AppVer;
+    std::unique_ptr<TDownloadBetaUserList> BetaUserListDownload;
+    std::string FBetaUserListSourceFilename;
+    std::string FBetaUserListTargetFilename;
 
     std::string FBackgroundFile;
     QPixmap FBackground;
@@ -143,6 +174,7 @@ private:
     QLabel* lblVersion_ = nullptr;
     QLabel* lblNoInternet_ = nullptr;
     QLabel* lblNewVersionAvailable_ = nullptr;
+    QLabel* lblDownloadPercentage_ = nullptr;
     QStackedWidget* TabControl2_ = nullptr;
     QWidget* TabHome_ = nullptr;
     QWidget* TabClients_ = nullptr;

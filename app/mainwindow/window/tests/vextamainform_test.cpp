@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <thread>
 #include <fstream>
 
 #include "app/advisers/core/registrationhelper.h"
@@ -27,6 +31,9 @@
 #include "foundation/startupstate.h"
 #include "foundation/utils.h"
 #include "platform/inifile.h"
+#include "services/betausers.h"
+#include "services/updatecheck.h"
+#include "services/testing/fakeinsurer.h"
 #include "testsupport/screens/screentesting.h"
 #include "testsupport/testsupport.h"
 
@@ -71,6 +78,7 @@ protected:
     void Start(const std::string& install = ShippedDir(), TMainFormEnvironment env = {}) {
         cwd_ = std::make_unique<vx::testing::TScopedCurrentDir>(install);
         InitializeFoundation();
+        if (beforeForm_) beforeForm_();
         TRegistrationHelper::OpenRegistry();
         advisers::InstallAdviserRegistryServices();
         started_ = true;
@@ -108,6 +116,7 @@ protected:
     std::unique_ptr<vx::testing::TScopedCurrentDir> cwd_;
     std::unique_ptr<TfrmVextaMainForm> form_;
     bool started_ = false;
+    std::function<void()> beforeForm_;
 };
 
 TEST_F(MainForm, StartsBehindTheBusyOverlayAndShowsTheHomePageOnceRegistered) {
@@ -353,6 +362,141 @@ TEST_F(MainForm, PictureOfTheStartUpOverlay) {
     form_->resize(1280, 800);
     vx::testing::TakePicture(*form_, "mainwindow_startup", QSize(1280, 800));
     RunStartUp();
+}
+
+}  // namespace
+}  // namespace vx::mainwindow
+
+namespace vx::mainwindow {
+namespace {
+
+using vx::testing::TextReply;
+using vx::testing::TRecordedRequest;
+
+// The window pointed at the fake insurer through config.ini, as an adviser would.
+class MainFormOnline : public MainForm {
+protected:
+    void SetUp() override {
+        MainForm::SetUp();
+        for (int i = 0; i < 12500; ++i) package_ += "0123456789abcdef";
+        // printf '0123456789abcdef%.0s' $(seq 12500) | openssl dgst -md5
+        md5_ = "42377D00F00C0AFCB336E90F73918E10";
+        TBetaUser::ResetForTests();
+    }
+    void TearDown() override {
+        MainForm::TearDown();
+        TBetaUser::ResetForTests();
+    }
+    // Before the window exists: config.ini naming the fake, with extra [CONFIG] lines.
+    void UseFake(const std::string& configLines) {
+        beforeForm_ = [this, configLines] {
+            fake_.UseAsServices();
+            std::ifstream in(LocalConfigFileName(), std::ios::binary);
+            std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            in.close();
+            const std::string mark = "USECONFIG=FAKE\r\n";
+            ini.insert(ini.find(mark) + mark.size(), configLines);
+            std::ofstream(LocalConfigFileName(), std::ios::binary | std::ios::trunc) << ini;
+            TConfigReader::Initialize();
+        };
+    }
+    int GetsOf(const std::string& target) const {
+        int n = 0;
+        for (const auto& r : fake_.Requests()) n += r.Method == "GET" && r.Target == target;
+        return n;
+    }
+    QLabel* Offer() const { return vx::testing::FindControl<QLabel>(form_.get(), "lblNewVersionAvailable"); }
+
+    vx::testing::TFakeInsurer fake_;
+    std::string package_, md5_;
+};
+
+TEST_F(MainFormOnline, AnOfferedVersionIsDownloadedAndTheCloseQuestionOffersIt) {
+    const std::string offered = GetAppVersion() + ".1";
+    const std::string url = fake_.BaseURL() + "/vextor/Vextor-new.deb";
+    const std::string versions = "[WINDOWS]\r\nFILEVERSION=" + offered + "\r\nDOWNLOADURL=" + url +
+                                 "\r\nFILESIZE=" + std::to_string(package_.size()) + "\r\nFILENAMEHASH=" + md5_ +
+                                 "\r\n";
+    std::atomic<bool> release{false};
+    for (const char* m : {"GET", "HEAD"}) {
+        fake_.Handle(TServiceAddress::GetVersionCheckURL, m,
+                     [versions](const TRecordedRequest&) { return TextReply(200, versions); });
+        // The package waits until the test has seen the downloading state.
+        fake_.HandlePath(m, "/vextor/Vextor-new.deb", [this, &release](const TRecordedRequest&) {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return TextReply(200, package_, "application/octet-stream");
+        });
+    }
+    UseFake("");
+    Start();
+    RegisterDefaultAdviser();
+    EXPECT_FALSE(Offer()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Offer()->isVisible(); }, 10000));
+    EXPECT_EQ(Offer()->text().toStdString(),
+              "New update " + offered + " available. Busy downloading in the background.");
+    EXPECT_FALSE(form_->NewVersionAvailable());
+    release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form_->NewVersionAvailable(); }, 10000));
+    EXPECT_EQ(Offer()->text().toStdString(), kUpdateReady);
+    EXPECT_TRUE(fs::exists(form_->DownloadCompletedFileName()));
+    EXPECT_EQ(FileMD5(form_->DownloadCompletedFileName()), md5_);
+    RunStartUp();
+    dialogs_.Answer(mrNo, kUpdateQuestion);
+    form_->close();
+    EXPECT_EQ(Count(kUpdateQuestion), 1);
+    EXPECT_EQ(Count(kCloseQuestion), 0);
+}
+
+TEST_F(MainFormOnline, TheBetaListIsFetchedOnlyWhenItsServerIsConfigured) {
+    const std::string list = "[DEFAULT]\r\nH1=B1\r\n";
+    fake_.HandlePath("GET", "/vextor/betausersv2_pre.ini",
+                     [list](const TRecordedRequest&) { return TextReply(200, list); });
+    fake_.HandlePath("HEAD", "/vextor/betausersv2_pre.ini",
+                     [list](const TRecordedRequest&) { return TextReply(200, list); });
+
+    // A redirected set-up takes the pre-production list from the configured server.
+    UseFake(std::string(kBetaUserServerKey) + "=" + fake_.BaseURL() + "/\r\n");
+    Start();
+    EXPECT_EQ(form_->BetaUserListSourceFilename(), fake_.BaseURL() + "/vextor/betausersv2_pre.ini");
+    EXPECT_EQ(fs::path(form_->BetaUserListTargetFilename()).filename(), "betausersv2_pre.ini");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::ifstream in(form_->BetaUserListTargetFilename(), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            return text == list;
+        },
+        10000));
+    EXPECT_EQ(GetsOf("/vextor/betausersv2_pre.ini"), 1);
+}
+
+TEST_F(MainFormOnline, TheDownloadShareIsRoundedHalfToEvenAndFailuresAreTold) {
+    UseFake("");
+    Start();
+    auto* percent = vx::testing::FindControl<QLabel>(form_.get(), "lblDownloadPercentage");
+    struct Case {
+        std::int64_t size, read;
+        const char* shown;
+    } const cases[] = {{8, 1, "12 %"}, {8, 3, "38 %"}, {200, 1, "0 %"}, {200, 199, "100 %"}, {3, 3, "100 %"}};
+    for (const Case& c : cases) {
+        form_->PackageDownloadProgress(c.size, c.read);
+        EXPECT_EQ(percent->text().toStdString(), c.shown) << c.size << " " << c.read;
+    }
+    form_->PackageDownloadProgress(0, 5);  // no size: the last share stays
+    EXPECT_EQ(percent->text().toStdString(), "100 %");
+
+    form_->PackageDownloadStatus(TDownloadStatus::stMajorError, "");
+    EXPECT_EQ(Offer()->text().toStdString(), kUpdateFailed);
+    EXPECT_FALSE(percent->isVisible());
+    EXPECT_FALSE(form_->NewVersionAvailable());
+}
+
+TEST_F(MainFormOnline, WithoutABetaServerNothingIsFetched) {
+    UseFake("");
+    Start();
+    QTest::qWait(300);
+    EXPECT_TRUE(form_->BetaUserListSourceFilename().empty());
+    EXPECT_EQ(GetsOf("/vextor/betausersv2_pre.ini"), 0);
+    EXPECT_EQ(GetsOf("/vextor/betausersv2.ini"), 0);
 }
 
 }  // namespace
