@@ -410,7 +410,8 @@ TEST_F(BulkImportWindowTest, PictureOfTheWindowWithARealisticList) {
 }  // namespace vx::bulkimport
 
 // Both the screen kit and the Firebird layer excuse their libraries' allocations kept
-// until the end; this program links both, so it names both lists.
+// until the end; this program links both, so it names both lists, with the GLib event
+// loop's own allocation that Qt's dispatcher keeps here.
 extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libfbclient.so\n"
@@ -418,5 +419,6 @@ extern "C" __attribute__((used, visibility("default"))) const char* __lsan_defau
            "leak:libfbintl.so\n"
            "leak:libicuuc.so\n"
            "leak:libicui18n.so\n"
-           "leak:__gconv_lookup_cache\n";
+           "leak:__gconv_lookup_cache\n"
+           "leak:libglib-2.0.so\n";
 }
