@@ -411,7 +411,8 @@ TEST_F(BulkImportWindowTest, PictureOfTheWindowWithARealisticList) {
 
 // Both the screen kit and the Firebird layer excuse their libraries' allocations kept
 // until the end; this program links both, so it names both lists, with the GLib event
-// loop's own allocation that Qt's dispatcher keeps here.
+// loop's own allocation that Qt's dispatcher keeps here and the loader's record of the
+// libraries the Firebird client opens.
 extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libfbclient.so\n"
@@ -420,5 +421,6 @@ extern "C" __attribute__((used, visibility("default"))) const char* __lsan_defau
            "leak:libicuuc.so\n"
            "leak:libicui18n.so\n"
            "leak:__gconv_lookup_cache\n"
-           "leak:libglib-2.0.so\n";
+           "leak:libglib-2.0.so\n"
+           "leak:_dl_map_object_deps\n";
 }
