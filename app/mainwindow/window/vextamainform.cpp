@@ -30,14 +30,21 @@
 #include "app/advisers/core/adviserprofile.h"
 #include "app/advisers/core/registrationhelper.h"
 #include "app/advisers/window/framepreparedby.h"
+#include "app/advisers/window/loginprompt.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/windowutils.h"
+#include "app/mainwindow/core/menurules.h"
+#include "app/mainwindow/core/shelltexts.h"
 #include "app/mainwindow/core/startuprules.h"
+#include "app/mainwindow/window/sidemenu.h"
 #include "app/overlays/window/framebusy.h"
 #include "app/overlays/window/framemessage.h"
+#include "app/overlays/window/framepasswordprompt.h"
 #include "foundation/configreader.h"
 #include "foundation/crmuser.h"
+#include "foundation/dbcache.h"
+#include "foundation/vextahelper.h"
 #include "foundation/dialogservice.h"
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
@@ -123,6 +130,28 @@ QWidget* PlaceholderPage(const char* name) {
     return page;
 }
 
+// A page with a title and a back button on its own bar.
+QWidget* TitledPage(const char* name, const char* title, const char* backName, QToolButton** back) {
+    auto* page = PlaceholderPage(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 16, 24, 24);
+    auto* bar = new QHBoxLayout;
+    *back = new QToolButton;
+    (*back)->setObjectName(backName);
+    (*back)->setText(QString::fromUtf8("\u2190"));
+    (*back)->setToolTip("Back");
+    (*back)->setAutoRaise(true);
+    (*back)->setFixedSize(36, 36);
+    bar->addWidget(*back);
+    auto* caption = new QLabel(title);
+    controls::SetStyleLookup(caption, "heading");
+    bar->addWidget(caption);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    layout->addStretch(1);
+    return page;
+}
+
 // A downloader's thread reports to the main thread and waits for it, and freeing the
 // downloader waits for that thread: it is freed on a helper thread while the main
 // thread keeps serving those reports.
@@ -189,6 +218,12 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     frameBusyFrame_->lower();
     frameMessage_ = new overlays::TframeMessage(this);
     frameMessage_->hide();
+    frameLoginPrompt_ = new advisers::TframeLoginPrompt(this);
+    frameLoginPrompt_->setObjectName("frameLoginPrompt");
+    frameLoginPrompt_->hide();
+    framePasswordPrompt_ = new overlays::TframePasswordPrompt(this);
+    framePasswordPrompt_->setObjectName("framePasswordPrompt");
+    framePasswordPrompt_->hide();
 
     if (TConfigReader::AppStatsEnabled()) {
         TClientStatsThread::InitializeStatsThread(TConfigReader::AppStatsURL(), Folders().sLogPath);
@@ -203,6 +238,7 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     LogMessage("Country=" + CountryCodeText());
     frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->setValue(0);
     frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
+    FSavedTopBarHeight = LayoutTop_->height();
     bReturnToRegistration = false;
 
     FAppVersion = GetAppVersion();
@@ -235,6 +271,12 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
         });
     framePreparedBy2_->SetHideLoadingScreen([this] { HideLoading(); });
     FSelectMenuItem = -1;
+    CalloutPanelMainMenu_->InitializeMenuLabelPositions();
+    CalloutPanelMainMenu_->Label("lblImportVextaCRM")->hide();
+    CalloutPanelMainMenu_->Label("lblBulkImport")->hide();
+    CalloutPanelMainMenu_->Label("lblImportQuote")->show();
+    CalloutPanelMainMenu_->UpdateMenuLabelOrder();
+    controls::TFMXFontChanger::SetDefaultFont(CalloutPanelMainMenu_);
     controls::TFMXFontChanger::SetDefaultFont(TabControl2_);
     // No adviser is signed in at start.
     ClearSessionCredentials();
@@ -325,27 +367,61 @@ void TfrmVextaMainForm::BuildControls() {
     top->addWidget(lblVersion_);
     master->addWidget(LayoutTop_);
 
+    BuildPages(master);
+
+    CalloutPanelMainMenu_ = new TSideMenu(this);
+    CalloutPanelMainMenu_->hide();
+    for (TMenuLabel* label : CalloutPanelMainMenu_->Labels()) {
+        const QString name = label->objectName();
+        if (name == "lblBulkImport")
+            label->OnClick = [this](TMenuLabel*) { lblBulkImportClick(); };
+        else if (name == "lblImportVextaCRM")
+            label->OnClick = [this](TMenuLabel*) { lblImportVextaCRMClick(); };
+        else
+            label->OnClick = [this](TMenuLabel* l) { lblHomeClick(l); };
+    }
+    QObject::connect(CalloutPanelMainMenu_->LayoutMainMenuClose(), &QToolButton::clicked, this,
+                     [this] { LayoutMainMenuCloseClick(); });
+
+    QObject::connect(framePreparedBy2_->RegisterButton(), &QPushButton::clicked, this,
+                     [this] { framePreparedBy2btnPreparedByContinueClick(); });
+    if (auto* verify = framePreparedBy2_->findChild<QPushButton*>("btnVerify"))
+        QObject::connect(verify, &QPushButton::clicked, this, [this] { framePreparedBy2btnVerifyClick(); });
+    framePreparedBy2_->TermsLabel()->installEventFilter(this);
+    framePreparedBy2_->TermsLabel()->setCursor(Qt::PointingHandCursor);
+    QObject::connect(LayoutMainHamburgerMenu_, &QToolButton::clicked, this, [this] { ImageMainMenuClick(); });
+}
+
+void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     TabControl2_ = new QStackedWidget;
     TabControl2_->setObjectName("TabControl2");
     TabHome_ = PlaceholderPage("TabHome");
-    TabClients_ = PlaceholderPage("TabClients");
-    TabRegistration_ = PlaceholderPage("TabRegistration");
+
+    TabRegistration_ = PlaceholderPage("TabItemNewProfile");
     auto* reg = new QVBoxLayout(TabRegistration_);
-    reg->setContentsMargins(24, 24, 24, 24);
+    reg->setContentsMargins(24, 16, 24, 24);
+    auto* heading = new QLabel(kRegistrationHeading);
+    heading->setObjectName("lblRegistrationHeading");
+    heading->setStyleSheet("color: white; font-size: 22px; font-weight: bold;");
+    reg->addWidget(heading, 0, Qt::AlignHCenter);
     framePreparedBy2_ = new advisers::TframePreparedBy;
     framePreparedBy2_->setObjectName("framePreparedBy2");
-    reg->addWidget(framePreparedBy2_, 0, Qt::AlignHCenter);
-    TabControl2_->addWidget(TabHome_);
-    TabControl2_->addWidget(TabClients_);
-    TabControl2_->addWidget(TabRegistration_);
-    master->addWidget(TabControl2_, 1);
+    reg->addWidget(framePreparedBy2_, 1, Qt::AlignHCenter);
 
-    QObject::connect(framePreparedBy2_->RegisterButton(), &QPushButton::clicked, this,
-                     [this] { RegistrationContinueClick(); });
-    QObject::connect(LayoutMainHamburgerMenu_, &QToolButton::clicked, this, [this] {
-        // The side menu comes with the pages; opening it runs the gate again.
-        TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer, 1);
-    });
+    TabClients_ = PlaceholderPage("tabCRM");
+
+    QToolButton* back = nullptr;
+    TabLibrary_ = TitledPage("TabLibrary", "Saved quotes", "LayoutProposalsBack", &back);
+    QObject::connect(back, &QToolButton::clicked, this, [this] { LayoutProposalsBackClick(); });
+    TabItemFeedback_ = PlaceholderPage("TabItemFeedback");
+    TabItemInformation_ = TitledPage("TabItemInformation", "", "LayoutBackToRegister", &back);
+    QObject::connect(back, &QToolButton::clicked, this, [this] { LayoutBackToRegisterClick(); });
+    tabLogger_ = PlaceholderPage("tabLogger");
+
+    for (QWidget* page : {TabHome_, TabRegistration_, TabClients_, TabLibrary_, TabItemFeedback_,
+                          TabItemInformation_, tabLogger_})
+        TabControl2_->addWidget(page);
+    master->addWidget(TabControl2_, 1);
 }
 
 void TfrmVextaMainForm::PlaceOverlays() {
@@ -353,6 +429,13 @@ void TfrmVextaMainForm::PlaceOverlays() {
     RectangleMaster_->setGeometry(rect());
     frameBusyFrame_->setGeometry(rect());
     frameMessage_->setGeometry(rect());
+    frameLoginPrompt_->setGeometry(rect());
+    framePasswordPrompt_->setGeometry(rect());
+    PlaceSideMenu();
+}
+
+void TfrmVextaMainForm::PlaceSideMenu() {
+    CalloutPanelMainMenu_->setGeometry(0, 0, CalloutPanelMainMenu_->width(), height());
 }
 
 bool TfrmVextaMainForm::StartUpThreadDone() const { return !FStartUp || FStartUp->Done; }
@@ -406,6 +489,19 @@ void TfrmVextaMainForm::FormShow() {
             SetOpacity(ImageHomeBackground_, 1);
             frameMessage_->hide();
         });
+    const auto showLoading = [this](const std::string& msg, bool disableAll, bool animation, bool show) {
+        ShowLoading(msg, disableAll, animation, show);
+    };
+    frameLoginPrompt_->InitializeLoginPrompt(
+        showLoading, [this] { HideLoading(); }, [this] { ShowLoginScreen(); }, [this] { HideLoginScreen(); });
+    framePasswordPrompt_->InitializePasswordPrompt(
+        showLoading, [this] { HideLoading(); },
+        [this] {
+            framePasswordPrompt_->setGeometry(rect());
+            framePasswordPrompt_->show();
+            framePasswordPrompt_->raise();
+        },
+        [this] { framePasswordPrompt_->hide(); }, "extra configuration options");
     PlaceOverlays();
     LayoutBackground();
     ShowLoading(kInitializingApplication, true, false, true);
@@ -494,25 +590,23 @@ void TfrmVextaMainForm::TimerVerifyRegistrationTimer() {
     TClientStats::StatsConfig(FAppVersion, sDERoziVersion,
                               Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()),
                               advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode());
+    CalloutPanelMainMenu_->Label("lblImportQuote")->show();
+    CalloutPanelMainMenu_->Label("lblBulkImport")->hide();
+    CalloutPanelMainMenu_->UpdateMenuLabelOrder();
 }
 
 void TfrmVextaMainForm::TimerRegistrationFormTimer() {
     // The registration page: the default adviser's profile to fill in.
-    TabControl2_->setCurrentWidget(TabRegistration_);
+    LayoutMainHamburgerMenu_->setEnabled(false);
+    SetOpacity(LayoutMainHamburgerMenu_->findChild<QWidget*>("ImageMainMenu"), IsRegistrationRequired() ? 0 : 1);
+    framePreparedBy2_->SetFormType(advisers::TPreparedByFormType::frmRegistration);
     framePreparedBy2_->FrameInitializeAfterShow();
-    framePreparedBy2_->TimerLoadDefaultUserTimer();
+    ChangePage(TabRegistration_);
+    TDelayedExecution::Execute(this, std::function<void()>([this] { framePreparedBy2_->TimerLoadDefaultUserTimer(); }),
+                               50);
 }
 
-void TfrmVextaMainForm::RegistrationContinueClick() {
-    if (!framePreparedBy2_->VerifyAndApplyClick()) return;
-    const std::string key = framePreparedBy2_->CurrentSelectedGUID();
-    if (!key.empty() && Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()).empty())
-        advisers::TRegistrationHelper::SetAsDefaultRegUser(key);
-    GoHome();
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer, 1);
-}
-
-void TfrmVextaMainForm::GoHome() { TabControl2_->setCurrentWidget(TabHome_); }
+void TfrmVextaMainForm::GoHome() { ChangePage(TabHome_); }
 
 void TfrmVextaMainForm::LayoutBackground() {
     const double areaWidth = RectangleMaster_->width();
@@ -676,6 +770,10 @@ bool TfrmVextaMainForm::eventFilter(QObject* watched, QEvent* event) {
         lblNewVersionAvailableClick();
         return true;
     }
+    if (watched == framePreparedBy2_->TermsLabel() && event->type() == QEvent::MouseButtonRelease) {
+        framePreparedBy2lblTandCViewClick();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -685,11 +783,9 @@ void TfrmVextaMainForm::CloseNow() {
 }
 
 void TfrmVextaMainForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        // FormKeyDown: the side menu (with the pages) closes; the page area comes back.
-        RectangleMaster_->setEnabled(true);
-        SetOpacity(RectangleMaster_, 1);
-        SetOpacity(ImageHomeBackground_, 1);
+    if (e->key() == Qt::Key_Escape && frameLoginPrompt_->isHidden()) {
+        CalloutPanelMainMenu_->hide();
+        RestorePageArea();
         e->accept();
         return;
     }
@@ -702,6 +798,15 @@ void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
         return;
     }
     e->accept();
+    if (!frameLoginPrompt_->isHidden()) {
+        HideLoginScreen();
+        return;
+    }
+    if (!CalloutPanelMainMenu_->isHidden()) {
+        CalloutPanelMainMenu_->hide();
+        RestorePageArea();
+        return;
+    }
     if (TabControl2_->currentWidget() == TabHome_) {
         frameMessage_->hide();
         MessageDlg(kCloseQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
@@ -716,9 +821,10 @@ void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void TfrmVextaMainForm::mousePressEvent(QMouseEvent* e) {
-    if (RectangleMaster_->isEnabled()) {
-        SetOpacity(RectangleMaster_, 1);
-        SetOpacity(ImageHomeBackground_, 1);
+    // A press beside the side menu closes it, as its close button does.
+    if (frameLoginPrompt_->isHidden() && (RectangleMaster_->isEnabled() || !CalloutPanelMainMenu_->isHidden())) {
+        CalloutPanelMainMenu_->hide();
+        RestorePageArea();
     }
     QWidget::mousePressEvent(e);
 }
@@ -732,6 +838,309 @@ void TfrmVextaMainForm::resizeEvent(QResizeEvent* e) {
             MessageDlg(kPortraitMessage, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
     }
     if (bShowing) LayoutBackground();
+}
+
+// ---- The side menu ----
+
+void TfrmVextaMainForm::ImageMainMenuClick() {
+    CalloutPanelMainMenu_->ResetLabelStyles();
+    CalloutPanelMainMenu_->show();
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer, 1);
+    PlaceSideMenu();
+    CalloutPanelMainMenu_->raise();
+    SetOpacity(RectangleMaster_, 0.6);
+    SetOpacity(ImageHomeBackground_, 0.6);
+    RectangleMaster_->setEnabled(false);
+}
+
+void TfrmVextaMainForm::lblHomeClick(TMenuLabel* label) {
+    FSelectMenuItem = label->MenuTag();
+    label->SetMenuStyle("labelMenuSelected");
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::MainMenuSelected, 150);
+}
+
+void TfrmVextaMainForm::LayoutMainMenuCloseClick() {
+    CalloutPanelMainMenu_->hide();
+    RestorePageArea();
+}
+
+void TfrmVextaMainForm::RestorePageArea() {
+    RectangleMaster_->setEnabled(true);
+    SetOpacity(RectangleMaster_, 1);
+    SetOpacity(ImageHomeBackground_, 1);
+}
+
+void TfrmVextaMainForm::CloseSideMenu() {
+    CalloutPanelMainMenu_->hide();
+    SetOpacity(RectangleMaster_, 1);
+    SetOpacity(ImageHomeBackground_, 1);
+}
+
+void TfrmVextaMainForm::MainMenuSelected() {
+    CloseSideMenu();
+    switch (MenuActionOf(FSelectMenuItem)) {
+        case TMenuAction::Home: ImageSubItemsGoBackClick(); break;
+        case TMenuAction::Clients: OpenClients(); break;
+        case TMenuAction::NewQuote: StartNewQuote(); break;
+        case TMenuAction::SavedQuotes: OpenSavedQuotes(); break;
+        case TMenuAction::Reregister:
+            RectangleMaster_->setEnabled(true);
+            TimerRegistrationFormTimer();
+            break;
+        case TMenuAction::TechnicalSupport: ShowTechnicalSupport(); break;
+        case TMenuAction::Feedback:
+            ChangePage(TabItemFeedback_);
+            RectangleMaster_->setEnabled(true);
+            break;
+        case TMenuAction::TermsAndConditions: ShowInformationPage(kTermsFile, kTermsTitle); break;
+        case TMenuAction::About: ShowInformationPage(kAboutFile, kAboutTitle); break;
+        case TMenuAction::ImportQuote:
+            // The quote import comes with the saved-quotes page.
+            RectangleMaster_->setEnabled(true);
+            break;
+        case TMenuAction::Configuration: ShowConfiguration(); break;
+        case TMenuAction::None: RectangleMaster_->setEnabled(true); break;
+    }
+}
+
+void TfrmVextaMainForm::ShowTechnicalSupport() { RectangleMaster_->setEnabled(true); }
+
+void TfrmVextaMainForm::ShowConfiguration() { RectangleMaster_->setEnabled(true); }
+
+void TfrmVextaMainForm::ShowInformationPage(const char* fileName, const char* title) {
+    (void)fileName;
+    (void)title;
+    ChangePage(TabItemInformation_);
+    RectangleMaster_->setEnabled(true);
+}
+
+// ---- Pages ----
+
+bool TfrmVextaMainForm::ChangePage(QWidget* page) {
+    if (TabControl2_->currentWidget() == page) return true;
+    TabControl2_->setCurrentWidget(page);
+    TabControl2Change();
+    return true;
+}
+
+void TfrmVextaMainForm::TabControl2Change() {
+    QWidget* page = TabControl2_->currentWidget();
+    if (FSavedTopBarHeight > 0) LayoutTop_->setFixedHeight(FSavedTopBarHeight);
+    if (page == TabItemInformation_ || page == TabClients_ || page == TabLibrary_) LayoutTop_->setFixedHeight(0);
+}
+
+void TfrmVextaMainForm::ImageSubItemsGoBackClick() {
+    GoHome();
+    RectangleMaster_->setEnabled(true);
+}
+
+void TfrmVextaMainForm::LayoutProposalsBackClick() { GoHome(); }
+
+void TfrmVextaMainForm::LayoutBackToRegisterClick() {
+    if (bReturnToRegistration) {
+        bReturnToRegistration = false;
+        ChangePage(TabRegistration_);
+        return;
+    }
+    GoHome();
+}
+
+void TfrmVextaMainForm::OpenClients() {
+    CloseSideMenu();
+    frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
+    ChangePage(TabClients_);
+    TClientStats::Stats(TKActionType::mtHomeClient, 0, 0);
+    HideLoading();
+}
+
+void TfrmVextaMainForm::StartNewQuote() {
+    CloseSideMenu();
+    FQuoteFileName.clear();
+    frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
+    ShowLoading(kCreatingQuote, true, false, true);
+    TClientStats::Stats(TKActionType::mtHomeNew, 0, 0);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer, 50);
+}
+
+void TfrmVextaMainForm::OpenSavedQuotes() {
+    CloseSideMenu();
+    ChangePage(TabLibrary_);
+    TClientStats::Stats(TKActionType::mtHomeOpen, 0, 0);
+    HideLoading();
+}
+
+// ---- The registration page ----
+
+void TfrmVextaMainForm::framePreparedBy2btnPreparedByContinueClick() {
+    const advisers::TUserRegInfo registered = advisers::TRegistrationHelper::GetDefaultRegisteredUser();
+    const advisers::TAdviserProfile entered = framePreparedBy2_->EnteredProfile();
+    const bool changed = !(entered.Code == registered.Usercode && entered.HouseCode == registered.UserHouse);
+    if (!framePreparedBy2_->VerifyAndApplyClick()) return;
+    if (TConfigReader::NeedRegistrationAuthentication(entered.Name) && SessionUserName().empty()) {
+        AskLoginThenRun([this] { CompleteRegistration(); }, entered.Code, entered.HouseCode);
+        return;
+    }
+    CompleteRegistration();
+    ClearSessionIfAdviserChanged(changed);
+}
+
+void TfrmVextaMainForm::ClearSessionIfAdviserChanged(bool changed) {
+    // Another adviser signs in again before the next online action.
+    if (changed) ClearSessionCredentials();
+}
+
+void TfrmVextaMainForm::CompleteRegistration() {
+    if (!framePreparedBy2_->VerifyAndApplyClick()) return;
+    const std::string key = framePreparedBy2_->CurrentSelectedGUID();
+    if (!key.empty() && Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()).empty())
+        advisers::TRegistrationHelper::SetAsDefaultRegUser(key);
+    setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText())));
+    lblVersion_->setText(
+        QString::fromStdString(VersionLabelText(FDisplayAppVersion, CountryCodeText(), sDERoziVersion)));
+    TClientStats::StatsConfig(FAppVersion, sDERoziVersion,
+                              Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()),
+                              advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode());
+    TClientStats::Stats(TKActionType::mtRegister, 0, 0);
+    LayoutMainHamburgerMenu_->setEnabled(true);
+    GoHome();
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer, 1);
+}
+
+void TfrmVextaMainForm::framePreparedBy2btnVerifyClick() {
+    frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
+}
+
+void TfrmVextaMainForm::framePreparedBy2lblTandCViewClick() {
+    bReturnToRegistration = true;
+    FSelectMenuItem = 7;
+    MainMenuSelected();
+}
+
+// ---- Sign-in before an online action ----
+
+void TfrmVextaMainForm::AskLoginThenRun(std::function<void()> action, const std::string& overrideBrokerCode,
+                                        const std::string& overrideHouseCode) {
+    QPointer<TfrmVextaMainForm> self(this);
+    MessageDlg(kNeedLoginQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+               TMsgDlgBtn::mbNo, 0,
+               [self, action = std::move(action), overrideBrokerCode, overrideHouseCode](int result) {
+                   if (!self || (result != mrYes && result != mrOk)) return;
+                   if (!overrideBrokerCode.empty() || !overrideHouseCode.empty()) {
+                       self->frameLoginPrompt_->SetOverrideBrokerCode(overrideBrokerCode);
+                       self->frameLoginPrompt_->SetOverrideHouseCode(overrideHouseCode);
+                   }
+                   self->frameLoginPrompt_->ShowLogin([action](QObject*) {
+                       if (action) action();
+                   });
+               });
+}
+
+void TfrmVextaMainForm::ShowLoginScreen() {
+    frameLoginPrompt_->setGeometry(rect());
+    frameLoginPrompt_->show();
+    frameLoginPrompt_->raise();
+}
+
+void TfrmVextaMainForm::HideLoginScreen() { frameLoginPrompt_->hide(); }
+
+// ---- The quote editor ----
+
+void TfrmVextaMainForm::OpenQuoteInEditor(const std::string& fileName) {
+    FQuoteFileName = fileName;
+    ShowLoading(kLoadingPleaseWait, true, false, true);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer, 350);
+}
+
+void TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer() {
+    RectangleMaster_->setEnabled(false);
+    if (TConfigReader::GetCreateFormsDynamically() || !frmQuoteBuilderMainForm_) {
+        const TQuoteEditorFactory& factory = QuoteEditorFactory();
+        if (!factory) {
+            LogMessage("The quote editor is not available: no quote can be opened.");
+            HideLoading();
+            return;
+        }
+        // One editor at a time: one left from an earlier quote goes first.
+        frmQuoteBuilderMainForm_.reset();
+        frmQuoteBuilderMainForm_ = factory();
+        if (!frmQuoteBuilderMainForm_) {
+            HideLoading();
+            return;
+        }
+    }
+    frmQuoteBuilderMainForm_->SetQuoteFileName(FQuoteFileName);
+    frmQuoteBuilderMainForm_->SetOnHide([self = QPointer<TfrmVextaMainForm>(this)] {
+        if (self) self->OnQuoteBuilderMainFormHide();
+    });
+    frmQuoteBuilderMainForm_->Show();
+}
+
+void TfrmVextaMainForm::OnQuoteBuilderMainFormHide() {
+    if (frmQuoteBuilderMainForm_) frmQuoteBuilderMainFormQuoteFileName = frmQuoteBuilderMainForm_->QuoteFileName();
+    ShowLoading(kClosingQuote, true, false, true);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::OnCloseQuoteBuilderMainForm, 150);
+}
+
+void TfrmVextaMainForm::OnCloseQuoteBuilderMainForm() {
+    TClientStats::Stats(TKActionType::mtCloseQuote, 0, 0);
+    TDelayedExecution::Execute(this, std::function<void()>([this] {
+                                   TDBCache::SaveDBCache();
+                                   if (FSavedQuotes && TabControl2_->currentWidget() == TabLibrary_)
+                                       RefreshSavedQuotesAfterEditor(
+                                           *FSavedQuotes, frmQuoteBuilderMainFormQuoteFileName,
+                                           [](const std::string& f) {
+                                               std::error_code ec;
+                                               return std::filesystem::is_regular_file(f, ec);
+                                           });
+                                   if (!TConfigReader::GetCreateFormsDynamically() && frmQuoteBuilderMainForm_)
+                                       frmQuoteBuilderMainForm_->ClearComponents();
+                                   TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer,
+                                                              5);
+                                   TDelayedExecution::Execute(
+                                       this, &TfrmVextaMainForm::TimerAndroidGarbageCollectionTimer, 350);
+                               }),
+                               150);
+}
+
+void TfrmVextaMainForm::TimerAndroidGarbageCollectionTimer() {
+    if (TConfigReader::GetCreateFormsDynamically() && frmQuoteBuilderMainForm_) {
+        if (frmQuoteBuilderMainForm_->WindowStateBusy()) {
+            TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerAndroidGarbageCollectionTimer, 350);
+            return;
+        }
+        frmQuoteBuilderMainForm_.reset();
+    }
+    HideLoading();
+}
+
+// ---- The older product's import programs ----
+
+void TfrmVextaMainForm::lblBulkImportClick() {
+    if (TVextaHelper::IsVextaRunning()) {
+        MessageDlg(kVextaRunningQuotes, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        return;
+    }
+    std::string error;
+    const int country = TConfigReader::GetCountry();
+    const bool ok = FEnvironment.CompanionFolder.empty()
+                        ? TVextaHelper::RunBulkImport(country, error)
+                        : TVextaHelper::RunBulkImportFrom(FEnvironment.CompanionFolder, country, error);
+    if (!ok) MessageDlg(kBulkImportFailed + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+}
+
+void TfrmVextaMainForm::lblImportVextaCRMClick() {
+    if (TVextaHelper::IsVextaRunning()) {
+        MessageDlg(kVextaRunningUsers, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        return;
+    }
+    // The import writes the client store itself: it is closed while the program runs.
+    TCRMUser::FinalizeCRMDBStore();
+    std::string error;
+    const bool ok = FEnvironment.CompanionFolder.empty()
+                        ? TVextaHelper::RunImportCRM(error)
+                        : TVextaHelper::RunImportCRMFrom(FEnvironment.CompanionFolder, error);
+    if (!ok) MessageDlg(kImportCRMFailed + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+    if (!TCRMUser::InitilizeCRMDBStore()) ShowError(kCRMNotMounted);
 }
 
 }  // namespace vx::mainwindow

@@ -1,7 +1,8 @@
 #pragma once
 // The program's main window: its creation and first showing, the start-up thread that
 // deploys the databases and mounts the client store, the registration gate, the busy
-// overlay every page uses, closing, Escape and the background picture.
+// overlay every page uses, the side menu and its pages, the hand-off of a quote to the
+// quote editor, closing, Escape and the background picture.
 #include <QPixmap>
 #include <QWidget>
 
@@ -11,11 +12,13 @@
 #include <string>
 
 #include "app/mainwindow/core/databasedeployment.h"
+#include "app/mainwindow/core/quoteeditorhandoff.h"
 #include "services/downloadthread.h"
 
 class QLabel;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vx {
 class TDownloadAndParseVersions;
@@ -25,10 +28,17 @@ class TDownloadBetaUserList;
 namespace vx::overlays {
 class TframeBusy;
 class TframeMessage;
-}  // namespace vx::mainwindow
+class TframePasswordPrompt;
+}  // namespace vx::overlays
 
 namespace vx::advisers {
+class TframeLoginPrompt;
 class TframePreparedBy;
+}
+
+namespace vx::mainwindow {
+class TMenuLabel;
+class TSideMenu;
 }
 
 namespace vx::mainwindow {
@@ -52,11 +62,23 @@ inline constexpr const char* kUpdateFailed = "Update cannot be downloaded. Will 
 // default) leaves the list's download off.
 inline constexpr const char* kBetaUserServerKey = "BETAUSERSERVER";
 inline constexpr const char* kPortraitMessage = "The application has not been designed to run in portrait mode.";
+inline constexpr const char* kRegistrationHeading = "Let's get you set up...";
+inline constexpr const char* kCreatingQuote = "Creating quote...";
+inline constexpr const char* kClosingQuote = "Closing quote...";
+inline constexpr const char* kVextaRunningQuotes =
+    "Vexta seems to be running. Please close Vexta before trying to import the quotes.";
+inline constexpr const char* kVextaRunningUsers =
+    "Vexta seems to be running. Please close Vexta before trying to import the users.";
+inline constexpr const char* kBulkImportFailed = "An error occured during the import of quotes. ";
+inline constexpr const char* kImportCRMFailed = "An error occured during the import of Vexta users. ";
 
 // What the window asks of its surroundings; tests replace the answers.
 struct TMainFormEnvironment {
     // The operating-system gate; none: the running system's answer.
     std::function<bool()> OperatingSystemSupported;
+    // The folder the older product's two import programs are started from; empty: the
+    // running program's own folder.
+    std::string CompanionFolder;
 };
 
 // The shared state of one start-up thread and its window: the thread reaches the window
@@ -105,6 +127,54 @@ public:
     const std::string& BetaUserListSourceFilename() const { return FBetaUserListSourceFilename; }
     const std::string& BetaUserListTargetFilename() const { return FBetaUserListTargetFilename; }
 
+    // The side menu.
+    void ImageMainMenuClick();
+    void lblHomeClick(TMenuLabel* label);
+    void LayoutMainMenuCloseClick();
+    void MainMenuSelected();
+    int SelectMenuItem() const { return FSelectMenuItem; }
+
+    // Pages. ChangePage is false when leaving the current page was refused.
+    bool ChangePage(QWidget* page);
+    void TabControl2Change();
+    void ImageSubItemsGoBackClick();
+    void LayoutProposalsBackClick();
+    void LayoutBackToRegisterClick();
+    void OpenClients();
+    void StartNewQuote();
+    void OpenSavedQuotes();
+
+    // The registration page.
+    void framePreparedBy2btnPreparedByContinueClick();
+    void CompleteRegistration();
+    void framePreparedBy2btnVerifyClick();
+    void framePreparedBy2lblTandCViewClick();
+
+    // An online action without a sign-in in this run: the question, then the sign-in
+    // overlay, then the action. With codes given, the sign-in uses them in place of the
+    // registered adviser's.
+    void AskLoginThenRun(std::function<void()> action, const std::string& overrideBrokerCode = {},
+                         const std::string& overrideHouseCode = {});
+    void ShowLoginScreen();
+    void HideLoginScreen();
+
+    // The quote editor: a page that opens a quote stores its file (empty: a new quote)
+    // and the editor is shown 350 ms later.
+    void OpenQuoteInEditor(const std::string& fileName);
+    void TimerInitializeQuoteBuilderTimer();
+    void OnQuoteBuilderMainFormHide();
+    void OnCloseQuoteBuilderMainForm();
+    void TimerAndroidGarbageCollectionTimer();
+    IQuoteEditorWindow* frmQuoteBuilderMainForm() const { return frmQuoteBuilderMainForm_.get(); }
+    const std::string& QuoteFileName() const { return FQuoteFileName; }
+    const std::string& EditorQuoteFileName() const { return frmQuoteBuilderMainFormQuoteFileName; }
+    // The saved-quotes page's list, for the return from the editor (none: skipped).
+    void SetSavedQuotesList(ISavedQuotesList* list) { FSavedQuotes = list; }
+
+    // The older product's import programs.
+    void lblBulkImportClick();
+    void lblImportVextaCRMClick();
+
     // What the window holds (for the pages and for tests).
     const std::string& AppVersion() const { return FAppVersion; }
     const std::string& DERoziVersion() const { return sDERoziVersion; }
@@ -119,6 +189,14 @@ public:
     QWidget* TabHome() const { return TabHome_; }
     QWidget* TabRegistration() const { return TabRegistration_; }
     advisers::TframePreparedBy* framePreparedBy2() const { return framePreparedBy2_; }
+    advisers::TframeLoginPrompt* frameLoginPrompt() const { return frameLoginPrompt_; }
+    overlays::TframePasswordPrompt* framePasswordPrompt() const { return framePasswordPrompt_; }
+    TSideMenu* CalloutPanelMainMenu() const { return CalloutPanelMainMenu_; }
+    QWidget* TabClients() const { return TabClients_; }
+    QWidget* TabLibrary() const { return TabLibrary_; }
+    QWidget* TabFeedback() const { return TabItemFeedback_; }
+    QWidget* TabInformation() const { return TabItemInformation_; }
+    bool ReturnToRegistration() const { return bReturnToRegistration; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -136,7 +214,14 @@ private:
     void GoHome();
     void TakeDeployResult(TDeployResult result);
     void ShowUnpackProgress(double percent);
-    void RegistrationContinueClick();
+    void BuildPages(QVBoxLayout* master);
+    void ShowInformationPage(const char* fileName, const char* title);
+    void ShowTechnicalSupport();
+    void ShowConfiguration();
+    void CloseSideMenu();
+    void RestorePageArea();
+    void ClearSessionIfAdviserChanged(bool changed);
+    void PlaceSideMenu();
     void PlaceOverlays();
     void CreateUpdateChecker();
     void CreateBetaUserListDownload();
@@ -164,6 +249,12 @@ private:
     std::string FBetaUserListSourceFilename;
     std::string FBetaUserListTargetFilename;
 
+    std::string FQuoteFileName;
+    std::string frmQuoteBuilderMainFormQuoteFileName;
+    std::unique_ptr<IQuoteEditorWindow> frmQuoteBuilderMainForm_;
+    ISavedQuotesList* FSavedQuotes = nullptr;
+    int FSavedTopBarHeight = 0;
+
     std::string FBackgroundFile;
     QPixmap FBackground;
 
@@ -179,7 +270,14 @@ private:
     QWidget* TabHome_ = nullptr;
     QWidget* TabClients_ = nullptr;
     QWidget* TabRegistration_ = nullptr;
+    QWidget* TabLibrary_ = nullptr;
+    QWidget* TabItemFeedback_ = nullptr;
+    QWidget* TabItemInformation_ = nullptr;
+    QWidget* tabLogger_ = nullptr;
+    TSideMenu* CalloutPanelMainMenu_ = nullptr;
     advisers::TframePreparedBy* framePreparedBy2_ = nullptr;
+    advisers::TframeLoginPrompt* frameLoginPrompt_ = nullptr;
+    overlays::TframePasswordPrompt* framePasswordPrompt_ = nullptr;
     overlays::TframeBusy* frameBusyFrame_ = nullptr;
     overlays::TframeMessage* frameMessage_ = nullptr;
 };

@@ -1,0 +1,109 @@
+#include "app/mainwindow/window/sidemenu.h"
+
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/controls/window/kcontrols.h"
+#include "app/mainwindow/core/menurules.h"
+
+namespace vx::mainwindow {
+
+namespace {
+constexpr int kMenuWidth = 280;
+constexpr int kLabelHeight = 44;
+constexpr int kHeaderHeight = 56;
+}  // namespace
+
+TMenuLabel::TMenuLabel(const QString& name, const QString& text, int menuTag, QWidget* parent)
+    : QLabel(text, parent), tag_(menuTag) {
+    setObjectName(name);
+    setCursor(Qt::PointingHandCursor);
+    setContentsMargins(24, 0, 12, 0);
+    setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    setAttribute(Qt::WA_StyledBackground);
+    SetMenuStyle("labelMenu");
+}
+
+void TMenuLabel::SetMenuStyle(const char* lookup) {
+    if (MenuStyle() == lookup) return;
+    controls::SetStyleLookup(this, lookup);
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
+}
+
+void TMenuLabel::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick) {
+        OnClick(this);
+        e->accept();
+        return;
+    }
+    QLabel::mouseReleaseEvent(e);
+}
+
+TSideMenu::TSideMenu(QWidget* parent) : QFrame(parent) {
+    setObjectName("CalloutPanelMainMenu");
+    setAttribute(Qt::WA_StyledBackground);
+    controls::SetStyleLookup(this, "sideMenu");
+    setFixedWidth(kMenuWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QWidget;
+    header->setFixedHeight(kHeaderHeight);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(16, 0, 12, 0);
+    auto* title = new QLabel("Vextor");
+    controls::SetStyleLookup(title, "sideMenuTitle");
+    headerLayout->addWidget(title);
+    headerLayout->addStretch(1);
+    close_ = new QToolButton;
+    close_->setObjectName("LayoutMainMenuClose");
+    close_->setText(QString::fromUtf8("\u2715"));
+    close_->setToolTip("Close the menu");
+    close_->setAutoRaise(true);
+    close_->setFixedSize(36, 36);
+    controls::SetStyleLookup(close_, "sideMenuClose");
+    headerLayout->addWidget(close_);
+    layout->addWidget(header);
+
+    host_ = new QWidget;
+    host_->setObjectName("LayoutMenuLabels");
+    layout->addWidget(host_, 1);
+    for (const TMenuLabelDef& d : MenuLabels()) {
+        auto* label = new TMenuLabel(d.Name, d.Text, d.MenuTag, host_);
+        label->setGeometry(0, 0, kMenuWidth, kLabelHeight);
+        labels_.push_back(label);
+    }
+    InitializeMenuLabelPositions();
+    UpdateMenuLabelOrder();
+}
+
+int TSideMenu::LabelHeight() const { return labels_.front()->height(); }
+
+TMenuLabel* TSideMenu::Label(const char* name) const {
+    for (TMenuLabel* l : labels_)
+        if (l->objectName() == name) return l;
+    return nullptr;
+}
+
+void TSideMenu::InitializeMenuLabelPositions() {
+    for (std::size_t i = 0; i < labels_.size(); ++i) labels_[i]->SetOrderKey(MenuLabels()[i].OrderKey);
+}
+
+void TSideMenu::UpdateMenuLabelOrder() {
+    std::vector<TMenuLabelState> states;
+    for (TMenuLabel* l : labels_) states.push_back({l->OrderKey(), !l->isHidden()});
+    const int h = LabelHeight();
+    int row = 0;
+    for (int i : StackedMenuLabels(states)) labels_[i]->move(0, row++ * h);
+}
+
+void TSideMenu::ResetLabelStyles() {
+    for (TMenuLabel* l : labels_) l->SetMenuStyle("labelMenu");
+}
+
+}  // namespace vx::mainwindow
