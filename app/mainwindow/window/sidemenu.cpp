@@ -34,6 +34,8 @@ void TMenuLabel::SetMenuStyle(const char* lookup) {
     update();
 }
 
+void TMenuLabel::mousePressEvent(QMouseEvent* e) { e->accept(); }
+
 void TMenuLabel::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick) {
         OnClick(this);

@@ -3,6 +3,7 @@
 // their order keys with hidden labels taking no place, and its close button.
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <functional>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     std::function<void(TMenuLabel*)> OnClick;
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
@@ -44,6 +46,10 @@ public:
     const std::vector<TMenuLabel*>& Labels() const { return labels_; }
     QToolButton* LayoutMainMenuClose() const { return close_; }
     int LabelHeight() const;
+
+protected:
+    // Presses inside the menu are its own; the window closes it on presses beside it.
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
 
 private:
     QWidget* host_ = nullptr;  // the labels' parent (lblHome's parent)

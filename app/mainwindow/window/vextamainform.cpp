@@ -26,6 +26,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "app/advisers/core/adviserprofile.h"
 #include "app/advisers/core/registrationhelper.h"
@@ -784,6 +785,8 @@ void TfrmVextaMainForm::CloseNow() {
 
 void TfrmVextaMainForm::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && frameLoginPrompt_->isHidden()) {
+        // The release of an Escape that closed the menu asks nothing more.
+        FEscapeClosedMenu = !e->isAutoRepeat() && !CalloutPanelMainMenu_->isHidden();
         CalloutPanelMainMenu_->hide();
         RestorePageArea();
         e->accept();
@@ -798,6 +801,7 @@ void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
         return;
     }
     e->accept();
+    if (std::exchange(FEscapeClosedMenu, false)) return;
     if (!frameLoginPrompt_->isHidden()) {
         HideLoginScreen();
         return;

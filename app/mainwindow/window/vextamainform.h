@@ -254,6 +254,7 @@ private:
     std::unique_ptr<IQuoteEditorWindow> frmQuoteBuilderMainForm_;
     ISavedQuotesList* FSavedQuotes = nullptr;
     int FSavedTopBarHeight = 0;
+    bool FEscapeClosedMenu = false;
 
     std::string FBackgroundFile;
     QPixmap FBackground;

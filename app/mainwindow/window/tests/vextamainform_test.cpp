@@ -37,87 +37,15 @@
 #include "testsupport/screens/screentesting.h"
 #include "testsupport/testsupport.h"
 
+#include "app/mainwindow/window/tests/mainformfixture.h"
+
 namespace vx::mainwindow {
 namespace {
 
+using formtest::MainForm;
+using formtest::ShippedDir;
 namespace fs = std::filesystem;
 using advisers::TRegistrationHelper;
-
-std::string ShippedDir() {
-    const char* dir = std::getenv("VX_SHIPPED_DIR");
-    return dir ? dir : "";
-}
-
-// The program's start as main() runs it, over a temporary data root, with the build's
-// shipped files as the install folder (or a copy the test may spoil).
-class MainForm : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(ShippedDir().empty()) << "VX_SHIPPED_DIR is not set";
-        vx::testing::ScreenApp();
-        SetMainThreadDispatcher(&dispatcher_);
-    }
-    void TearDown() override {
-        form_.reset();
-        if (started_) {
-            advisers::RemoveAdviserRegistryServices();
-            TRegistrationHelper::CloseRegistry();
-            TCRMUser::FinalizeCRMDBStore();
-            ResetCRMStoreState();
-        }
-        SetMainThreadDispatcher(nullptr);
-    }
-    // A copy of the shipped files to spoil.
-    std::string CopyOfShipped() {
-        const fs::path install = dir_.Path() / "install";
-        fs::create_directories(install);
-        for (const auto& e : fs::directory_iterator(ShippedDir()))
-            if (e.is_regular_file()) fs::copy_file(e.path(), install / e.path().filename());
-        return install.string();
-    }
-    void Start(const std::string& install = ShippedDir(), TMainFormEnvironment env = {}) {
-        cwd_ = std::make_unique<vx::testing::TScopedCurrentDir>(install);
-        InitializeFoundation();
-        if (beforeForm_) beforeForm_();
-        TRegistrationHelper::OpenRegistry();
-        advisers::InstallAdviserRegistryServices();
-        started_ = true;
-        form_ = std::make_unique<TfrmVextaMainForm>(std::move(env));
-        form_->show();
-        QApplication::processEvents();
-    }
-    // The 350 ms wait, then the start-up thread to its end.
-    void RunStartUp() {
-        delays_.Advance(350);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form_->StartUpThreadDone(); }, 20000));
-        QApplication::processEvents();
-    }
-    void RegisterDefaultAdviser() {
-        const std::string key = TRegistrationHelper::GetNewUserGUID();
-        TRegistrationHelper::UpdateUser(key, "Anna Smit", "BR001", "Smit Brokers", "123456", "", "", "0821234567",
-                                        "anna@smit.co.za", advisers::kTypeBroker);
-        TRegistrationHelper::SetAsDefaultRegUser(key);
-    }
-    QString Caption() const { return form_->windowTitle(); }
-    QString Busy() const { return form_->frameBusyFrame()->lblWaitFormMessage()->text(); }
-    bool BusyShown() const { return form_->frameBusyFrame()->isVisible(); }
-    QString Version() const { return vx::testing::FindControl<QLabel>(form_.get(), "lblVersion")->text(); }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& t : dialogs_.Texts()) n += t == text;
-        return n;
-    }
-
-    vx::testing::TTempDir dir_;
-    vx::testing::TScopedState<TFolders> folders_{Folders()};
-    vx::testing::TScriptedDialogs dialogs_;
-    vx::testing::TVirtualDelays delays_;
-    controls::TQtMainThreadDispatcher dispatcher_;
-    std::unique_ptr<vx::testing::TScopedCurrentDir> cwd_;
-    std::unique_ptr<TfrmVextaMainForm> form_;
-    bool started_ = false;
-    std::function<void()> beforeForm_;
-};
 
 TEST_F(MainForm, StartsBehindTheBusyOverlayAndShowsTheHomePageOnceRegistered) {
     Start();

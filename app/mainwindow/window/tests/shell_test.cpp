@@ -1,0 +1,535 @@
+// The main window's shell as an adviser drives it: the side menu, its actions, the
+// registration page's continue paths, the sign-in before an online action, the quote
+// editor's hand-off and the older product's import programs.
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/advisers/window/loginprompt.h"
+#include "app/mainwindow/core/menurules.h"
+#include "app/mainwindow/core/quoteeditorhandoff.h"
+#include "app/mainwindow/core/shelltexts.h"
+#include "app/mainwindow/window/sidemenu.h"
+#include "app/mainwindow/window/tests/mainformfixture.h"
+#include "foundation/vextahelper.h"
+#include "platform/namedlock.h"
+#include "platform/process.h"
+#include "services/sessioncredentials.h"
+
+namespace vx::mainwindow {
+namespace {
+
+using formtest::MainForm;
+using formtest::ShippedDir;
+namespace fs = std::filesystem;
+using advisers::TRegistrationHelper;
+using vx::testing::Click;
+using vx::testing::FindControl;
+using vx::testing::TypeInto;
+
+// A stand-in for the quote editor: counts how many exist at once.
+struct TEditorLog {
+    int created = 0, alive = 0, mostAlive = 0, cleared = 0, shown = 0;
+    std::vector<std::string> openedFiles;
+};
+
+class TTestEditor : public IQuoteEditorWindow {
+public:
+    explicit TTestEditor(TEditorLog& log) : log_(log) {
+        ++log_.created;
+        log_.mostAlive = std::max(log_.mostAlive, ++log_.alive);
+    }
+    ~TTestEditor() override { --log_.alive; }
+    std::string QuoteFileName() const override { return file_; }
+    void SetQuoteFileName(const std::string& f) override { file_ = f; }
+    void SetOnHide(std::function<void()> onHide) override { onHide_ = std::move(onHide); }
+    void Show() override {
+        ++log_.shown;
+        log_.openedFiles.push_back(file_);
+    }
+    void ClearComponents() override { ++log_.cleared; }
+    bool WindowStateBusy() const override { return busy; }
+    // The adviser leaves the editor, which last saved fileName.
+    void Leave(const std::string& fileName) {
+        file_ = fileName;
+        if (onHide_) onHide_();
+    }
+    bool busy = false;
+
+private:
+    TEditorLog& log_;
+    std::string file_;
+    std::function<void()> onHide_;
+};
+
+class Shell : public MainForm {
+protected:
+    void SetUp() override {
+        MainForm::SetUp();
+        SetQuoteEditorFactory([this] {
+            auto e = std::make_unique<TTestEditor>(editors_);
+            last_ = e.get();
+            return e;
+        });
+    }
+    void TearDown() override {
+        SetQuoteEditorFactory(nullptr);
+        MainForm::TearDown();
+    }
+    void StartRegistered() {
+        Start();
+        RegisterDefaultAdviser();
+        RunStartUp();
+        delays_.Advance(1);
+    }
+    TSideMenu* Menu() const { return form_->CalloutPanelMainMenu(); }
+    TMenuLabel* Label(const char* name) const { return Menu()->Label(name); }
+    void ClickLabel(const char* name) {
+        TMenuLabel* l = Label(name);
+        QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
+    }
+    // Opens the side menu and chooses a label; its action runs 150 ms later.
+    void Choose(const char* name) {
+        Click(form_.get(), "LayoutMainHamburgerMenu");
+        ClickLabel(name);
+        delays_.Advance(150);
+    }
+    QWidget* Page() const { return form_->TabControl2()->currentWidget(); }
+    bool Dimmed() const { return form_->RectangleMaster()->graphicsEffect() != nullptr; }
+
+    TEditorLog editors_;
+    TTestEditor* last_ = nullptr;
+};
+
+TEST_F(Shell, TheSideMenuDimsThePageAreaAndEveryWayOfClosingItRestoresIt) {
+    StartRegistered();
+    const std::vector<std::function<void()>> closers = {
+        [&] { Click(Menu(), "LayoutMainMenuClose"); },
+        [&] { QTest::keyClick(form_.get(), Qt::Key_Escape); },
+        [&] { QTest::mouseClick(form_.get(), Qt::LeftButton, {}, QPoint(form_->width() - 20, form_->height() - 20)); },
+    };
+    for (std::size_t i = 0; i < closers.size(); ++i) {
+        SCOPED_TRACE(i);
+        Click(form_.get(), "LayoutMainHamburgerMenu");
+        ASSERT_TRUE(Menu()->isVisible());
+        EXPECT_EQ(Menu()->height(), form_->height());
+        EXPECT_EQ(Menu()->pos(), QPoint(0, 0));
+        EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
+        EXPECT_TRUE(Dimmed());
+        closers[i]();
+        EXPECT_FALSE(Menu()->isVisible());
+        EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+        EXPECT_FALSE(Dimmed());
+        EXPECT_EQ(Page(), form_->TabHome());  // Escape with the menu open does not ask to close
+    }
+    EXPECT_TRUE(dialogs_.Shown.empty());
+}
+
+TEST_F(Shell, MenuLabelsFillTheMenuFromTheTopWhateverIsHidden) {
+    StartRegistered();
+    Click(form_.get(), "LayoutMainHamburgerMenu");
+    const int h = Menu()->LabelHeight();
+    // As shipped: the older product's labels hidden, the rest without gaps.
+    EXPECT_FALSE(Label("lblBulkImport")->isVisible());
+    EXPECT_FALSE(Label("lblImportVextaCRM")->isVisible());
+    EXPECT_EQ(Label("lblHome")->y(), 0);
+    EXPECT_EQ(Label("lblConfig")->y(), 5 * h);
+    EXPECT_EQ(Label("lblImportQuote")->y(), 8 * h);
+    EXPECT_EQ(Label("lblTermsAndConditions")->y(), 9 * h);
+    EXPECT_EQ(Label("lblAbout")->y(), 10 * h);
+    // With only the client import shown it moves up into the quote export's place.
+    Label("lblImportVextaCRM")->show();
+    Menu()->UpdateMenuLabelOrder();
+    EXPECT_EQ(Label("lblImportVextaCRM")->y(), 9 * h);
+    EXPECT_EQ(Label("lblAbout")->y(), 11 * h);
+    for (TMenuLabel* l : Menu()->Labels()) EXPECT_EQ(l->MenuStyle(), "labelMenu") << l->objectName().toStdString();
+}
+
+TEST_F(Shell, AChosenLabelIsMarkedAndActs150msLater) {
+    StartRegistered();
+    Click(form_.get(), "LayoutMainHamburgerMenu");
+    ClickLabel("lblFeedback");
+    EXPECT_EQ(Label("lblFeedback")->MenuStyle(), "labelMenuSelected");
+    EXPECT_EQ(form_->SelectMenuItem(), 6);
+    delays_.Advance(149);
+    EXPECT_EQ(Page(), form_->TabHome());
+    EXPECT_TRUE(Menu()->isVisible());
+    delays_.Advance(1);
+    EXPECT_EQ(Page(), form_->TabFeedback());
+    EXPECT_FALSE(Menu()->isVisible());
+    EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+    EXPECT_FALSE(Dimmed());
+    // Opening the menu again shows every label unmarked.
+    Click(form_.get(), "LayoutMainHamburgerMenu");
+    EXPECT_EQ(Label("lblFeedback")->MenuStyle(), "labelMenu");
+}
+
+TEST_F(Shell, MenuItemsLeadToTheirPages) {
+    StartRegistered();
+    struct Case {
+        const char* label;
+        std::function<QWidget*()> page;
+    };
+    const std::vector<Case> cases = {
+        {"lblClients", [&] { return form_->TabClients(); }},
+        {"lblHome", [&] { return form_->TabHome(); }},
+        {"lblSavedQuotes", [&] { return form_->TabLibrary(); }},
+        {"lblAbout", [&] { return form_->TabInformation(); }},
+        {"lblFeedback", [&] { return form_->TabFeedback(); }},
+        {"lblReregister", [&] { return form_->TabRegistration(); }},
+    };
+    auto* top = FindControl<QWidget>(form_.get(), "LayoutTop");
+    const int topHeight = top->height();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Choose(c.label);
+        delays_.Advance(50);
+        EXPECT_EQ(Page(), c.page());
+        EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+        // The top bar makes room on the clients, saved-quotes and information pages.
+        const bool full = Page() != form_->TabClients() && Page() != form_->TabLibrary() &&
+                          Page() != form_->TabInformation();
+        EXPECT_EQ(top->maximumHeight(), full ? topHeight : 0);
+    }
+}
+
+TEST_F(Shell, TheTermsFromTheRegistrationPageLeadBackToItButFromTheMenuHome) {
+    StartRegistered();
+    Choose("lblReregister");
+    ASSERT_EQ(Page(), form_->TabRegistration());
+    form_->framePreparedBy2lblTandCViewClick();
+    EXPECT_EQ(Page(), form_->TabInformation());
+    EXPECT_TRUE(form_->ReturnToRegistration());
+    Click(form_.get(), "LayoutBackToRegister");
+    EXPECT_EQ(Page(), form_->TabRegistration());
+    EXPECT_FALSE(form_->ReturnToRegistration());
+
+    Choose("lblTermsAndConditions");
+    EXPECT_EQ(Page(), form_->TabInformation());
+    Click(form_.get(), "LayoutBackToRegister");
+    EXPECT_EQ(Page(), form_->TabHome());
+}
+
+TEST_F(Shell, SigningInBeforeAnOnlineActionAsksFirstAndRunsTheActionOnlyAfterASignIn) {
+    StartRegistered();
+    int ran = 0;
+    dialogs_.Answer(mrNo, kNeedLoginQuestion);
+    form_->AskLoginThenRun([&] { ++ran; });
+    ASSERT_EQ(dialogs_.Shown.size(), 1u);
+    EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(dialogs_.Last().Default, TMsgDlgBtn::mbNo);
+    EXPECT_FALSE(form_->frameLoginPrompt()->isVisible());
+
+    dialogs_.Answer(mrYes, kNeedLoginQuestion);
+    form_->AskLoginThenRun([&] { ++ran; }, "BR777", "778899");
+    EXPECT_TRUE(form_->frameLoginPrompt()->isVisible());
+    EXPECT_EQ(form_->frameLoginPrompt()->OverrideBrokerCode(), "BR777");
+    EXPECT_EQ(form_->frameLoginPrompt()->OverrideHouseCode(), "778899");
+    // Closing the overlay drops the action; Escape closes it before anything else.
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form_->frameLoginPrompt()->isVisible());
+    EXPECT_EQ(Page(), form_->TabHome());
+    delays_.RunAll();
+    EXPECT_EQ(ran, 0);
+}
+
+// The registration page's continue button with the login the program asks for.
+class ShellOnline : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        beforeForm_ = [this] {
+            fake_.UseAsServices();
+            TConfigReader::Initialize();
+        };
+    }
+    void FillRegistration(const QString& name, const QString& code, const QString& house) {
+        QWidget* f = form_->framePreparedBy2();
+        vx::testing::PickItem(f, "Country", "South Africa");
+        vx::testing::PickItem(f, "FATypes", "Broker");
+        for (const char* edit : {"Name", "Code", "HouseCode", "HouseName", "IDNumber", "FSPNumber",
+                                 "ContactNumber", "EmailAddress"})
+            FindControl<QLineEdit>(f, edit)->clear();
+        TypeInto(f, "Name", name);
+        TypeInto(f, "Code", code);
+        TypeInto(f, "HouseName", "Smit Brokers");
+        TypeInto(f, "HouseCode", house);
+        TypeInto(f, "IDNumber", "8001015009087");
+        TypeInto(f, "FSPNumber", "12345");
+        TypeInto(f, "ContactNumber", "0821234567");
+        TypeInto(f, "EmailAddress", "anna@smit.co.za");
+        auto* terms = FindControl<QAbstractButton>(f, "chkTandC");
+        if (!terms->isChecked()) Click(f, "chkTandC");
+    }
+    void SignIn(const QString& user, const QString& password) {
+        QWidget* login = form_->frameLoginPrompt();
+        TypeInto(login, "edtLoginUserName", user);
+        TypeInto(login, "edtLoginPassword", password);
+        Click(login, "btnLoginButton");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->frameLoginPrompt()->SignInRunning(); }, 10000));
+        QApplication::processEvents();
+    }
+    vx::testing::TFakeInsurer fake_;
+};
+
+TEST_F(ShellOnline, AFirstRegistrationSignsInWithTheEnteredCodesThenCompletes) {
+    Start();
+    RunStartUp();
+    delays_.Advance(1);
+    delays_.Advance(10);
+    delays_.Advance(50);
+    ASSERT_EQ(Page(), form_->TabRegistration());
+    FillRegistration("Anna Smit", "BR001", "123456");
+
+    // No: the page stays, nobody is registered as signed in.
+    dialogs_.Answer(mrNo, kNeedLoginQuestion);
+    Click(form_->framePreparedBy2(), "btnPreparedByContinue");
+    ASSERT_GE(dialogs_.Shown.size(), 1u);
+    EXPECT_EQ(dialogs_.Last().Text, kNeedLoginQuestion);
+    EXPECT_EQ(dialogs_.Last().Default, TMsgDlgBtn::mbNo);
+    EXPECT_EQ(Page(), form_->TabRegistration());
+    EXPECT_FALSE(form_->frameLoginPrompt()->isVisible());
+
+    // Yes: the sign-in carries the codes typed, and its success completes the registration.
+    dialogs_.Answer(mrYes, kNeedLoginQuestion);
+    Click(form_->framePreparedBy2(), "btnPreparedByContinue");
+    ASSERT_TRUE(form_->frameLoginPrompt()->isVisible());
+    SignIn("adviser01", "pw");
+    ASSERT_FALSE(fake_.Requests().empty());
+    EXPECT_EQ(fake_.LastRequest().Body, R"({"brokerCode":"BR001","brokerageCode":"123456"})");
+    delays_.Advance(150);
+    EXPECT_EQ(Page(), form_->TabHome());
+    EXPECT_EQ(TRegistrationHelper::GetDefaultRegisteredUser().Usercode, "BR001");
+    EXPECT_TRUE(FindControl<QToolButton>(form_.get(), "LayoutMainHamburgerMenu")->isEnabled());
+    EXPECT_EQ(SessionUserName(), "adviser01");
+    EXPECT_EQ(Caption().toStdString(), "Vexta Lumora V" + GetAppVersion() + " (RSA)");
+    EXPECT_EQ(Version().toStdString(),
+              "Version: " + GetAppVersion() + " (RSA)   Database: " + form_->DERoziVersion());
+}
+
+TEST_F(ShellOnline, ReRegisteringWhileSignedInAsksNothingAndAnotherAdviserMustSignInAgain) {
+    StartRegistered();
+    SetSessionCredentials("adviser01", "pw");
+    struct Case {
+        const char* what;
+        QString code, house;
+        bool sessionKept;
+    };
+    const Case cases[] = {{"same codes", "BR001", "123456", true}, {"other code", "BR002", "123456", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSessionCredentials("adviser01", "pw");
+        Choose("lblReregister");
+        delays_.Advance(50);
+        ASSERT_EQ(Page(), form_->TabRegistration());
+        FillRegistration("Anna Smit", c.code, c.house);
+        const std::size_t asked = dialogs_.Shown.size();
+        Click(form_->framePreparedBy2(), "btnPreparedByContinue");
+        EXPECT_EQ(dialogs_.Shown.size(), asked) << dialogs_.Last().Text;
+        EXPECT_EQ(Page(), form_->TabHome());
+        EXPECT_EQ(SessionUserName().empty(), !c.sessionKept);
+        EXPECT_EQ(TRegistrationHelper::GetDefaultRegisteredUser().Usercode, c.code.toStdString());
+    }
+}
+
+TEST_F(Shell, ANewQuoteOpensTheEditorAndItsReturnClearsItForTheNext) {
+    StartRegistered();
+    TConfigReader::SetCreateFormsDynamically(false);
+    Choose("lblNewQuote");
+    EXPECT_EQ(Busy(), kCreatingQuote);
+    EXPECT_EQ(editors_.created, 0);
+    delays_.Advance(50);
+    ASSERT_EQ(editors_.shown, 1);
+    EXPECT_EQ(editors_.openedFiles.back(), "");
+    EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
+
+    last_->Leave("/lib/Smith.ini");
+    EXPECT_EQ(form_->EditorQuoteFileName(), "/lib/Smith.ini");
+    EXPECT_EQ(Busy(), kClosingQuote);
+    delays_.Advance(300);
+    EXPECT_EQ(editors_.cleared, 1);
+    EXPECT_TRUE(BusyShown());
+    delays_.Advance(350);
+    EXPECT_FALSE(BusyShown());
+    EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+    // Kept for the run: the next quote reuses it.
+    Choose("lblNewQuote");
+    delays_.Advance(50);
+    EXPECT_EQ(editors_.created, 1);
+    EXPECT_EQ(editors_.shown, 2);
+}
+
+TEST_F(Shell, EditorsMadeOnDemandComeOneAfterTheOtherNeverTwoAtOnce) {
+    StartRegistered();
+    TConfigReader::SetCreateFormsDynamically(true);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        form_->OpenQuoteInEditor("/lib/Q" + std::to_string(round) + ".ini");
+        delays_.Advance(350);
+        ASSERT_EQ(editors_.created, round);
+        EXPECT_EQ(editors_.openedFiles.back(), "/lib/Q" + std::to_string(round) + ".ini");
+        // Still closing when the release is due: it waits another 350 ms.
+        last_->busy = true;
+        last_->Leave("/lib/Q.ini");
+        delays_.Advance(300 + 350);
+        EXPECT_EQ(editors_.alive, 1);
+        EXPECT_TRUE(BusyShown());
+        last_->busy = false;
+        delays_.Advance(350);
+        EXPECT_EQ(editors_.alive, 0);
+        EXPECT_FALSE(BusyShown());
+        EXPECT_EQ(editors_.cleared, 0);
+    }
+    EXPECT_EQ(editors_.mostAlive, 1);
+    TConfigReader::SetCreateFormsDynamically(false);
+}
+
+// A saved-quotes list that records what the return from the editor asked.
+class TListStandIn : public ISavedQuotesList {
+public:
+    std::vector<std::string> calls;
+    bool LocalStorageActive() const override { return true; }
+    std::string SelectedQuoteFile() const override { return "/lib/Smith.ini"; }
+    void RefreshSelectedQuoteDetails(const std::string& f) override { calls.push_back("refresh " + f); }
+    std::string SelectedItemText() const override { return "Smith, John"; }
+    void ReloadFromLibrary() override { calls.push_back("reload"); }
+    void ShowSummaryTab() override { calls.push_back("summary"); }
+    bool OpenFirstItemWithText(const std::string& t) override {
+        calls.push_back("item " + t);
+        return true;
+    }
+    bool DetailTabShowing() const override { return true; }
+    bool OpenFirstDetailWithFile(const std::string& f) override {
+        calls.push_back("detail " + f);
+        return true;
+    }
+};
+
+TEST_F(Shell, AfterSaveAsTheSavedQuotesListChoosesTheItemAndTheNewFileAgain) {
+    StartRegistered();
+    TListStandIn list;
+    form_->SetSavedQuotesList(&list);
+    Choose("lblSavedQuotes");
+    form_->OpenQuoteInEditor("/lib/Smith.ini");
+    delays_.Advance(350);
+    last_->Leave("/lib/Smith (2).ini");
+    delays_.Advance(300);
+    EXPECT_EQ(list.calls, (std::vector<std::string>{"reload", "summary", "item Smith, John", "detail /lib/Smith (2).ini"}));
+    // From any other page the list is left alone.
+    list.calls.clear();
+    delays_.RunAll();
+    Choose("lblHome");
+    form_->OpenQuoteInEditor("/lib/Smith.ini");
+    delays_.Advance(350);
+    last_->Leave("/lib/Other.ini");
+    delays_.RunAll();
+    EXPECT_TRUE(list.calls.empty());
+    form_->SetSavedQuotesList(nullptr);
+}
+
+TEST_F(Shell, WithoutAnEditorANewQuoteOnlyPutsThePageAreaBack) {
+    SetQuoteEditorFactory(nullptr);
+    StartRegistered();
+    Choose("lblNewQuote");
+    delays_.Advance(50);
+    EXPECT_FALSE(BusyShown());
+    EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+}
+
+class ShellImports : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        runtime_ = std::make_unique<vx::testing::TScopedEnv>("XDG_RUNTIME_DIR", RuntimeDir().c_str());
+    }
+    void TearDown() override {
+        if (holder_ > 0) {
+            ::kill(holder_, SIGKILL);
+            RunProcess({{VX_COMPANION}});
+        }
+        Shell::TearDown();
+    }
+    std::string RuntimeDir() {
+        const fs::path d = dir_.Path() / "run";
+        fs::create_directories(d);
+        fs::permissions(d, fs::perms::owner_all);
+        return d.string();
+    }
+    // A folder with the test companion standing in for both import programs.
+    std::string Companions() {
+        const fs::path d = dir_.Path() / "companions";
+        fs::create_directories(d);
+        for (const char* p : {"VextorBulkImport", "ImportVextaCRM"}) fs::create_symlink(VX_COMPANION, d / p);
+        return d.string();
+    }
+    void HoldVextaLock() {
+        TProcessOptions o;
+        o.Argv = {VX_COMPANION, "lock", LockFileName(kVextaRunningLock)};
+        o.Wait = false;
+        holder_ = RunProcess(o).Pid;
+        ASSERT_TRUE(QTest::qWaitFor([] { return IsNamedLockHeld(kVextaRunningLock); }, 5000));
+    }
+    std::unique_ptr<vx::testing::TScopedEnv> runtime_;
+    pid_t holder_ = -1;
+};
+
+TEST_F(ShellImports, TheImportProgramsStartFromTheProgramFolderAndTheClientStoreComesBack) {
+    TMainFormEnvironment env;
+    env.CompanionFolder = Companions();
+    const std::string args = dir_.File("args.txt");
+    vx::testing::TScopedEnv record("VX_COMPANION_ARGS", args.c_str());
+    Start(ShippedDir(), env);
+    RegisterDefaultAdviser();
+    RunStartUp();
+    TConfigReader::SetCountry(1);
+    form_->lblBulkImportClick();
+    EXPECT_EQ(vx::testing::ReadAllBytes(args), env.CompanionFolder + "/VextorBulkImport\n1\n");
+    form_->lblImportVextaCRMClick();
+    EXPECT_EQ(vx::testing::ReadAllBytes(args), env.CompanionFolder + "/ImportVextaCRM\n");
+    EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Last().Text;
+    EXPECT_NE(TCRMUser::GetCRMDBObject(), nullptr);
+    TConfigReader::SetCountry(0);
+}
+
+TEST_F(ShellImports, ARunningOlderProductOrAMissingProgramIsTold) {
+    TMainFormEnvironment env;
+    env.CompanionFolder = (dir_.Path() / "empty").string();
+    fs::create_directories(env.CompanionFolder);
+    Start(ShippedDir(), env);
+    RegisterDefaultAdviser();
+    RunStartUp();
+    form_->lblBulkImportClick();
+    ASSERT_EQ(dialogs_.Shown.size(), 1u);
+    EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtError);
+    EXPECT_EQ(dialogs_.Last().Text.rfind(kBulkImportFailed, 0), 0u) << dialogs_.Last().Text;
+    EXPECT_GT(dialogs_.Last().Text.size(), std::string(kBulkImportFailed).size());
+    form_->lblImportVextaCRMClick();
+    EXPECT_EQ(dialogs_.Last().Text.rfind(kImportCRMFailed, 0), 0u) << dialogs_.Last().Text;
+    EXPECT_NE(TCRMUser::GetCRMDBObject(), nullptr);  // mounted again in every case
+
+    HoldVextaLock();
+    dialogs_.Shown.clear();
+    form_->lblBulkImportClick();
+    form_->lblImportVextaCRMClick();
+    ASSERT_EQ(dialogs_.Texts(), (std::vector<std::string>{kVextaRunningQuotes, kVextaRunningUsers}));
+    EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtWarning);
+}
+
+TEST_F(Shell, PictureOfTheSideMenuOverTheDimmedHomePage) {
+    StartRegistered();
+    Click(form_.get(), "LayoutMainHamburgerMenu");
+    ClickLabel("lblSavedQuotes");
+    vx::testing::TakePicture(*form_, "mainwindow_sidemenu");
+}
+
+}  // namespace
+}  // namespace vx::mainwindow
