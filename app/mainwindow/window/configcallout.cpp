@@ -9,13 +9,14 @@
 
 #include <exception>
 
+#include <ui_configcallout.h>
+
 #include "app/controls/window/controlhelpers.h"
 #include "app/overlays/window/cardframe.h"
 #include "foundation/clock.h"
 #include "foundation/configreader.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
-#include "ui_configcallout.h"
 
 namespace vx::mainwindow {
 
