@@ -24,7 +24,7 @@ namespace vx::mainwindow {
 struct TConfigCalloutHost {
     // Shows the access-code overlay; onCorrect runs after a correct entry.
     std::function<void(std::function<void()> onCorrect)> ShowPasswordPrompt;
-    std::function<void()> ConfigurationReloaded;  // step 5's SetConfigurationSectionText etc.
+    std::function<void()> ConfigurationReloaded;  // after the reload: the configuration label written again
     std::function<void()> Closed;                 // after hiding: page area back, caption, version label
     std::function<void()> Opening;                // before showing: page area dimmed (0.6) and disabled
 };
