@@ -75,7 +75,12 @@ void TQtDialogService::Prepare(QMessageBox& box, const std::string& Msg, TMsgDlg
         case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); box.setWindowTitle("Confirm"); break;
         case TMsgDlgType::mtCustom: box.setIcon(QMessageBox::NoIcon); box.setWindowTitle("Vextor"); break;
     }
-    box.setText(QString::fromStdString(Msg));
+    // Texts written for the original dialogs break lines with a lone CR, which a Qt box
+    // would run together.
+    QString text = QString::fromStdString(Msg);
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    box.setText(text);
     if (Buttons.Empty()) Buttons = {TMsgDlgBtn::mbOK};
     QAbstractButton* preferred = nullptr;
     for (const TButtonRow& row : kButtons) {

@@ -38,6 +38,8 @@
 #include "app/mainwindow/core/menurules.h"
 #include "app/mainwindow/core/shelltexts.h"
 #include "app/mainwindow/core/startuprules.h"
+#include "app/mainwindow/window/configcallout.h"
+#include "app/mainwindow/window/configlabel.h"
 #include "app/mainwindow/window/sidemenu.h"
 #include "app/overlays/window/framebusy.h"
 #include "app/overlays/window/framemessage.h"
@@ -281,6 +283,7 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     controls::TFMXFontChanger::SetDefaultFont(TabControl2_);
     // No adviser is signed in at start.
     ClearSessionCredentials();
+    SetConfigurationSectionText();
 }
 
 TfrmVextaMainForm::~TfrmVextaMainForm() {
@@ -384,6 +387,26 @@ void TfrmVextaMainForm::BuildControls() {
     QObject::connect(CalloutPanelMainMenu_->LayoutMainMenuClose(), &QToolButton::clicked, this,
                      [this] { LayoutMainMenuCloseClick(); });
 
+    CalloutPanelConfig_ = new TConfigCallout(this);
+    CalloutPanelConfig_->hide();
+    TConfigCalloutHost config;
+    config.Opening = [this] {
+        SetOpacity(RectangleMaster_, 0.6);
+        SetOpacity(ImageHomeBackground_, 0.6);
+        RectangleMaster_->setEnabled(false);
+    };
+    config.Closed = [this] {
+        RestorePageArea();
+        ShowCaptionAndVersion();
+    };
+    config.ConfigurationReloaded = [this] { SetConfigurationSectionText(); };
+    config.ShowPasswordPrompt = [this](std::function<void()> onCorrect) {
+        framePasswordPrompt_->ShowPassword([onCorrect = std::move(onCorrect)](QObject*) {
+            if (onCorrect) onCorrect();
+        });
+    };
+    CalloutPanelConfig_->SetHost(std::move(config));
+
     QObject::connect(framePreparedBy2_->RegisterButton(), &QPushButton::clicked, this,
                      [this] { framePreparedBy2btnPreparedByContinueClick(); });
     if (auto* verify = framePreparedBy2_->findChild<QPushButton*>("btnVerify"))
@@ -397,6 +420,11 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     TabControl2_ = new QStackedWidget;
     TabControl2_->setObjectName("TabControl2");
     TabHome_ = PlaceholderPage("TabHome");
+    auto* home = new QVBoxLayout(TabHome_);
+    home->setContentsMargins(24, 16, 24, 16);
+    home->addStretch(1);
+    lblConfigurationSection_ = new TConfigurationLabel;
+    home->addWidget(lblConfigurationSection_, 0, Qt::AlignLeft | Qt::AlignBottom);
 
     TabRegistration_ = PlaceholderPage("TabItemNewProfile");
     auto* reg = new QVBoxLayout(TabRegistration_);
@@ -433,6 +461,7 @@ void TfrmVextaMainForm::PlaceOverlays() {
     frameLoginPrompt_->setGeometry(rect());
     framePasswordPrompt_->setGeometry(rect());
     PlaceSideMenu();
+    PlaceConfigCallout();
 }
 
 void TfrmVextaMainForm::PlaceSideMenu() {
@@ -502,7 +531,12 @@ void TfrmVextaMainForm::FormShow() {
             framePasswordPrompt_->show();
             framePasswordPrompt_->raise();
         },
-        [this] { framePasswordPrompt_->hide(); }, "extra configuration options");
+        [this] {
+            // Whether the callout comes back or not, the page area is not left disabled.
+            framePasswordPrompt_->hide();
+            RestorePageArea();
+        },
+        "extra configuration options");
     PlaceOverlays();
     LayoutBackground();
     ShowLoading(kInitializingApplication, true, false, true);
@@ -588,6 +622,7 @@ void TfrmVextaMainForm::TimerVerifyRegistrationTimer() {
     }
     SetOpacity(menuPicture, 1);
     LayoutMainHamburgerMenu_->setEnabled(true);
+    SetConfigurationSectionText();
     TClientStats::StatsConfig(FAppVersion, sDERoziVersion,
                               Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()),
                               advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode());
@@ -786,8 +821,11 @@ void TfrmVextaMainForm::CloseNow() {
 void TfrmVextaMainForm::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && frameLoginPrompt_->isHidden()) {
         // The release of an Escape that closed the menu asks nothing more.
-        FEscapeClosedMenu = !e->isAutoRepeat() && !CalloutPanelMainMenu_->isHidden();
+        FEscapeClosedMenu =
+            !e->isAutoRepeat() && (!CalloutPanelMainMenu_->isHidden() || !CalloutPanelConfig_->isHidden());
         CalloutPanelMainMenu_->hide();
+        // Escape closes the top overlay; the callout applies as its close button does.
+        if (!CalloutPanelConfig_->isHidden()) CalloutPanelConfig_->TMSFMXImageCallOutPanelConfigCloseClick();
         RestorePageArea();
         e->accept();
         return;
@@ -826,8 +864,10 @@ void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
 
 void TfrmVextaMainForm::mousePressEvent(QMouseEvent* e) {
     // A press beside the side menu closes it, as its close button does.
-    if (frameLoginPrompt_->isHidden() && (RectangleMaster_->isEnabled() || !CalloutPanelMainMenu_->isHidden())) {
+    if (frameLoginPrompt_->isHidden() && (RectangleMaster_->isEnabled() || !CalloutPanelMainMenu_->isHidden() ||
+                                          !CalloutPanelConfig_->isHidden())) {
         CalloutPanelMainMenu_->hide();
+        if (!CalloutPanelConfig_->isHidden()) CalloutPanelConfig_->TMSFMXImageCallOutPanelConfigCloseClick();
         RestorePageArea();
     }
     QWidget::mousePressEvent(e);
@@ -909,7 +949,25 @@ void TfrmVextaMainForm::MainMenuSelected() {
 
 void TfrmVextaMainForm::ShowTechnicalSupport() { RectangleMaster_->setEnabled(true); }
 
-void TfrmVextaMainForm::ShowConfiguration() { RectangleMaster_->setEnabled(true); }
+void TfrmVextaMainForm::ShowConfiguration() {
+    CalloutPanelConfig_->Open();
+    PlaceConfigCallout();
+}
+
+void TfrmVextaMainForm::PlaceConfigCallout() {
+    CalloutPanelConfig_->adjustSize();
+    CalloutPanelConfig_->move(std::max(0, (width() - CalloutPanelConfig_->width()) / 2), kTopBarHeight + 24);
+}
+
+void TfrmVextaMainForm::SetConfigurationSectionText() {
+    lblConfigurationSection_->SetConfigurationSectionText(advisers::TRegistrationHelper::GetRegisteredUserName());
+}
+
+void TfrmVextaMainForm::ShowCaptionAndVersion() {
+    setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText())));
+    lblVersion_->setText(
+        QString::fromStdString(VersionLabelText(FDisplayAppVersion, CountryCodeText(), sDERoziVersion)));
+}
 
 void TfrmVextaMainForm::ShowInformationPage(const char* fileName, const char* title) {
     (void)fileName;
@@ -998,9 +1056,7 @@ void TfrmVextaMainForm::CompleteRegistration() {
     const std::string key = framePreparedBy2_->CurrentSelectedGUID();
     if (!key.empty() && Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()).empty())
         advisers::TRegistrationHelper::SetAsDefaultRegUser(key);
-    setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText())));
-    lblVersion_->setText(
-        QString::fromStdString(VersionLabelText(FDisplayAppVersion, CountryCodeText(), sDERoziVersion)));
+    ShowCaptionAndVersion();
     TClientStats::StatsConfig(FAppVersion, sDERoziVersion,
                               Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()),
                               advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode());

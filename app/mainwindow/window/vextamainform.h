@@ -37,6 +37,8 @@ class TframePreparedBy;
 }
 
 namespace vx::mainwindow {
+class TConfigCallout;
+class TConfigurationLabel;
 class TMenuLabel;
 class TSideMenu;
 }
@@ -171,6 +173,11 @@ public:
     // The saved-quotes page's list, for the return from the editor (none: skipped).
     void SetSavedQuotesList(ISavedQuotesList* list) { FSavedQuotes = list; }
 
+    // The configuration label on the home page (visibility, text and the notice).
+    void SetConfigurationSectionText();
+    TConfigCallout* CalloutPanelConfig() const { return CalloutPanelConfig_; }
+    TConfigurationLabel* lblConfigurationSection() const { return lblConfigurationSection_; }
+
     // The older product's import programs.
     void lblBulkImportClick();
     void lblImportVextaCRMClick();
@@ -218,10 +225,12 @@ private:
     void ShowInformationPage(const char* fileName, const char* title);
     void ShowTechnicalSupport();
     void ShowConfiguration();
+    void ShowCaptionAndVersion();
     void CloseSideMenu();
     void RestorePageArea();
     void ClearSessionIfAdviserChanged(bool changed);
     void PlaceSideMenu();
+    void PlaceConfigCallout();
     void PlaceOverlays();
     void CreateUpdateChecker();
     void CreateBetaUserListDownload();
@@ -276,6 +285,8 @@ private:
     QWidget* TabItemInformation_ = nullptr;
     QWidget* tabLogger_ = nullptr;
     TSideMenu* CalloutPanelMainMenu_ = nullptr;
+    TConfigCallout* CalloutPanelConfig_ = nullptr;
+    TConfigurationLabel* lblConfigurationSection_ = nullptr;
     advisers::TframePreparedBy* framePreparedBy2_ = nullptr;
     advisers::TframeLoginPrompt* frameLoginPrompt_ = nullptr;
     overlays::TframePasswordPrompt* framePasswordPrompt_ = nullptr;

@@ -59,6 +59,15 @@ TEST_F(QtServicesTest, ABoxShowsTheButtonsAndDefaultAndAnswersThePressedOne) {
     EXPECT_EQ(presser.defaultResult, mrNo);
 }
 
+TEST_F(QtServicesTest, LineBreaksOfEveryFormShowAsNewLines) {
+    TQtDialogService dialogs;
+    for (const char* msg : {"Endpoints:\r, a\r, b", "Endpoints:\r\n, a\n, b"}) {
+        TBoxPresser presser(mrOk);
+        dialogs.MessageDialog(msg, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0, [](int) {});
+        EXPECT_EQ(presser.text, "Endpoints:\n, a\n, b") << msg;
+    }
+}
+
 TEST_F(QtServicesTest, ABoxAskedFromAWorkerIsShownOnTheMainThread) {
     TQtDialogService dialogs;
     TBoxPresser presser(mrOk);

@@ -18,7 +18,10 @@
 #include "app/mainwindow/core/menurules.h"
 #include "app/mainwindow/core/quoteeditorhandoff.h"
 #include "app/mainwindow/core/shelltexts.h"
+#include "app/mainwindow/window/configcallout.h"
+#include "app/mainwindow/window/configlabel.h"
 #include "app/mainwindow/window/sidemenu.h"
+#include "app/overlays/window/framepasswordprompt.h"
 #include "app/mainwindow/window/tests/mainformfixture.h"
 #include "foundation/vextahelper.h"
 #include "platform/namedlock.h"
@@ -522,6 +525,51 @@ TEST_F(ShellImports, ARunningOlderProductOrAMissingProgramIsTold) {
     form_->lblImportVextaCRMClick();
     ASSERT_EQ(dialogs_.Texts(), (std::vector<std::string>{kVextaRunningQuotes, kVextaRunningUsers}));
     EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtWarning);
+}
+
+TEST_F(Shell, TheConfigurationCalloutOpensOverTheDimmedPageAndClosingAppliesIt) {
+    StartRegistered();
+    SetSessionCredentials("adviser01", "pw");
+    Choose("lblConfig");
+    TConfigCallout* callout = form_->CalloutPanelConfig();
+    ASSERT_TRUE(callout->isVisible());
+    EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
+    EXPECT_TRUE(Dimmed());
+    vx::testing::PickItem(callout, "cbConfigCountry", "Namibia");
+    vx::testing::TakePicture(*form_, "mainwindow_configuration_window");
+
+    // A press beside the callout closes it, as its close button does.
+    QTest::mouseClick(form_.get(), Qt::LeftButton, {}, QPoint(form_->width() - 10, form_->height() - 10));
+    EXPECT_FALSE(callout->isVisible());
+    EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+    EXPECT_FALSE(Dimmed());
+    EXPECT_EQ(TConfigReader::GetCountry(), 1);
+    EXPECT_EQ(SessionUserName(), "");
+    EXPECT_EQ(Caption().toStdString(), "Vexta Lumora V" + GetAppVersion() + " (NAB)");
+    const std::string ini = vx::testing::ReadAllBytes(LocalConfigFileName());
+    EXPECT_NE(ini.find("COUNTRY=1"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("EXTERNALPDF=1"), std::string::npos) << ini;
+
+    // Escape closes it too.
+    Choose("lblConfig");
+    vx::testing::PickItem(callout, "cbConfigCountry", "South Africa");
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    EXPECT_FALSE(callout->isVisible());
+    EXPECT_EQ(TConfigReader::GetCountry(), 0);
+    EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Last().Text;
+}
+
+TEST_F(Shell, ThreeTitleClicksAskForTheAccessCodeAndACancelGivesThePageAreaBack) {
+    StartRegistered();
+    Choose("lblConfig");
+    TConfigCallout* callout = form_->CalloutPanelConfig();
+    for (int i = 0; i < 3; ++i) callout->lblConfigTitleClick();
+    EXPECT_FALSE(callout->isVisible());
+    ASSERT_TRUE(form_->framePasswordPrompt()->isVisible());
+    Click(form_->framePasswordPrompt(), "LayoutCloseLogin");
+    EXPECT_FALSE(form_->framePasswordPrompt()->isVisible());
+    EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+    EXPECT_FALSE(Dimmed());
 }
 
 TEST_F(Shell, PictureOfTheSideMenuOverTheDimmedHomePage) {
