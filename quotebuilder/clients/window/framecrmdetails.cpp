@@ -449,8 +449,14 @@ void TFrameCRMDetails::BuildControls() {
     bar->addWidget(btnCancel);
     bar->addWidget(btnApply);
     outer->addWidget(panelSaveCancel_);
-    connect(btnApply, &QPushButton::clicked, this, [this] { VerifyAndApply(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { Undo(); });
+    connect(btnApply, &QPushButton::clicked, this, [this] {
+        if (FApplyClick) FApplyClick();
+        else btnApplyClick();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        if (FCancelClick) FCancelClick();
+        else btnCancelClick();
+    });
     SetChangedState(false);
 
     clients::TOccupationHost occHost;
@@ -741,7 +747,9 @@ void TFrameCRMDetails::SetChangedState(bool changed) {
     btnCancel->setEnabled(changed);
 }
 
-bool TFrameCRMDetails::HasUserChanged() const { return btnApply->isEnabled(); }
+// The button's own state: a busy overlay or a disabled page above the frame does not hide
+// unsaved changes.
+bool TFrameCRMDetails::HasUserChanged() const { return btnApply->isEnabledTo(this); }
 
 bool TFrameCRMDetails::HideSaveCancelButtons() const { return panelSaveCancel_->maximumHeight() == 0; }
 
