@@ -813,8 +813,10 @@ void TFrameCRMDetails::ClearAndDisableDetails() {
     ClearControls();
     FCurrentCRMID = -1;
     ListBoxPersonalItems->setEnabled(false);
-    for (TKComboBox* l : findChildren<TKComboBox*>()) l->RefreshDisabledRect();
-    for (TKEdit* e : findChildren<TKEdit*>()) e->RefreshDisabledRect();
+    // Our controls carry no meta-object of their own, so a typed child search would also
+    // hand back the plain edits inside spin boxes and date fields.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* control = dynamic_cast<controls::IDisabledRect*>(w)) control->RefreshDisabledRect();
 }
 
 void TFrameCRMDetails::TitleChange() {

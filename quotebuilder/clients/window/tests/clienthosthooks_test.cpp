@@ -3,6 +3,7 @@
 // button's state as a host reads it while the frame is disabled.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -160,6 +161,21 @@ TEST_F(ClientHostHooks, UnsavedChangesStayVisibleWhileTheFrameOrItsPageIsDisable
     details_->setEnabled(false);
     EXPECT_FALSE(details_->HasUserChanged());
     details_.reset();
+}
+
+// A host empties and disables the details when nothing is chosen in its list.
+TEST_F(ClientHostHooks, ClearingAndDisablingTheDetailsEmptiesThem) {
+    Person("Anna", "Appel");
+    TFrameCRMDetails& d = Details();
+    d.SetCRMID(1);
+    ASSERT_EQ(FindControl<QLineEdit>(&d, "FirstName")->text(), "Anna");
+    d.ClearAndDisableDetails();
+    EXPECT_EQ(d.CRMID(), -1);
+    EXPECT_TRUE(d.IsUserEmpty());
+    EXPECT_FALSE(FindControl<QWidget>(&d, "ListBoxPersonalItems")->isEnabled());
+    EXPECT_FALSE(FindControl<QLineEdit>(&d, "FirstName")->isEnabled());
+    d.SetCRMID(-1);
+    EXPECT_TRUE(FindControl<QWidget>(&d, "ListBoxPersonalItems")->isEnabled());
 }
 
 TEST_F(ClientHostHooks, AGuardingHostTakesTheCheckButtonsClicks) {
