@@ -51,6 +51,7 @@ TClientsPage::TClientsPage(TClientsPageHost host, QWidget* parent) : QWidget(par
     title_ = new QLabel("Clients", this);
     title_->setObjectName("lblClientsTitle");
     controls::SetStyleLookup(title_, "heading");
+    title_->setStyleSheet("font-size: 20px;");
     top->addWidget(back_);
     top->addWidget(title_);
     top->addStretch(1);

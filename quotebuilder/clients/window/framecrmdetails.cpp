@@ -298,6 +298,8 @@ void TFrameCRMDetails::BuildControls() {
     addRow("Gender", {Gender});
     DateOfBirth = new TVDateEdit;
     DateOfBirth->setObjectName("DateOfBirth");
+    // The field gives no minimum of its own: a short window would squeeze its row first.
+    DateOfBirth->setMinimumHeight(DateOfBirth->sizeHint().height());
     DateOfBirth->SetOnDateChanged([this](TDateTime d) { DateOfBirthChanged(d); });
     lblAgeNextBirthDay = new QLabel;
     lblAgeNextBirthDay->setObjectName("lblAgeNextBirthDay");
