@@ -135,21 +135,35 @@ TClientChecksOnline::TClientChecksOnline(TClientCheckControls controls, TETAPage
     : QObject(parent), c_(controls), eta_(etaPage), host_(std::move(host)) {
     if (c_.speedbuttonIDSearchOnline)
         connect(c_.speedbuttonIDSearchOnline, &QAbstractButton::clicked, this,
-                [this] { speedbuttonIDSearchOnlineClick(); });
+                [this] { Clicked(TCheckButton::speedbuttonIDSearchOnline); });
     if (c_.btnSearchIDOnline)
-        connect(c_.btnSearchIDOnline, &QAbstractButton::clicked, this, [this] { btnSearchIDOnlineClick(); });
+        connect(c_.btnSearchIDOnline, &QAbstractButton::clicked, this,
+                [this] { Clicked(TCheckButton::btnSearchIDOnline); });
     if (c_.btnVerifyRICA)
-        connect(c_.btnVerifyRICA, &QAbstractButton::clicked, this, [this] { btnVerifyRICAClick(); });
+        connect(c_.btnVerifyRICA, &QAbstractButton::clicked, this, [this] { Clicked(TCheckButton::btnVerifyRICA); });
     if (c_.ID) {
         connect(c_.ID, &QLineEdit::textEdited, this, [this] { IDChangeTracking(); });
         c_.ID->installEventFilter(this);
     }
     if (c_.LayoutETA) c_.LayoutETA->installEventFilter(this);
     if (eta_) {
-        connect(eta_->btnRequestETA(), &QPushButton::clicked, this, [this] { btnRequestETAClick(); });
+        connect(eta_->btnRequestETA(), &QPushButton::clicked, this, [this] { Clicked(TCheckButton::btnRequestETA); });
         connect(eta_->LayoutETABack(), &QToolButton::clicked, this, [this] {
             if (host_.ShowPersonalPage) host_.ShowPersonalPage();
         });
+    }
+}
+
+void TClientChecksOnline::Clicked(TCheckButton button) {
+    if (FButtonClick) {
+        FButtonClick(button);
+        return;
+    }
+    switch (button) {
+    case TCheckButton::speedbuttonIDSearchOnline: speedbuttonIDSearchOnlineClick(); break;
+    case TCheckButton::btnSearchIDOnline: btnSearchIDOnlineClick(); break;
+    case TCheckButton::btnRequestETA: btnRequestETAClick(); break;
+    case TCheckButton::btnVerifyRICA: btnVerifyRICAClick(); break;
     }
 }
 

@@ -57,6 +57,9 @@ struct TClientCheckControls {
     QWidget* LayoutETA = nullptr;  // the arrow on the ID row
 };
 
+// The check buttons, as a host that guards them hears of their clicks.
+enum class TCheckButton { speedbuttonIDSearchOnline, btnSearchIDOnline, btnRequestETA, btnVerifyRICA };
+
 struct TClientChecksHost {
     std::function<void(const std::string&)> ShowLoading;  // all disabled, wait animation
     std::function<void()> HideLoading;
@@ -82,6 +85,9 @@ public:
     void btnRequestETAClick();
     void btnVerifyRICAClick();
     void IDChangeTracking();
+    // A host that guards the check buttons (a sign-in first) takes their clicks here
+    // instead; it runs the button's handler itself once it may.
+    void SetOnButtonClick(std::function<void(TCheckButton)> cb) { FButtonClick = std::move(cb); }
     // Showing another client: the ETA state starts again.
     void ClientShown();
 
@@ -103,6 +109,8 @@ private:
     TClientCheckControls c_;
     TETAPage* eta_ = nullptr;
     TClientChecksHost host_;
+    std::function<void(TCheckButton)> FButtonClick;
+    void Clicked(TCheckButton button);
     // Changed on the main thread only: raised before a search starts, lowered when its
     // reply has been handled, so the last reply removes the overlay.
     int FSyncIDSearch = 0;

@@ -298,6 +298,8 @@ void TFrameCRMDetails::BuildControls() {
     addRow("Gender", {Gender});
     DateOfBirth = new TVDateEdit;
     DateOfBirth->setObjectName("DateOfBirth");
+    // The field gives no minimum of its own: a short window would squeeze its row first.
+    DateOfBirth->setMinimumHeight(DateOfBirth->sizeHint().height());
     DateOfBirth->SetOnDateChanged([this](TDateTime d) { DateOfBirthChanged(d); });
     lblAgeNextBirthDay = new QLabel;
     lblAgeNextBirthDay->setObjectName("lblAgeNextBirthDay");
@@ -449,8 +451,14 @@ void TFrameCRMDetails::BuildControls() {
     bar->addWidget(btnCancel);
     bar->addWidget(btnApply);
     outer->addWidget(panelSaveCancel_);
-    connect(btnApply, &QPushButton::clicked, this, [this] { VerifyAndApply(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { Undo(); });
+    connect(btnApply, &QPushButton::clicked, this, [this] {
+        if (FApplyClick) FApplyClick();
+        else btnApplyClick();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        if (FCancelClick) FCancelClick();
+        else btnCancelClick();
+    });
     SetChangedState(false);
 
     clients::TOccupationHost occHost;
@@ -741,7 +749,9 @@ void TFrameCRMDetails::SetChangedState(bool changed) {
     btnCancel->setEnabled(changed);
 }
 
-bool TFrameCRMDetails::HasUserChanged() const { return btnApply->isEnabled(); }
+// The button's own state: a busy overlay or a disabled page above the frame does not hide
+// unsaved changes.
+bool TFrameCRMDetails::HasUserChanged() const { return btnApply->isEnabledTo(this); }
 
 bool TFrameCRMDetails::HideSaveCancelButtons() const { return panelSaveCancel_->maximumHeight() == 0; }
 
@@ -805,8 +815,10 @@ void TFrameCRMDetails::ClearAndDisableDetails() {
     ClearControls();
     FCurrentCRMID = -1;
     ListBoxPersonalItems->setEnabled(false);
-    for (TKComboBox* l : findChildren<TKComboBox*>()) l->RefreshDisabledRect();
-    for (TKEdit* e : findChildren<TKEdit*>()) e->RefreshDisabledRect();
+    // Our controls carry no meta-object of their own, so a typed child search would also
+    // hand back the plain edits inside spin boxes and date fields.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* control = dynamic_cast<controls::IDisabledRect*>(w)) control->RefreshDisabledRect();
 }
 
 void TFrameCRMDetails::TitleChange() {

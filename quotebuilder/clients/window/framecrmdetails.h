@@ -79,6 +79,10 @@ public:
     void SetOnTaxStatusChanged(TTaxStatusChanged cb) { FTaxStatusChanged = std::move(cb); }
     void SetOnShowLoadingScreen(TShowLoadingScreen cb) { FShowLoadingScreen = std::move(cb); }
     void SetOnHideLoadingScreen(THideLoadingScreen cb) { FHideLoadingScreen = std::move(cb); }
+    // A host that handles Save and Undo itself takes their clicks here instead; it runs
+    // btnApplyClick or btnCancelClick when the frame's own step is wanted.
+    void SetOnApplyClick(std::function<void()> cb) { FApplyClick = std::move(cb); }
+    void SetOnCancelClick(std::function<void()> cb) { FCancelClick = std::move(cb); }
     // The signed-in adviser the identity search names; unset: the session's user name only.
     void SetRegisteredAdviser(TRegisteredAdviser cb) { FRegisteredAdviser = std::move(cb); }
     // The online checks; the hosts bind their buttons to its handlers.
@@ -88,6 +92,9 @@ public:
     void FrameInitializeBeforeShow();
     // Checks and saves; true when saved.
     bool VerifyAndApply();
+    // The Save and Undo buttons' own steps.
+    void btnApplyClick() { VerifyAndApply(); }
+    void btnCancelClick() { Undo(); }
     void DiscardUserChanges();
     bool IsUserEmpty() const;
     void ClearAndDisableDetails();
@@ -142,6 +149,8 @@ private:
     TShowLoadingScreen FShowLoadingScreen;
     THideLoadingScreen FHideLoadingScreen;
     TRegisteredAdviser FRegisteredAdviser;
+    std::function<void()> FApplyClick;
+    std::function<void()> FCancelClick;
 
     // Controls, named as their object names.
     QWidget* panelSaveCancel_ = nullptr;

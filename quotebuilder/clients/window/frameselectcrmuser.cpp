@@ -160,7 +160,16 @@ TframeSelectCRMUser::TframeSelectCRMUser(QWidget* parent) : QFrame(parent) {
     controls::SetStyleLookup(edit1_, "corvaneedit");
     controls::TFMXFontChanger::SetDefaultFont(this);
 
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { ListViewUsersItemClick(index.row()); });
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (OnListViewUsersItemClick) OnListViewUsersItemClick(index.row());
+        else ListViewUsersItemClick(index.row());
+    });
+    connect(btnAddClient_, &QToolButton::clicked, this, [this] {
+        if (OnAddClientClick) OnAddClientClick();
+    });
+    connect(btnDeleteClient_, &QToolButton::clicked, this, [this] {
+        if (OnDeleteClientClick) OnDeleteClientClick();
+    });
     connect(cancel_, &QToolButton::clicked, this, [this] { LayoutCancelExistingCRMUserClick(); });
     connect(rbUsers_, &QRadioButton::toggled, this, [this](bool on) { rbUsersChange(on); });
     connect(rbLegalEntity_, &QRadioButton::toggled, this, [this](bool on) { rbLegalEntityChange(on); });

@@ -68,6 +68,12 @@ public:
     TUserSelectedCallback OnUserSelectedCallback;
     TUserSelectedDblClickCallback OnUserSelectedDblClickCallback;  // never raised by the frame
     TUserTypeChanged OnUserTypeChanged;
+    // A host that vets clicks on the list takes them here instead; it passes a click it
+    // allows on to ListViewUsersItemClick.
+    std::function<void(int shownRow)> OnListViewUsersItemClick;
+    // The add and delete buttons do what the host gives them; unset they do nothing.
+    std::function<void()> OnAddClientClick;
+    std::function<void()> OnDeleteClientClick;
 
     TSelectedArray FExcludedCRMIDArray;
 
@@ -91,6 +97,8 @@ public:
     TCRMUserListModel& Model() { return *model_; }
     QListView* ListViewUsers() const { return list_; }
     QLineEdit* Edit1() const { return edit1_; }
+    QRadioButton* rbUsers() const { return rbUsers_; }
+    QRadioButton* rbLegalEntity() const { return rbLegalEntity_; }
 
 private:
     void RaiseSelected();
