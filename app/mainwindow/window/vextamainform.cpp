@@ -38,6 +38,7 @@
 #include "app/mainwindow/core/menurules.h"
 #include "app/mainwindow/core/shelltexts.h"
 #include "app/mainwindow/core/startuprules.h"
+#include "app/mainwindow/window/clientspage.h"
 #include "app/mainwindow/window/configcallout.h"
 #include "app/mainwindow/window/configlabel.h"
 #include "app/mainwindow/window/sidemenu.h"
@@ -437,7 +438,20 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     framePreparedBy2_->setObjectName("framePreparedBy2");
     reg->addWidget(framePreparedBy2_, 1, Qt::AlignHCenter);
 
-    TabClients_ = PlaceholderPage("tabCRM");
+    TClientsPageHost clients;
+    clients.ShowLoading = [this](const std::string& msg, bool disableAll, bool animation, bool show) {
+        ShowLoading(msg, disableAll, animation, show);
+    };
+    clients.HideLoading = [this] { HideLoading(); };
+    clients.HideProgressBar = [this] { frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide(); };
+    clients.ShowLogin = [this](std::function<void()> afterSignIn) {
+        frameLoginPrompt_->ShowLogin([afterSignIn = std::move(afterSignIn)](QObject*) {
+            if (afterSignIn) afterSignIn();
+        });
+    };
+    clients.GoHome = [this] { GoHome(); };
+    ClientsPage_ = new TClientsPage(std::move(clients));
+    TabClients_ = ClientsPage_;
 
     QToolButton* back = nullptr;
     TabLibrary_ = TitledPage("TabLibrary", "Saved quotes", "LayoutProposalsBack", &back);
@@ -597,6 +611,7 @@ void TfrmVextaMainForm::AfterDatabasesInitialized() {
     framePreparedBy2_->SetParentForm(this);
     framePreparedBy2_->SetVextaDataEnity(nullptr);
     framePreparedBy2_->FrameInitializeBeforeShow();
+    ClientsPage_->AfterDatabasesInitialized();
     if (!sDERoziVersion.empty())
         lblVersion_->setText(
             QString::fromStdString(VersionLabelText(FDisplayAppVersion, CountryCodeText(), sDERoziVersion)));
@@ -980,6 +995,8 @@ void TfrmVextaMainForm::ShowInformationPage(const char* fileName, const char* ti
 
 bool TfrmVextaMainForm::ChangePage(QWidget* page) {
     if (TabControl2_->currentWidget() == page) return true;
+    // Unsaved client details must save before the Clients page may be left.
+    if (TabControl2_->currentWidget() == TabClients_ && !ClientsPage_->MayLeave()) return false;
     TabControl2_->setCurrentWidget(page);
     TabControl2Change();
     return true;
@@ -989,6 +1006,7 @@ void TfrmVextaMainForm::TabControl2Change() {
     QWidget* page = TabControl2_->currentWidget();
     if (FSavedTopBarHeight > 0) LayoutTop_->setFixedHeight(FSavedTopBarHeight);
     if (page == TabItemInformation_ || page == TabClients_ || page == TabLibrary_) LayoutTop_->setFixedHeight(0);
+    if (page == TabClients_) ClientsPage_->PageShown();
 }
 
 void TfrmVextaMainForm::ImageSubItemsGoBackClick() {
@@ -1010,13 +1028,26 @@ void TfrmVextaMainForm::LayoutBackToRegisterClick() {
 void TfrmVextaMainForm::OpenClients() {
     CloseSideMenu();
     frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
-    ChangePage(TabClients_);
+    // Opened again from its own page: unsaved details are not swept away by the reload.
+    if (TabControl2_->currentWidget() == TabClients_ && ClientsPage_->HasUnsavedDetails()) {
+        HideLoading();
+        return;
+    }
+    if (!ChangePage(TabClients_)) {
+        HideLoading();
+        return;
+    }
     TClientStats::Stats(TKActionType::mtHomeClient, 0, 0);
-    HideLoading();
+    ClientsPage_->TimerShowCRMTimer();
 }
 
 void TfrmVextaMainForm::StartNewQuote() {
     CloseSideMenu();
+    if (TabControl2_->currentWidget() == TabClients_ && ClientsPage_->HasUnsavedDetails()) {
+        HideLoading();
+        MessageDlg(kUnsavedClientDetails, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        return;
+    }
     FQuoteFileName.clear();
     frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
     ShowLoading(kCreatingQuote, true, false, true);
@@ -1026,7 +1057,10 @@ void TfrmVextaMainForm::StartNewQuote() {
 
 void TfrmVextaMainForm::OpenSavedQuotes() {
     CloseSideMenu();
-    ChangePage(TabLibrary_);
+    if (!ChangePage(TabLibrary_)) {
+        HideLoading();
+        return;
+    }
     TClientStats::Stats(TKActionType::mtHomeOpen, 0, 0);
     HideLoading();
 }
@@ -1201,6 +1235,7 @@ void TfrmVextaMainForm::lblImportVextaCRMClick() {
                         : TVextaHelper::RunImportCRMFrom(FEnvironment.CompanionFolder, error);
     if (!ok) MessageDlg(kImportCRMFailed + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
     if (!TCRMUser::InitilizeCRMDBStore()) ShowError(kCRMNotMounted);
+    ClientsPage_->ReloadClientList();
 }
 
 }  // namespace vx::mainwindow

@@ -37,6 +37,7 @@ class TframePreparedBy;
 }
 
 namespace vx::mainwindow {
+class TClientsPage;
 class TConfigCallout;
 class TConfigurationLabel;
 class TMenuLabel;
@@ -200,6 +201,7 @@ public:
     overlays::TframePasswordPrompt* framePasswordPrompt() const { return framePasswordPrompt_; }
     TSideMenu* CalloutPanelMainMenu() const { return CalloutPanelMainMenu_; }
     QWidget* TabClients() const { return TabClients_; }
+    TClientsPage* ClientsPage() const { return ClientsPage_; }
     QWidget* TabLibrary() const { return TabLibrary_; }
     QWidget* TabFeedback() const { return TabItemFeedback_; }
     QWidget* TabInformation() const { return TabItemInformation_; }
@@ -285,6 +287,7 @@ private:
     QWidget* TabItemInformation_ = nullptr;
     QWidget* tabLogger_ = nullptr;
     TSideMenu* CalloutPanelMainMenu_ = nullptr;
+    TClientsPage* ClientsPage_ = nullptr;
     TConfigCallout* CalloutPanelConfig_ = nullptr;
     TConfigurationLabel* lblConfigurationSection_ = nullptr;
     advisers::TframePreparedBy* framePreparedBy2_ = nullptr;

@@ -572,6 +572,36 @@ TEST_F(Shell, ThreeTitleClicksAskForTheAccessCodeAndACancelGivesThePageAreaBack)
     EXPECT_FALSE(Dimmed());
 }
 
+TEST_F(Shell, UnsavedClientDetailsHoldTheClientsPage) {
+    StartRegistered();
+    Choose("lblClients");
+    ASSERT_EQ(Page(), form_->TabClients());
+    QWidget* details = FindControl<QWidget>(form_.get(), "FrameCRMDetails1");
+    TypeInto(details, "FirstName", "Anna");
+    ASSERT_TRUE(form_->ClientsPage()->HasUnsavedDetails());
+
+    // A new quote is refused with the message and the page stays.
+    Choose("lblNewQuote");
+    delays_.RunAll();
+    EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{kUnsavedClientDetails});
+    EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(Page(), form_->TabClients());
+    EXPECT_EQ(editors_.created, 0);
+    EXPECT_FALSE(BusyShown());
+
+    // Choosing Clients again keeps what was typed.
+    Choose("lblClients");
+    EXPECT_EQ(FindControl<QLineEdit>(details, "FirstName")->text(), "Anna");
+
+    // Leaving for another page needs the details to save; incomplete ones keep the page.
+    dialogs_.Shown.clear();
+    Choose("lblHome");
+    EXPECT_EQ(Page(), form_->TabClients());
+    EXPECT_FALSE(dialogs_.Shown.empty());  // the details frame says what is missing
+    EXPECT_EQ(FindControl<QLineEdit>(details, "FirstName")->text(), "Anna");
+    EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+}
+
 TEST_F(Shell, PictureOfTheSideMenuOverTheDimmedHomePage) {
     StartRegistered();
     Click(form_.get(), "LayoutMainHamburgerMenu");
