@@ -143,7 +143,10 @@ void TClientsPage::TimerShowCRMTimer() {
     list_->SetShowLegalEntity(false);
     list_->rbUsers()->setChecked(true);
     list_->LoadAndRefreshAllUsers();
-    for (const char* name : {"btnSelectExsiting", "btnSelectExsitingLegalEntity"})
+    // Picking an existing client belongs to a quote, not to this page; its header strip
+    // would lead nowhere here.
+    for (const char* name :
+         {"btnSelectExsiting", "btnSelectExsitingLegalEntity", "lblRiderNextPageHeader", "LayoutAncillaryBenefits"})
         if (QWidget* button = details_->findChild<QWidget*>(name)) button->hide();
     details_->ShowSection11(false);
     details_->RefreshBetaUserControls();

@@ -174,6 +174,7 @@ TEST_F(ClientsPage, OpeningShowsPersonsAndAnEmptyNewClient) {
     EXPECT_TRUE(D().IsUserEmpty());
     EXPECT_FALSE(FindControl<QWidget>(&D(), "btnSelectExsiting")->isVisible());
     EXPECT_FALSE(FindControl<QWidget>(&D(), "btnSelectExsitingLegalEntity")->isVisibleTo(&D()));
+    EXPECT_FALSE(FindControl<QWidget>(&D(), "LayoutAncillaryBenefits")->isVisible());
     EXPECT_FALSE(FindControl<QWidget>(&D(), "RectangleSection11")->isVisible());
     EXPECT_GE(hidden_, 1);
     EXPECT_EQ(progressHidden_, 1);
