@@ -30,13 +30,14 @@ TFeedbackTileFrame::TFeedbackTileFrame(const TFeedbackTile& tile, QWidget* paren
     setObjectName(tile.Name);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(320, 116);
+    setMinimumSize(320, 104);
     setStyleSheet(QString("#%1 { background: #FFFFFF; border: 1px solid #CCCCCC; border-radius: 8px; }"
                           "#%1:hover, #%1:focus { border: 2px solid #E11B22; }")
                       .arg(tile.Name));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 18, 22, 18);
     layout->setSpacing(6);
+    layout->addStretch(1);
     caption_ = new QLabel(tile.Caption, this);
     caption_->setObjectName(DetailName(tile.Name));
     caption_->setStyleSheet("color: #003366; font-size: 18px; font-weight: bold; border: none;");

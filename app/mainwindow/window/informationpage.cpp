@@ -47,6 +47,7 @@ TInformationPage::TInformationPage(TInformationPageHost host, QWidget* parent)
     // The documents are ours; a link in one never navigates the view away.
     view_->setOpenLinks(false);
     view_->setOpenExternalLinks(false);
+    view_->document()->setDocumentMargin(18);
     boxLayout->addWidget(view_);
     outer->addWidget(box_, 1);
     ClearDocument();

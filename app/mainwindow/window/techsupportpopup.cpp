@@ -28,6 +28,7 @@ TTechSupportPopup::TTechSupportPopup(TTechSupportPopupHost host, QWidget* parent
     view_->setFrameShape(QFrame::NoFrame);
     view_->setOpenLinks(false);
     view_->setOpenExternalLinks(false);
+    view_->document()->setDocumentMargin(18);
     layout->addWidget(view_);
     close_ = new QToolButton(this);
     close_->setObjectName("TMSFMXImageCloseHelpPopup");
