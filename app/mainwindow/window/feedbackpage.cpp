@@ -32,7 +32,8 @@ TFeedbackTileFrame::TFeedbackTileFrame(const TFeedbackTile& tile, QWidget* paren
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(320, 104);
     setStyleSheet(QString("#%1 { background: #FFFFFF; border: 1px solid #CCCCCC; border-radius: 8px; }"
-                          "#%1:hover, #%1:focus { border: 2px solid #E11B22; }")
+                          "#%1:hover { border: 2px solid #E11B22; }"
+                          "#%1:focus { border: 2px solid #003366; }")
                       .arg(tile.Name));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 18, 22, 18);
