@@ -1,0 +1,42 @@
+#pragma once
+// The four feedback tiles: their names and captions, who gets the mail and its subject,
+// and the body every feedback mail starts with. The two mailboxes are settings of the
+// local config.ini ([CONFIG]) with no built-in value.
+#include <array>
+#include <string>
+
+namespace vx::mainwindow {
+
+enum class TFeedbackTopic { AppNotWorking, ProductQuestion, Suggestion, GeneralFeedback };
+
+struct TFeedbackTile {
+    TFeedbackTopic Topic;
+    const char* Name;     // the tile's control name
+    const char* Caption;  // first line
+    const char* Detail;   // second line
+    const char* Subject;
+};
+
+// In the order the page shows them.
+const std::array<TFeedbackTile, 4>& FeedbackTiles();
+const TFeedbackTile& FeedbackTile(TFeedbackTopic topic);
+
+inline constexpr const char* kSupportMailboxKey = "SUPPORTMAILBOX";
+inline constexpr const char* kBetaFeedbackMailboxKey = "BETAFEEDBACKMAILBOX";
+inline constexpr const char* kOpeningMailClient = "Opening mail client...";
+
+struct TFeedbackMailboxes {
+    std::string Support;
+    std::string BetaFeedback;
+};
+// Both addresses from the local config.ini; empty when not set.
+TFeedbackMailboxes ReadFeedbackMailboxes();
+
+// The beta-feedback mailbox, except that a problem report of an adviser who is not a
+// beta user goes to the support mailbox.
+std::string FeedbackRecipient(TFeedbackTopic topic, const TFeedbackMailboxes& mailboxes, bool betaUser);
+
+// The body: a prompt, a blank line, what we need to know, and a line end (CR LF).
+std::string FeedbackMailBody();
+
+}  // namespace vx::mainwindow
