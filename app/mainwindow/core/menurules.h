@@ -43,10 +43,4 @@ enum class TMenuAction {
 };
 TMenuAction MenuActionOf(int menuTag);
 
-// The information pages: file in the program folder and title.
-inline constexpr const char* kTermsFile = "tandc_app.html";
-inline constexpr const char* kTermsTitle = "Terms and conditions";
-inline constexpr const char* kAboutFile = "about_app.html";
-inline constexpr const char* kAboutTitle = "About";
-
 }  // namespace vx::mainwindow

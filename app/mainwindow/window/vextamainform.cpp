@@ -35,12 +35,17 @@
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/windowutils.h"
+#include "app/mainwindow/core/infodocument.h"
 #include "app/mainwindow/core/menurules.h"
 #include "app/mainwindow/core/shelltexts.h"
 #include "app/mainwindow/core/startuprules.h"
 #include "app/mainwindow/window/clientspage.h"
 #include "app/mainwindow/window/configcallout.h"
 #include "app/mainwindow/window/configlabel.h"
+#include "app/mainwindow/window/feedbackpage.h"
+#include "app/mainwindow/window/homepage.h"
+#include "app/mainwindow/window/informationpage.h"
+#include "app/mainwindow/window/techsupportpopup.h"
 #include "app/mainwindow/window/sidemenu.h"
 #include "app/overlays/window/framebusy.h"
 #include "app/overlays/window/framemessage.h"
@@ -352,7 +357,8 @@ void TfrmVextaMainForm::BuildControls() {
     menuPicture->setStyleSheet("color: white; font-size: 24px;");
     menuPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
     top->addWidget(LayoutMainHamburgerMenu_);
-    lblNoInternet_ = new QLabel("No internet connection");
+    lblNoInternet_ = new QLabel(kNoInternet);
+    lblNoInternet_->setWordWrap(true);
     lblNoInternet_->setObjectName("lblNoInternet");
     lblNoInternet_->setStyleSheet("color: #FFB6C1;");
     top->addWidget(lblNoInternet_);
@@ -420,12 +426,19 @@ void TfrmVextaMainForm::BuildControls() {
 void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     TabControl2_ = new QStackedWidget;
     TabControl2_->setObjectName("TabControl2");
-    TabHome_ = PlaceholderPage("TabHome");
-    auto* home = new QVBoxLayout(TabHome_);
-    home->setContentsMargins(24, 16, 24, 16);
-    home->addStretch(1);
+    const auto showLoading = [this](const std::string& msg, bool disableAll, bool animation, bool show) {
+        ShowLoading(msg, disableAll, animation, show);
+    };
+    THomePageHost home;
+    home.ShowLoading = showLoading;
+    home.HideLoading = [this] { HideLoading(); };
+    home.OpenClients = [this] { OpenClients(); };
+    home.StartNewQuote = [this] { StartNewQuote(); };
+    home.OpenSavedQuotes = [this] { OpenSavedQuotes(); };
+    HomePage_ = new THomePage(std::move(home));
+    TabHome_ = HomePage_;
     lblConfigurationSection_ = new TConfigurationLabel;
-    home->addWidget(lblConfigurationSection_, 0, Qt::AlignLeft | Qt::AlignBottom);
+    HomePage_->AddConfigurationLabel(lblConfigurationSection_);
 
     TabRegistration_ = PlaceholderPage("TabItemNewProfile");
     auto* reg = new QVBoxLayout(TabRegistration_);
@@ -456,9 +469,22 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     QToolButton* back = nullptr;
     TabLibrary_ = TitledPage("TabLibrary", "Saved quotes", "LayoutProposalsBack", &back);
     QObject::connect(back, &QToolButton::clicked, this, [this] { LayoutProposalsBackClick(); });
-    TabItemFeedback_ = PlaceholderPage("TabItemFeedback");
-    TabItemInformation_ = TitledPage("TabItemInformation", "", "LayoutBackToRegister", &back);
-    QObject::connect(back, &QToolButton::clicked, this, [this] { LayoutBackToRegisterClick(); });
+    TFeedbackPageHost feedback;
+    feedback.ShowLoading = showLoading;
+    feedback.HideLoading = [this] { HideLoading(); };
+    FeedbackPage_ = new TFeedbackPage(std::move(feedback));
+    TabItemFeedback_ = FeedbackPage_;
+    TInformationPageHost information;
+    information.ShowLoading = showLoading;
+    information.HideLoading = [this] { HideLoading(); };
+    information.BackClicked = [this] { LayoutBackToRegisterClick(); };
+    InformationPage_ = new TInformationPage(std::move(information));
+    TabItemInformation_ = InformationPage_;
+
+    TTechSupportPopupHost support;
+    support.Opened = [this] { RectangleMaster_->setEnabled(false); };
+    support.Closed = [this] { RectangleMaster_->setEnabled(true); };
+    PopupContactUs_ = new TTechSupportPopup(std::move(support), this);
     tabLogger_ = PlaceholderPage("tabLogger");
 
     for (QWidget* page : {TabHome_, TabRegistration_, TabClients_, TabLibrary_, TabItemFeedback_,
@@ -951,8 +977,8 @@ void TfrmVextaMainForm::MainMenuSelected() {
             ChangePage(TabItemFeedback_);
             RectangleMaster_->setEnabled(true);
             break;
-        case TMenuAction::TermsAndConditions: ShowInformationPage(kTermsFile, kTermsTitle); break;
-        case TMenuAction::About: ShowInformationPage(kAboutFile, kAboutTitle); break;
+        case TMenuAction::TermsAndConditions: ShowInformationPage(kTermsFileName, kTermsTitle); break;
+        case TMenuAction::About: ShowInformationPage(kAboutFileName, kAboutTitle); break;
         case TMenuAction::ImportQuote:
             // The quote import comes with the saved-quotes page.
             RectangleMaster_->setEnabled(true);
@@ -962,7 +988,12 @@ void TfrmVextaMainForm::MainMenuSelected() {
     }
 }
 
-void TfrmVextaMainForm::ShowTechnicalSupport() { RectangleMaster_->setEnabled(true); }
+void TfrmVextaMainForm::ShowTechnicalSupport() {
+    // The pop-up disables the page area while it is open; a document that cannot be
+    // shown leaves the page area as it was.
+    RectangleMaster_->setEnabled(true);
+    PopupContactUs_->Open(LayoutMainHamburgerMenu_);
+}
 
 void TfrmVextaMainForm::ShowConfiguration() {
     CalloutPanelConfig_->Open();
@@ -985,9 +1016,11 @@ void TfrmVextaMainForm::ShowCaptionAndVersion() {
 }
 
 void TfrmVextaMainForm::ShowInformationPage(const char* fileName, const char* title) {
-    (void)fileName;
-    (void)title;
-    ChangePage(TabItemInformation_);
+    if (!ChangePage(TabItemInformation_)) {
+        RectangleMaster_->setEnabled(true);
+        return;
+    }
+    InformationPage_->LoadDocument(fileName, title);
     RectangleMaster_->setEnabled(true);
 }
 
@@ -1005,6 +1038,7 @@ bool TfrmVextaMainForm::ChangePage(QWidget* page) {
 void TfrmVextaMainForm::TabControl2Change() {
     QWidget* page = TabControl2_->currentWidget();
     if (FSavedTopBarHeight > 0) LayoutTop_->setFixedHeight(FSavedTopBarHeight);
+    if (page != TabItemInformation_) InformationPage_->ClearDocument();
     if (page == TabItemInformation_ || page == TabClients_ || page == TabLibrary_) LayoutTop_->setFixedHeight(0);
     if (page == TabClients_) ClientsPage_->PageShown();
 }
@@ -1026,6 +1060,7 @@ void TfrmVextaMainForm::LayoutBackToRegisterClick() {
 }
 
 void TfrmVextaMainForm::OpenClients() {
+    HomePage_->RestoreCircle(HomePage_->CircleClients());
     CloseSideMenu();
     frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
     // Opened again from its own page: unsaved details are not swept away by the reload.
@@ -1042,6 +1077,7 @@ void TfrmVextaMainForm::OpenClients() {
 }
 
 void TfrmVextaMainForm::StartNewQuote() {
+    HomePage_->RestoreCircle(HomePage_->CircleGetANewQuote());
     CloseSideMenu();
     if (TabControl2_->currentWidget() == TabClients_ && ClientsPage_->HasUnsavedDetails()) {
         HideLoading();
@@ -1056,12 +1092,19 @@ void TfrmVextaMainForm::StartNewQuote() {
 }
 
 void TfrmVextaMainForm::OpenSavedQuotes() {
+    HomePage_->RestoreCircle(HomePage_->CircleSavedQuotes());
     CloseSideMenu();
     if (!ChangePage(TabLibrary_)) {
         HideLoading();
         return;
     }
+    ShowLoading(kLoadingQuote, true, false, true);
     TClientStats::Stats(TKActionType::mtHomeOpen, 0, 0);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerLoadProposalsTimer, 50);
+}
+
+void TfrmVextaMainForm::TimerLoadProposalsTimer() {
+    // The saved-quotes list is read here once that page stands.
     HideLoading();
 }
 

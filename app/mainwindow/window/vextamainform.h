@@ -38,6 +38,10 @@ class TframePreparedBy;
 
 namespace vx::mainwindow {
 class TClientsPage;
+class TFeedbackPage;
+class THomePage;
+class TInformationPage;
+class TTechSupportPopup;
 class TConfigCallout;
 class TConfigurationLabel;
 class TMenuLabel;
@@ -68,6 +72,10 @@ inline constexpr const char* kPortraitMessage = "The application has not been de
 inline constexpr const char* kRegistrationHeading = "Let's get you set up...";
 inline constexpr const char* kCreatingQuote = "Creating quote...";
 inline constexpr const char* kClosingQuote = "Closing quote...";
+inline constexpr const char* kLoadingQuote = "Loading quote...";
+inline constexpr const char* kNoInternet =
+    "There seems to be no internet connection available. This might affect some services. You can still capture a "
+    "quote offline.";
 inline constexpr const char* kVextaRunningQuotes =
     "Vexta seems to be running. Please close Vexta before trying to import the quotes.";
 inline constexpr const char* kVextaRunningUsers =
@@ -146,6 +154,7 @@ public:
     void OpenClients();
     void StartNewQuote();
     void OpenSavedQuotes();
+    void TimerLoadProposalsTimer();
 
     // The registration page.
     void framePreparedBy2btnPreparedByContinueClick();
@@ -202,6 +211,9 @@ public:
     TSideMenu* CalloutPanelMainMenu() const { return CalloutPanelMainMenu_; }
     QWidget* TabClients() const { return TabClients_; }
     TClientsPage* ClientsPage() const { return ClientsPage_; }
+    THomePage* HomePage() const { return HomePage_; }
+    TInformationPage* InformationPage() const { return InformationPage_; }
+    TTechSupportPopup* PopupContactUs() const { return PopupContactUs_; }
     QWidget* TabLibrary() const { return TabLibrary_; }
     QWidget* TabFeedback() const { return TabItemFeedback_; }
     QWidget* TabInformation() const { return TabItemInformation_; }
@@ -288,6 +300,10 @@ private:
     QWidget* tabLogger_ = nullptr;
     TSideMenu* CalloutPanelMainMenu_ = nullptr;
     TClientsPage* ClientsPage_ = nullptr;
+    THomePage* HomePage_ = nullptr;
+    TFeedbackPage* FeedbackPage_ = nullptr;
+    TInformationPage* InformationPage_ = nullptr;
+    TTechSupportPopup* PopupContactUs_ = nullptr;
     TConfigCallout* CalloutPanelConfig_ = nullptr;
     TConfigurationLabel* lblConfigurationSection_ = nullptr;
     advisers::TframePreparedBy* framePreparedBy2_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@
 #include "app/mainwindow/core/shelltexts.h"
 #include "app/mainwindow/window/configcallout.h"
 #include "app/mainwindow/window/configlabel.h"
+#include "app/mainwindow/window/homepage.h"
+#include "app/mainwindow/window/informationpage.h"
+#include "app/mainwindow/window/techsupportpopup.h"
 #include "app/mainwindow/window/sidemenu.h"
 #include "app/overlays/window/framepasswordprompt.h"
 #include "app/mainwindow/window/tests/mainformfixture.h"
@@ -600,6 +604,63 @@ TEST_F(Shell, UnsavedClientDetailsHoldTheClientsPage) {
     EXPECT_FALSE(dialogs_.Shown.empty());  // the details frame says what is missing
     EXPECT_EQ(FindControl<QLineEdit>(details, "FirstName")->text(), "Anna");
     EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+}
+
+TEST_F(Shell, AHomeCircleOpensItsPage350msLaterAndIsRestoredThere) {
+    StartRegistered();
+    THomePage* home = form_->HomePage();
+    struct Case {
+        THomeCircle* circle;
+        const char* busy;
+        std::function<QWidget*()> page;
+    };
+    const std::vector<Case> cases = {
+        {home->CircleClients(), "Loading...", [&] { return form_->TabClients(); }},
+        {home->CircleSavedQuotes(), "Loading quotes...", [&] { return form_->TabLibrary(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.busy);
+        Choose("lblHome");
+        QTest::mouseClick(c.circle, Qt::LeftButton, {}, c.circle->rect().center());
+        EXPECT_EQ(Busy().toStdString(), c.busy);
+        delays_.Advance(349);
+        EXPECT_EQ(Page(), form_->TabHome());
+        delays_.Advance(1);
+        EXPECT_EQ(Page(), c.page());
+        delays_.RunAll();
+        EXPECT_FALSE(BusyShown());
+        EXPECT_EQ(THomePage::ImageTag(THomePage::CircleImage(c.circle)), 0);
+    }
+}
+
+TEST_F(Shell, TheInformationPageShowsTheDocumentAndIsEmptiedWhenLeft) {
+    StartRegistered();
+    Choose("lblAbout");
+    EXPECT_EQ(FindControl<QLabel>(form_.get(), "lblTabInformation")->text(), "About");
+    auto* view = FindControl<QTextBrowser>(form_.get(), "FPdfView");
+    EXPECT_FALSE(view->toPlainText().isEmpty());
+    EXPECT_FALSE(BusyShown());
+    vx::testing::TakePicture(*form_, "mainwindow_about_window");
+    Choose("lblHome");
+    EXPECT_TRUE(view->toPlainText().isEmpty());
+    EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Last().Text;
+}
+
+TEST_F(Shell, TechnicalSupportOpensThePopUpOverADisabledPageArea) {
+    StartRegistered();
+    Choose("lblTechnicalSupport");
+    ASSERT_TRUE(form_->PopupContactUs()->IsOpen());
+    EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
+    EXPECT_FALSE(FindControl<QTextBrowser>(form_->PopupContactUs(), "htTechnicalSupport")->toPlainText().isEmpty());
+    Click(form_->PopupContactUs(), "TMSFMXImageCloseHelpPopup");
+    EXPECT_FALSE(form_->PopupContactUs()->IsOpen());
+    EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+}
+
+TEST_F(Shell, PictureOfTheFeedbackPage) {
+    StartRegistered();
+    Choose("lblFeedback");
+    vx::testing::TakePicture(*form_, "mainwindow_feedback_window");
 }
 
 TEST_F(Shell, PictureOfTheSideMenuOverTheDimmedHomePage) {
