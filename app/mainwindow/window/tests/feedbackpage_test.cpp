@@ -23,6 +23,7 @@
 #include "services/mailhandoff.h"
 #include "testsupport/screens/screentesting.h"
 #include "testsupport/testsupport.h"
+#include "app/mainwindow/window/tests/pagehosttesting.h"
 
 namespace vx::mainwindow {
 namespace {
@@ -49,13 +50,7 @@ protected:
         std::ofstream(LocalConfigFileName(), std::ios::binary)
             << "[CONFIG]\nSUPPORTMAILBOX=support@corvane.example\nBETAFEEDBACKMAILBOX=beta@corvane.example\n";
         TFeedbackPageHost host;
-        host.ShowLoading = [this](const std::string& msg, bool disableAll, bool animation, bool show) {
-            calls_.push_back("show " + msg);
-            EXPECT_TRUE(disableAll);
-            EXPECT_FALSE(animation);
-            EXPECT_TRUE(show);
-        };
-        host.HideLoading = [this] { calls_.push_back("hide"); };
+        pagetest::RecordBusySteps(host, calls_);
         page_ = std::make_unique<TFeedbackPage>(host);
         page_->resize(900, 560);
         page_->show();

@@ -18,6 +18,7 @@
 #include "foundation/startupstate.h"
 #include "testsupport/screens/screentesting.h"
 #include "testsupport/testsupport.h"
+#include "app/mainwindow/window/tests/pagehosttesting.h"
 
 namespace vx::mainwindow {
 namespace {
@@ -35,13 +36,7 @@ protected:
         Folders().sSourcePath = shipped;
         ApplyCountry(0);
         TInformationPageHost host;
-        host.ShowLoading = [this](const std::string& msg, bool disableAll, bool animation, bool show) {
-            calls_.push_back("show " + msg);
-            EXPECT_TRUE(disableAll);
-            EXPECT_FALSE(animation);
-            EXPECT_TRUE(show);
-        };
-        host.HideLoading = [this] { calls_.push_back("hide"); };
+        pagetest::RecordBusySteps(host, calls_);
         host.BackClicked = [this] { calls_.push_back("back"); };
         page_ = std::make_unique<TInformationPage>(host);
         page_->resize(1000, 700);
