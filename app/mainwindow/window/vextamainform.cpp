@@ -285,6 +285,7 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     CalloutPanelMainMenu_->Label("lblBulkImport")->hide();
     CalloutPanelMainMenu_->Label("lblImportQuote")->show();
     CalloutPanelMainMenu_->UpdateMenuLabelOrder();
+    ScheduleBulkQuoteTesting();
     controls::TFMXFontChanger::SetDefaultFont(CalloutPanelMainMenu_);
     controls::TFMXFontChanger::SetDefaultFont(TabControl2_);
     // No adviser is signed in at start.
@@ -1248,6 +1249,67 @@ void TfrmVextaMainForm::TimerAndroidGarbageCollectionTimer() {
         frmQuoteBuilderMainForm_.reset();
     }
     HideLoading();
+}
+
+// ---- Bulk quote testing ----
+
+void TfrmVextaMainForm::ScheduleBulkQuoteTesting() {
+    if (TConfigReader::IsBulkTesting())
+        TDelayedExecution::Execute(this, &TfrmVextaMainForm::RunBulkQuoteTesting, 2000);
+}
+
+void TfrmVextaMainForm::RunBulkQuoteTesting() {
+    const TBulkCredentials sign = BulkCredentialsFromEnvironment();
+    if (const auto refusal = BulkTestingRefusal(TConfigReader::URLConfigSection(), sign)) {
+        // Told while the mode is still on: the dialog is logged and answered at once.
+        MessageDlg(*refusal, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        TConfigReader::SetBulkTesting(false);
+        SetConfigurationSectionText();
+        return;
+    }
+    showMaximized();
+    frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
+    ShowLoading(kLoadingBulkTests, true, false, true);
+    SetSessionCredentials(sign.UserName, sign.Password);
+    FBulkRun = TBulkRun::Load(TConfigReader::BulkTestingFileName());
+    FBulkRunning = true;
+    BulkNextQuote();
+}
+
+void TfrmVextaMainForm::BulkNextQuote() {
+    std::string fileName;
+    const auto exists = [](const std::string& f) {
+        std::error_code ec;
+        return !f.empty() && std::filesystem::is_regular_file(f, ec);
+    };
+    if (!FBulkRun.Next(fileName, exists)) {
+        EndBulkTesting();
+        return;
+    }
+    FQuoteFileName = fileName;
+    TConfigReader::SetBulkQuoteActive(true, FBulkRun.Opened());
+    TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::Opening);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer, 2000);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::BulkWaitForQuote, 50);
+}
+
+void TfrmVextaMainForm::BulkWaitForQuote() {
+    // The editor clears the flag once it has closed the quote, also after a failed step.
+    if (TConfigReader::IsBulkQuoteActive()) {
+        TDelayedExecution::Execute(this, &TfrmVextaMainForm::BulkWaitForQuote, 50);
+        return;
+    }
+    setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText()) + " " +
+                                          BulkProgressText(FBulkRun.Handled(), FBulkRun.Total())));
+    BulkNextQuote();
+}
+
+void TfrmVextaMainForm::EndBulkTesting() {
+    setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText()) + kBulkTestingDone));
+    HideLoading();
+    TConfigReader::SetBulkTesting(false);
+    FBulkRun = TBulkRun();
+    FBulkRunning = false;
 }
 
 // ---- The older product's import programs ----

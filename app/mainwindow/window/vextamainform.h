@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/mainwindow/core/bulktesting.h"
 #include "app/mainwindow/core/databasedeployment.h"
 #include "app/mainwindow/core/quoteeditorhandoff.h"
 #include "services/downloadthread.h"
@@ -188,6 +189,11 @@ public:
     TConfigCallout* CalloutPanelConfig() const { return CalloutPanelConfig_; }
     TConfigurationLabel* lblConfigurationSection() const { return lblConfigurationSection_; }
 
+    // Bulk quote testing: started 2000 ms after creation when the program was asked to.
+    void ScheduleBulkQuoteTesting();
+    void RunBulkQuoteTesting();
+    bool BulkTestingRunning() const { return FBulkRunning; }
+
     // The older product's import programs.
     void lblBulkImportClick();
     void lblImportVextaCRMClick();
@@ -244,6 +250,9 @@ private:
     void RestorePageArea();
     void ClearSessionIfAdviserChanged(bool changed);
     void PlaceSideMenu();
+    void BulkNextQuote();
+    void BulkWaitForQuote();
+    void EndBulkTesting();
     void PlaceConfigCallout();
     void PlaceOverlays();
     void CreateUpdateChecker();
@@ -278,6 +287,8 @@ private:
     ISavedQuotesList* FSavedQuotes = nullptr;
     int FSavedTopBarHeight = 0;
     bool FEscapeClosedMenu = false;
+    TBulkRun FBulkRun;
+    bool FBulkRunning = false;
 
     std::string FBackgroundFile;
     QPixmap FBackground;

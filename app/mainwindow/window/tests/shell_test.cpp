@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/advisers/window/loginprompt.h"
+#include "app/mainwindow/core/bulktesting.h"
 #include "app/mainwindow/core/menurules.h"
 #include "app/mainwindow/core/quoteeditorhandoff.h"
 #include "app/mainwindow/core/shelltexts.h"
@@ -655,6 +658,115 @@ TEST_F(Shell, TechnicalSupportOpensThePopUpOverADisabledPageArea) {
     Click(form_->PopupContactUs(), "TMSFMXImageCloseHelpPopup");
     EXPECT_FALSE(form_->PopupContactUs()->IsOpen());
     EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+}
+
+class ShellBulk : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        // The editor of a batch validates the quote, closes it and clears the active flag.
+        SetQuoteEditorFactory([this] {
+            auto e = std::make_unique<TTestEditor>(editors_);
+            last_ = e.get();
+            return e;
+        });
+    }
+    void TearDown() override {
+        SetProgramArguments({});
+        TConfigReader::SetBulkTesting(false);
+        TConfigReader::SetBulkQuoteActive(false, 0);
+        Shell::TearDown();
+    }
+    // The list file and config.ini naming a pre-production set-up, before the window.
+    void PrepareBatch(const std::string& listText, const std::string& environment) {
+        list_ = dir_.File("bulk.txt");
+        std::ofstream(list_, std::ios::binary) << listText;
+        beforeForm_ = [this, environment] {
+            std::ofstream(LocalConfigFileName(), std::ios::binary) << "[CONFIG]\r\nENVIRONMENT=" << environment << "\r\n";
+            SetProgramArguments({"-bulktest=" + list_});
+            TConfigReader::Initialize();
+        };
+    }
+    // Runs time on in 50 ms steps; the editor leaves each quote once it has been shown.
+    void RunBatch(int maxMs) {
+        int shown = 0;
+        for (int t = 0; t < maxMs && form_->BulkTestingRunning(); t += 50) {
+            delays_.Advance(50);
+            if (editors_.shown > shown) {
+                shown = editors_.shown;
+                seqs_.push_back(TConfigReader::GetBulkQuoteCurrentSequenceNo());
+                steps_.push_back(TConfigReader::GetBulkQuoteCurrentStep());
+                last_->Leave(editors_.openedFiles.back());
+                TConfigReader::SetBulkQuoteActive(false, seqs_.back());
+            }
+            captions_.push_back(Caption().toStdString());
+        }
+    }
+    std::string list_;
+    std::vector<int> seqs_;
+    std::vector<TBulkQuoteCurrentStep> steps_;
+    std::vector<std::string> captions_;
+};
+
+TEST_F(ShellBulk, ABatchOpensEachExistingQuoteAndMarksTheCaptionDone) {
+    const std::string one = dir_.File("one.ini"), three = dir_.File("three.ini");
+    std::ofstream(one) << "[METADATA]\n";
+    std::ofstream(three) << "[METADATA]\n";
+    PrepareBatch(one + "\n" + dir_.File("missing.ini") + "\n" + three + "\n", "1");
+    vx::testing::TScopedEnv user(kBulkUserVariable, "123456");
+    vx::testing::TScopedEnv password(kBulkPasswordVariable, "bulkpass1");
+    Start();
+    RegisterDefaultAdviser();
+    RunStartUp();
+    delays_.Advance(1);
+    EXPECT_FALSE(form_->BulkTestingRunning());
+    delays_.Advance(2000 - 350 - 1);  // the batch starts 2000 ms after the window
+    ASSERT_TRUE(form_->BulkTestingRunning());
+    EXPECT_EQ(Busy(), kLoadingBulkTests);
+    EXPECT_EQ(SessionUserName(), "123456");
+    EXPECT_EQ(SessionPassword(), "bulkpass1");
+    delays_.Advance(1999);
+    EXPECT_EQ(editors_.shown, 0);  // each quote opens 2000 ms after its turn
+    RunBatch(30000);
+    EXPECT_FALSE(form_->BulkTestingRunning());
+    EXPECT_EQ(editors_.openedFiles, (std::vector<std::string>{one, three}));
+    EXPECT_EQ(seqs_, (std::vector<int>{1, 2}));
+    EXPECT_EQ(steps_, (std::vector<TBulkQuoteCurrentStep>{TBulkQuoteCurrentStep::Opening,
+                                                           TBulkQuoteCurrentStep::Opening}));
+    const std::string base = "Vexta Lumora V" + GetAppVersion() + " (RSA)";
+    auto seen = [&](const std::string& c) { return std::find(captions_.begin(), captions_.end(), c) != captions_.end(); };
+    EXPECT_TRUE(seen(base + "  BULK TESTING in progress 33%"));
+    EXPECT_EQ(Caption().toStdString(), base + kBulkTestingDone);
+    EXPECT_FALSE(TConfigReader::IsBulkTesting());
+    EXPECT_FALSE(BusyShown());
+    // The sign-in is never written to the log.
+    EXPECT_EQ(vx::testing::ReadAllBytes(CurrentLogFileName()).find("bulkpass1"), std::string::npos);
+}
+
+TEST_F(ShellBulk, AnEmptyListIsDoneAtOnceAndProductionIsRefused) {
+    struct Case {
+        const char* what;
+        const char* environment;
+        bool runs;
+    };
+    for (const Case c : {Case{"empty list on PRE", "1", true}, Case{"production", "0", false}}) {
+        SCOPED_TRACE(c.what);
+        PrepareBatch("", c.environment);
+        vx::testing::TScopedEnv user(kBulkUserVariable, "123456");
+        vx::testing::TScopedEnv password(kBulkPasswordVariable, "bulkpass1");
+        Start();
+        RegisterDefaultAdviser();
+        RunStartUp();
+        delays_.Advance(2000);
+        EXPECT_FALSE(form_->BulkTestingRunning());
+        EXPECT_FALSE(TConfigReader::IsBulkTesting());
+        const std::string base = "Vexta Lumora V" + GetAppVersion() + " (RSA)";
+        EXPECT_EQ(Caption().toStdString(), c.runs ? base + kBulkTestingDone : base);
+        EXPECT_EQ(SessionUserName(), c.runs ? "123456" : "");
+        EXPECT_EQ(editors_.shown, 0);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(Shell, PictureOfTheFeedbackPage) {
