@@ -266,8 +266,12 @@ TKRadioButton::TKRadioButton(QWidget* parent) : QRadioButton(parent) {
     setAutoExclusive(false);
     connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
         if (checked && !group_.isEmpty() && window()) {
-            for (TKRadioButton* other : window()->findChildren<TKRadioButton*>())
-                if (other != this && other->group_ == group_ && other->isChecked()) other->setChecked(false);
+            // Our controls carry no meta-object of their own: the typed search also yields
+            // plain radio buttons, so each is checked for being one of ours.
+            for (QRadioButton* found : window()->findChildren<QRadioButton*>()) {
+                auto* other = dynamic_cast<TKRadioButton*>(found);
+                if (other && other != this && other->group_ == group_ && other->isChecked()) other->setChecked(false);
+            }
         }
         if (loading_) return;
         if (replaced_)
@@ -281,8 +285,10 @@ TKRadioButton::TKRadioButton(QWidget* parent) : QRadioButton(parent) {
 bool TKRadioButton::GroupUnanswered() const {
     const QObject* root = parent();
     if (!root) return !isChecked();
-    for (const TKRadioButton* b : root->findChildren<TKRadioButton*>())
-        if (b->group_ == group_ && b->isChecked()) return false;
+    for (const QRadioButton* found : root->findChildren<QRadioButton*>()) {
+        const auto* b = dynamic_cast<const TKRadioButton*>(found);
+        if (b && b->group_ == group_ && b->isChecked()) return false;
+    }
     return true;
 }
 

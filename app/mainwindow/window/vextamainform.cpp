@@ -848,7 +848,8 @@ bool TfrmVextaMainForm::eventFilter(QObject* watched, QEvent* event) {
         lblNewVersionAvailableClick();
         return true;
     }
-    if (watched == framePreparedBy2_->TermsLabel() && event->type() == QEvent::MouseButtonRelease) {
+    if (framePreparedBy2_ && watched == framePreparedBy2_->TermsLabel() &&
+        event->type() == QEvent::MouseButtonRelease) {
         framePreparedBy2lblTandCViewClick();
         return true;
     }

@@ -630,9 +630,14 @@ void TFrameCRMDetails::SetCRMID(int value) {
 }
 
 void TFrameCRMDetails::ClearControls() {
-    for (TKComboBox* l : findChildren<TKComboBox*>())
-        if (l != cbTaxStatus && l != ComboBoxSection11 && l != ComboBoxOptionPolicy) l->setCurrentIndex(-1);
-    for (TKEdit* e : findChildren<TKEdit*>()) e->clear();
+    // Typed searches also yield plain combo boxes and line edits (such as a spin box's own):
+    // only ours are cleared.
+    for (QComboBox* found : findChildren<QComboBox*>()) {
+        auto* l = dynamic_cast<TKComboBox*>(found);
+        if (l && l != cbTaxStatus && l != ComboBoxSection11 && l != ComboBoxOptionPolicy) l->setCurrentIndex(-1);
+    }
+    for (QLineEdit* found : findChildren<QLineEdit*>())
+        if (auto* e = dynamic_cast<TKEdit*>(found)) e->clear();
     DateOfBirth->SetDate(0);
     rbIDTypePermanent->setChecked(false);
     rbIDTypePassport->setChecked(false);

@@ -2,6 +2,8 @@
 // lookup combos bound to the quote.
 #include "app/controls/window/kcontrols.h"
 
+#include <QRadioButton>
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -191,6 +193,29 @@ TEST_F(ControlsTest, RadioGroupGlowsUntilAnswered) {
     vx::testing::Click(&window_, "rbYes");
     EXPECT_FALSE(no->isChecked());
     EXPECT_FALSE(yes->GlowVisible());
+}
+
+TEST_F(ControlsTest, PlainRadioButtonsInTheSameWindowAreNoPartOfAGroup) {
+    // Plain buttons come first, so a typed search that took them for ours would read
+    // them as ours.
+    auto* plainOn = Add<QRadioButton>("rbPlainOn");
+    auto* plainOff = Add<QRadioButton>("rbPlainOff");
+    plainOn->setAutoExclusive(false);
+    plainOff->setAutoExclusive(false);
+    plainOn->setChecked(true);
+    auto* yes = Add<TKRadioButton>("rbYes");
+    auto* no = Add<TKRadioButton>("rbNo");
+    yes->SetGroupName("smoker");
+    no->SetGroupName("smoker");
+    Show();
+    vx::testing::Click(&window_, "rbYes");
+    vx::testing::Click(&window_, "rbNo");
+    EXPECT_FALSE(yes->isChecked());
+    EXPECT_TRUE(no->isChecked());
+    EXPECT_TRUE(plainOn->isChecked());
+    EXPECT_FALSE(plainOff->isChecked());
+    no->SetContentValidation(true);
+    EXPECT_FALSE(no->GlowVisible());
 }
 
 TEST_F(ControlsTest, AReplacedChangeHandlerLeavesTheGlowToContentValidation) {
