@@ -45,6 +45,7 @@
 #include "app/mainwindow/window/feedbackpage.h"
 #include "app/mainwindow/window/homepage.h"
 #include "app/mainwindow/window/informationpage.h"
+#include "app/mainwindow/window/savedquotespage.h"
 #include "app/mainwindow/window/techsupportpopup.h"
 #include "app/mainwindow/window/sidemenu.h"
 #include "app/overlays/window/framebusy.h"
@@ -139,8 +140,9 @@ QWidget* PlaceholderPage(const char* name) {
     return page;
 }
 
-// A page with a title and a back button on its own bar.
-QWidget* TitledPage(const char* name, const char* title, const char* backName, QToolButton** back) {
+// A page with a title and a back button on its own bar, above its content.
+QWidget* TitledPage(const char* name, const char* title, const char* backName, QToolButton** back,
+                    QWidget* content = nullptr) {
     auto* page = PlaceholderPage(name);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(24, 16, 24, 24);
@@ -157,7 +159,10 @@ QWidget* TitledPage(const char* name, const char* title, const char* backName, Q
     bar->addWidget(caption);
     bar->addStretch(1);
     layout->addLayout(bar);
-    layout->addStretch(1);
+    if (content)
+        layout->addWidget(content, 1);
+    else
+        layout->addStretch(1);
     return page;
 }
 
@@ -467,8 +472,17 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     ClientsPage_ = new TClientsPage(std::move(clients));
     TabClients_ = ClientsPage_;
 
+    TSavedQuotesPageHost saved;
+    saved.ShowLoading = showLoading;
+    saved.HideLoading = [this] { HideLoading(); };
+    saved.HideProgressBar = [this] { frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide(); };
+    saved.OpenQuote = [this](const std::string& fileName) { OpenQuoteInEditor(fileName); };
+    saved.PageActive = [this] { return TabControl2_->currentWidget() == TabLibrary_; };
+    SavedQuotesPage_ = new TSavedQuotesPage(std::move(saved));
+    SavedQuotesPage_->setObjectName("SavedQuotesPage");
+    FSavedQuotes = SavedQuotesPage_;
     QToolButton* back = nullptr;
-    TabLibrary_ = TitledPage("TabLibrary", "Saved quotes", "LayoutProposalsBack", &back);
+    TabLibrary_ = TitledPage("TabLibrary", "Saved quotes", "LayoutProposalsBack", &back, SavedQuotesPage_);
     QObject::connect(back, &QToolButton::clicked, this, [this] { LayoutProposalsBackClick(); });
     TFeedbackPageHost feedback;
     feedback.ShowLoading = showLoading;
@@ -1043,9 +1057,11 @@ void TfrmVextaMainForm::TabControl2Change() {
     if (page != TabItemInformation_) InformationPage_->ClearDocument();
     if (page == TabItemInformation_ || page == TabClients_ || page == TabLibrary_) LayoutTop_->setFixedHeight(0);
     if (page == TabClients_) ClientsPage_->PageShown();
+    if (page == TabLibrary_) SavedQuotesPage_->PageShown();
 }
 
 void TfrmVextaMainForm::ImageSubItemsGoBackClick() {
+    if (TabControl2_->currentWidget() == TabLibrary_) SavedQuotesPage_->ClearLists();
     GoHome();
     RectangleMaster_->setEnabled(true);
 }
@@ -1105,10 +1121,7 @@ void TfrmVextaMainForm::OpenSavedQuotes() {
     TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerLoadProposalsTimer, 50);
 }
 
-void TfrmVextaMainForm::TimerLoadProposalsTimer() {
-    // The saved-quotes list is read here once that page stands.
-    HideLoading();
-}
+void TfrmVextaMainForm::TimerLoadProposalsTimer() { SavedQuotesPage_->TimerLoadProposalsTimer(); }
 
 // ---- The registration page ----
 

@@ -38,6 +38,7 @@ class TframePreparedBy;
 }
 
 namespace vx::mainwindow {
+class TSavedQuotesPage;
 class TClientsPage;
 class TFeedbackPage;
 class THomePage;
@@ -218,6 +219,7 @@ public:
     QWidget* TabClients() const { return TabClients_; }
     TClientsPage* ClientsPage() const { return ClientsPage_; }
     THomePage* HomePage() const { return HomePage_; }
+    TSavedQuotesPage* SavedQuotesPage() const { return SavedQuotesPage_; }
     TInformationPage* InformationPage() const { return InformationPage_; }
     TTechSupportPopup* PopupContactUs() const { return PopupContactUs_; }
     QWidget* TabLibrary() const { return TabLibrary_; }
@@ -312,6 +314,7 @@ private:
     TSideMenu* CalloutPanelMainMenu_ = nullptr;
     TClientsPage* ClientsPage_ = nullptr;
     THomePage* HomePage_ = nullptr;
+    TSavedQuotesPage* SavedQuotesPage_ = nullptr;
     TFeedbackPage* FeedbackPage_ = nullptr;
     TInformationPage* InformationPage_ = nullptr;
     TTechSupportPopup* PopupContactUs_ = nullptr;

@@ -26,6 +26,7 @@
 #include "app/mainwindow/window/configlabel.h"
 #include "app/mainwindow/window/homepage.h"
 #include "app/mainwindow/window/informationpage.h"
+#include "app/mainwindow/window/savedquotespage.h"
 #include "app/mainwindow/window/techsupportpopup.h"
 #include "app/mainwindow/window/sidemenu.h"
 #include "app/overlays/window/framepasswordprompt.h"
@@ -112,6 +113,13 @@ protected:
         Click(form_.get(), "LayoutMainHamburgerMenu");
         ClickLabel(name);
         delays_.Advance(150);
+    }
+    // The saved-quotes page reads the quote library on a worker: its answer is awaited.
+    void AwaitLibrary() {
+        delays_.Advance(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->SavedQuotesPage()->Loading(); }, 10000));
+        QApplication::processEvents();
+        delays_.RunAll();
     }
     QWidget* Page() const { return form_->TabControl2()->currentWidget(); }
     bool Dimmed() const { return form_->RectangleMaster()->graphicsEffect() != nullptr; }
@@ -202,7 +210,7 @@ TEST_F(Shell, MenuItemsLeadToTheirPages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Choose(c.label);
-        delays_.Advance(50);
+        AwaitLibrary();
         EXPECT_EQ(Page(), c.page());
         EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
         // The top bar makes room on the clients, saved-quotes and information pages.
@@ -630,7 +638,7 @@ TEST_F(Shell, AHomeCircleOpensItsPage350msLaterAndIsRestoredThere) {
         EXPECT_EQ(Page(), form_->TabHome());
         delays_.Advance(1);
         EXPECT_EQ(Page(), c.page());
-        delays_.RunAll();
+        AwaitLibrary();
         EXPECT_FALSE(BusyShown());
         EXPECT_EQ(THomePage::ImageTag(THomePage::CircleImage(c.circle)), 0);
     }
