@@ -204,6 +204,17 @@ TEST_F(EAppOnlineTab, AClickDownloadsTheQuoteAndShowsIt) {
     EXPECT_EQ(Items()[1], "Smith Anna (Q102)");
 }
 
+TEST_F(EAppOnlineTab, AFileGoneBeforeThePanelOpensIsNotShown) {
+    ServeList(200, kListReply);
+    Refresh();
+    ServeQuote("Anna", "Smith");
+    tab_->ListViewEAppSavedQuotesItemClick(0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !tab_->WorkerRunning(); }, 10000));
+    fs::remove(EAppDownloadedFile("Q100"));
+    delays_.Advance(200);
+    EXPECT_TRUE(opened_.empty());
+}
+
 TEST_F(EAppOnlineTab, AFailedDownloadSaysWhyAndShowsNothing) {
     ServeList(200, kListReply);
     Refresh();
