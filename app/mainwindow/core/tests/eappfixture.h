@@ -12,7 +12,7 @@
 #include "quoteservice/vxpparser.h"
 #include "services/vxpupload.h"
 
-namespace vx::mainwindow::testing {
+namespace vx::mainwindow::eapptest {
 
 // The VXP document of a one-life quote whose applicant is first surname and whose DOC
 // alias is alias. Needs a quote environment (vx::testing::TQuoteTestEnvironment).
@@ -54,4 +54,4 @@ inline std::string ServiceFileByteArray(const std::string& vxp) {
     return EncodeBase64(ZipSingleEntry("file.vxp", vxp));
 }
 
-}  // namespace vx::mainwindow::testing
+}  // namespace vx::mainwindow::eapptest

@@ -33,12 +33,12 @@ protected:
     // A real quote file outside the library.
     std::string QuoteFile(const std::string& name) {
         const std::string path = (source_ / name).string();
-        WriteFileAtomic(path, testing::QuoteFileText(testing::SampleQuoteVXP("Anna", "Smith", "Mine")), false);
+        WriteFileAtomic(path, eapptest::QuoteFileText(eapptest::SampleQuoteVXP("Anna", "Smith", "Mine")), false);
         return path;
     }
     std::string VXPFile(const std::string& name) {
         const std::string path = (source_ / name).string();
-        WriteFileAtomic(path, testing::SampleQuoteVXP("Anna", "Smith", "Mine"), false);
+        WriteFileAtomic(path, eapptest::SampleQuoteVXP("Anna", "Smith", "Mine"), false);
         return path;
     }
     TQuoteImportResult Import(const std::string& path) {

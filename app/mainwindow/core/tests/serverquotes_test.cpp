@@ -186,7 +186,7 @@ TEST_F(ServerQuotes, TheSuffixNamesTheMomentOfTheDownload) {
 }
 
 TEST_F(ServerQuotes, ADownloadWritesTheQuoteFileWithItsAliasAndTheApplicant) {
-    ServeFile(testing::ServiceFileByteArray(testing::SampleQuoteVXP("Anna", "Smith", "Smith family")));
+    ServeFile(eapptest::ServiceFileByteArray(eapptest::SampleQuoteVXP("Anna", "Smith", "Smith family")));
     const std::string twin = (fs::path(Folders().sQuoteLibPath) / "Q100.VXP").string();
     std::ofstream(twin) << "old";
     Download("Q100", true);
@@ -210,7 +210,7 @@ TEST_F(ServerQuotes, ADownloadWritesTheQuoteFileWithItsAliasAndTheApplicant) {
 TEST_F(ServerQuotes, AQuoteWithoutAliasTakesTheReferenceAndADownloadReplacesTheOldFile) {
     const std::string file = EAppDownloadedFile("Q200");
     std::ofstream(file) << "[METADATA]\r\nQUOTEALIAS=old\r\n";
-    ServeFile(testing::ServiceFileByteArray(testing::SampleQuoteVXP("Anna", "Smith", "")));
+    ServeFile(eapptest::ServiceFileByteArray(eapptest::SampleQuoteVXP("Anna", "Smith", "")));
     Download("Q200", true);
     const TMemIniFile ini(file);
     EXPECT_EQ(ini.ReadString("DOC-0", "ALIAS", ""), "Q200_(Downloaded on 2026-01-02 03H04M05s)");
@@ -268,11 +268,11 @@ TEST_F(ServerQuotes, AReferenceThatLeavesTheFolderIsRefusedBeforeAnyRequest) {
 }
 
 TEST_F(ServerQuotes, OversizedAndOvercompressedArchivesAreRefused) {
-    const std::string vxp = testing::SampleQuoteVXP("Anna", "Smith", "A");
+    const std::string vxp = eapptest::SampleQuoteVXP("Anna", "Smith", "A");
     TEAppDownloadLimits limits;
     limits.MaxZipBytes = 1000;
     SetEAppDownloadLimits(limits);
-    ServeFile(testing::ServiceFileByteArray(vxp + std::string(5000, ' ') + EncodeBase64(std::string(8000, 'x'))));
+    ServeFile(eapptest::ServiceFileByteArray(vxp + std::string(5000, ' ') + EncodeBase64(std::string(8000, 'x'))));
     std::string error = Download("Q400");
     EXPECT_EQ(error.rfind(kEAppUnzipError, 0), 0u) << error;
     EXPECT_NE(error.find("larger than 1000"), std::string::npos) << error;

@@ -80,7 +80,7 @@ protected:
     }
     void ServeQuote(const std::string& first, const std::string& surname) {
         nlohmann::json reply;
-        reply["fileByteArray"] = testing::ServiceFileByteArray(testing::SampleQuoteVXP(first, surname, "Mine"));
+        reply["fileByteArray"] = eapptest::ServiceFileByteArray(eapptest::SampleQuoteVXP(first, surname, "Mine"));
         fake_.Reply(TServiceAddress::VXPEAppDownloadURL, "POST", JsonReply(200, reply.dump()));
     }
     void WaitForWorker() {

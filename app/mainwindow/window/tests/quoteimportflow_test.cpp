@@ -49,7 +49,7 @@ protected:
     }
     std::string QuoteFile(const std::string& name) {
         const std::string path = (source_ / name).string();
-        WriteFileAtomic(path, testing::QuoteFileText(testing::SampleQuoteVXP("Anna", "Smith", "Mine")), false);
+        WriteFileAtomic(path, eapptest::QuoteFileText(eapptest::SampleQuoteVXP("Anna", "Smith", "Mine")), false);
         return path;
     }
     void Import(const std::string& path) {
