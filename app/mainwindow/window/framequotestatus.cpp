@@ -41,7 +41,8 @@ constexpr int kSeparatorWidth = 1;
 
 const char* kStatusStyle = R"(
 QFrame#RectanglePolicyHeader { background: #FFFFFF; border: 1px solid #CCCCCC; border-radius: 6px; }
-QFrame#RectanglePolicyHeader QLabel, QFrame#RectanglePolicyHeader QLineEdit { background: transparent; border: none; }
+QFrame#RectanglePolicyHeader QLabel, QFrame#RectanglePolicyHeader QLineEdit { background: transparent; border: none; padding: 0; }
+QScrollArea#HorzScrollBox1, QWidget#LayoutStatusQuoteInfo { background: transparent; }
 QLabel#lblPackage { color: #003366; font-weight: bold; }
 QLineEdit[styleLookup="StatusInfoEdit"] { color: #666666; }
 QFrame[styleLookup="RectangleRolePlayer"] { background: #FFFFFF; border: 1px solid #CCCCCC; border-radius: 6px; }
@@ -54,6 +55,7 @@ QFrame[styleLookup="LayoutMiddle"] { background: #CCCCCC; border: none; }
 QFrame* MakeRolePlayerCard(QWidget* parent) {
     auto* card = new QFrame(parent);
     card->setProperty("styleLookup", "RectangleRolePlayer");
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
@@ -125,6 +127,14 @@ TframeQuoteStatus::TframeQuoteStatus(TQuoteStatusHost host, QWidget* parent)
     form_->HorzScrollBox1->setWidget(form_->LayoutStatusQuoteInfo);
     form_->LayoutStatusQuoteInfo->move(0, 0);
     for (QLabel* l : {form_->lblPackage, form_->lblPreparedBy, form_->lblQuoteAlias}) l->setTextFormat(Qt::PlainText);
+    // The read-only edits line up with the labels above them.
+    for (QLineEdit* e : {form_->edtModifiedDate, form_->edtReferenceNo, form_->edtPolicyNo}) {
+        e->setTextMargins(0, 0, 0, 0);
+        e->setContentsMargins(0, 0, 0, 0);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    form_->HorzScrollBox1->viewport()->setAutoFillBackground(false);
+    form_->RectanglePolicyHeader->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     controls::TCircleProgress* ring = form_->CircleProgress1;
     ring->SetProgressColor(0xFFE11B22);
@@ -341,8 +351,11 @@ void TframeQuoteStatus::FrameResize() {
         needed = std::max(needed, static_cast<int>(controls::TKEditComponentHelper::CalculateTextRequiredTextWidth(l)));
     for (QLineEdit* e : {form_->edtModifiedDate, form_->edtReferenceNo, form_->edtPolicyNo})
         needed = std::max(needed, e->fontMetrics().horizontalAdvance(e->text()) + 12);
-    const int width = std::max(needed, form_->HorzScrollBox1->viewport()->width());
-    info->resize(width, std::max(info->sizeHint().height(), form_->HorzScrollBox1->viewport()->height()));
+    QScrollArea* horz = form_->HorzScrollBox1;
+    // Room for the rows and for the scroll bar a long alias brings.
+    horz->setFixedHeight(info->sizeHint().height() + horz->horizontalScrollBar()->sizeHint().height());
+    const int width = std::max(needed, horz->viewport()->width());
+    info->resize(width, info->sizeHint().height());
 }
 
 void TframeQuoteStatus::resizeEvent(QResizeEvent* e) {

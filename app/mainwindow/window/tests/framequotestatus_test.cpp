@@ -158,6 +158,8 @@ protected:
             }
         }
         if (!policyNo.empty()) q.SetPolicyNumber(policyNo);
+        q.SetIntermediaryName("Jan Broker");
+        q.SetIntermediaryCode("BR001");
         q.SetQuoteStatus(static_cast<std::int8_t>(status));
         q.SelectFirstLifeRole();
         TKLumoraQuoteService service(q);
@@ -222,7 +224,8 @@ TEST_F(QuoteStatusPanel, ANeverSubmittedQuoteShowsItsHeaderAndCardsFromTheFileTa
     EXPECT_EQ(frame_->ReferenceNo(), "800517101530");
     EXPECT_EQ(frame_->QuoteType(), TQuoteType::qtNormal);
     EXPECT_EQ(frame_->lblQuoteAlias()->text().toStdString(), "Alias: Botha family");
-    EXPECT_TRUE(frame_->lblPreparedBy()->text().startsWith("Prepared by: "));
+    EXPECT_EQ(frame_->lblPreparedBy()->text().toStdString(), "Prepared by: Jan Broker (BR001)");
+    EXPECT_EQ(frame_->lblPackage()->text().toStdString(), "Lumora Life");
     EXPECT_EQ(frame_->edtReferenceNo()->text().toStdString(), "Reference number: 800517101530");
     EXPECT_TRUE(frame_->edtModifiedDate()->text().startsWith("Modified: "));
     EXPECT_EQ(frame_->edtPolicyNo()->text().toStdString(), "");
