@@ -403,6 +403,8 @@ TEST_F(QuoteStatusPanel, TheReloadStoresTheServicesReplyAndRedrawsThePanel) {
     EXPECT_NE(log.find("Getting quote status OK."), std::string::npos);
     EXPECT_NE(log.find("Reload quote status End"), std::string::npos);
     EXPECT_EQ(log.find("8005170123088"), std::string::npos);
+    EXPECT_EQ(log.find("\"Anna\""), std::string::npos);  // the reply's names are masked
+    EXPECT_EQ(log.find("1980-05-17"), std::string::npos);
     EXPECT_EQ(log.find("userid=anna.b"), std::string::npos);
     EXPECT_EQ(log.find("pw-secret"), std::string::npos);
 }
