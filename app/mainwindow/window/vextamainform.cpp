@@ -45,6 +45,9 @@
 #include "app/mainwindow/window/feedbackpage.h"
 #include "app/mainwindow/window/homepage.h"
 #include "app/mainwindow/window/informationpage.h"
+#include "app/mainwindow/window/eapponlinetab.h"
+#include "app/mainwindow/window/framequotestatus.h"
+#include "app/mainwindow/window/quoteimportflow.h"
 #include "app/mainwindow/window/savedquotespage.h"
 #include "app/mainwindow/window/techsupportpopup.h"
 #include "app/mainwindow/window/sidemenu.h"
@@ -472,15 +475,62 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     ClientsPage_ = new TClientsPage(std::move(clients));
     TabClients_ = ClientsPage_;
 
+    const auto hideProgressBar = [this] { frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide(); };
+    const auto askLoginThenRun = [this](std::function<void()> action) { AskLoginThenRun(std::move(action)); };
+
+    TQuoteStatusHost status;
+    status.ShowLoading = showLoading;
+    status.HideLoading = [this] { HideLoading(); };
+    status.AskLoginThenRun = askLoginThenRun;
+    frameQuoteStatus1_ = new TframeQuoteStatus(std::move(status));
+
     TSavedQuotesPageHost saved;
     saved.ShowLoading = showLoading;
     saved.HideLoading = [this] { HideLoading(); };
-    saved.HideProgressBar = [this] { frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide(); };
+    saved.HideProgressBar = hideProgressBar;
     saved.OpenQuote = [this](const std::string& fileName) { OpenQuoteInEditor(fileName); };
+    saved.ShowQuoteStatus = [this](const std::string& fileName) {
+        frameQuoteStatus1_->InitializeQuoteStatusScreen(fileName);
+    };
+    saved.FinalizeQuoteStatus = [this] { frameQuoteStatus1_->FinalizeQuoteStatusScreen(); };
+    saved.EAppTabEntered = [] { TClientStats::Stats(TKActionType::mtEAppImportTab, 0, 0); };
     saved.PageActive = [this] { return TabControl2_->currentWidget() == TabLibrary_; };
     SavedQuotesPage_ = new TSavedQuotesPage(std::move(saved));
     SavedQuotesPage_->setObjectName("SavedQuotesPage");
+    SavedQuotesPage_->SetStatusPanel(frameQuoteStatus1_);
     FSavedQuotes = SavedQuotesPage_;
+    QObject::connect(frameQuoteStatus1_->btnDeleteProposal(), &QPushButton::clicked, this,
+                     [this] { SavedQuotesPage_->btnDeleteProposalClick(); });
+    QObject::connect(frameQuoteStatus1_->btnOpenProposal(), &QPushButton::clicked, this,
+                     [this] { SavedQuotesPage_->btnOpenProposalClick(); });
+
+    TEAppOnlineHost eapp;
+    eapp.ShowLoading = showLoading;
+    eapp.HideLoading = [this] { HideLoading(); };
+    eapp.HideProgressBar = hideProgressBar;
+    eapp.AskLoginThenRun = askLoginThenRun;
+    eapp.OpenQuote = [this](const std::string& fileName) { SavedQuotesPage_->UpdateProposalDetails(fileName, true); };
+    EAppOnlineTab_ = new TEAppOnlineTab(std::move(eapp));
+    auto* eappLayout = new QVBoxLayout(SavedQuotesPage_->EAppTab());
+    eappLayout->setContentsMargins(0, 0, 0, 0);
+    eappLayout->addWidget(EAppOnlineTab_);
+
+    TQuoteImportHost import;
+    import.ShowLoading = showLoading;
+    import.HideLoading = [this] { HideLoading(); };
+    import.HideProgressBar = hideProgressBar;
+    import.OpenQuote = [this](const std::string& fileName) { OpenQuoteInEditor(fileName); };
+    import.ReloadSavedQuotes = [this] {
+        if (TabControl2_->currentWidget() == TabLibrary_) SavedQuotesPage_->TimerLoadProposalsTimer();
+    };
+    import.ShowOlderProductLabels = [this] {
+        CalloutPanelMainMenu_->Label("lblImportVextaCRM")->show();
+        CalloutPanelMainMenu_->Label("lblBulkImport")->show();
+        CalloutPanelMainMenu_->UpdateMenuLabelOrder();
+    };
+    import.ReloadClientList = [this] { ClientsPage_->ReloadClientList(); };
+    QuoteImport_ = new TQuoteImportFlow(std::move(import), this);
+
     QToolButton* back = nullptr;
     TabLibrary_ = TitledPage("TabLibrary", "Saved quotes", "LayoutProposalsBack", &back, SavedQuotesPage_);
     QObject::connect(back, &QToolButton::clicked, this, [this] { LayoutProposalsBackClick(); });
@@ -684,6 +734,7 @@ void TfrmVextaMainForm::TimerVerifyRegistrationTimer() {
                               advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode());
     CalloutPanelMainMenu_->Label("lblImportQuote")->show();
     CalloutPanelMainMenu_->Label("lblBulkImport")->hide();
+    QuoteImport_->CheckForVextaImportOption();
     CalloutPanelMainMenu_->UpdateMenuLabelOrder();
 }
 
@@ -915,6 +966,7 @@ void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
     if (!IsRegistrationRequired()) {
         SetOpacity(LayoutMainHamburgerMenu_->findChild<QWidget*>("ImageMainMenu"), 1);
         LayoutMainHamburgerMenu_->setEnabled(true);
+        if (TabControl2_->currentWidget() == TabLibrary_) frameQuoteStatus1_->FinalizeQuoteStatusScreen();
         GoHome();
     }
 }
@@ -996,8 +1048,8 @@ void TfrmVextaMainForm::MainMenuSelected() {
         case TMenuAction::TermsAndConditions: ShowInformationPage(kTermsFileName, kTermsTitle); break;
         case TMenuAction::About: ShowInformationPage(kAboutFileName, kAboutTitle); break;
         case TMenuAction::ImportQuote:
-            // The quote import comes with the saved-quotes page.
             RectangleMaster_->setEnabled(true);
+            QuoteImport_->Run();
             break;
         case TMenuAction::Configuration: ShowConfiguration(); break;
         case TMenuAction::None: RectangleMaster_->setEnabled(true); break;
@@ -1057,7 +1109,11 @@ void TfrmVextaMainForm::TabControl2Change() {
     if (page != TabItemInformation_) InformationPage_->ClearDocument();
     if (page == TabItemInformation_ || page == TabClients_ || page == TabLibrary_) LayoutTop_->setFixedHeight(0);
     if (page == TabClients_) ClientsPage_->PageShown();
-    if (page == TabLibrary_) SavedQuotesPage_->PageShown();
+    if (page == TabLibrary_) {
+        SavedQuotesPage_->PageShown();
+        EAppOnlineTab_->PageShown();
+        EAppOnlineTab_->rctBrokerDetails()->hide();
+    }
 }
 
 void TfrmVextaMainForm::ImageSubItemsGoBackClick() {
@@ -1066,7 +1122,10 @@ void TfrmVextaMainForm::ImageSubItemsGoBackClick() {
     RectangleMaster_->setEnabled(true);
 }
 
-void TfrmVextaMainForm::LayoutProposalsBackClick() { GoHome(); }
+void TfrmVextaMainForm::LayoutProposalsBackClick() {
+    frameQuoteStatus1_->FinalizeQuoteStatusScreen();
+    GoHome();
+}
 
 void TfrmVextaMainForm::LayoutBackToRegisterClick() {
     if (bReturnToRegistration) {

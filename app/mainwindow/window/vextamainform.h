@@ -38,6 +38,9 @@ class TframePreparedBy;
 }
 
 namespace vx::mainwindow {
+class TEAppOnlineTab;
+class TframeQuoteStatus;
+class TQuoteImportFlow;
 class TSavedQuotesPage;
 class TClientsPage;
 class TFeedbackPage;
@@ -220,6 +223,9 @@ public:
     TClientsPage* ClientsPage() const { return ClientsPage_; }
     THomePage* HomePage() const { return HomePage_; }
     TSavedQuotesPage* SavedQuotesPage() const { return SavedQuotesPage_; }
+    TframeQuoteStatus* frameQuoteStatus1() const { return frameQuoteStatus1_; }
+    TEAppOnlineTab* EAppOnlineTab() const { return EAppOnlineTab_; }
+    TQuoteImportFlow* QuoteImport() const { return QuoteImport_; }
     TInformationPage* InformationPage() const { return InformationPage_; }
     TTechSupportPopup* PopupContactUs() const { return PopupContactUs_; }
     QWidget* TabLibrary() const { return TabLibrary_; }
@@ -315,6 +321,9 @@ private:
     TClientsPage* ClientsPage_ = nullptr;
     THomePage* HomePage_ = nullptr;
     TSavedQuotesPage* SavedQuotesPage_ = nullptr;
+    TframeQuoteStatus* frameQuoteStatus1_ = nullptr;
+    TEAppOnlineTab* EAppOnlineTab_ = nullptr;
+    TQuoteImportFlow* QuoteImport_ = nullptr;
     TFeedbackPage* FeedbackPage_ = nullptr;
     TInformationPage* InformationPage_ = nullptr;
     TTechSupportPopup* PopupContactUs_ = nullptr;
