@@ -358,6 +358,11 @@ void TframeQuoteStatus::FrameResize() {
     info->resize(width, info->sizeHint().height());
 }
 
+void TframeQuoteStatus::showEvent(QShowEvent* e) {
+    QFrame::showEvent(e);
+    FrameResize();
+}
+
 void TframeQuoteStatus::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);
     FrameResize();

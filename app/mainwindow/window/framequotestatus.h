@@ -90,6 +90,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // Widths measured while hidden are stale: they are taken again once it shows.
+    void showEvent(QShowEvent* e) override;
 
 private:
     void chkQuoteIssuedChange();

@@ -533,6 +533,9 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
 
     QToolButton* back = nullptr;
     TabLibrary_ = TitledPage("TabLibrary", "Saved quotes", "LayoutProposalsBack", &back, SavedQuotesPage_);
+    // Its captions and check boxes are dark text: the page has a light ground of its own.
+    TabLibrary_->setAttribute(Qt::WA_StyledBackground);
+    TabLibrary_->setStyleSheet("#TabLibrary { background: #F2F2F2; }");
     QObject::connect(back, &QToolButton::clicked, this, [this] { LayoutProposalsBackClick(); });
     TFeedbackPageHost feedback;
     feedback.ShowLoading = showLoading;

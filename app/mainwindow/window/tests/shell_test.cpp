@@ -26,7 +26,16 @@
 #include "app/mainwindow/window/configlabel.h"
 #include "app/mainwindow/window/homepage.h"
 #include "app/mainwindow/window/informationpage.h"
+#include "app/mainwindow/window/framequotestatus.h"
+#include "app/mainwindow/window/quoteimportflow.h"
 #include "app/mainwindow/window/savedquotespage.h"
+#include "quotemodel/quotedataentity.h"
+#include "quotemodel/testing/quotetesting.h"
+#include "quoteservice/loadsavequote.h"
+#include "quoteservice/quoteservice.h"
+#include "productmodel/definitions/definitionservices.h"
+#include "quoteservice/quotefilestore.h"
+#include "quoteservice/validationservices.h"
 #include "app/mainwindow/window/techsupportpopup.h"
 #include "app/mainwindow/window/sidemenu.h"
 #include "app/overlays/window/framepasswordprompt.h"
@@ -775,6 +784,88 @@ TEST_F(ShellBulk, AnEmptyListIsDoneAtOnceAndProductionIsRefused) {
         TearDown();
         SetUp();
     }
+}
+
+// Quote files written through the quote service of the running window, so that their
+// values are encrypted with this installation's key.
+std::vector<std::string> WriteSampleLibrary() {
+    // As the program installs them at its start.
+    InstallProductRuleServices();
+    InstallValidationRuleServices();
+    InstallQuoteFileServices();
+    std::vector<std::string> files;
+    fs::create_directories(Folders().sQuoteLibPath);
+    TKDesignerQuoteDataEntity quote;
+    quote.InitializeDAO("");
+    vx::testing::BuildQuoteFixture(quote, {1, 1, 0, true});
+    const struct {
+        const char *file, *surname, *first, *alias;
+        double birth;
+    } quotes[] = {{"smith.ini", "Smith", "John", "Smith family", 29000}, {"dlamini.ini", "Dlamini", "Sipho", "Sipho cover", 32900}};
+    for (const auto& q : quotes) {
+        quote.SetApplicantClientSurname(q.surname);
+        quote.SetApplicantClientFirstname(q.first);
+        quote.SetApplicantClientDateOfBirth(q.birth);
+        quote.SetAlias(q.alias);
+        quote.SetLifeAssuredFirstName(q.first);
+        quote.SetLifeAssuredSurname(q.surname);
+        const std::string file = (fs::path(Folders().sQuoteLibPath) / q.file).string();
+        TKLumoraQuoteService service(quote);
+        EXPECT_TRUE(TLoadSaveQuote::SaveQuote(quote, service, file, "", false)) << file;
+        files.push_back(file);
+    }
+    return files;
+}
+
+TEST_F(Shell, TheSavedQuotesPageListsTheLibraryAndOpensAQuoteFromItsStatus) {
+    StartRegistered();
+    WriteSampleLibrary();
+    dialogs_.Shown.clear();
+    Choose("lblSavedQuotes");
+    AwaitLibrary();
+    TSavedQuotesPage* page = form_->SavedQuotesPage();
+    int smith = -1;
+    for (int r = 0; r < page->SummaryModel()->rowCount(); ++r)
+        if (page->SummaryModel()->index(r).data().toString().startsWith("Smith")) smith = r;
+    ASSERT_GE(smith, 0);
+    page->ListViewProposalsItemClick(smith);
+    delays_.RunAll();
+    const std::string file = (fs::path(Folders().sQuoteLibPath) / "smith.ini").string();
+    EXPECT_EQ(form_->frameQuoteStatus1()->INIFilename(), file);
+    EXPECT_TRUE(form_->frameQuoteStatus1()->isVisible());
+    vx::testing::TakePicture(*form_, "mainwindow_savedquotes_window");
+
+    Click(form_->frameQuoteStatus1(), "btnOpenProposal");
+    delays_.RunAll();
+    ASSERT_EQ(editors_.shown, 1);
+    EXPECT_EQ(editors_.openedFiles.back(), file);
+    // Back from the editor the page is still there, with the same quote shown.
+    last_->Leave(file);
+    delays_.RunAll();
+    EXPECT_EQ(Page(), form_->TabLibrary());
+    EXPECT_EQ(form_->frameQuoteStatus1()->INIFilename(), file);
+    Click(form_.get(), "LayoutProposalsBack");
+    EXPECT_EQ(Page(), form_->TabHome());
+    EXPECT_TRUE(form_->frameQuoteStatus1()->RolePlayerCards().empty());
+}
+
+TEST_F(Shell, AnImportedQuoteLandsInTheLibraryAndOpensInTheEditor) {
+    StartRegistered();
+    const std::string outside = dir_.File("Smith.ini");
+    fs::copy_file(WriteSampleLibrary()[0], outside);
+    for (const auto& e : fs::directory_iterator(Folders().sQuoteLibPath)) fs::remove(e.path());
+    dialogs_.Shown.clear();
+    vx::testing::TScriptedFilePicker picker;
+    picker.Answers.push_back(outside);
+    Choose("lblImportQuote");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->QuoteImport()->WorkerRunning(); }, 10000));
+    QApplication::processEvents();
+    delays_.RunAll();
+    const std::string target = (fs::path(Folders().sQuoteLibPath) / "Smith.ini").string();
+    EXPECT_TRUE(fs::exists(target));
+    ASSERT_EQ(editors_.shown, 1) << (dialogs_.Shown.empty() ? "" : dialogs_.Last().Text);
+    EXPECT_EQ(editors_.openedFiles.back(), target);
+    EXPECT_FALSE(form_->RectangleMaster()->isEnabled());  // the editor is in front
 }
 
 TEST_F(Shell, PictureOfTheFeedbackPage) {
