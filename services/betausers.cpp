@@ -141,13 +141,17 @@ void TDownloadBetaUserList::DownloadBetaUserList() {
         auto state = weak.lock();
         if (!state) return;
         std::unique_ptr<TDownloadThread> done;
+        std::function<void(const std::string&)> refreshed;
         {
+            // The owner may be freed on another thread right after the check: its
+            // callback is copied while the owner is known to be there.
             std::lock_guard<std::mutex> g(state->mutex);
             if (state->ownerGone) return;
             done = std::move(state->thread);
+            refreshed = self->OnRefreshBetaUserList;
         }
         TBetaUser::RefreshBetaUserList(path);
-        if (self->OnRefreshBetaUserList) self->OnRefreshBetaUserList(path);
+        if (refreshed) refreshed(path);
     };
     state_->thread = std::move(thread);
     state_->thread->Start();

@@ -511,8 +511,12 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     eapp.AskLoginThenRun = askLoginThenRun;
     eapp.OpenQuote = [this](const std::string& fileName) { SavedQuotesPage_->UpdateProposalDetails(fileName, true); };
     EAppOnlineTab_ = new TEAppOnlineTab(std::move(eapp));
-    auto* eappLayout = new QVBoxLayout(SavedQuotesPage_->EAppTab());
-    eappLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget* eappTab = SavedQuotesPage_->EAppTab();
+    QLayout* eappLayout = eappTab->layout();
+    if (!eappLayout) {
+        eappLayout = new QVBoxLayout(eappTab);
+        eappLayout->setContentsMargins(0, 0, 0, 0);
+    }
     eappLayout->addWidget(EAppOnlineTab_);
 
     TQuoteImportHost import;

@@ -834,6 +834,9 @@ TEST_F(Shell, TheSavedQuotesPageListsTheLibraryAndOpensAQuoteFromItsStatus) {
     EXPECT_EQ(form_->frameQuoteStatus1()->INIFilename(), file);
     EXPECT_TRUE(form_->frameQuoteStatus1()->isVisible());
     vx::testing::TakePicture(*form_, "mainwindow_savedquotes_window");
+    // The server list sits on its tab of the page.
+    EXPECT_TRUE(form_->EAppOnlineTab()->isAncestorOf(FindControl<QWidget>(form_.get(), "ListViewEAppSavedQuotes")));
+    EXPECT_TRUE(page->EAppTab()->isAncestorOf(form_->EAppOnlineTab()));
 
     Click(form_->frameQuoteStatus1(), "btnOpenProposal");
     delays_.RunAll();
