@@ -1388,6 +1388,7 @@ void TfrmVextaMainForm::EndBulkTesting() {
     setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText()) + kBulkTestingDone));
     HideLoading();
     TConfigReader::SetBulkTesting(false);
+    SetConfigurationSectionText();  // without " [BULK TESTING] " from here on
     FBulkRun = TBulkRun();
     FBulkRunning = false;
 }

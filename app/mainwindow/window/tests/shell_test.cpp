@@ -740,6 +740,8 @@ TEST_F(ShellBulk, ABatchOpensEachExistingQuoteAndMarksTheCaptionDone) {
     delays_.Advance(2000 - 350 - 1);  // the batch starts 2000 ms after the window
     ASSERT_TRUE(form_->BulkTestingRunning());
     EXPECT_EQ(Busy(), kLoadingBulkTests);
+    auto* label = FindControl<QLabel>(form_.get(), "lblConfigurationSection");
+    EXPECT_NE(label->text().toStdString().find(" [BULK TESTING] "), std::string::npos) << label->text().toStdString();
     EXPECT_EQ(SessionUserName(), "123456");
     EXPECT_EQ(SessionPassword(), "bulkpass1");
     delays_.Advance(1999);
@@ -755,6 +757,7 @@ TEST_F(ShellBulk, ABatchOpensEachExistingQuoteAndMarksTheCaptionDone) {
     EXPECT_TRUE(seen(base + "  BULK TESTING in progress 33%"));
     EXPECT_EQ(Caption().toStdString(), base + kBulkTestingDone);
     EXPECT_FALSE(TConfigReader::IsBulkTesting());
+    EXPECT_EQ(label->text().toStdString().find("BULK TESTING"), std::string::npos);
     EXPECT_FALSE(BusyShown());
     // The sign-in is never written to the log.
     EXPECT_EQ(vx::testing::ReadAllBytes(CurrentLogFileName()).find("bulkpass1"), std::string::npos);
