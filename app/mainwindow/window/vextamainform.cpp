@@ -145,7 +145,7 @@ QWidget* PlaceholderPage(const char* name) {
 
 // A page with a title and a back button on its own bar, above its content.
 QWidget* TitledPage(const char* name, const char* title, const char* backName, QToolButton** back,
-                    QWidget* content = nullptr) {
+                    QWidget* content) {
     auto* page = PlaceholderPage(name);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(24, 16, 24, 24);
@@ -162,10 +162,7 @@ QWidget* TitledPage(const char* name, const char* title, const char* backName, Q
     bar->addWidget(caption);
     bar->addStretch(1);
     layout->addLayout(bar);
-    if (content)
-        layout->addWidget(content, 1);
-    else
-        layout->addStretch(1);
+    layout->addWidget(content, 1);
     return page;
 }
 
@@ -277,16 +274,12 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
 
     bCloseNow = false;
     TabControl2_->setCurrentWidget(TabHome_);
-    SetOpacity(RectangleMaster_, 1);
-    SetOpacity(ImageHomeBackground_, 1);
+    SetPageAreaOpacity(1);
     lblNoInternet_->hide();
 
     framePreparedBy2_->SetFormType(advisers::TPreparedByFormType::frmRegistration);
-    framePreparedBy2_->SetShowLoadingScreen(
-        [this](const std::string& msg, bool disableAll, bool animation, bool show) {
-            ShowLoading(msg, disableAll, animation, show);
-        });
-    framePreparedBy2_->SetHideLoadingScreen([this] { HideLoading(); });
+    framePreparedBy2_->SetShowLoadingScreen(LoadingStep());
+    framePreparedBy2_->SetHideLoadingScreen(HideLoadingStep());
     FSelectMenuItem = -1;
     CalloutPanelMainMenu_->InitializeMenuLabelPositions();
     CalloutPanelMainMenu_->Label("lblImportVextaCRM")->hide();
@@ -406,11 +399,7 @@ void TfrmVextaMainForm::BuildControls() {
     CalloutPanelConfig_ = new TConfigCallout(this);
     CalloutPanelConfig_->hide();
     TConfigCalloutHost config;
-    config.Opening = [this] {
-        SetOpacity(RectangleMaster_, 0.6);
-        SetOpacity(ImageHomeBackground_, 0.6);
-        RectangleMaster_->setEnabled(false);
-    };
+    config.Opening = [this] { DimPageArea(); };
     config.Closed = [this] {
         RestorePageArea();
         ShowCaptionAndVersion();
@@ -435,12 +424,9 @@ void TfrmVextaMainForm::BuildControls() {
 void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     TabControl2_ = new QStackedWidget;
     TabControl2_->setObjectName("TabControl2");
-    const auto showLoading = [this](const std::string& msg, bool disableAll, bool animation, bool show) {
-        ShowLoading(msg, disableAll, animation, show);
-    };
     THomePageHost home;
-    home.ShowLoading = showLoading;
-    home.HideLoading = [this] { HideLoading(); };
+    home.ShowLoading = LoadingStep();
+    home.HideLoading = HideLoadingStep();
     home.OpenClients = [this] { OpenClients(); };
     home.StartNewQuote = [this] { StartNewQuote(); };
     home.OpenSavedQuotes = [this] { OpenSavedQuotes(); };
@@ -461,11 +447,9 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     reg->addWidget(framePreparedBy2_, 1, Qt::AlignHCenter);
 
     TClientsPageHost clients;
-    clients.ShowLoading = [this](const std::string& msg, bool disableAll, bool animation, bool show) {
-        ShowLoading(msg, disableAll, animation, show);
-    };
-    clients.HideLoading = [this] { HideLoading(); };
-    clients.HideProgressBar = [this] { frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide(); };
+    clients.ShowLoading = LoadingStep();
+    clients.HideLoading = HideLoadingStep();
+    clients.HideProgressBar = HideProgressBarStep();
     clients.ShowLogin = [this](std::function<void()> afterSignIn) {
         frameLoginPrompt_->ShowLogin([afterSignIn = std::move(afterSignIn)](QObject*) {
             if (afterSignIn) afterSignIn();
@@ -475,19 +459,18 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     ClientsPage_ = new TClientsPage(std::move(clients));
     TabClients_ = ClientsPage_;
 
-    const auto hideProgressBar = [this] { frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide(); };
     const auto askLoginThenRun = [this](std::function<void()> action) { AskLoginThenRun(std::move(action)); };
 
     TQuoteStatusHost status;
-    status.ShowLoading = showLoading;
-    status.HideLoading = [this] { HideLoading(); };
+    status.ShowLoading = LoadingStep();
+    status.HideLoading = HideLoadingStep();
     status.AskLoginThenRun = askLoginThenRun;
     frameQuoteStatus1_ = new TframeQuoteStatus(std::move(status));
 
     TSavedQuotesPageHost saved;
-    saved.ShowLoading = showLoading;
-    saved.HideLoading = [this] { HideLoading(); };
-    saved.HideProgressBar = hideProgressBar;
+    saved.ShowLoading = LoadingStep();
+    saved.HideLoading = HideLoadingStep();
+    saved.HideProgressBar = HideProgressBarStep();
     saved.OpenQuote = [this](const std::string& fileName) { OpenQuoteInEditor(fileName); };
     saved.ShowQuoteStatus = [this](const std::string& fileName) {
         frameQuoteStatus1_->InitializeQuoteStatusScreen(fileName);
@@ -505,9 +488,9 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
                      [this] { SavedQuotesPage_->btnOpenProposalClick(); });
 
     TEAppOnlineHost eapp;
-    eapp.ShowLoading = showLoading;
-    eapp.HideLoading = [this] { HideLoading(); };
-    eapp.HideProgressBar = hideProgressBar;
+    eapp.ShowLoading = LoadingStep();
+    eapp.HideLoading = HideLoadingStep();
+    eapp.HideProgressBar = HideProgressBarStep();
     eapp.AskLoginThenRun = askLoginThenRun;
     eapp.OpenQuote = [this](const std::string& fileName) { SavedQuotesPage_->UpdateProposalDetails(fileName, true); };
     EAppOnlineTab_ = new TEAppOnlineTab(std::move(eapp));
@@ -520,9 +503,9 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     eappLayout->addWidget(EAppOnlineTab_);
 
     TQuoteImportHost import;
-    import.ShowLoading = showLoading;
-    import.HideLoading = [this] { HideLoading(); };
-    import.HideProgressBar = hideProgressBar;
+    import.ShowLoading = LoadingStep();
+    import.HideLoading = HideLoadingStep();
+    import.HideProgressBar = HideProgressBarStep();
     import.OpenQuote = [this](const std::string& fileName) { OpenQuoteInEditor(fileName); };
     import.ReloadSavedQuotes = [this] {
         if (TabControl2_->currentWidget() == TabLibrary_) SavedQuotesPage_->TimerLoadProposalsTimer();
@@ -542,13 +525,13 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     TabLibrary_->setStyleSheet("#TabLibrary { background: #F2F2F2; }");
     QObject::connect(back, &QToolButton::clicked, this, [this] { LayoutProposalsBackClick(); });
     TFeedbackPageHost feedback;
-    feedback.ShowLoading = showLoading;
-    feedback.HideLoading = [this] { HideLoading(); };
+    feedback.ShowLoading = LoadingStep();
+    feedback.HideLoading = HideLoadingStep();
     FeedbackPage_ = new TFeedbackPage(std::move(feedback));
     TabItemFeedback_ = FeedbackPage_;
     TInformationPageHost information;
-    information.ShowLoading = showLoading;
-    information.HideLoading = [this] { HideLoading(); };
+    information.ShowLoading = LoadingStep();
+    information.HideLoading = HideLoadingStep();
     information.BackClicked = [this] { LayoutBackToRegisterClick(); };
     InformationPage_ = new TInformationPage(std::move(information));
     TabItemInformation_ = InformationPage_;
@@ -593,6 +576,20 @@ void TfrmVextaMainForm::ShowLoading(const std::string& Msg, bool DisableAll, boo
     RectangleMaster_->setEnabled(!DisableAll);
 }
 
+TShowLoadingScreen TfrmVextaMainForm::LoadingStep() {
+    return [this](const std::string& msg, bool disableAll, bool animation, bool show) {
+        ShowLoading(msg, disableAll, animation, show);
+    };
+}
+
+THideLoadingScreen TfrmVextaMainForm::HideLoadingStep() {
+    return [this] { HideLoading(); };
+}
+
+std::function<void()> TfrmVextaMainForm::HideProgressBarStep() {
+    return [this] { frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide(); };
+}
+
 void TfrmVextaMainForm::HideLoading() {
     frameBusyFrame_->HideLoadingScreen();
     frameBusyFrame_->hide();
@@ -613,31 +610,22 @@ void TfrmVextaMainForm::showEvent(QShowEvent* e) {
 void TfrmVextaMainForm::FormShow() {
     bShowing = true;
     frameMessage_->InitializeCustomMessage(
-        [this](const std::string& msg, bool disableAll, bool animation, bool show) {
-            ShowLoading(msg, disableAll, animation, show);
-        },
-        [this] { HideLoading(); },
+        LoadingStep(),
+        HideLoadingStep(),
         [this] {
-            RectangleMaster_->setEnabled(false);
-            SetOpacity(RectangleMaster_, 0.6);
-            SetOpacity(ImageHomeBackground_, 0.6);
+            DimPageArea();
             frameMessage_->setGeometry(rect());
             frameMessage_->show();
             frameMessage_->raise();
         },
         [this] {
-            RectangleMaster_->setEnabled(true);
-            SetOpacity(RectangleMaster_, 1);
-            SetOpacity(ImageHomeBackground_, 1);
+            RestorePageArea();
             frameMessage_->hide();
         });
-    const auto showLoading = [this](const std::string& msg, bool disableAll, bool animation, bool show) {
-        ShowLoading(msg, disableAll, animation, show);
-    };
     frameLoginPrompt_->InitializeLoginPrompt(
-        showLoading, [this] { HideLoading(); }, [this] { ShowLoginScreen(); }, [this] { HideLoginScreen(); });
+        LoadingStep(), HideLoadingStep(), [this] { ShowLoginScreen(); }, [this] { HideLoginScreen(); });
     framePasswordPrompt_->InitializePasswordPrompt(
-        showLoading, [this] { HideLoading(); },
+        LoadingStep(), HideLoadingStep(),
         [this] {
             framePasswordPrompt_->setGeometry(rect());
             framePasswordPrompt_->show();
@@ -938,10 +926,7 @@ void TfrmVextaMainForm::keyPressEvent(QKeyEvent* e) {
         // The release of an Escape that closed the menu asks nothing more.
         FEscapeClosedMenu =
             !e->isAutoRepeat() && (!CalloutPanelMainMenu_->isHidden() || !CalloutPanelConfig_->isHidden());
-        CalloutPanelMainMenu_->hide();
-        // Escape closes the top overlay; the callout applies as its close button does.
-        if (!CalloutPanelConfig_->isHidden()) CalloutPanelConfig_->TMSFMXImageCallOutPanelConfigCloseClick();
-        RestorePageArea();
+        CloseMenuAndCallout();
         e->accept();
         return;
     }
@@ -960,8 +945,7 @@ void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
         return;
     }
     if (!CalloutPanelMainMenu_->isHidden()) {
-        CalloutPanelMainMenu_->hide();
-        RestorePageArea();
+        LayoutMainMenuCloseClick();
         return;
     }
     if (TabControl2_->currentWidget() == TabHome_) {
@@ -981,11 +965,8 @@ void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
 void TfrmVextaMainForm::mousePressEvent(QMouseEvent* e) {
     // A press beside the side menu closes it, as its close button does.
     if (frameLoginPrompt_->isHidden() && (RectangleMaster_->isEnabled() || !CalloutPanelMainMenu_->isHidden() ||
-                                          !CalloutPanelConfig_->isHidden())) {
-        CalloutPanelMainMenu_->hide();
-        if (!CalloutPanelConfig_->isHidden()) CalloutPanelConfig_->TMSFMXImageCallOutPanelConfigCloseClick();
-        RestorePageArea();
-    }
+                                          !CalloutPanelConfig_->isHidden()))
+        CloseMenuAndCallout();
     QWidget::mousePressEvent(e);
 }
 
@@ -1008,9 +989,7 @@ void TfrmVextaMainForm::ImageMainMenuClick() {
     TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer, 1);
     PlaceSideMenu();
     CalloutPanelMainMenu_->raise();
-    SetOpacity(RectangleMaster_, 0.6);
-    SetOpacity(ImageHomeBackground_, 0.6);
-    RectangleMaster_->setEnabled(false);
+    DimPageArea();
 }
 
 void TfrmVextaMainForm::lblHomeClick(TMenuLabel* label) {
@@ -1024,16 +1003,31 @@ void TfrmVextaMainForm::LayoutMainMenuCloseClick() {
     RestorePageArea();
 }
 
+void TfrmVextaMainForm::SetPageAreaOpacity(double opacity) {
+    SetOpacity(RectangleMaster_, opacity);
+    SetOpacity(ImageHomeBackground_, opacity);
+}
+
+void TfrmVextaMainForm::DimPageArea() {
+    SetPageAreaOpacity(0.6);
+    RectangleMaster_->setEnabled(false);
+}
+
 void TfrmVextaMainForm::RestorePageArea() {
     RectangleMaster_->setEnabled(true);
-    SetOpacity(RectangleMaster_, 1);
-    SetOpacity(ImageHomeBackground_, 1);
+    SetPageAreaOpacity(1);
 }
 
 void TfrmVextaMainForm::CloseSideMenu() {
     CalloutPanelMainMenu_->hide();
-    SetOpacity(RectangleMaster_, 1);
-    SetOpacity(ImageHomeBackground_, 1);
+    SetPageAreaOpacity(1);
+}
+
+void TfrmVextaMainForm::CloseMenuAndCallout() {
+    CalloutPanelMainMenu_->hide();
+    // The callout applies as its close button does.
+    if (!CalloutPanelConfig_->isHidden()) CalloutPanelConfig_->TMSFMXImageCallOutPanelConfigCloseClick();
+    RestorePageArea();
 }
 
 void TfrmVextaMainForm::MainMenuSelected() {

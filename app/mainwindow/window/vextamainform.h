@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/mainwindow/core/bulktesting.h"
+#include "foundation/constants.h"
 #include "app/mainwindow/core/databasedeployment.h"
 #include "app/mainwindow/core/quoteeditorhandoff.h"
 #include "services/downloadthread.h"
@@ -254,7 +255,14 @@ private:
     void ShowTechnicalSupport();
     void ShowConfiguration();
     void ShowCaptionAndVersion();
+    // The busy overlay's steps as the pages and overlays take them.
+    TShowLoadingScreen LoadingStep();
+    THideLoadingScreen HideLoadingStep();
+    std::function<void()> HideProgressBarStep();
     void CloseSideMenu();
+    void CloseMenuAndCallout();
+    void SetPageAreaOpacity(double opacity);
+    void DimPageArea();
     void RestorePageArea();
     void ClearSessionIfAdviserChanged(bool changed);
     void PlaceSideMenu();
