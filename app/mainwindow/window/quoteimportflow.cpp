@@ -77,14 +77,20 @@ void TQuoteImportFlow::CheckForVextaImportOption() {
                });
 }
 
+bool ImportVextaClients(const std::string& folder) {
+    // The import writes the client store itself.
+    TCRMUser::FinalizeCRMDBStore();
+    std::string error;
+    const bool ok = folder.empty() ? TVextaHelper::RunImportCRM(error) : TVextaHelper::RunImportCRMFrom(folder, error);
+    if (!ok)
+        MessageDlg(std::string(kImportVextaFailed) + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK,
+                   0);
+    return TCRMUser::InitilizeCRMDBStore();
+}
+
 void TQuoteImportFlow::ImportVextaClientsAnswer(int modalResult) {
     if (modalResult == mrYes || modalResult == mrOk) {
-        TCRMUser::FinalizeCRMDBStore();
-        std::string error;
-        if (!TVextaHelper::RunImportCRM(error))
-            MessageDlg(std::string(kImportVextaFailed) + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK},
-                       TMsgDlgBtn::mbOK, 0);
-        if (!TCRMUser::InitilizeCRMDBStore()) LogMessage("The client store could not be opened again after the import.");
+        if (!ImportVextaClients({})) LogMessage("The client store could not be opened again after the import.");
         if (host_.ReloadClientList) host_.ReloadClientList();
     }
     try {

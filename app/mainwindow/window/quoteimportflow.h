@@ -24,6 +24,12 @@ struct TQuoteImportHost {
     std::function<void()> ReloadClientList;
 };
 
+// The older product's clients brought over: the client store is closed while the client
+// import program (from folder; empty: the running program's) runs and is waited for, a
+// program that cannot be run is told, and the store is mounted again in every case.
+// False when it could not be mounted again.
+bool ImportVextaClients(const std::string& folder);
+
 class TQuoteImportFlow : public QObject {
 public:
     explicit TQuoteImportFlow(TQuoteImportHost host, QObject* parent = nullptr);

@@ -1407,14 +1407,7 @@ void TfrmVextaMainForm::lblImportVextaCRMClick() {
         MessageDlg(kVextaRunningUsers, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
         return;
     }
-    // The import writes the client store itself: it is closed while the program runs.
-    TCRMUser::FinalizeCRMDBStore();
-    std::string error;
-    const bool ok = FEnvironment.CompanionFolder.empty()
-                        ? TVextaHelper::RunImportCRM(error)
-                        : TVextaHelper::RunImportCRMFrom(FEnvironment.CompanionFolder, error);
-    if (!ok) MessageDlg(kImportCRMFailed + error, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
-    if (!TCRMUser::InitilizeCRMDBStore()) ShowError(kCRMNotMounted);
+    if (!ImportVextaClients(FEnvironment.CompanionFolder)) ShowError(kCRMNotMounted);
     ClientsPage_->ReloadClientList();
 }
 

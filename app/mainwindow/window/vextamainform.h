@@ -87,7 +87,6 @@ inline constexpr const char* kVextaRunningQuotes =
 inline constexpr const char* kVextaRunningUsers =
     "Vexta seems to be running. Please close Vexta before trying to import the users.";
 inline constexpr const char* kBulkImportFailed = "An error occured during the import of quotes. ";
-inline constexpr const char* kImportCRMFailed = "An error occured during the import of Vexta users. ";
 
 // What the window asks of its surroundings; tests replace the answers.
 struct TMainFormEnvironment {

@@ -20,6 +20,7 @@
 #include "app/advisers/window/loginprompt.h"
 #include "app/mainwindow/core/bulktesting.h"
 #include "app/mainwindow/core/menurules.h"
+#include "app/mainwindow/core/quoteimport.h"
 #include "app/mainwindow/core/quoteeditorhandoff.h"
 #include "app/mainwindow/core/shelltexts.h"
 #include "app/mainwindow/window/configcallout.h"
@@ -540,7 +541,7 @@ TEST_F(ShellImports, ARunningOlderProductOrAMissingProgramIsTold) {
     EXPECT_EQ(dialogs_.Last().Text.rfind(kBulkImportFailed, 0), 0u) << dialogs_.Last().Text;
     EXPECT_GT(dialogs_.Last().Text.size(), std::string(kBulkImportFailed).size());
     form_->lblImportVextaCRMClick();
-    EXPECT_EQ(dialogs_.Last().Text.rfind(kImportCRMFailed, 0), 0u) << dialogs_.Last().Text;
+    EXPECT_EQ(dialogs_.Last().Text.rfind(kImportVextaFailed, 0), 0u) << dialogs_.Last().Text;
     EXPECT_NE(TCRMUser::GetCRMDBObject(), nullptr);  // mounted again in every case
 
     HoldVextaLock();
