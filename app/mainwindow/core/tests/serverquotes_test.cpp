@@ -38,12 +38,6 @@ public:
     TDateTime now = EncodeDateTime(2026, 1, 2, 3, 4, 5, 0);
 };
 
-TStringList Flattened(const std::string& json) {
-    TStringList lines;
-    TRESTGet::FlattenJSONResponse(json, &lines);
-    return lines;
-}
-
 class ServerQuotes : public ::testing::Test {
 protected:
     void SetUp() override {
