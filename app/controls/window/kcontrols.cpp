@@ -266,12 +266,8 @@ TKRadioButton::TKRadioButton(QWidget* parent) : QRadioButton(parent) {
     setAutoExclusive(false);
     connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
         if (checked && !group_.isEmpty() && window()) {
-            // Our controls carry no meta-object of their own: the typed search also yields
-            // plain radio buttons, so each is checked for being one of ours.
-            for (QRadioButton* found : window()->findChildren<QRadioButton*>()) {
-                auto* other = dynamic_cast<TKRadioButton*>(found);
-                if (other && other != this && other->group_ == group_ && other->isChecked()) other->setChecked(false);
-            }
+            for (TKRadioButton* other : OwnChildren<TKRadioButton>(window()))
+                if (other != this && other->group_ == group_ && other->isChecked()) other->setChecked(false);
         }
         if (loading_) return;
         if (replaced_)
@@ -285,10 +281,8 @@ TKRadioButton::TKRadioButton(QWidget* parent) : QRadioButton(parent) {
 bool TKRadioButton::GroupUnanswered() const {
     const QObject* root = parent();
     if (!root) return !isChecked();
-    for (const QRadioButton* found : root->findChildren<QRadioButton*>()) {
-        const auto* b = dynamic_cast<const TKRadioButton*>(found);
-        if (b && b->group_ == group_ && b->isChecked()) return false;
-    }
+    for (const TKRadioButton* b : OwnChildren<TKRadioButton>(root))
+        if (b->group_ == group_ && b->isChecked()) return false;
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/controls/core/moneytext.h"
 #include "foundation/propertyaccess.h"
@@ -25,6 +26,16 @@ using TNotifyEvent = std::function<void(QObject* Sender)>;
 
 // Gives a widget the style lookup name the stylesheet selects on ("CorvaneRedButton").
 void SetStyleLookup(QWidget* widget, const QString& name);
+
+// The children of root that are T. Our controls carry no meta-object of their own, so
+// findChildren<T*> would also yield the plain Qt widgets they derive from.
+template <class T>
+std::vector<T*> OwnChildren(const QObject* root) {
+    std::vector<T*> found;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w)) found.push_back(t);
+    return found;
+}
 QString StyleLookup(const QWidget* widget);
 // The tag of a widget (the dynamic property "tag"); 0 when none was set.
 int WidgetTag(const QObject* object);

@@ -630,14 +630,9 @@ void TFrameCRMDetails::SetCRMID(int value) {
 }
 
 void TFrameCRMDetails::ClearControls() {
-    // Typed searches also yield plain combo boxes and line edits (such as a spin box's own):
-    // only ours are cleared.
-    for (QComboBox* found : findChildren<QComboBox*>()) {
-        auto* l = dynamic_cast<TKComboBox*>(found);
-        if (l && l != cbTaxStatus && l != ComboBoxSection11 && l != ComboBoxOptionPolicy) l->setCurrentIndex(-1);
-    }
-    for (QLineEdit* found : findChildren<QLineEdit*>())
-        if (auto* e = dynamic_cast<TKEdit*>(found)) e->clear();
+    for (TKComboBox* l : controls::OwnChildren<TKComboBox>(this))
+        if (l != cbTaxStatus && l != ComboBoxSection11 && l != ComboBoxOptionPolicy) l->setCurrentIndex(-1);
+    for (TKEdit* e : controls::OwnChildren<TKEdit>(this)) e->clear();
     DateOfBirth->SetDate(0);
     rbIDTypePermanent->setChecked(false);
     rbIDTypePassport->setChecked(false);
@@ -820,10 +815,8 @@ void TFrameCRMDetails::ClearAndDisableDetails() {
     ClearControls();
     FCurrentCRMID = -1;
     ListBoxPersonalItems->setEnabled(false);
-    // Our controls carry no meta-object of their own, so a typed child search would also
-    // hand back the plain edits inside spin boxes and date fields.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (auto* control = dynamic_cast<controls::IDisabledRect*>(w)) control->RefreshDisabledRect();
+    for (controls::IDisabledRect* control : controls::OwnChildren<controls::IDisabledRect>(this))
+        control->RefreshDisabledRect();
 }
 
 void TFrameCRMDetails::TitleChange() {
