@@ -296,9 +296,9 @@ public:
     // with the current life's name (or "An error (<code>) occurred." when the text is
     // blank), or the message of the exception that stopped it; it stays empty when the
     // stage gave no code. Only an exception outside the product-model family is also
-    // shown. The date refresh stands whatever the stages do; a cover it refused fails a
-    // quote whose stages all pass, with the message of that cover and its life. Nothing
-    // stays open on the quote on any path.
+    // shown. The date refresh stands whatever the stages do; a cover it refused fails
+    // the quote, with the message of that cover and its life when no stage gave one.
+    // Nothing stays open on the quote on any path.
     bool ValidateAndCalcQuote(std::string& ErrorMessage, bool ValidateAll, bool Silent);
     // The quote header: inception date, applicant, adviser, frequency, tax status,
     // policy-conforming choice and the underwriting answer of an option policy.

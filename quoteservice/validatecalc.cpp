@@ -83,8 +83,9 @@ bool TKLumoraQuoteService::ValidateAndCalcQuote(std::string& ErrorMessage, bool 
                 timer.Line(stage.Name);
             }
             if (!result && !Trim(code).empty()) ErrorMessage = PipelineMessage(code);
-            // The others are priced; the quote still fails on the cover that could not be.
-            if (result && !refused.empty()) {
+            // The others are priced; the quote still fails on the cover that could not
+            // be, named unless a stage's own message comes first.
+            if (!refused.empty() && ErrorMessage.empty()) {
                 ErrorMessage = RefusedCoverMessage(refused.front());
                 result = false;
             }

@@ -490,8 +490,8 @@ TEST_F(ValidateCalcTest, TheRefreshStandsWhenALaterRuleRaises) {
 // refuses its cover term and goes on: the extended-family member after it (30 next
 // birthday, born 1992-05-15) gets max(min(80 - 30, 80), 20) = 50 and is priced, the
 // child is not priced, nothing is shown, and the pipeline fails with one message that
-// names the child and its cover. Outside the pipeline the refresh shows that message
-// once, after the walk.
+// names the child and its cover, also when a later stage fails without a message of
+// its own. Outside the pipeline the refresh shows that message once, after the walk.
 TEST_F(ValidateCalcTest, AChildTooOldForItsCoverIsRefusedAndTheOthersGoOn) {
     EXPECT_TRUE(TPMValidationDSNImpl::ValidSubLife("M", "TDCH", "", 18));
     try {
@@ -544,6 +544,15 @@ TEST_F(ValidateCalcTest, AChildTooOldForItsCoverIsRefusedAndTheOthersGoOn) {
     EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 71.23);
     Select(man_, term_);
     EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 533.72);
+
+    // A stage that fails without a message of its own (the totals, silent) leaves the
+    // refusal as the message.
+    pm_.Exec("update fpdgencdpf set gcdgvalue = 10000 where gcdcdetyp = 'CONF' and gcdgencde = 'MPRM'");
+    TDBCache::ClearDBCache();
+    const TRun low = Run(true, true);
+    EXPECT_FALSE(low.Result);
+    EXPECT_EQ(low.Message, refusal);
+    EXPECT_EQ(low.Stages.back(), "QuoteCalcs");
 
     Select(adult, adultMember);
     quote_.SetBenefitTerm(0);
