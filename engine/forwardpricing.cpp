@@ -282,6 +282,14 @@ double PriceOneBenefit(const TPMValuesDSNImpl& self, TKDesignerQuoteDataEntity& 
     return premium;
 }
 
+// No premium, commission or qx rows left from an earlier pricing.
+void LeaveUnpriced(TKDesignerQuoteDataEntity& q) {
+    q.ClearBenefitCalculatedValues();
+    q.SetBenefitFirstYearCommission(0);
+    q.SetBenefitSecondYearCommission(0);
+    q.SetBenefitCommissionAsAndWhenAmount(0);
+}
+
 }  // namespace
 
 double TPMValuesDSNImpl::CalcBrutoBenefitPremium(TKDesignerQuoteDataEntity& DAOFQuote,
@@ -308,6 +316,13 @@ double TPMValuesDSNImpl::CalcForwardPremium(TKDesignerQuoteDataEntity& DAOFQuote
         if (!DAOFQuote.SelectBenefitOnLife(life, member))
             throw Exception("The funeral member benefit " + member + " of life " + life +
                             " is not on the quote, so the funeral benefit cannot be priced.");
+        if (DAOFQuote.BenefitTerm() < 1) {
+            // A member that cannot be covered is left unpriced; the others are priced.
+            LogMessage("The funeral member benefit " + member + " of life " + life +
+                       " has no cover term, so it is not priced.");
+            LeaveUnpriced(DAOFQuote);
+            continue;
+        }
         DAOFQuote.RemoveBenefitQXValues();
         PriceOneBenefit(*this, DAOFQuote, Steps);
     }

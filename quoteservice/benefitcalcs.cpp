@@ -1,8 +1,14 @@
 // Pricing one benefit and the benefits of one life, the refresh of what depends on the
 // date or a life's age, the special-offer indicator and the underwriting option.
+#include <string>
+#include <vector>
+
 #include "engine/pmvalues.h"
 #include "foundation/clock.h"
+#include "foundation/dialogservice.h"
 #include "foundation/logger.h"
+#include "foundation/messages.h"
+#include "platform/textfmt.h"
 #include "productmodel/definitions/definitions.h"
 #include "productmodel/definitions/longevitypairs.h"
 #include "quotemodel/quotedataentity.h"
@@ -105,6 +111,16 @@ void TKLumoraQuoteService::SetSpecialOfferIndicator() {
 }
 
 void TKLumoraQuoteService::UpdateBenefitsForDateChange(bool GetOccClass, bool OnlyOnUnCalc) {
+    std::vector<TRefusedCover> refused;
+    RefreshBenefitsForDateChange(GetOccClass, OnlyOnUnCalc, refused);
+    if (refused.empty()) return;
+    std::string text;
+    for (const TRefusedCover& cover : refused) text += (text.empty() ? "" : "\n") + RefusedCoverMessage(cover);
+    AppMessageDlg(text, TMsgDlgType::mtError);
+}
+
+void TKLumoraQuoteService::RefreshBenefitsForDateChange(bool GetOccClass, bool OnlyOnUnCalc,
+                                                        std::vector<TRefusedCover>& Refused) {
     RunInFrame(Op::Other, false, TFrameWalk::FourTables, [&] {
         TKDesignerQuoteDataEntity& quote = *FQuote;
         TMemTable& roles = quote.Table(TQuoteTable::LifeRole)->ClientDataSet();
@@ -129,7 +145,15 @@ void TKLumoraQuoteService::UpdateBenefitsForDateChange(bool GetOccClass, bool On
                 const bool oneOfTwo = (quote.BenefitInsuredAmount() == 0) != (quote.BenefitTotalPremium() == 0);
                 if (OnlyOnUnCalc && !oneOfTwo) continue;
                 TPMValuesDSNImpl::CalcRetirementAge(quote);
-                TPMValuesDSNImpl::CalcCoverTerm(quote);
+                try {
+                    TPMValuesDSNImpl::CalcCoverTerm(quote);
+                } catch (const ECoverTermRefused& e) {
+                    // One cover that cannot be had stops neither the walk nor the others.
+                    LogMessage(e.what());
+                    Refused.push_back(RefusedCoverHere());
+                    // Its funeral benefit's pricing leaves a member without a term unpriced.
+                    if (quote.IsLinkedBenefit()) quote.SetBenefitTerm(0);
+                }
                 quote.ClearBenefitCalculatedValues();
             }
         }
@@ -137,6 +161,23 @@ void TKLumoraQuoteService::UpdateBenefitsForDateChange(bool GetOccClass, bool On
         if (!OnlyOnUnCalc) quote.SetCalculatedDate(Today());
         return true;
     });
+}
+
+TKLumoraQuoteService::TRefusedCover TKLumoraQuoteService::RefusedCoverHere() const {
+    const TKDesignerQuoteDataEntity& quote = *FQuote;
+    TRefusedCover cover{quote.LifeAssuredFirstName() + " " + quote.LifeAssuredSurname(), quote.BenefitDescription()};
+    try {
+        cover.Cover = TPMValidationDSNImpl::BenefitLabel(TPMValidationDSNImpl::SettingsLanguage(), cover.Cover, "M");
+    } catch (const Exception& e) {
+        LogMessage(std::string("The refused cover is named by its code: ") + e.what());
+    }
+    return cover;
+}
+
+std::string TKLumoraQuoteService::RefusedCoverMessage(const TRefusedCover& Refused) {
+    std::string text = FormatAppText(kRefusedCoverCode, {Refused.LifeName, Refused.Cover});
+    if (Trim(text).empty()) text = "An error (" + std::string(kRefusedCoverCode) + ") occurred.";
+    return text;
 }
 
 void TKLumoraQuoteService::SetUnderwritingOptionOnCurrentBenefit() {

@@ -90,7 +90,8 @@ bool TKLumoraQuoteService::QuoteCalcs(bool Silent) {
         engine::CalcSpecialOfferDiscountForBigPremiums(quote);
         values.CalcTotalSpecialOfferDiscount(quote);
         values.CalcTotalDiscountOverAllBenefits(quote);
-        TPMValidationDSNImpl::ValidateTotalMonthlyContractualPremium(quote);
+        // Too low a total keeps the totals beside the message about them.
+        RunOwnCheck([&] { TPMValidationDSNImpl::ValidateTotalMonthlyContractualPremium(quote); });
         engine::CalcTotalCommission(quote);
         return true;
     });

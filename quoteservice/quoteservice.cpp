@@ -77,6 +77,20 @@ private:
     bool openBefore_;
 };
 
+// Points the service at the flag of the frame being run and back at the outer
+// frame's when it ends.
+class TOwnCheckMark {
+public:
+    TOwnCheckMark(bool*& current, bool* mine) : current_(current), outer_(current) { current_ = mine; }
+    ~TOwnCheckMark() { current_ = outer_; }
+    TOwnCheckMark(const TOwnCheckMark&) = delete;
+    TOwnCheckMark& operator=(const TOwnCheckMark&) = delete;
+
+private:
+    bool*& current_;
+    bool* outer_;
+};
+
 }  // namespace
 
 const TFramePolicy& FramePolicy(TServiceOperation operation) {
@@ -128,6 +142,8 @@ bool TKLumoraQuoteService::RunInFrame(TServiceOperation Operation, bool Silent, 
     TKDesignerQuoteDataEntity& quote = *FQuote;
     TOpenTransactionCheck check(quote, policy.Name);
     TQuoteTransaction transaction(quote);
+    bool ownCheckFailed = false;
+    TOwnCheckMark mark(FOwnCheckFailed, &ownCheckFailed);
     TBookmark lr, la, benefit, rider, linked;
     if (Walk == TFrameWalk::FourTables) quote.GetAllQuoteBookmarks(lr, la, benefit, rider);
     if (Walk == TFrameWalk::WithLinkedBenefits)
@@ -146,7 +162,7 @@ bool TKLumoraQuoteService::RunInFrame(TServiceOperation Operation, bool Silent, 
         const bool shown = policy.Dialog == D::Always ||
                            (policy.Dialog == D::WhenNotSilent && !Silent) ||
                            (policy.Dialog == D::OutsideProductModelFamily && !InProductModelFamily(e));
-        if (warning || policy.Absorbs)
+        if (warning || policy.Absorbs || ownCheckFailed)
             transaction.Commit();  // the rule's correction, or the work done, stands
         else
             transaction.RollbackKeepingPlaces();
@@ -175,6 +191,15 @@ bool TKLumoraQuoteService::RunInFrame(TServiceOperation Operation, bool Silent, 
         if (fail(e, false)) throw;
     }
     return policy.Absorbs;
+}
+
+void TKLumoraQuoteService::RunOwnCheck(const std::function<void()>& Check) {
+    try {
+        Check();
+    } catch (const Exception& e) {
+        if (FOwnCheckFailed && InProductModelFamily(e)) *FOwnCheckFailed = true;
+        throw;
+    }
 }
 
 void TKLumoraQuoteService::CalcAgeAndOccClassOfAllLives() {

@@ -116,6 +116,11 @@ public:
     // transaction and passes on.
     bool RunInFrame(TServiceOperation Operation, bool Silent, TFrameWalk Walk, const std::function<bool()>& Body,
                     std::string* FailureMessage = nullptr);
+    // One of the operation's own checks, run inside its frame: when the check fails
+    // with a rule's exception, what the operation wrote before it stands (the frame
+    // commits instead of rolling back) and the failure then takes the frame's failure
+    // step. Any other exception still rolls the operation back.
+    void RunOwnCheck(const std::function<void()>& Check);
 
     // A failed check of captured input: the field and code set, False returned.
     static bool FailCheck(std::int16_t& ErrorField, std::string& ErrorMessageCode, std::int16_t Field,
@@ -233,8 +238,19 @@ public:
     // SpecialOffer "M" when the user service grants a role, else "N".
     void SetSpecialOfferIndicator();
     // Ages, occupation classes, retirement ages and cover terms refreshed; OnlyOnUnCalc
-    // keeps to benefits with exactly one of amount and premium.
+    // keeps to benefits with exactly one of amount and premium. A cover whose term would
+    // be shorter than a year is refused without stopping the walk; the refused covers
+    // are shown in one error dialog afterwards.
     void UpdateBenefitsForDateChange(bool GetOccClass, bool OnlyOnUnCalc);
+    // A cover the date refresh refused: the name of its life, and its description and code.
+    struct TRefusedCover {
+        std::string LifeName;
+        std::string Cover;
+    };
+    // The application text of a refused cover, with its life and its cover.
+    static constexpr std::string_view kRefusedCoverCode = "COVTRM.1";
+    // The message of one refused cover for the adviser.
+    static std::string RefusedCoverMessage(const TRefusedCover& Refused);
     void SetUnderwritingOptionOnBenefitsOnLife(bool ClearBenefitCalculatedValues);
     // No frame of its own.
     void SetUnderwritingOptionOnCurrentBenefit();
@@ -257,7 +273,9 @@ public:
     bool BenefitCalcsOfLives(std::int16_t& ErrorField, std::string& ErrorLevel, bool Silent);
     // The quote totals after pricing, in their fixed order, with the total monthly
     // contractual premium checked before the total commission. Never raises: a failure
-    // is False (shown when not Silent). The current rows are put back in every case.
+    // is False (shown when not Silent). A total the check rejects keeps the totals
+    // worked out before it; any other failure takes them back. The current rows are
+    // put back in every case.
     bool QuoteCalcs(bool Silent);
     // The summary sum-assured rule and the children's maximum over the whole quote. A
     // failure clears the premium of the benefit at fault and always travels on to the
@@ -278,7 +296,9 @@ public:
     // with the current life's name (or "An error (<code>) occurred." when the text is
     // blank), or the message of the exception that stopped it; it stays empty when the
     // stage gave no code. Only an exception outside the product-model family is also
-    // shown. Nothing stays open on the quote on any path.
+    // shown. The date refresh stands whatever the stages do; a cover it refused fails
+    // the quote, with the message of that cover and its life when no stage gave one.
+    // Nothing stays open on the quote on any path.
     bool ValidateAndCalcQuote(std::string& ErrorMessage, bool ValidateAll, bool Silent);
     // The quote header: inception date, applicant, adviser, frequency, tax status,
     // policy-conforming choice and the underwriting answer of an option policy.
@@ -330,6 +350,8 @@ private:
     std::unique_ptr<TKLumoraUserService> FLumoraUserService;
     TKDesignerQuoteDataEntity* FQuote;
     std::unique_ptr<TPMValidationDSNImpl> PMValidation;
+    // Set by RunOwnCheck for the innermost frame when its check failed.
+    bool* FOwnCheckFailed = nullptr;
 
     // Helpers of the life and benefit detail checks.
     // Another life of the quote is the current life's client of the client store.
@@ -346,6 +368,12 @@ private:
     void PrepareLifeForBenefitCalcs(std::int16_t& ErrorField);
     // The body of BenefitCalcs inside its frame.
     bool PriceCurrentBenefit(std::int16_t& ErrorField, std::string& ErrorLevel, bool Silent);
+    // UpdateBenefitsForDateChange without its dialog: each refused cover is added to
+    // Refused and left unpriced (a funeral member gets term 0, which its funeral
+    // benefit's pricing passes over), and the walk goes on.
+    void RefreshBenefitsForDateChange(bool GetOccClass, bool OnlyOnUnCalc, std::vector<TRefusedCover>& Refused);
+    // The current benefit as a refused cover.
+    TRefusedCover RefusedCoverHere() const;
     // The amount check of one funeral member's linked benefit, with its five places
     // put back afterwards, pass or fail.
     bool ValidFuneralMember(std::int16_t& ErrorField, bool Silent);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/logger.h"
 #include "foundation/messages.h"
@@ -50,11 +51,21 @@ bool TKLumoraQuoteService::ValidateAndCalcQuote(std::string& ErrorMessage, bool 
     std::string code, level;
     std::int16_t field = 0;
     TCascadesUnlinked unlinked(quote);
+    std::vector<TRefusedCover> refused;
+    // The date refresh is committed before the stages start, so that what a later
+    // stage takes back never takes the refreshed ages and cover terms with it.
+    if (!RunInFrame(
+            TServiceOperation::ValidateAndCalcQuote, Silent, TFrameWalk::None,
+            [&] {
+                UpdateQuoteForDateChange();
+                RefreshBenefitsForDateChange(true, true, refused);
+                return true;
+            },
+            &ErrorMessage))
+        return false;
     return RunInFrame(
         TServiceOperation::ValidateAndCalcQuote, Silent, TFrameWalk::None,
         [&] {
-            UpdateQuoteForDateChange();
-            UpdateBenefitsForDateChange(true, true);
             TStageTimer timer;
             bool result = !ValidateAll || ValidateQuoteIntro(field, code, Silent);
             timer.Line("ValidateQuoteIntro");
@@ -72,6 +83,12 @@ bool TKLumoraQuoteService::ValidateAndCalcQuote(std::string& ErrorMessage, bool 
                 timer.Line(stage.Name);
             }
             if (!result && !Trim(code).empty()) ErrorMessage = PipelineMessage(code);
+            // The others are priced; the quote still fails on the cover that could not
+            // be, named unless a stage's own message comes first.
+            if (!refused.empty() && ErrorMessage.empty()) {
+                ErrorMessage = RefusedCoverMessage(refused.front());
+                result = false;
+            }
             return result;
         },
         &ErrorMessage);

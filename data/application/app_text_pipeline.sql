@@ -1,6 +1,8 @@
 -- Application message texts of the quote header and the check of every life (APP_TEXT),
 -- in English and Afrikaans. DSNVAL.54 takes the name of the life that no benefit uses. A code
--- another file also gives keeps the first text.
+-- another file also gives keeps the first text. COVTRM.1 takes the name of a life and the
+-- cover (description and code) it cannot have because its cover term would be shorter than a
+-- year; that cover is not priced.
 
 INSERT OR IGNORE INTO APP_TEXT (CODE, DESCRIPTION_ENG, DESCRIPTION_AFR, HELP_CTX) VALUES
   ('DSNVAL.1',
@@ -48,4 +50,10 @@ INSERT OR IGNORE INTO APP_TEXT (CODE, DESCRIPTION_ENG, DESCRIPTION_AFR, HELP_CTX
   ('INTERM.10',
    'Please enter the intermediary''s name and code.',
    'Voer asseblief die tussenganger se naam en kode in.',
+   0);
+
+INSERT OR IGNORE INTO APP_TEXT (CODE, DESCRIPTION_ENG, DESCRIPTION_AFR, HELP_CTX) VALUES
+  ('COVTRM.1',
+   '%s cannot be covered by %s: the cover term would be shorter than a year, so this cover is not priced. Please remove it from the quote or check the date of birth.',
+   '%s kan nie deur %s gedek word nie: die dekkingstermyn sou korter as ''n jaar wees, dus word hierdie dekking nie geprys nie. Verwyder dit asseblief van die kwotasie of kontroleer die geboortedatum.',
    0);

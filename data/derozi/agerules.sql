@@ -17,9 +17,10 @@ INSERT INTO fpdagerupf (ageseqnce, agertedte, ageminmal, agemaxmal, ageminfem, a
   -- WDFB: funeral benefit, whole life
   ( 401, '2021-09-01', 18, 75, 18, 75, 120, 120, 120, 120, 1, 102, 0, 0, '', 0, 0, 0, 0),
   (5401, '2021-09-01', 18, 75, 18, 75, 120, 120, 120, 120, 1, 102, 0, 0, '', 0, 0, 0, 0),
-  -- TDCH: children of the funeral benefit
-  ( 501, '2021-09-01', 1, 21, 1, 21, 22, 22, 22, 22, 1, 21, 0, 0, '', 1, 21, 0, 0),
-  (5501, '2021-09-01', 1, 21, 1, 21, 22, 22, 22, 22, 1, 21, 0, 0, '', 1, 21, 0, 0),
+  -- TDCH: children of the funeral benefit, covered to 19 next birthday as the
+  -- children's cover term (19 less the age next birthday) runs, so up to 18 at entry
+  ( 501, '2021-09-01', 1, 18, 1, 18, 19, 19, 19, 19, 1, 18, 0, 0, '', 1, 18, 0, 0),
+  (5501, '2021-09-01', 1, 18, 1, 18, 19, 19, 19, 19, 1, 18, 0, 0, '', 1, 18, 0, 0),
   -- WDEF: extended family of the funeral benefit
   ( 601, '2021-09-01', 1, 85, 1, 85, 120, 120, 120, 120, 1, 119, 0, 0, '', 0, 0, 1, 85),
   (5601, '2021-09-01', 1, 85, 1, 85, 120, 120, 120, 120, 1, 119, 0, 0, '', 0, 0, 1, 85);

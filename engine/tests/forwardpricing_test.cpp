@@ -350,6 +350,7 @@ std::string Dump(TKDesignerQuoteDataEntity& q) {
 // removed first; the answer is the funeral benefit's premium.
 TEST_F(ForwardPricingTest, AFuneralBenefitRepricesItsMembersInTableOrder) {
     const fixtures::TSampleQuote sample = fixtures::BuildSampleQuote(quote_);
+    fixtures::RefreshBenefitsBeforePricing(quote_);
     for (const std::string& member : {sample.ChildMember, sample.FamilyMember}) {
         Select(member == sample.ChildMember ? sample.Child : sample.Spouse, member);
         for (int k = 0; k < 5; ++k) quote_.InsertBenefitQX(static_cast<std::int16_t>(k), 0.9, 0, 0.9, 0);
@@ -370,6 +371,32 @@ TEST_F(ForwardPricingTest, AFuneralBenefitRepricesItsMembersInTableOrder) {
     EXPECT_EQ(priced.find("0.9"), std::string::npos) << "old qx rows stayed:\n" << priced;
 }
 
+// A member without a cover term (one the refresh refused) is passed over: what an
+// earlier pricing left on it goes, the funeral benefit and the other member are priced.
+TEST_F(ForwardPricingTest, AMemberWithoutACoverTermIsLeftUnpriced) {
+    const fixtures::TSampleQuote sample = fixtures::BuildSampleQuote(quote_);
+    fixtures::RefreshBenefitsBeforePricing(quote_);
+    Select(sample.Child, sample.ChildMember);
+    quote_.SetBenefitTerm(0);
+    quote_.SetBenefitTotalPremium(3);
+    quote_.SetBenefitMonthlyPremium(3);
+    quote_.SetBenefitFirstYearCommission(4);
+    quote_.SetBenefitCommissionAsAndWhenAmount(0.5);
+    quote_.InsertBenefitQX(0, 0.25, 0, 0.25, 0);
+    Select(sample.MainLife, sample.Funeral);
+    fake_.Premiums = {{120}, {110}, {25}, {24}};
+    EXPECT_DOUBLE_EQ(Price(), 120);
+    std::vector<std::string> order;
+    for (const auto& r : fake_.Runs) order.push_back(r.MainCode);
+    EXPECT_EQ(order, std::vector<std::string>({"WDFB", "WDFB", "WDEF", "WDEF"}));
+    const std::string priced = Dump(quote_);
+    EXPECT_NE(priced.find(sample.Child + "/" + sample.ChildMember + " 0 0 0 0 0 "), std::string::npos) << priced;
+    EXPECT_NE(priced.find(sample.Spouse + "/" + sample.FamilyMember + " 25 25 0 "), std::string::npos) << priced;
+    EXPECT_EQ(priced.find("0.25"), std::string::npos) << priced;
+    Select(sample.Child, sample.ChildMember);
+    EXPECT_EQ(quote_.BenefitCommissionAsAndWhenAmount(), 0);
+}
+
 TEST_F(ForwardPricingTest, AFailedPricingLeavesTheQuoteAsItWas) {
     struct TCase {
         const char* What;
@@ -386,6 +413,7 @@ TEST_F(ForwardPricingTest, AFailedPricingLeavesTheQuoteAsItWas) {
         quote_.InitializeDAO("");
         fake_ = TFakeSteps();
         const fixtures::TSampleQuote sample = fixtures::BuildSampleQuote(quote_);
+        fixtures::RefreshBenefitsBeforePricing(quote_);
         // Something earlier pricing left: premiums and qx rows that must survive.
         Select(sample.MainLife, sample.Term);
         quote_.SetBenefitMedicalLoadingPercentage(50);

@@ -214,6 +214,60 @@ TEST_F(QuoteCalcsTest, ARejectedTotalPremiumStopsBeforeTheCommission) {
     }
 }
 
+// A single funeral life below the sample line's minimum contractual premium of 150:
+// the man of 45 with funeral cover of 30 000 at 71.23 (the engine's hand-worked
+// figure), the value-add fee of 25 and no policy fee of the quote, so a contractual
+// premium of 71.23 and a total monthly premium of 96.23. The check rejects the total,
+// yet the totals worked out before it stand beside its message, silent or shown; the
+// commission after the check is never worked out.
+TEST_F(QuoteCalcsTest, ATotalBelowTheMinimumKeepsTheTotalsBesideItsMessage) {
+    TSampleQuoteBuilder b(quote_);
+    life_ = b.AddLife("M", EncodeDate(1977, 5, 15));
+    term_ = b.AddBenefit(life_, "WDFB", "FB", 30000, 0);
+    PriceEveryBenefitForward(quote_);
+    Select(life_, term_);
+    ASSERT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 71.23);
+    for (bool silent : {true, false}) {
+        SCOPED_TRACE(silent ? "silent" : "shown");
+        dialogs_.Messages.clear();
+        StaleTotals();
+        TKLumoraQuoteService service(quote_);
+        EXPECT_FALSE(service.QuoteCalcs(silent));
+        EXPECT_DOUBLE_EQ(quote_.ValueAdds(), 25);
+        EXPECT_DOUBLE_EQ(quote_.PolicyFee(), 0);
+        EXPECT_DOUBLE_EQ(quote_.ContractualPremium(), 71.23);
+        EXPECT_DOUBLE_EQ(quote_.TotalMonthlyPremium(), 96.23);
+        EXPECT_DOUBLE_EQ(quote_.FirstYearTotalCommission(), 1.23);
+        EXPECT_FALSE(quote_.InTransaction());
+        EXPECT_EQ(Places(), life_ + "/" + term_ + "/");
+        if (silent) {
+            EXPECT_TRUE(dialogs_.Messages.empty());
+        } else {
+            ASSERT_EQ(dialogs_.Messages.size(), 1u);
+            EXPECT_NE(dialogs_.Messages[0].find(TKPMErrorLookupServiceRSK::GetErrorMsg("PM4005")), std::string::npos)
+                << dialogs_.Messages[0];
+        }
+    }
+}
+
+// A failure that is no check of the quote calculations (the general values the
+// minimum is read from cannot be read) takes back every total written before it, and
+// is shown when not Silent.
+TEST_F(QuoteCalcsTest, AnUnexpectedFailureTakesTheTotalsBack) {
+    PricedTermCover();
+    pm_.Exec("drop table fpdgencdpf");
+    TDBCache::ClearDBCache();
+    StaleTotals();
+    TKLumoraQuoteService service(quote_);
+    EXPECT_FALSE(service.QuoteCalcs(false));
+    EXPECT_DOUBLE_EQ(quote_.ValueAdds(), 999);
+    EXPECT_DOUBLE_EQ(quote_.ContractualPremium(), 999);
+    EXPECT_DOUBLE_EQ(quote_.TotalMonthlyPremium(), 999);
+    EXPECT_FALSE(quote_.InTransaction());
+    ASSERT_EQ(dialogs_.Messages.size(), 1u);
+    EXPECT_NE(dialogs_.Messages[0].find("fpdgencdpf"), std::string::npos) << dialogs_.Messages[0];
+}
+
 // The summary rule over a quote within its limits passes and puts the rows back; a
 // term cover above the sample line's group maximum for life cover (10 000 000) fails:
 // the exception travels on whether or not it was shown, the benefit at fault stays

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/pmvalues.h"
 #include "foundation/messages.h"
 #include "foundation/rounding.h"
 #include "quoteservice/tests/pipelinefixture.h"
@@ -30,6 +31,7 @@ protected:
     explicit ValidateCalcTest(const std::string& applicationChange) : TSampleLinePricingTest(applicationChange) {}
 
     std::string older_, man_, funeral_, member_, term_, rider_;
+    std::function<void(TSampleQuoteBuilder&)> extra_;
 
     // Two lives: a man of 45 (born 1977-05-15) with funeral cover "WDFB" of 30 000, and
     // a man of 40 (born 1982-05-15) with term cover "WDLS" of 1 000 000 over 10 years
@@ -38,6 +40,12 @@ protected:
     // header are captured; the lives have other income and no salary, so the income
     // index stays 0 and the figures are those of the engine's hand-worked tests.
     // With SecondLifeBenefits false the second life, "Life2 Sample", holds nothing.
+    // More lives and members, added before the quote is completed.
+    void BuildValidQuote(bool SecondLifeBenefits, const std::function<void(TSampleQuoteBuilder&)>& More) {
+        extra_ = More;
+        BuildValidQuote(SecondLifeBenefits);
+        extra_ = nullptr;
+    }
     void BuildValidQuote(bool SecondLifeBenefits = true) {
         // The sample line's accountant counted as no professional, whose income index
         // would be 100 whatever the income.
@@ -53,6 +61,7 @@ protected:
             rider_ = b.AddRider(term_, "DALF", "DT", 500000);
             member_ = b.AddFuneralMember(funeral_, man_, "WDEF", "FE", "E", 15000);
         }
+        if (extra_) extra_(b);
         testing::CompleteForValidation(quote_, 15000);
         TimedStages();
     }
@@ -420,6 +429,137 @@ TEST_F(ValidateCalcTest, AnExceptionOutsideTheFamilyIsShownAndReturned) {
     EXPECT_NE(run.Message.find("cannot be priced"), std::string::npos) << run.Message;
     EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{run.Message});
     EXPECT_EQ(run.Stages, kUpToAllLives);
+}
+
+// A child of 9 next birthday (born 2014-01-20) as the funeral's child member "TDCH":
+// the refresh gives it the children's cover term 19 - 9 = 10, and the extended-family
+// member of 40 next birthday max(min(80 - 40, 80), 20) = 40. A rule that raises later
+// (the term cover's premium below the minimum, checked while pricing) takes back what
+// the stages did, not the refresh: both keep their terms, and the next pricing prices
+// the child over its 10 years (one qx row a year) to the same premium as a quote
+// priced without the failure.
+TEST_F(ValidateCalcTest, TheRefreshStandsWhenALaterRuleRaises) {
+    std::string child, childMember;
+    auto addChild = [&](TSampleQuoteBuilder& b) {
+        child = b.AddLife("M", EncodeDate(2014, 1, 20));
+        childMember = b.AddFuneralMember(funeral_, child, "TDCH", "FC", "K", 20000);
+    };
+    auto priceLives = [&] {
+        TKLumoraQuoteService service(quote_);
+        std::int16_t field = 0;
+        std::string level;
+        return service.BenefitCalcsOfLives(field, level, true);
+    };
+    // The same quote refreshed and priced without a failure.
+    BuildValidQuote(true, addChild);
+    TKLumoraQuoteService(quote_).UpdateBenefitsForDateChange(true, true);
+    ASSERT_TRUE(priceLives());
+    Select(child, childMember);
+    const double childPremium = quote_.BenefitTotalPremium();
+    ASSERT_GT(childPremium, 0);
+    Select(man_, member_);
+    const double memberPremium = quote_.BenefitTotalPremium();
+
+    quote_.InitializeDAO("");
+    BuildValidQuote(true, addChild);
+    Select(man_, term_);
+    quote_.SetBenefitInsuredAmount(100000);
+    const TRun run = Run(true, true);
+    EXPECT_FALSE(run.Result);
+    EXPECT_EQ(run.Message, PMErrorTextFmt("PM4004", {std::string("R100")}));
+    EXPECT_TRUE(dialogs_.Messages.empty());
+    Select(child, childMember);
+    EXPECT_EQ(quote_.BenefitTerm(), 10);
+    Select(man_, member_);
+    EXPECT_EQ(quote_.BenefitTerm(), 40);
+
+    Select(man_, term_);
+    quote_.SetBenefitInsuredAmount(1000000);
+    ASSERT_TRUE(priceLives());
+    Select(child, childMember);
+    EXPECT_EQ(quote_.BenefitTerm(), 10);
+    EXPECT_EQ(quote_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().RecordCount(), 10);
+    EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), childPremium);
+    Select(man_, member_);
+    EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), memberPremium);
+}
+
+// A child member aged 19 next birthday (born 2003-05-15) cannot have the children's
+// cover: its term would be 19 - 19 = 0. At entry the sample line's age rule of "TDCH"
+// (1 to 18) refuses it with its limits, where 18 passes. Found on a quote, the refresh
+// refuses its cover term and goes on: the extended-family member after it (30 next
+// birthday, born 1992-05-15) gets max(min(80 - 30, 80), 20) = 50 and is priced, the
+// child is not priced, nothing is shown, and the pipeline fails with one message that
+// names the child and its cover, also when a later stage fails without a message of
+// its own. Outside the pipeline the refresh shows that message once, after the walk.
+TEST_F(ValidateCalcTest, AChildTooOldForItsCoverIsRefusedAndTheOthersGoOn) {
+    EXPECT_TRUE(TPMValidationDSNImpl::ValidSubLife("M", "TDCH", "", 18));
+    try {
+        TPMValidationDSNImpl::ValidSubLife("M", "TDCH", "", 19);
+        ADD_FAILURE() << "a child of 19 is taken";
+    } catch (const EDERoziValidationException& e) {
+        EXPECT_EQ(std::string(e.what()), PMErrorTextFmt("PM6034", {std::string("1"), std::string("18")}));
+    }
+
+    std::string child, childMember, adult, adultMember;
+    BuildValidQuote(true, [&](TSampleQuoteBuilder& b) {
+        child = b.AddLife("M", EncodeDate(2003, 5, 15));
+        childMember = b.AddFuneralMember(funeral_, child, "TDCH", "FC", "K", 20000);
+        adult = b.AddLife("F", EncodeDate(1992, 5, 15));
+        adultMember = b.AddFuneralMember(funeral_, adult, "WDEF", "FE", "E", 15000);
+    });
+    // Its own age rule refuses the child as clearly when its benefit is checked.
+    Select(child, childMember);
+    TPMValuesDSNImpl::CalcLifeAssuredAge(quote_);
+    ASSERT_EQ(quote_.LifeAssuredAgeNextBirthday(), 19);
+    try {
+        TPMValidationDSNImpl::ValidateAge(quote_, true);
+        ADD_FAILURE() << "the child's age rule takes 19";
+    } catch (const EDERoziValidationException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(TKPMErrorLookupServiceRSK::GetErrorMsg("PM4008") + ": 18 - ", 0), 0u)
+            << e.what();
+    }
+    // A priced child keeps no figures once it cannot be covered.
+    quote_.SetBenefitTerm(1);
+
+    const std::string cover =
+        TPMValidationDSNImpl::BenefitLabel(TPMValidationDSNImpl::SettingsLanguage(), "TDCH", "M");
+    const std::string refusal = FormatAppText("COVTRM.1", {std::string("Life3 Sample"), cover});
+    const TRun run = Run(true, true);
+    EXPECT_FALSE(run.Result);
+    EXPECT_EQ(run.Message, refusal);
+    EXPECT_EQ(run.Message.rfind("Life3 Sample cannot be covered by Funeral cover for children (TDCH): ", 0), 0u)
+        << run.Message;
+    EXPECT_EQ(run.Stages, kAllStages);
+    EXPECT_TRUE(dialogs_.Messages.empty()) << dialogs_.Messages.front();
+    Select(child, childMember);
+    EXPECT_EQ(quote_.BenefitTerm(), 0);
+    EXPECT_EQ(quote_.BenefitTotalPremium(), 0);
+    EXPECT_EQ(quote_.BenefitCommissionAsAndWhenAmount(), 0);
+    EXPECT_EQ(quote_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().RecordCount(), 0);
+    Select(adult, adultMember);
+    EXPECT_EQ(quote_.BenefitTerm(), 50);
+    EXPECT_GT(quote_.BenefitTotalPremium(), 0);
+    Select(older_, funeral_);
+    EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 71.23);
+    Select(man_, term_);
+    EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 533.72);
+
+    // A stage that fails without a message of its own (the totals, silent) leaves the
+    // refusal as the message.
+    pm_.Exec("update fpdgencdpf set gcdgvalue = 10000 where gcdcdetyp = 'CONF' and gcdgencde = 'MPRM'");
+    TDBCache::ClearDBCache();
+    const TRun low = Run(true, true);
+    EXPECT_FALSE(low.Result);
+    EXPECT_EQ(low.Message, refusal);
+    EXPECT_EQ(low.Stages.back(), "QuoteCalcs");
+
+    Select(adult, adultMember);
+    quote_.SetBenefitTerm(0);
+    TKLumoraQuoteService(quote_).UpdateBenefitsForDateChange(true, false);
+    EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{refusal});
+    Select(adult, adultMember);
+    EXPECT_EQ(quote_.BenefitTerm(), 50);
 }
 
 // A captured detail missing on the second life (its title): the life check fails with
