@@ -117,6 +117,8 @@ void TellBeforeEnding(int argc, char** argv, const std::string& message) {
         return;
     }
     QApplication app(argc, argv);
+    vx::controls::InstallDefaultFont();
+    vx::controls::LoadProgramStyleSheet(app);
     const vx::controls::TQtServices qtServices;
     vx::MessageDlg(message, vx::TMsgDlgType::mtError, {vx::TMsgDlgBtn::mbOK}, vx::TMsgDlgBtn::mbOK, 0);
 }

@@ -14,10 +14,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <QScreen>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -149,16 +151,42 @@ protected:
         OpenMenu();
         ClickAt(140, 56 + row * 44 + 22, 1500ms);
     }
-    // The whole display into build/screenshots/vextor_<name>.png; a picture that shows
-    // nothing new (the same as the one before) fails the test.
-    void Grab(const std::string& name) {
+    // The home page or another with the top bar as the display shows it: the menu
+    // button's white glyph on the navy bar.
+    bool AtHome() {
+        const QImage image = Screen();
+        const QPoint origin = WindowOrigin();
+        auto at = [&](int x, int y) { return image.pixelColor(origin + QPoint(x, y)); };
+        bool glyph = false;
+        for (int y = 16; y <= 40 && !glyph; ++y)
+            for (int x = 24; x <= 48 && !glyph; ++x) {
+                const QColor c = at(x, y);
+                glyph = c.red() > 200 && c.green() > 200 && c.blue() > 200;
+            }
+        const QColor bar = at(400, 28);
+        return glyph && bar.blue() > 70 && bar.red() < 60;
+    }
+    QPoint WindowOrigin() {
+        const std::string out = Run({"xdotool", "getwindowgeometry", "--shell", window_});
+        auto value = [&](const std::string& key) {
+            const std::size_t at = out.find(key + "=");
+            return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + key.size() + 1);
+        };
+        return {value("X"), value("Y")};
+    }
+    QImage Screen() {
         if (!app_) {
             static int argc = 1;
             static char appName[] = "app_tests";
             static char* argv[] = {appName, nullptr};
             app_ = std::make_unique<QGuiApplication>(argc, argv);
         }
-        const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    }
+    // The whole display into build/screenshots/vextor_<name>.png; a picture that shows
+    // nothing new (the same as the one before) fails the test.
+    void Grab(const std::string& name) {
+        const QImage image = Screen();
         fs::create_directories(VX_SCREENSHOT_DIR);
         const std::string file = std::string(VX_SCREENSHOT_DIR) + "/vextor_" + name + ".png";
         EXPECT_TRUE(image.save(QString::fromStdString(file))) << file;
@@ -220,25 +248,36 @@ TEST_F(VextorOnADisplay, AnAdviserVisitsEveryPageOfTheMainWindow) {
     std::this_thread::sleep_for(2500ms);
     window_ = WindowId("^Vexta Lumora V");
     ASSERT_FALSE(window_.empty());
+    ASSERT_TRUE(AtHome());
     Grab("home");
 
     OpenMenu();
     Grab("sidemenu");
     Escape();
+    ASSERT_TRUE(AtHome());
 
+    // Each page is left as an adviser leaves it: Escape, or the page's own back arrow.
     const struct {
         TMenuRow row;
         const char* name;
-    } pages[] = {{kClients, "clients"},     {kSavedQuotes, "savedquotes"}, {kFeedback, "feedback"},
-                 {kAbout, "about"},         {kTerms, "terms"},             {kConfig, "configuration"},
-                 {kReregister, "reregister"}};
+        QPoint back;  // none: Escape
+    } pages[] = {{kClients, "clients", {}},
+                 {kSavedQuotes, "savedquotes", {42, 34}},
+                 {kFeedback, "feedback", {}},
+                 {kAbout, "about", {}},
+                 {kTerms, "terms", {}},
+                 {kConfig, "configuration", {}},
+                 {kReregister, "reregister", {}}};
     for (const auto& p : pages) {
         SCOPED_TRACE(p.name);
         Choose(p.row);
         Grab(p.name);
-        Escape();
+        if (p.back.isNull())
+            Escape();
+        else
+            ClickAt(p.back.x(), p.back.y());
         // Back home before the next page: the menu button is there again.
-        Grab(std::string("home_after_") + p.name);
+        ASSERT_TRUE(AtHome()) << "not back home after " << p.name;
     }
     EXPECT_EQ(Stop(), 0);
 }
