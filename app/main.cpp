@@ -1,5 +1,6 @@
 // Vextor: runs the start-up order as far as it stands, then the program block.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -23,7 +24,11 @@
 #include "app/controls/window/qtservices.h"
 #include "app/controls/window/stylesheet.h"
 #include "app/advisers/core/registrationhelper.h"
+#include "app/mainwindow/core/startuprules.h"
 #include "app/mainwindow/window/vextamainform.h"
+#include "foundation/dialogservice.h"
+#include "foundation/startupstate.h"
+#include "platform/process.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -87,6 +92,37 @@ void CloseOnStopSignals(vx::mainwindow::TfrmVextaMainForm& window) {
     });
 }
 
+// A display a person looks at: an X or Wayland session, not Qt's offscreen or minimal
+// platform (where a message box would wait for ever for an answer nobody can give).
+bool DisplayAvailable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform) {
+        const std::string p = platform;
+        if (p.rfind("offscreen", 0) == 0 || p.rfind("minimal", 0) == 0) return false;
+    }
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+// A reason to end before the window: on standard error, and in an error box where a
+// person can see it (the box waits for OK).
+void TellBeforeEnding(int argc, char** argv, const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (!DisplayAvailable()) return;
+    if (QApplication::instance()) {
+        vx::MessageDlg(message, vx::TMsgDlgType::mtError, {vx::TMsgDlgBtn::mbOK}, vx::TMsgDlgBtn::mbOK, 0);
+        return;
+    }
+    QApplication app(argc, argv);
+    vx::controls::InstallDefaultFont();
+    vx::controls::LoadProgramStyleSheet(app);
+    const vx::controls::TQtServices qtServices;
+    vx::MessageDlg(message, vx::TMsgDlgType::mtError, {vx::TMsgDlgBtn::mbOK}, vx::TMsgDlgBtn::mbOK, 0);
+}
+
 int DecryptLogMode(const std::string& fileName) {
     const vx::TLogDecryptResult r = vx::DecryptLogFile(fileName);
     for (int line : r.Kept) std::printf("%d\n", line);
@@ -113,7 +149,7 @@ int main(int argc, char** argv) {
         vx::SetCoverTermCalculation(&vx::TPMValuesDSNImpl::CalcCoverTerm);
         vx::ApplyLogSwitchesFromConfig();
         if (!vx::TWindowsMutex::IsSingleInstance(vx::kSingleInstanceName, true)) {
-            std::fprintf(stderr, "%s\n", vx::kSingleInstanceRefused);
+            TellBeforeEnding(argc, argv, vx::kSingleInstanceRefused);
             return 1;
         }
         int rc = 0;
@@ -127,17 +163,27 @@ int main(int argc, char** argv) {
             vx::controls::InstallDefaultFont();
             vx::controls::LoadProgramStyleSheet(app);
             const vx::controls::TQtServices qtServices;
-            // The advisers who prepare quotes, before the window asks for a registered one.
-            vx::advisers::TRegistrationHelper::OpenRegistry();
-            vx::advisers::InstallAdviserRegistryServices();
-            {
-                vx::mainwindow::TfrmVextaMainForm window;
-                CloseOnStopSignals(window);
-                window.show();
-                rc = app.exec();
+            // The shipped files lie beside the program, wherever it was started from.
+            const std::string programFolder = vx::RunningProgramFolder();
+            const std::string shipped = vx::FindShippedFolder(programFolder);
+            if (shipped.empty()) {
+                TellBeforeEnding(argc, argv, vx::ShippedFilesMissingText(programFolder));
+                rc = 1;
+            } else {
+                vx::Folders().sSourcePath = shipped;
+                vx::Folders().sHTMLPath = shipped;
+                // The advisers who prepare quotes, before the window asks for a registered one.
+                vx::advisers::TRegistrationHelper::OpenRegistry();
+                vx::advisers::InstallAdviserRegistryServices();
+                {
+                    vx::mainwindow::TfrmVextaMainForm window;
+                    CloseOnStopSignals(window);
+                    window.show();
+                    rc = app.exec();
+                }
+                vx::advisers::RemoveAdviserRegistryServices();
+                vx::advisers::TRegistrationHelper::CloseRegistry();
             }
-            vx::advisers::RemoveAdviserRegistryServices();
-            vx::advisers::TRegistrationHelper::CloseRegistry();
         }
         vx::TDBCache::Finalize();
         vx::TAESEncrypt::Finalize();

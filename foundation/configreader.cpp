@@ -19,9 +19,6 @@ namespace {
 
 constexpr std::string_view kConfig = "CONFIG";
 constexpr int kDefaultDBCacheSize = 41943040;
-// An adviser's registration is always checked against the sign-in service, as on the
-// mobile platforms: an unverified broker and house code must never become a profile.
-constexpr bool kAlwaysVerifyRegistration = true;
 constexpr std::string_view kDefaultDemoUserName = "Demo User";
 
 constexpr std::array<std::string_view, 17> kStepNames{
@@ -356,7 +353,8 @@ bool TConfigReader::IsDemoUser(std::string_view preparedByName) {
 }
 
 bool TConfigReader::NeedRegistrationAuthentication(std::string_view preparedByName) {
-    return (kAlwaysVerifyRegistration || LoadTexts()->forceRegAuth == "1") && !IsDemoUser(preparedByName);
+    // A desktop program asks only when told to: a new adviser can register offline.
+    return LoadTexts()->forceRegAuth == "1" && !IsDemoUser(preparedByName);
 }
 
 bool TConfigReader::ShowEnvironmentLabels(std::string_view preparedByName) {

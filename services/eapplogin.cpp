@@ -4,6 +4,7 @@
 
 #include "foundation/configreader.h"
 #include "foundation/logger.h"
+#include "foundation/messages.h"
 #include "platform/base64.h"
 #include "platform/stringlist.h"
 #include "platform/textfmt.h"
@@ -53,7 +54,9 @@ bool TEAPPLogin::EAPPLogin(const std::string& brokerCode, const std::string& bro
 
     std::string statusText, rawJSON, content;
     TStringList output;
-    const bool ok = TRESTGet::PostRESTData(url, body, statusText, rawJSON, content, &output, userName, password);
+    bool unreachable = false;
+    const bool ok = TRESTGet::ExecuteRESTRequest(TRESTGet::TMethod::Post, url, body, statusText, rawJSON, content,
+                                                 &output, userName, password, {}, nullptr, &unreachable);
 
     LogMessage("(TEAPPLogin.EAPPLogin) StatusText: " + statusText);
     LogMessage("(TEAPPLogin.EAPPLogin) Content: " + RedactJSONForLog(content));
@@ -72,8 +75,15 @@ bool TEAPPLogin::EAPPLogin(const std::string& brokerCode, const std::string& bro
         }
         return true;
     }
-    errMsg = UpperCase(statusText).find("UNAUTH") != std::string::npos ? kBadCredentials : kServiceProblem;
+    if (unreachable)
+        errMsg = ServicesUnreachableText();
+    else
+        errMsg = UpperCase(statusText).find("UNAUTH") != std::string::npos ? kBadCredentials : kServiceProblem;
     return false;
+}
+
+std::string TEAPPLogin::ServicesUnreachableText() {
+    return AfrikaansSelected() ? kServicesUnreachableAfr : kServicesUnreachable;
 }
 
 bool TEAPPLogin::SignIn(const std::string& brokerCode, const std::string& brokerageCode,

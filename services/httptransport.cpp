@@ -283,10 +283,13 @@ THttpResponse HttpExecute(const THttpRequest& request) {
         response.Stopped = true;
     } else if (rc != CURLE_OK) {
         if (st.TimedOut || rc == CURLE_OPERATION_TIMEDOUT)
-            throw EHttpError(st.TimedOut ? Format("The server did not answer within %d ms.",
-                                                  {static_cast<long long>(request.ReadTimeout.count())})
-                                         : std::string(errbuf[0] ? errbuf : curl_easy_strerror(rc)));
-        throw EHttpError(Trim(errbuf[0] ? errbuf : curl_easy_strerror(rc)));
+            throw EHttpUnreachable(st.TimedOut ? Format("The server did not answer within %d ms.",
+                                                        {static_cast<long long>(request.ReadTimeout.count())})
+                                               : std::string(errbuf[0] ? errbuf : curl_easy_strerror(rc)));
+        const std::string why = Trim(errbuf[0] ? errbuf : curl_easy_strerror(rc));
+        if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY || rc == CURLE_COULDNT_CONNECT)
+            throw EHttpUnreachable(why);
+        throw EHttpError(why);
     }
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);

@@ -22,6 +22,13 @@ public:
     using Exception::Exception;
 };
 
+// The service could not be reached at all: its host not resolved, the connection
+// refused, or no answer in time. The user's network is the first thing to check.
+class EHttpUnreachable : public EHttpError {
+public:
+    using EHttpError::EHttpError;
+};
+
 struct THttpRequest {
     std::string Method = "GET";  // GET, POST, PUT, HEAD
     std::string URL;

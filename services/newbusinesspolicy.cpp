@@ -340,7 +340,9 @@ std::string ValidateBrokerCodesAt(const std::string& soapURL, const std::string&
     }
 }
 
-bool BrokerCodesAccepted(const std::string& responseCode) { return responseCode.find("ER00") != std::string::npos; }
+bool BrokerCodesAccepted(const std::string& responseCode) {
+    return responseCode.empty() || responseCode.find("ER00") != std::string::npos;
+}
 
 bool VerifyBrokerCodes(const std::string& houseCode, const std::string& brokerCode, std::string& responseText) {
     int err = 0;

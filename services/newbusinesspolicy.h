@@ -189,8 +189,8 @@ std::string DefaultNewBusinessWSDLAddress();
 // held none) with err 0; a failed call gives its message with err 1.
 std::string ValidateBrokerCodesAt(const std::string& soapURL, const std::string& houseCode,
                                   const std::string& brokerCode, int& err);
-// Only a success code ("ER00" in the response code) accepts the codes: a reply without
-// a code has verified nothing.
+// The codes are valid when the reply holds no response code or one containing "ER00"
+// (the service answers some valid checks without a code).
 bool BrokerCodesAccepted(const std::string& responseCode);
 // The adviser form's broker check at the upload address. Errors give false with their
 // message as the response text.

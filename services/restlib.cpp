@@ -148,9 +148,10 @@ std::string TRESTGet::ReformatJSON(std::string_view text) {
 bool TRESTGet::ExecuteRESTRequest(TMethod method, const std::string& baseURL, const std::string& body,
                                   std::string& statusText, std::string& rawJSON, std::string& content,
                                   TStringList* output, const std::string& userName, const std::string& password,
-                                  const std::string& token, const TStringList* parameters) {
+                                  const std::string& token, const TStringList* parameters, bool* unreachable) {
     statusText.clear();
     rawJSON.clear();
+    if (unreachable) *unreachable = false;
     if (output) output->Clear();
     try {
         THttpRequest req;
@@ -195,6 +196,10 @@ bool TRESTGet::ExecuteRESTRequest(TMethod method, const std::string& baseURL, co
             statusText = std::string(kNotFoundPrefix) + Trim(content);
         else
             statusText = resp.Reason;
+        return false;
+    } catch (const EHttpUnreachable& e) {
+        statusText = e.what();
+        if (unreachable) *unreachable = true;
         return false;
     } catch (const std::exception& e) {
         statusText = e.what();

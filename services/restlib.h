@@ -30,10 +30,13 @@ public:
                             const std::string& userName, const std::string& password,
                             const std::string& token = {}, const TStringList* parameters = nullptr);
 
+    // Unreachable (may be null) is set when the service could not be reached at all (host
+    // not resolved, connection refused, no answer in time), as against an answer of it.
     static bool ExecuteRESTRequest(TMethod method, const std::string& baseURL, const std::string& body,
                                    std::string& statusText, std::string& rawJSON, std::string& content,
                                    TStringList* output, const std::string& userName, const std::string& password,
-                                   const std::string& token, const TStringList* parameters);
+                                   const std::string& token, const TStringList* parameters,
+                                   bool* unreachable = nullptr);
 
     // One line PATH=value per scalar of the JSON text, in document order (see the .cpp).
     // Malformed JSON, or JSON nested deeper than the limit of servicelimits.h, leaves

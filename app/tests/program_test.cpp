@@ -16,6 +16,7 @@
 
 #include "platform/namedlock.h"
 #include "platform/process.h"
+#include "app/tests/localservices.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -27,6 +28,8 @@ protected:
     VextorProgram() {
         std::filesystem::create_directories(run_);
         ::chmod(run_.c_str(), 0700);
+        // Every service on a port of this computer that nobody listens on.
+        vx::testing::WriteLocalOnlyConfig(tmp_.Path() / "data", base_);
     }
     TProcessResult Run(std::vector<std::string> args) {
         TProcessOptions o;
@@ -39,7 +42,8 @@ protected:
     // A normal start shows the main window and runs until it is stopped: once the program
     // has made its folders it is sent SIGTERM, which closes the window without the
     // question and ends the program as a closing adviser would.
-    TProcessResult StartAndStop() {
+    // With a file to await, the stop comes once the program has made it (at most 30 s).
+    TProcessResult StartAndStop(const std::filesystem::path& awaited = {}, const std::string& program = VX_VEXTOR_PROGRAM) {
         TProcessResult r;
         const std::string out = (tmp_.Path() / "output.txt").string();
         posix_spawn_file_actions_t fa;
@@ -47,13 +51,13 @@ protected:
         posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&fa, 1, 2);
-        std::string program = VX_VEXTOR_PROGRAM;
-        char* argv[] = {program.data(), nullptr};
+        std::string programPath = program;
+        char* argv[] = {programPath.data(), nullptr};
         pid_t pid = 0;
-        r.Started = ::posix_spawn(&pid, program.c_str(), &fa, nullptr, argv, environ) == 0;
+        r.Started = ::posix_spawn(&pid, programPath.c_str(), &fa, nullptr, argv, environ) == 0;
         posix_spawn_file_actions_destroy(&fa);
         if (!r.Started) return r;
-        const auto made = tmp_.Path() / "data" / "Vextor" / "tmp";
+        const auto made = awaited.empty() ? tmp_.Path() / "data" / "Vextor" / "tmp" : awaited;
         int status = 0;
         bool ended = false;
         for (int i = 0; i < 3000 && !std::filesystem::exists(made); ++i) {
@@ -84,6 +88,7 @@ protected:
         return r;
     }
     vx::testing::TTempDir tmp_;
+    std::string base_ = vx::testing::UnusedLocalBaseURL();
     std::filesystem::path run_ = tmp_.Path() / "run";
     vx::testing::TScopedEnv runtime_{"XDG_RUNTIME_DIR", run_.c_str()};
     vx::testing::TScopedEnv display_{"QT_QPA_PLATFORM", "offscreen"};
@@ -135,6 +140,53 @@ TEST_F(VextorProgram, StartUpRemovesTheTemporaryFilesOfKilledWriters) {
     EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
+// Started from any folder, the program finds its shipped files beside it (the build's
+// bin/../shipped): the databases are deployed from there and the start ends normally.
+TEST_F(VextorProgram, StartedFromAnotherFolderItFindsItsShippedFilesBesideIt) {
+    const auto elsewhere = tmp_.Path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    vx::testing::TScopedCurrentDir cwd(elsewhere.string());
+    const auto crm = tmp_.Path() / "data" / "Vextor" / "DB" / "crm.s3db";
+    const auto r = StartAndStop(crm);
+    EXPECT_TRUE(r.Exited);
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(std::filesystem::exists(crm)) << r.Output;
+    EXPECT_TRUE(std::filesystem::exists(tmp_.Path() / "data" / "Vextor" / "DB" / "application.s3db"));
+}
+
+// A program whose shipped files are nowhere beside it ends at once with code 1 and says
+// where it looked, even when started from the folder that holds them.
+TEST_F(VextorProgram, WithoutItsShippedFilesItEndsWithAMessageAndCode1) {
+    const auto bin = tmp_.Path() / "install" / "bin";
+    std::filesystem::create_directories(bin);
+    const auto copy = bin / "Vextor";
+    std::filesystem::copy_file(VX_VEXTOR_PROGRAM, copy);
+    TProcessOptions o;
+    o.Argv = {copy.string()};
+    o.CaptureOutput = true;
+    o.TimeoutMs = 30000;
+    const auto r = RunProcess(o);
+    ASSERT_TRUE(r.Exited) << r.Output;
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Output.find("cannot be found in " + bin.string() + " or " + (tmp_.Path() / "install" / "shipped").string()),
+              std::string::npos)
+        << r.Output;
+    EXPECT_FALSE(std::filesystem::exists(tmp_.Path() / "data" / "Vextor" / "DB" / "application.s3db"));
+}
+
+// The run's daily log shows every address it used: all on this computer.
+TEST_F(VextorProgram, ATestRunReachesNothingBeyondThisComputer) {
+    vx::testing::WriteLocalOnlyConfig(tmp_.Path() / "data", base_, "LOGGING=1\r\nENCRYPTION=0\r\n");
+    const auto r = StartAndStop(tmp_.Path() / "data" / "Vextor" / "DB" / "crm.s3db");
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    std::string log;
+    for (const auto& e : std::filesystem::directory_iterator(tmp_.Path() / "data" / "Vextor" / "Log"))
+        if (e.path().string().find("_V3.log.txt") != std::string::npos) log += vx::testing::ReadAllBytes(e.path().string());
+    ASSERT_NE(log.find("Versions download URL: " + base_ + "/"), std::string::npos) << log.substr(0, 2000);
+    const std::size_t at = log.find(".invalid");
+    EXPECT_EQ(at, std::string::npos) << log.substr(at < 200 ? 0 : at - 200, 400);
+}
+
 class VextorExit : public VextorProgram {};
 
 // A -DECRYPTLOG that names no file ends with an error and starts nothing: today's log
@@ -142,7 +194,7 @@ class VextorExit : public VextorProgram {};
 TEST_F(VextorExit, DecryptLogWithoutAnExistingFileEndsWithCode2AndStartsNothing) {
     const auto data = tmp_.Path() / "data" / "Vextor";
     std::filesystem::create_directories(data / "Log");
-    std::ofstream(data / "config.ini") << "[CONFIG]\r\nUSECONFIG=OWN\r\nCLEARLOGATSTARTUP=1\r\n";
+    vx::testing::WriteLocalOnlyConfig(tmp_.Path() / "data", base_, "CLEARLOGATSTARTUP=1\r\n");
     // A plain start clears today's log: the configuration does what the cases rely on.
     auto today = [&] {
         for (const auto& e : std::filesystem::directory_iterator(data / "Log"))

@@ -174,12 +174,12 @@ TEST_F(Config, WordsCountAsAbsentForSwitches) {
     EXPECT_TRUE(TConfigReader::AppStatsEnabled());
 }
 
-TEST_F(Config, RegistrationIsVerifiedWhateverForceRegAuthSaysExceptForTheDemoUser) {
+TEST_F(Config, RegistrationIsVerifiedOnlyWhenForceRegAuthIsOneAndNeverForTheDemoUser) {
     struct Case {
         const char* value;
         bool expected;
     };
-    for (const Case c : {Case{"1", true}, Case{"true", true}, Case{"2", true}, Case{"", true}}) {
+    for (const Case c : {Case{"1", true}, Case{"true", false}, Case{"2", false}, Case{"", false}}) {
         Load(std::string("[CONFIG]\r\nUSECONFIG=MINE\r\nFORCE_REG_AUTH=") + c.value + "\r\n");
         EXPECT_EQ(TConfigReader::NeedRegistrationAuthentication("Thandi Nkosi"), c.expected) << c.value;
         EXPECT_FALSE(TConfigReader::NeedRegistrationAuthentication("  " + TConfigReader::DemoUserName() + " "));

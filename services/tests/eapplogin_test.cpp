@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <functional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "foundation/startupstate.h"
 #include "platform/base64.h"
 #include "services/sessioncredentials.h"
 #include "services/tests/servicetest.h"
@@ -19,6 +22,7 @@ using vx::testing::ServiceTest;
 using vx::testing::TextReply;
 using vx::testing::TFakeReply;
 using vx::testing::TRecordedRequest;
+using vx::testing::TScopedState;
 
 class SignIn : public ServiceTest {};
 
@@ -78,11 +82,57 @@ TEST_F(SignIn, OutcomeAndMessage) {
     }
 }
 
-TEST_F(SignIn, UnreachableServiceIsTheServiceProblem) {
+// A service that cannot be reached points at the network; one that answers badly, or
+// breaks off its answer, is the service's problem.
+TEST_F(SignIn, AnUnreachableServiceIsToldApartFromTheServicesOwnFailure) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"connection refused", [&] { fake_.RefuseConnections(); }, TEAPPLogin::kServicesUnreachable},
+        {"no answer in time",
+         [&] {
+             SetServiceTimeoutCap(std::chrono::milliseconds(300));
+             TFakeReply slow = JsonReply(200, "{}");
+             slow.Delay = std::chrono::milliseconds(1500);
+             fake_.Reply(TServiceAddress::AuthenticationRESTURL, "POST", slow);
+         },
+         TEAPPLogin::kServicesUnreachable},
+        {"answer broken off",
+         [&] {
+             TFakeReply cut = JsonReply(200, R"({"groups":["LUMORA","MORE"]})");
+             cut.CutAt = 5;
+             cut.Close = true;
+             fake_.Reply(TServiceAddress::AuthenticationRESTURL, "POST", cut);
+         },
+         TEAPPLogin::kServiceProblem},
+        {"service error", [&] { fake_.Reply(TServiceAddress::AuthenticationRESTURL, "POST", JsonReply(503, "")); },
+         TEAPPLogin::kServiceProblem},
+    };
+    for (const Case& c : cases) {
+        fake_.AcceptConnections();
+        SetServiceTimeoutCap(std::chrono::milliseconds(0));
+        c.arrange();
+        std::string err;
+        EXPECT_FALSE(TEAPPLogin::EAPPLogin("BR001", "HC77", "adviser", "pw", err)) << c.name;
+        EXPECT_EQ(err, c.err) << c.name;
+    }
+    fake_.AcceptConnections();
+}
+
+TEST_F(SignIn, TheUnreachableTextFollowsTheLanguage) {
+    TScopedState<TProgramSettings> settings{ProgramSettings()};
     fake_.RefuseConnections();
-    std::string err;
-    EXPECT_FALSE(TEAPPLogin::EAPPLogin("BR001", "HC77", "adviser", "pw", err));
-    EXPECT_EQ(err, TEAPPLogin::kServiceProblem);
+    for (auto [language, text] : {std::pair{"Afrikaans", TEAPPLogin::kServicesUnreachableAfr},
+                                  std::pair{"English", TEAPPLogin::kServicesUnreachable}}) {
+        ProgramSettings().ApplicationSettings.Settings.Language = language;
+        std::string err;
+        EXPECT_FALSE(TEAPPLogin::EAPPLogin("BR001", "HC77", "adviser", "pw", err));
+        EXPECT_EQ(err, text) << language;
+    }
+    fake_.AcceptConnections();
 }
 
 TEST_F(SignIn, CredentialsAreHeldDuringTheCallKeptOnSuccessAndClearedOnFailure) {

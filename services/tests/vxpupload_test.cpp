@@ -285,7 +285,8 @@ TEST_F(Upload, BrokerCodesAreCheckedHouseCodeFirst) {
         std::string code;
         bool accepted;
     };
-    for (const Case& c : {Case{"ER00: Broker valid", true}, Case{"", false}, Case{"ER12: Unknown broker", false}}) {
+    for (const Case& c : {Case{"ER00: Broker valid", true}, Case{"", true}, Case{"Codes valid (ER00)", true},
+                          Case{"ER12: Unknown broker", false}, Case{"ER0", false}, Case{"er00", false}}) {
         service_.ResponseCode = c.code;
         std::string text;
         EXPECT_EQ(VerifyBrokerCodes("HC77", "BR001", text), c.accepted) << c.code;

@@ -298,7 +298,6 @@ std::string TVerifyBroker::VerifyBroker(const std::string& SOAPURL, const std::s
 TBrokerVerdict BrokerVerdictOf(const std::string& reply, int err) {
     if (err != 0) return TBrokerVerdict::NetworkError;
     if (BrokerCodesAccepted(reply)) return TBrokerVerdict::Verified;
-    if (Trim(reply).empty()) return TBrokerVerdict::NotVerified;
     return TBrokerVerdict::Invalid;
 }
 
@@ -308,8 +307,6 @@ TVerdictMessage BrokerVerdictMessage(TBrokerVerdict verdict, const std::string& 
         return {TMsgDlgType::mtInformation, "The broker codes have been verified and seem to be valid."};
     case TBrokerVerdict::NetworkError:
         return {TMsgDlgType::mtError, "There seems to be a issue with the network. " + reply};
-    case TBrokerVerdict::NotVerified:
-        return {TMsgDlgType::mtWarning, GetAppText("PREPBY.1")};
     case TBrokerVerdict::Invalid:
         break;
     }

@@ -175,8 +175,8 @@ public:
                                     const std::string& Code, int& Err);
 };
 
-enum class TBrokerVerdict { Verified, Invalid, NotVerified, NetworkError };
-// Only a known success code verifies the codes; a reply without a code verifies nothing.
+enum class TBrokerVerdict { Verified, Invalid, NetworkError };
+// A reply without a response code, or with one containing "ER00", verifies the codes.
 TBrokerVerdict BrokerVerdictOf(const std::string& reply, int err);
 
 struct TVerdictMessage {

@@ -467,8 +467,9 @@ void TframePreparedBy::HideLoading() {
     if (FHideLoadingScreen) FHideLoadingScreen();
 }
 
-bool TframePreparedBy::VerifyAndApplyClick() {
-    const bool registration = FFormType == TPreparedByFormType::frmRegistration;
+bool TframePreparedBy::CheckEntry() { return CheckEntry(false); }
+
+bool TframePreparedBy::CheckEntry(bool applyCountry) {
     const TAdviserProfile profile = EnteredProfile();
     TProfileCheckInput input;
     input.Profile = profile;
@@ -476,7 +477,7 @@ bool TframePreparedBy::VerifyAndApplyClick() {
     input.HouseCodeRowShown = !PanelHouseCode->isHidden();
     input.UserExistsShown = !lblUserExists->isHidden();
     const TProfileCheck check = CheckAdviserProfile(input);
-    if (registration && CountryCheckPassed(check)) {
+    if (applyCountry && FFormType == TPreparedByFormType::frmRegistration && CountryCheckPassed(check)) {
         TConfigReader::SetCountry(profile.Country);
         ApplyCountry(static_cast<std::uint8_t>(profile.Country));
     }
@@ -484,6 +485,13 @@ bool TframePreparedBy::VerifyAndApplyClick() {
         MessageDlg(check.Message, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
         return false;
     }
+    return true;
+}
+
+bool TframePreparedBy::VerifyAndApplyClick() {
+    const bool registration = FFormType == TPreparedByFormType::frmRegistration;
+    if (!CheckEntry(true)) return false;
+    const TAdviserProfile profile = EnteredProfile();
     std::string key;
     if (registration) {
         if (FCurrentRegUserKey.empty()) FCurrentRegUserKey = TRegistrationHelper::GetDefaultRegisteredUser().Userkey;

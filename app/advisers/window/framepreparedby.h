@@ -50,6 +50,8 @@ public:
     void TimerLoadDefaultUserTimer(QObject* Sender = nullptr);
     // Checks the entry and saves it; false (after a warning) when a check fails.
     bool VerifyAndApplyClick();
+    // The same checks with their warnings, saving nothing (not even the country).
+    bool CheckEntry();
     void PopulateTreeAndSelectItem(const std::string& GUID);
     void ClearControls(bool Disable);
     void SetEditingAdvisor(bool IsEditingAdvisor);
@@ -88,6 +90,7 @@ private:
     void btnVerifyClick();
     void ListViewExistingItemClick(QListWidgetItem* AItem);
     void BrokerAnswered(const std::string& reply, int err);
+    bool CheckEntry(bool applyCountry);
 
     TPreparedByFormType FFormType = TPreparedByFormType::frmQuote;
     std::string FCurrentRegUserKey;

@@ -99,6 +99,9 @@ void TframeLoginPrompt::BuildForm() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    // A white panel with a grey edge, laid over the dimmed window.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet("#frameLoginPrompt { background: white; border: 1px solid #CCCCCC; border-radius: 6px; }");
 
     caption_ = form_->lblLoginCaption;
     QFont captionFont("Arial");
@@ -146,6 +149,11 @@ void TframeLoginPrompt::ShowLogin(controls::TNotifyEvent Callback, QObject* Send
     FSender = Sender;
     hasSender_ = Sender != nullptr;
     if (FShowLoginScreen) FShowLoginScreen();
+}
+
+void TframeLoginPrompt::FocusUserName() {
+    if (QWidget* w = window()) w->activateWindow();
+    edtLoginUserName->setFocus(Qt::OtherFocusReason);
 }
 
 void TframeLoginPrompt::LayoutCloseLoginClick(QObject*) {

@@ -43,6 +43,9 @@ public:
     void ShowLogin(controls::TNotifyEvent Callback);
     void ShowLogin(controls::TNotifyEvent Callback, QObject* Sender);
 
+    // The host's show step puts the focus here once the panel is up.
+    void FocusUserName();
+
     QObject* Sender() const { return FSender; }
     // Codes other than the registered adviser's, for the next attempt only.
     const std::string& OverrideBrokerCode() const { return FOverrideBrokerCode; }

@@ -4,10 +4,39 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/textfmt.h"
 
 namespace vx {
+
+namespace {
+
+bool HoldsShippedFiles(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const char* name : kShippedFiles)
+        if (!std::filesystem::is_regular_file(folder / name, ec)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string FindShippedFolder(const std::string& programFolder) {
+    if (programFolder.empty()) return {};
+    const std::filesystem::path own(programFolder);
+    if (HoldsShippedFiles(own)) return own.lexically_normal().string();
+    const std::filesystem::path neighbour = (own / ".." / "shipped").lexically_normal();
+    if (HoldsShippedFiles(neighbour)) return neighbour.string();
+    return {};
+}
+
+std::string ShippedFilesMissingText(const std::string& programFolder) {
+    const std::filesystem::path own(programFolder);
+    return "The program's files (" + std::string(kShippedFiles[0]) + " and the others shipped with it) cannot be "
+           "found in " + own.lexically_normal().string() + " or " + (own / ".." / "shipped").lexically_normal().string() +
+           ". Please reinstall this application.";
+}
 
 TOSVersion CurrentOperatingSystem() {
     TOSVersion os;

@@ -32,6 +32,16 @@ std::string MainWindowCaption(std::string_view displayVersion, std::string_view 
 std::string VersionLabelText(std::string_view displayVersion, std::string_view countryCode,
                              std::string_view databaseVersion);
 
+// The files the program cannot start without, shipped beside it.
+inline constexpr const char* kShippedFiles[] = {"application.s3db", "derozi.lz1", "dbhash.ini"};
+// The folder of the shipped files for a program in programFolder: that folder when it
+// holds every one of them, else its neighbour "shipped" (programFolder/../shipped) when
+// that does; empty when neither does.
+std::string FindShippedFolder(const std::string& programFolder);
+// Told (standard error, and a message box where there is a display) when the shipped
+// files are nowhere to be found; the program then ends with code 1.
+std::string ShippedFilesMissingText(const std::string& programFolder);
+
 // "bghd.png"; wider than 1920 "bg2k.png"; wider than 2048 "bg4k.png".
 std::string BackgroundPictureFor(double width);
 

@@ -356,7 +356,8 @@ void TfrmVextaMainForm::BuildControls() {
     menuPicture->setObjectName("ImageMainMenu");
     menuPicture->setAlignment(Qt::AlignCenter);
     menuPicture->setGeometry(0, 0, 40, 40);
-    menuPicture->setStyleSheet("color: white; font-size: 24px;");
+    // A menu button that cannot be pressed looks so.
+    menuPicture->setStyleSheet("QLabel { color: white; font-size: 24px; } QLabel:disabled { color: #5C7A99; }");
     menuPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
     top->addWidget(LayoutMainHamburgerMenu_);
     lblNoInternet_ = new QLabel(kNoInternet);
@@ -444,7 +445,14 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     reg->addWidget(heading, 0, Qt::AlignHCenter);
     framePreparedBy2_ = new advisers::TframePreparedBy;
     framePreparedBy2_->setObjectName("framePreparedBy2");
-    reg->addWidget(framePreparedBy2_, 1, Qt::AlignHCenter);
+    // Wide enough for a field and its warning side by side, centred on wide windows.
+    framePreparedBy2_->setMinimumWidth(640);
+    framePreparedBy2_->setMaximumWidth(820);
+    auto* regRow = new QHBoxLayout;
+    regRow->addStretch(1);
+    regRow->addWidget(framePreparedBy2_, 10);
+    regRow->addStretch(1);
+    reg->addLayout(regRow, 1);
 
     TClientsPageHost clients;
     clients.ShowLoading = LoadingStep();
@@ -553,7 +561,7 @@ void TfrmVextaMainForm::PlaceOverlays() {
     RectangleMaster_->setGeometry(rect());
     frameBusyFrame_->setGeometry(rect());
     frameMessage_->setGeometry(rect());
-    frameLoginPrompt_->setGeometry(rect());
+    PlaceLoginPanel();
     framePasswordPrompt_->setGeometry(rect());
     PlaceSideMenu();
     PlaceConfigCallout();
@@ -1189,11 +1197,17 @@ void TfrmVextaMainForm::framePreparedBy2btnPreparedByContinueClick() {
     const advisers::TUserRegInfo registered = advisers::TRegistrationHelper::GetDefaultRegisteredUser();
     const advisers::TAdviserProfile entered = framePreparedBy2_->EnteredProfile();
     const bool changed = !(entered.Code == registered.Usercode && entered.HouseCode == registered.UserHouse);
-    if (!framePreparedBy2_->VerifyAndApplyClick()) return;
     if (TConfigReader::NeedRegistrationAuthentication(entered.Name) && SessionUserName().empty()) {
+        // Nothing is saved before the sign-in has succeeded: a No, a closed sign-in or a
+        // failed one leaves the registration page as it was.
+        if (!framePreparedBy2_->CheckEntry()) return;
         AskLoginThenRun([this] { CompleteRegistration(); }, entered.Code, entered.HouseCode);
+        FRegistrationSignIn = true;
+        FRegistrationBrokerCode = entered.Code;
+        FRegistrationHouseCode = entered.HouseCode;
         return;
     }
+    if (!framePreparedBy2_->VerifyAndApplyClick()) return;
     CompleteRegistration();
     ClearSessionIfAdviserChanged(changed);
 }
@@ -1204,6 +1218,7 @@ void TfrmVextaMainForm::ClearSessionIfAdviserChanged(bool changed) {
 }
 
 void TfrmVextaMainForm::CompleteRegistration() {
+    FRegistrationSignIn = false;
     if (!framePreparedBy2_->VerifyAndApplyClick()) return;
     const std::string key = framePreparedBy2_->CurrentSelectedGUID();
     if (!key.empty() && Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()).empty())
@@ -1232,6 +1247,7 @@ void TfrmVextaMainForm::framePreparedBy2lblTandCViewClick() {
 
 void TfrmVextaMainForm::AskLoginThenRun(std::function<void()> action, const std::string& overrideBrokerCode,
                                         const std::string& overrideHouseCode) {
+    FRegistrationSignIn = false;
     QPointer<TfrmVextaMainForm> self(this);
     MessageDlg(kNeedLoginQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
                TMsgDlgBtn::mbNo, 0,
@@ -1248,12 +1264,35 @@ void TfrmVextaMainForm::AskLoginThenRun(std::function<void()> action, const std:
 }
 
 void TfrmVextaMainForm::ShowLoginScreen() {
-    frameLoginPrompt_->setGeometry(rect());
+    if (FRegistrationSignIn && TabControl2_->currentWidget() == TabRegistration_) {
+        frameLoginPrompt_->SetOverrideBrokerCode(FRegistrationBrokerCode);
+        frameLoginPrompt_->SetOverrideHouseCode(FRegistrationHouseCode);
+    }
+    DimPageArea();
+    PlaceLoginPanel();
     frameLoginPrompt_->show();
     frameLoginPrompt_->raise();
+    QPointer<advisers::TframeLoginPrompt> login = frameLoginPrompt_;
+    TDelayedExecution::Execute(this, std::function<void()>([this, login] {
+                                   if (!login || login->isHidden()) return;
+                                   update();
+                                   login->FocusUserName();
+                               }),
+                               30);
 }
 
-void TfrmVextaMainForm::HideLoginScreen() { frameLoginPrompt_->hide(); }
+void TfrmVextaMainForm::HideLoginScreen() {
+    RestorePageArea();
+    frameLoginPrompt_->hide();
+}
+
+void TfrmVextaMainForm::PlaceLoginPanel() {
+    // A panel of its own size, centred over the page area.
+    frameLoginPrompt_->resize(frameLoginPrompt_->sizeHint().expandedTo(frameLoginPrompt_->minimumSize()));
+    const QRect area = RectangleMaster_->geometry();
+    frameLoginPrompt_->move(area.left() + std::max(0, (area.width() - frameLoginPrompt_->width()) / 2),
+                            area.top() + std::max(0, (area.height() - frameLoginPrompt_->height()) / 2));
+}
 
 // ---- The quote editor ----
 

@@ -270,6 +270,7 @@ private:
     void EndBulkTesting();
     void PlaceConfigCallout();
     void PlaceOverlays();
+    void PlaceLoginPanel();
     void CreateUpdateChecker();
     void CreateBetaUserListDownload();
 
@@ -302,6 +303,11 @@ private:
     ISavedQuotesList* FSavedQuotes = nullptr;
     int FSavedTopBarHeight = 0;
     bool FEscapeClosedMenu = false;
+    // A registration waiting for its sign-in: every showing of the sign-in overlay, a
+    // retry after a failure too, signs in with the codes entered.
+    bool FRegistrationSignIn = false;
+    std::string FRegistrationBrokerCode;
+    std::string FRegistrationHouseCode;
     TBulkRun FBulkRun;
     bool FBulkRunning = false;
 

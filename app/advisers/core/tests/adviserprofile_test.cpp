@@ -430,7 +430,7 @@ int ClosedPort() {
     return ntohs(a.sin_port);
 }
 
-TEST_F(BrokerCheck, OnlyASuccessCodeVerifies) {
+TEST_F(BrokerCheck, NoCodeOrASuccessCodeVerifies) {
     struct Case {
         std::string code;
         TBrokerVerdict verdict;
@@ -442,8 +442,10 @@ TEST_F(BrokerCheck, OnlyASuccessCodeVerifies) {
          "The broker codes have been verified and seem to be valid."},
         {"ER12: Unknown broker", TBrokerVerdict::Invalid, TMsgDlgType::mtWarning,
          "The codes seems to be invalid: ER12: Unknown broker"},
-        {"", TBrokerVerdict::NotVerified, TMsgDlgType::mtWarning,
-         "The broker codes could not be verified: the service gave no answer for them. Please try again later."},
+        {"", TBrokerVerdict::Verified, TMsgDlgType::mtInformation,
+         "The broker codes have been verified and seem to be valid."},
+        {"Checked: ER00", TBrokerVerdict::Verified, TMsgDlgType::mtInformation,
+         "The broker codes have been verified and seem to be valid."},
     };
     for (const Case& c : cases) {
         service_.ResponseCode = c.code;

@@ -370,8 +370,7 @@ TEST_F(PreparedByFrame, VerifyRunsOnAWorkerAndReportsOnTheMainThread) {
     const Case cases[] = {
         {"ER00: Broker valid", TMsgDlgType::mtInformation, "The broker codes have been verified and seem to be valid."},
         {"ER12: Unknown broker", TMsgDlgType::mtWarning, "The codes seems to be invalid: ER12: Unknown broker"},
-        {"", TMsgDlgType::mtWarning,
-         "The broker codes could not be verified: the service gave no answer for them. Please try again later."},
+        {"", TMsgDlgType::mtInformation, "The broker codes have been verified and seem to be valid."},
     };
     Show(TPreparedByFormType::frmRegistration);
     PickItem(F(), "FATypes", "Broker");

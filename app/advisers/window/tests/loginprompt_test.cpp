@@ -22,6 +22,7 @@
 #include "foundation/startupstate.h"
 #include "platform/base64.h"
 #include "services/eapplogin.h"
+#include "services/httptransport.h"
 #include "services/sessioncredentials.h"
 #include "services/testing/fakeinsurer.h"
 #include "testsupport/screens/screentesting.h"
@@ -161,7 +162,19 @@ TEST_F(LoginPrompt, AFailureShowsTheReasonClearsTheCredentialsAndOpensTheOverlay
                      JsonReply(200, R"({"errorCode":"E17","errorMessage":"Broker not linked"})"));
          },
          "Broker not linked"},
-        {"no connection", [](auto& f) { f.RefuseConnections(); }, TEAPPLogin::kServiceProblem},
+        {"the service's failure", [](auto& f) { f.Reply(TServiceAddress::AuthenticationRESTURL, "POST", JsonReply(500, "")); },
+         TEAPPLogin::kServiceProblem},
+        // No network is told as such, not as a problem of the service.
+        {"no connection", [](auto& f) { f.RefuseConnections(); },
+         "Could not reach the Corvane services. Check the internet connection and try again."},
+        {"no answer in time",
+         [](auto& f) {
+             SetServiceTimeoutCap(std::chrono::milliseconds(300));
+             TFakeReplyOf slow = JsonReply(200, "{}");
+             slow.Delay = std::chrono::milliseconds(1500);
+             f.Reply(TServiceAddress::AuthenticationRESTURL, "POST", slow);
+         },
+         TEAPPLogin::kServicesUnreachable},
     };
     for (const Case& c : cases) {
         c.script(fake_);
@@ -186,6 +199,7 @@ TEST_F(LoginPrompt, AFailureShowsTheReasonClearsTheCredentialsAndOpensTheOverlay
         EXPECT_EQ(FindControl<QLineEdit>(frame_.get(), "edtLoginUserName")->text(), "adviser01");
         EXPECT_EQ(FindControl<QLineEdit>(frame_.get(), "edtLoginPassword")->text(), "wrong-pw");
         fake_.AcceptConnections();
+        SetServiceTimeoutCap(std::chrono::milliseconds(0));
     }
 }
 

@@ -4,6 +4,12 @@
 
 #include "app/mainwindow/core/startuprules.h"
 
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+
+#include "testsupport/testsupport.h"
+
 namespace vx {
 namespace {
 
@@ -82,6 +88,39 @@ TEST(BackgroundPicture, CoverRectangleKeepsTheAspectAndFillsTheArea) {
         EXPECT_NEAR(r.Width, c.expected.Width, 1e-9);
         EXPECT_NEAR(r.Height, c.expected.Height, 1e-9);
     }
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// The shipped files are looked for beside the program, then in its "shipped"
+// neighbour; a folder that lacks one of them does not count.
+TEST(ShippedFolder, BesideTheProgramThenItsShippedNeighbour) {
+    namespace fs = std::filesystem;
+    vx::testing::TTempDir tmp;
+    auto fill = [](const fs::path& folder, std::initializer_list<const char*> names) {
+        fs::create_directories(folder);
+        for (const char* n : names) std::ofstream(folder / n) << "x";
+    };
+    const fs::path bin = tmp.Path() / "install" / "bin";
+    const fs::path shipped = tmp.Path() / "install" / "shipped";
+    fs::create_directories(bin);
+    EXPECT_EQ(FindShippedFolder(bin.string()), "");
+    fill(shipped, {"application.s3db", "derozi.lz1"});
+    EXPECT_EQ(FindShippedFolder(bin.string()), "") << "dbhash.ini missing";
+    fill(shipped, {"dbhash.ini"});
+    EXPECT_EQ(FindShippedFolder(bin.string()), shipped.string());
+    fill(bin, {"application.s3db", "derozi.lz1", "dbhash.ini"});
+    EXPECT_EQ(FindShippedFolder(bin.string()), bin.string());
+    EXPECT_EQ(FindShippedFolder(""), "");
+
+    const std::string told = ShippedFilesMissingText(bin.string());
+    EXPECT_NE(told.find(bin.string()), std::string::npos);
+    EXPECT_NE(told.find(shipped.string()), std::string::npos);
+    EXPECT_NE(told.find("reinstall"), std::string::npos);
 }
 
 }  // namespace

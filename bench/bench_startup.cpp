@@ -1,0 +1,139 @@
+// The start-up of the built Vextor: from the program started to its main window on the
+// display, with the databases already deployed (an ordinary start) and a registered
+// adviser. It needs an X display, so it is run under xvfb-run:
+//     xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/bench_startup
+// Each run starts the program, waits for its window (xwininfo), then stops it with
+// SIGTERM; only the wait for the window is timed.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "app/advisers/core/registrationhelper.h"
+#include "foundation/serviceaddresses.h"
+#include "foundation/startup.h"
+#include "platform/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct TStartUpFolder {
+    fs::path dir = fs::temp_directory_path() / ("vxbench-startup-" + std::to_string(::getpid()));
+    TStartUpFolder() {
+        fs::create_directories(dir / "run");
+        ::chmod((dir / "run").c_str(), 0700);
+        ::setenv("VEXTOR_DATA_ROOT", (dir / "data").c_str(), 1);
+        ::setenv("HOME", (dir / "home").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // Every service on a port of this computer nobody listens on.
+        std::string ini = "[CONFIG]\r\nUSECONFIG=BENCH\r\nAPPSTATSURL=http://127.0.0.1:9/stats\r\n[BENCH]\r\n";
+        for (std::size_t i = 0; i < vx::kServiceAddressCount; ++i)
+            ini += std::string(vx::ServiceAddressInfo(static_cast<vx::TServiceAddress>(i)).Key) +
+                   "=http://127.0.0.1:9/x\r\n";
+        fs::create_directories(dir / "data" / "Vextor");
+        std::ofstream(dir / "data" / "Vextor" / "config.ini", std::ios::binary) << ini;
+        vx::InitializeFoundation();
+        vx::advisers::TRegistrationHelper::OpenRegistry();
+        const std::string key = vx::advisers::TRegistrationHelper::GetNewUserGUID();
+        vx::advisers::TRegistrationHelper::UpdateUser(key, "Anna Smit", "BR001", "Smit Brokers", "123456", "", "",
+                                                      "0821234567", "anna@smit.co.za", 2);
+        vx::advisers::TRegistrationHelper::SetAsDefaultRegUser(key);
+        vx::advisers::TRegistrationHelper::CloseRegistry();
+    }
+    ~TStartUpFolder() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+bool WindowShown() {
+    vx::TProcessOptions o;
+    o.Argv = {"xwininfo", "-root", "-tree"};
+    o.SearchPath = true;
+    o.CaptureOutput = true;
+    o.TimeoutMs = 5000;
+    return vx::RunProcess(o).Output.find("\"Vexta Lumora V") != std::string::npos;
+}
+
+pid_t StartVextor() {
+    std::string program = VX_VEXTOR_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), &fa, nullptr, argv, environ) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+// Waits for the window (at most 60 s); false when it never came.
+bool AwaitWindow() {
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < until) {
+        if (WindowShown()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void StopVextor(pid_t pid) {
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+}
+
+void BM_StartUpToTheMainWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs an X display: run it under xvfb-run");
+        return;
+    }
+    static TStartUpFolder folder;
+    // The first start deploys the databases; it is not the figure.
+    {
+        const pid_t pid = StartVextor();
+        if (!pid || !AwaitWindow()) {
+            state.SkipWithError("Vextor did not show its window");
+            if (pid) StopVextor(pid);
+            return;
+        }
+        for (int i = 0; i < 3000 && !fs::exists(folder.dir / "data" / "Vextor" / "DB" / "crm.s3db"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        StopVextor(pid);
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const pid_t pid = StartVextor();
+        const bool shown = pid && AwaitWindow();
+        const auto end = Clock::now();
+        if (pid) StopVextor(pid);
+        if (!shown) {
+            state.SkipWithError("Vextor did not show its window");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+BENCHMARK(BM_StartUpToTheMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
