@@ -372,6 +372,8 @@ void TfrmVextaMainForm::BuildControls() {
     lblNewVersionAvailable_->setObjectName("lblNewVersionAvailable");
     lblNewVersionAvailable_->setStyleSheet("color: white;");
     lblNewVersionAvailable_->installEventFilter(this);
+    // Its own height, centred on the bar: the ready offer sits on a chip of its own.
+    lblNewVersionAvailable_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     top->addWidget(lblNewVersionAvailable_);
     lblDownloadPercentage_ = new QLabel;
     lblDownloadPercentage_->setObjectName("lblDownloadPercentage");

@@ -157,6 +157,10 @@ TEST_F(Look, EveryPageReadsOnTheGroundTheWindowGivesIt) {
     EXPECT_TRUE(Checked(home, "lblHomePageClients"));
     EXPECT_TRUE(Checked(home, "lblVersion"));
 
+    // The update offer on the navy bar, in the red the offer is written in.
+    form_->PackageDownloadStatus(TDownloadStatus::stDownloaded, dir_.File("vextor-3.1.0.deb"));
+    EXPECT_TRUE(Checked(Check("mainwindow_look_update", form_->RectangleMaster()), "lblNewVersionAvailable"));
+
     // The side menu over the dimmed home page.
     Click(form_.get(), "LayoutMainHamburgerMenu");
     EXPECT_TRUE(Checked(Check("mainwindow_look_sidemenu", form_->CalloutPanelMainMenu()), "lblSavedQuotes"));
