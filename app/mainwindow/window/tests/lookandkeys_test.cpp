@@ -248,6 +248,7 @@ TEST_F(Look, TheHomeCirclesTakeTheKeyboardShowItAndPressOnEnterOrSpace) {
     for (int x = 0; x < focused.width(); ++x) pink += looktest::ContrastRatio(focused.pixelColor(x, focused.height() / 2),
                                                                               QColor(0xFF, 0xB6, 0xC1)) < 1.2;
     EXPECT_GT(pink, 0);
+    vx::testing::TakePicture(*form_, "mainwindow_look_home_focus");
 
     // Enter presses it as a click does.
     QTest::keyClick(clients, Qt::Key_Return);
@@ -287,6 +288,7 @@ TEST_F(Look, TheSideMenuLabelsTakeTheKeyboardInTheirOrder) {
     saved->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_NE(saved->grab().toImage(), before);
+    vx::testing::TakePicture(*form_, "mainwindow_look_sidemenu_focus");
     QTest::keyClick(saved, Qt::Key_Return);
     delays_.Advance(150);
     EXPECT_EQ(Page(), form_->TabLibrary());
