@@ -10,6 +10,15 @@ namespace vx::mainwindow {
 
 inline constexpr const char* kLoadingBulkTests = "Loading BULK quote tests...";
 inline constexpr const char* kBulkTestingDone = " - BULK TESTING DONE";
+inline constexpr const char* kBulkTestingStopped = " - BULK TESTING STOPPED";
+inline constexpr const char* kBulkEditorNotAvailable =
+    "Bulk quote testing stopped: the quote editor is not available, so %s could not be opened. Run the batch again "
+    "with a program that has the quote editor.";
+inline constexpr const char* kBulkQuoteTimedOut =
+    "Bulk quote testing stopped: %s was not finished after %s minutes. Check the log for the step it stopped at.";
+// The wait for one quote: checked every 50 ms, given up after half an hour.
+inline constexpr int kBulkWaitStepMs = 50;
+inline constexpr int kBulkQuoteTimeLimitMs = 30 * 60 * 1000;
 // The batch's sign-in comes from the environment of the run, never from a file.
 inline constexpr const char* kBulkUserVariable = "VEXTOR_BULKTEST_USER";
 inline constexpr const char* kBulkPasswordVariable = "VEXTOR_BULKTEST_PASSWORD";

@@ -41,4 +41,14 @@ std::string FeedbackMailBody() {
            "the error, what the error message is and when you started to get the error).\r\n";
 }
 
+namespace {
+std::string OrWriteTo(const std::string& recipient) {
+    return recipient.empty() ? "." : ", or write to " + recipient + " from any e-mail account.";
+}
+}  // namespace
+
+std::string NoMailProgramText(const std::string& recipient) { return kNoMailProgram + OrWriteTo(recipient); }
+
+std::string MailNotHandedOffText(const std::string& recipient) { return kMailNotHandedOff + OrWriteTo(recipient); }
+
 }  // namespace vx::mainwindow

@@ -39,4 +39,14 @@ std::string FeedbackRecipient(TFeedbackTopic topic, const TFeedbackMailboxes& ma
 // The body: a prompt, a blank line, what we need to know, and a line end (CR LF).
 std::string FeedbackMailBody();
 
+// What the adviser is told when the mail cannot reach a mail program, with what to do
+// instead; the address is named when there is one.
+inline constexpr const char* kNoMailProgram =
+    "No e-mail program is set up on this computer. Set one up as the program for e-mail (for example Thunderbird "
+    "or Evolution) and try again";
+inline constexpr const char* kMailNotHandedOff =
+    "The e-mail could not be handed to your e-mail program. Try again in a moment";
+std::string NoMailProgramText(const std::string& recipient);
+std::string MailNotHandedOffText(const std::string& recipient);
+
 }  // namespace vx::mainwindow

@@ -1,5 +1,7 @@
 #include "app/mainwindow/core/policystatus.h"
 
+#include "app/mainwindow/core/shownvalues.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cctype>
@@ -308,7 +310,7 @@ std::string EventRow(std::string_view date, std::string_view text, std::string_v
 }
 
 std::vector<TPersonCard> FileCards(std::string_view lifeTags, std::string_view benefitTags,
-                                   std::string_view fontFamily) {
+                                   std::string_view fontFamily, const TFormatSettings* fs) {
     TStringList lives, benefits;
     lives.SetCommaText(lifeTags);
     benefits.SetCommaText(benefitTags);
@@ -317,7 +319,7 @@ std::vector<TPersonCard> FileCards(std::string_view lifeTags, std::string_view b
         const std::string name = Trim(lives.Values("L" + IntToStr(i)));
         if (name.empty()) break;
         TPersonCard card;
-        card.Name = name;
+        card.Name = fs ? ShownLifeName(name, *fs) : name;
         card.BenefitsHtml = "<p>";
         for (int j = 0;; ++j) {
             const std::string benefit = Trim(benefits.Values("L" + IntToStr(i) + "B" + IntToStr(j)));
@@ -363,7 +365,7 @@ TQuoteStatusFile ReadQuoteStatusFile(const std::string& iniFileName, const TForm
     f.ReferenceNo = MetaValue(doc, "QUOTEREF", "");
     f.Package = MetaValue(doc, "PACKAGENUMBER", kUndefined);
     f.PreparedBy = "Prepared by: " + MetaValue(doc, "PREPAREDBY", kUndefined);
-    f.QuoteAlias = "Alias: " + MetaValue(doc, "QUOTEALIAS", kUndefined);
+    f.QuoteAlias = "Alias: " + ShownAlias(MetaValue(doc, "QUOTEALIAS", kUndefined));
     const TDateTime saved = StrToFloatTolerant(Trim(doc.ReadString(kStatusMeta, "DATESAVED", "0")), 0);
     f.ModifiedDate = "Modified: " + DateText(saved, fs);
     f.ReferenceText = "Reference number: " + MetaValue(doc, "QUOTEREF", kUndefined);

@@ -107,9 +107,10 @@ struct TPersonCard {
 };
 // The cards of a quote from its METADATA tags (comma texts "L<i>=name" and
 // "L<i>B<j>=benefit"): one a life while the life's name is non-empty, his benefits
-// while theirs are.
+// while theirs are. With fs the date in a name's brackets is shown in its short form;
+// without, the name stays as stored.
 std::vector<TPersonCard> FileCards(std::string_view lifeTags, std::string_view benefitTags,
-                                   std::string_view fontFamily);
+                                   std::string_view fontFamily, const TFormatSettings* fs = nullptr);
 // The cards of the reply: one a role player, with his benefits and events.
 std::vector<TPersonCard> JsonCards(const TPolicy& policy, std::string_view fontFamily, const TFormatSettings& fs);
 

@@ -24,7 +24,11 @@ bool EndsWithFolded(const std::string& text, std::string_view ending) {
 }
 
 std::string FilledVXPError(const std::string& message, const std::string& lastError) {
-    return Format(kVXPImportError, {message, lastError});
+    // The parser's last error is mostly the message itself: the reason is said once.
+    const std::string reason = Trim(message), last = Trim(lastError);
+    if (last.empty() || reason.find(last) != std::string::npos) return Format(kVXPImportErrorOnce, {reason});
+    if (reason.empty() || last.find(reason) != std::string::npos) return Format(kVXPImportErrorOnce, {last});
+    return Format(kVXPImportError, {reason, last});
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ inline constexpr const char* kImportFileFilter = "Vexta Files|*.VXP;*.INI";
 inline constexpr const char* kImportingFile = "Importing file...";
 inline constexpr const char* kQuoteImported = "The quote has been imported and saved as: %s";
 inline constexpr const char* kVXPImportError = "An error occured while importing the VXP file. %s (%s)";
+// The same with one reason, when the parser's last error adds nothing to the message.
+inline constexpr const char* kVXPImportErrorOnce = "An error occured while importing the VXP file. %s";
 // Ours: a copy or write that failed, and a file that is no quote file.
 inline constexpr const char* kQuoteImportFailed = "The quote could not be imported. %s";
 inline constexpr const char* kNotAQuoteFile =

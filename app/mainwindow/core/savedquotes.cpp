@@ -1,5 +1,7 @@
 #include "app/mainwindow/core/savedquotes.h"
 
+#include "app/mainwindow/core/shownvalues.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +51,10 @@ std::vector<TSavedQuoteRow> ScanQuoteLibrary(const std::string& folder) {
         r.DisplayName = table.FieldByName("QUOTEDISPLAYNAME").AsString();
         r.DateSaved = std::floor(table.FieldByName("DATESAVED").AsFloat());
         r.Alias = table.FieldByName("QUOTEALIAS").AsString();
+        // An imported quote keeps its path as its alias; a quote listed by its alias is
+        // listed by the alias the adviser knows.
+        if (r.DisplayName == r.Alias) r.DisplayName = ShownAlias(r.DisplayName);
+        r.Alias = ShownAlias(r.Alias);
         r.FileName = table.FieldByName("QUOTEFILENAME").AsString();
         r.LifeNames = table.FieldByName("LIFEASSUREDSNAMETAGS").AsString();
         r.QuoteRef = table.FieldByName("QUOTEREF").AsString();
@@ -224,7 +230,9 @@ std::string TSavedQuotesList::FirstFileFor(const std::string& itemText) const {
 
 TDeleteQuestion TSavedQuotesList::DeleteQuestion(const TProposalItem& item, bool summaryTab) const {
     if (item.Kind == TProposalItemKind::Header) return {false, ""};
-    if (summaryTab && IsDateSort(sort_)) return {false, kDayNotDeleted};
+    // A day of one quote stands for that quote; a day of several is opened first.
+    if (summaryTab && IsDateSort(sort_))
+        return item.Tag == 1 ? TDeleteQuestion{true, kDeleteOneQuestion} : TDeleteQuestion{false, kDayNotDeleted};
     if (summaryTab) return {true, Format(kDeleteAllQuestion, {item.Tag})};
     return {true, kDeleteOneQuestion};
 }
@@ -244,6 +252,9 @@ std::string TSavedQuotesList::Delete(const TProposalItem& item) {
     const std::string single = Trim(item.FileName);
     if (!single.empty()) {
         files.push_back(single);
+    } else if (item.Kind == TProposalItemKind::Summary && IsDateSort(sort_)) {
+        if (item.Tag == 1)
+            if (const std::string file = FirstFileFor(item.Text); !file.empty()) files.push_back(file);
     } else if (item.Kind == TProposalItemKind::Summary && !IsDateSort(sort_)) {
         for (int i : visible_)
             if (rows_[i].DisplayName == item.Text) files.push_back(rows_[i].FileName);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "foundation/dialogservice.h"
 #include "services/betausers.h"
 #include "services/mailhandoff.h"
 
@@ -110,15 +111,26 @@ void TFeedbackPage::RectangleFeedbackGeneralFeedbackClick(QObject*) {
 }
 
 std::string TFeedbackPage::SendFeedback(TFeedbackTopic topic) {
-    host_.Busy(kOpeningMailClient);
-    TIdleOnExit idle{host_};
-    QCoreApplication::processEvents();
-    const std::string attachment = TEmailDeviceInfoMessage::BuildEMailBodyFile();
-    // Only a problem report asks whether the adviser takes part in the trials.
-    const bool beta = topic == TFeedbackTopic::AppNotWorking && TBetaUserVerify::IsBetaUser();
-    const std::string recipient = FeedbackRecipient(topic, ReadFeedbackMailboxes(), beta);
-    return TSendNativeEmail::SendNativeEmail(recipient, FeedbackTile(topic).Subject, FeedbackMailBody(),
-                                             {attachment});
+    std::string handedOff, failure;
+    {
+        host_.Busy(kOpeningMailClient);
+        TIdleOnExit idle{host_};
+        QCoreApplication::processEvents();
+        // Only a problem report asks whether the adviser takes part in the trials.
+        const bool beta = topic == TFeedbackTopic::AppNotWorking && TBetaUserVerify::IsBetaUser();
+        const std::string recipient = FeedbackRecipient(topic, ReadFeedbackMailboxes(), beta);
+        if (TSendNativeEmail::DefaultMailClient().empty()) {
+            failure = NoMailProgramText(recipient);
+        } else {
+            const std::string attachment = TEmailDeviceInfoMessage::BuildEMailBodyFile();
+            handedOff = TSendNativeEmail::SendNativeEmail(recipient, FeedbackTile(topic).Subject, FeedbackMailBody(),
+                                                          {attachment});
+            if (handedOff.empty()) failure = MailNotHandedOffText(recipient);
+        }
+    }
+    // Told once the busy overlay is gone: the adviser has something to do.
+    if (!failure.empty()) MessageDlg(failure, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+    return handedOff;
 }
 
 }  // namespace vx::mainwindow

@@ -230,7 +230,8 @@ void TframeQuoteStatus::AddCard(const TPersonCard& card) {
 void TframeQuoteStatus::ShowQuoteLives(const std::string& lifeTags, const std::string& benefitTags, int quoteStatus) {
     QWidget* area = form_->LayoutQuoteStatus;
     area->setUpdatesEnabled(false);
-    for (const TPersonCard& card : FileCards(lifeTags, benefitTags, controls::DefaultFont().Family)) AddCard(card);
+    const TFormatSettings fs = GetAppFormatSettings();
+    for (const TPersonCard& card : FileCards(lifeTags, benefitTags, controls::DefaultFont().Family, &fs)) AddCard(card);
     area->setUpdatesEnabled(true);
     if (const auto stage = QuoteStatusStage(static_cast<std::int8_t>(quoteStatus))) ShowStatusCode(std::string(*stage));
 }

@@ -1,6 +1,7 @@
 #include "app/mainwindow/window/homepage.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kCircleSize = 168;
 constexpr int kIconSize = 84;
+constexpr int kFocusRingWidth = 4;
 
 // A caption that runs its circle's click.
 class THomeCaption : public QLabel {
@@ -34,6 +36,8 @@ protected:
 THomeCircle::THomeCircle(QWidget* parent) : controls::TCircle(parent, kCircleNoFill) {
     setCursor(Qt::PointingHandCursor);
     setFixedSize(kCircleSize, kCircleSize);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
 }
 
 void THomeCircle::SetCircleFill(std::uint32_t argb) {
@@ -48,6 +52,37 @@ void THomeCircle::paintEvent(QPaintEvent* e) {
     p.setPen(QPen(QColor(255, 255, 255, 220), 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    if (hasFocus()) {
+        // The keyboard's place: a pink ring inside the white one, clear on the navy ground.
+        p.setPen(QPen(QColor(0xFF, 0xB6, 0xC1), kFocusRingWidth));
+        const double inset = 4 + kFocusRingWidth / 2.0;
+        p.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
+}
+
+void THomeCircle::mouseMoveEvent(QMouseEvent* e) {
+    if (OnMouseEnter && rect().contains(e->position().toPoint())) OnMouseEnter();
+    controls::TCircle::mouseMoveEvent(e);
+}
+
+void THomeCircle::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !e->isAutoRepeat()) {
+        e->accept();
+        if (OnClick) OnClick();
+        return;
+    }
+    controls::TCircle::keyPressEvent(e);
+}
+
+void THomeCircle::focusInEvent(QFocusEvent* e) {
+    controls::TCircle::focusInEvent(e);
+    update();
+}
+
+void THomeCircle::focusOutEvent(QFocusEvent* e) {
+    controls::TCircle::focusOutEvent(e);
+    update();
 }
 
 void THomeCircle::enterEvent(QEnterEvent*) {
@@ -185,6 +220,10 @@ void THomePage::RestoreCircle(QObject* circle) {
     }
     if (auto* c = dynamic_cast<THomeCircle*>(circle); c && c->Fill() == kCircleHighlight)
         c->SetCircleFill(kCircleNoFill);
+}
+
+void THomePage::RestoreCircles() {
+    for (THomeCircle* c : {circleNewQuote_, circleClients_, circleSavedQuotes_}) RestoreCircle(c);
 }
 
 void THomePage::AddConfigurationLabel(QWidget* label) {

@@ -47,6 +47,12 @@ protected:
     void leaveEvent(QEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // A real pointer over a circle that was restored under it greys it again.
+    void mouseMoveEvent(QMouseEvent* e) override;
+    // Enter or Space presses the circle that has the focus.
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     std::uint32_t fill_ = kCircleNoFill;
@@ -65,6 +71,8 @@ public:
     void CircleClientsMouseLeave(QObject* Sender);
     // The picture back to its colours and the grey fill removed.
     void RestoreCircle(QObject* circle);
+    // All three, as the page is shown again.
+    void RestoreCircles();
     // Places the window's configuration label at the bottom left.
     void AddConfigurationLabel(QWidget* label);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -174,6 +175,13 @@ TSavedQuotesPage::TSavedQuotesPage(TSavedQuotesPageHost host, QWidget* parent)
             [this](const QModelIndex& i) { ListViewProposalsItemClick(i.row()); });
     connect(form_->ListViewProposalDetail, &QListView::clicked, this,
             [this](const QModelIndex& i) { ListViewProposalDetailItemClick(i.row()); });
+    // Enter on an item presses it; moving the selection away empties the panel.
+    connect(form_->ListViewProposals, &QListView::activated, this,
+            [this](const QModelIndex& i) { ListViewProposalsItemClick(i.row()); });
+    connect(form_->ListViewProposalDetail, &QListView::activated, this,
+            [this](const QModelIndex& i) { ListViewProposalDetailItemClick(i.row()); });
+    for (QListView* view : {form_->ListViewProposals, form_->ListViewProposalDetail})
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { PanelFollowsSelection(); });
     connect(form_->LayoutProposalsSubReportsBack, &QToolButton::clicked, this,
             [this] { LayoutProposalsSubReportsBackClick(); });
     connect(form_->TabControlSavedQuotes, &QTabWidget::currentChanged, this,
@@ -307,9 +315,11 @@ void TSavedQuotesPage::UpdateProposalDetails(const std::string& FileName, bool S
     if (ShowBusy) ShowLoading("Loading quote information...");
     if (statusPanel_) statusPanel_->hide();
     shownFile_.clear();
+    // Only the latest request shows its quote: one still waiting is dropped.
+    const int request = ++panelRequest_;
     if (FileName.empty() && !ShowBusy) return;
-    TDelayedExecution::Execute(this, std::function<void()>([this, FileName, ShowBusy] {
-                                   if (IsSavedQuoteFile(FileName)) {
+    TDelayedExecution::Execute(this, std::function<void()>([this, FileName, ShowBusy, request] {
+                                   if (request == panelRequest_ && IsSavedQuoteFile(FileName)) {
                                        if (host_.FinalizeQuoteStatus) host_.FinalizeQuoteStatus();
                                        if (host_.ShowQuoteStatus) host_.ShowQuoteStatus(FileName);
                                        shownFile_ = FileName;
@@ -342,14 +352,41 @@ void TSavedQuotesPage::ListViewProposalsItemClick(int row) {
         if (!file.empty()) UpdateProposalDetails(file, true);
         return;
     }
+    // The detail list has nothing chosen yet: no quote of another item stays in view.
+    UpdateProposalDetails("", false);
     FillDetail(item.Text, true);
     form_->TabControlProposals->setCurrentWidget(form_->TabItemProposalSubDetail);
 }
 
 void TSavedQuotesPage::FillDetail(const std::string& itemText, bool ShowBusy) {
     if (ShowBusy) ShowLoading("Reading data...");
+    const std::string shown = shownFile_;
     detail_->SetItems(list_.DetailFor(itemText));
+    // The quote shown stays chosen while the new list still holds it.
+    const std::vector<TProposalItem>& items = detail_->Items();
+    bool kept = false;
+    for (std::size_t i = 0; i < items.size() && !shown.empty(); ++i) {
+        if (items[i].FileName != shown) continue;
+        const QSignalBlocker quiet(form_->ListViewProposalDetail->selectionModel());
+        form_->ListViewProposalDetail->setCurrentIndex(detail_->index(static_cast<int>(i)));
+        kept = true;
+        break;
+    }
+    if (!kept && !shown.empty()) UpdateProposalDetails("", false);
     if (ShowBusy) HideLoading();
+}
+
+std::string TSavedQuotesPage::SelectionFile() const {
+    if (DetailTabShowing()) {
+        const TProposalItem* item = SelectedDetailItem();
+        return item ? item->FileName : std::string();
+    }
+    const TProposalItem* item = SelectedSummaryItem();
+    return item && item->Tag == 1 ? list_.FirstFileFor(item->Text) : std::string();
+}
+
+void TSavedQuotesPage::PanelFollowsSelection() {
+    if (!shownFile_.empty() && SelectionFile() != shownFile_) UpdateProposalDetails("", false);
 }
 
 void TSavedQuotesPage::ListViewProposalDetailItemClick(int row) {
@@ -362,6 +399,9 @@ void TSavedQuotesPage::ListViewProposalDetailItemClick(int row) {
 
 void TSavedQuotesPage::LayoutProposalsSubReportsBackClick() {
     form_->TabControlProposals->setCurrentWidget(form_->TabItemProposalSummary);
+    // Back on the summary the panel shows what is chosen there, or nothing.
+    const std::string file = SelectionFile();
+    if (file != shownFile_) UpdateProposalDetails(file, false);
 }
 
 void TSavedQuotesPage::ListViewProposalsPullRefresh() {

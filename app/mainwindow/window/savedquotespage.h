@@ -130,6 +130,9 @@ private:
     void FillDetail(const std::string& itemText, bool ShowBusy);
     void TabControlSavedQuotesChange(int index);
     void OnSearchFieldCheck(QCheckBox* sender);
+    // The quote file of the chosen item of the list in view (empty: none, or several).
+    std::string SelectionFile() const;
+    void PanelFollowsSelection();
     const TProposalItem* SelectedSummaryItem() const;
     const TProposalItem* SelectedDetailItem() const;
     std::string LibraryFolder() const;
@@ -141,6 +144,7 @@ private:
     QWidget* statusPanel_ = nullptr;
     std::string shownFile_;
     bool loading_ = false;
+    int panelRequest_ = 0;
     std::shared_ptr<bool> alive_;
 };
 

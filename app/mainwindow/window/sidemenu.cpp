@@ -1,5 +1,6 @@
 #include "app/mainwindow/window/sidemenu.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -23,7 +24,18 @@ TMenuLabel::TMenuLabel(const QString& name, const QString& text, int menuTag, QW
     setContentsMargins(24, 0, 12, 0);
     setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     setAttribute(Qt::WA_StyledBackground);
+    setFocusPolicy(Qt::StrongFocus);
     SetMenuStyle("labelMenu");
+}
+
+void TMenuLabel::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !e->isAutoRepeat() && OnClick) {
+        e->accept();
+        OnClick(this);
+        return;
+    }
+    QLabel::keyPressEvent(e);
 }
 
 void TMenuLabel::SetMenuStyle(const char* lookup) {
@@ -101,7 +113,18 @@ void TSideMenu::UpdateMenuLabelOrder() {
     for (TMenuLabel* l : labels_) states.push_back({l->OrderKey(), !l->isHidden()});
     const int h = LabelHeight();
     int row = 0;
-    for (int i : StackedMenuLabels(states)) labels_[i]->move(0, row++ * h);
+    QWidget* previous = close_;
+    for (int i : StackedMenuLabels(states)) {
+        labels_[i]->move(0, row++ * h);
+        // Tab follows the labels as they stand, from the close button down.
+        QWidget::setTabOrder(previous, labels_[i]);
+        previous = labels_[i];
+    }
+}
+
+void TSideMenu::TakeFocus() {
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus(Qt::OtherFocusReason);
 }
 
 void TSideMenu::ResetLabelStyles() {

@@ -27,6 +27,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // Enter or Space presses the label that has the focus.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int tag_;
@@ -41,6 +43,8 @@ public:
     void UpdateMenuLabelOrder();
     // Every label back to "labelMenu".
     void ResetLabelStyles();
+    // The menu, just opened, takes the keyboard: the next Tab reaches its close button.
+    void TakeFocus();
 
     TMenuLabel* Label(const char* name) const;
     const std::vector<TMenuLabel*>& Labels() const { return labels_; }

@@ -1,5 +1,6 @@
 #include "app/mainwindow/window/vextamainform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -292,10 +293,12 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     // No adviser is signed in at start.
     ClearSessionCredentials();
     SetConfigurationSectionText();
+    qApp->installEventFilter(this);
 }
 
 TfrmVextaMainForm::~TfrmVextaMainForm() {
     FDestroying = true;
+    qApp->removeEventFilter(this);
     // A start-up thread still running is cut off from the window and waited for; what
     // it hands to the main thread meanwhile runs (and finds no window).
     if (FStartUp) {
@@ -370,6 +373,8 @@ void TfrmVextaMainForm::BuildControls() {
     lblNewVersionAvailable_->setObjectName("lblNewVersionAvailable");
     lblNewVersionAvailable_->setStyleSheet("color: white;");
     lblNewVersionAvailable_->installEventFilter(this);
+    // Its own height, centred on the bar: the ready offer sits on a chip of its own.
+    lblNewVersionAvailable_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     top->addWidget(lblNewVersionAvailable_);
     lblDownloadPercentage_ = new QLabel;
     lblDownloadPercentage_->setObjectName("lblDownloadPercentage");
@@ -892,7 +897,9 @@ void TfrmVextaMainForm::PackageDownloadStatus(TDownloadStatus StatusUpdate, cons
     if (StatusUpdate == TDownloadStatus::stDownloaded && !fromStore) {
         lblDownloadPercentage_->hide();
         FNewVersionAvailable = true;
-        lblNewVersionAvailable_->setStyleSheet("color: #E11B22; font-weight: bold;");
+        // The red text on a white chip: red does not read on the navy bar.
+        lblNewVersionAvailable_->setStyleSheet(
+            "color: #E11B22; font-weight: bold; background: #FFFFFF; border-radius: 3px; padding: 2px 6px;");
         lblNewVersionAvailable_->setText(kUpdateReady);
         lblNewVersionAvailable_->setCursor(Qt::PointingHandCursor);
         lblNewVersionAvailable_->show();
@@ -911,6 +918,16 @@ void TfrmVextaMainForm::PackageDownloadStatus(TDownloadStatus StatusUpdate, cons
 }
 
 bool TfrmVextaMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // Escape acts on its release wherever the focus is in this window: a field that
+    // keeps the release (a line edit does) would otherwise swallow it. Popups are
+    // windows of their own and keep theirs.
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target && target != this && target->window() == this) {
+            keyReleaseEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+    }
     // Only the ready update makes the label clickable.
     if (watched == lblNewVersionAvailable_ && event->type() == QEvent::MouseButtonRelease && FNewVersionAvailable) {
         lblNewVersionAvailableClick();
@@ -998,6 +1015,8 @@ void TfrmVextaMainForm::ImageMainMenuClick() {
     PlaceSideMenu();
     CalloutPanelMainMenu_->raise();
     DimPageArea();
+    // The keyboard moves into the menu: Tab goes on from its close button to its labels.
+    CalloutPanelMainMenu_->TakeFocus();
 }
 
 void TfrmVextaMainForm::lblHomeClick(TMenuLabel* label) {
@@ -1117,6 +1136,9 @@ void TfrmVextaMainForm::TabControl2Change() {
     if (FSavedTopBarHeight > 0) LayoutTop_->setFixedHeight(FSavedTopBarHeight);
     if (page != TabItemInformation_) InformationPage_->ClearDocument();
     if (page == TabItemInformation_ || page == TabClients_ || page == TabLibrary_) LayoutTop_->setFixedHeight(0);
+    // Back home every circle is as it was, even one a pointer seemed to be over as the
+    // page came back.
+    if (page == TabHome_) HomePage_->RestoreCircles();
     if (page == TabClients_) ClientsPage_->PageShown();
     if (page == TabLibrary_) {
         SavedQuotesPage_->PageShown();
@@ -1306,16 +1328,11 @@ void TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer() {
     RectangleMaster_->setEnabled(false);
     if (TConfigReader::GetCreateFormsDynamically() || !frmQuoteBuilderMainForm_) {
         const TQuoteEditorFactory& factory = QuoteEditorFactory();
-        if (!factory) {
-            LogMessage("The quote editor is not available: no quote can be opened.");
-            HideLoading();
-            return;
-        }
         // One editor at a time: one left from an earlier quote goes first.
         frmQuoteBuilderMainForm_.reset();
-        frmQuoteBuilderMainForm_ = factory();
+        if (factory) frmQuoteBuilderMainForm_ = factory();
         if (!frmQuoteBuilderMainForm_) {
-            HideLoading();
+            QuoteEditorNotAvailable();
             return;
         }
     }
@@ -1324,6 +1341,20 @@ void TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer() {
         if (self) self->OnQuoteBuilderMainFormHide();
     });
     frmQuoteBuilderMainForm_->Show();
+}
+
+void TfrmVextaMainForm::QuoteEditorNotAvailable() {
+    LogMessage(std::string(kQuoteEditorNotAvailable) + " (" + FQuoteFileName + ")");
+    HideLoading();
+    if (FBulkRunning) {
+        // The batch cannot go on without the editor: it ends here, and says why.
+        const std::string file = FQuoteFileName;
+        TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::Error);
+        TConfigReader::SetBulkQuoteActive(false, FBulkRun.Opened());
+        EndBulkTesting(Format(kBulkEditorNotAvailable, {file}));
+        return;
+    }
+    MessageDlg(kQuoteEditorNotAvailable, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
 }
 
 void TfrmVextaMainForm::OnQuoteBuilderMainFormHide() {
@@ -1402,14 +1433,26 @@ void TfrmVextaMainForm::BulkNextQuote() {
     FQuoteFileName = fileName;
     TConfigReader::SetBulkQuoteActive(true, FBulkRun.Opened());
     TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::Opening);
+    FBulkWaitedMs = 0;
     TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer, 2000);
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::BulkWaitForQuote, 50);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::BulkWaitForQuote, kBulkWaitStepMs);
 }
 
 void TfrmVextaMainForm::BulkWaitForQuote() {
-    // The editor clears the flag once it has closed the quote, also after a failed step.
+    if (!FBulkRunning) return;  // ended meanwhile
+    // The editor clears the flag once it has closed the quote, also after a failed step;
+    // one that never does ends the batch after a generous time, with a word.
     if (TConfigReader::IsBulkQuoteActive()) {
-        TDelayedExecution::Execute(this, &TfrmVextaMainForm::BulkWaitForQuote, 50);
+        FBulkWaitedMs += kBulkWaitStepMs;
+        if (FBulkWaitedMs >= kBulkQuoteTimeLimitMs) {
+            const std::string file = FQuoteFileName;
+            TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::Error);
+            TConfigReader::SetBulkQuoteActive(false, FBulkRun.Opened());
+            HideLoading();
+            EndBulkTesting(Format(kBulkQuoteTimedOut, {file, IntToStr(kBulkQuoteTimeLimitMs / 60000)}));
+            return;
+        }
+        TDelayedExecution::Execute(this, &TfrmVextaMainForm::BulkWaitForQuote, kBulkWaitStepMs);
         return;
     }
     setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText()) + " " +
@@ -1417,13 +1460,17 @@ void TfrmVextaMainForm::BulkWaitForQuote() {
     BulkNextQuote();
 }
 
-void TfrmVextaMainForm::EndBulkTesting() {
-    setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText()) + kBulkTestingDone));
+void TfrmVextaMainForm::EndBulkTesting(const std::string& stoppedBecause) {
+    setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText()) +
+                                          (stoppedBecause.empty() ? kBulkTestingDone : kBulkTestingStopped)));
     HideLoading();
     TConfigReader::SetBulkTesting(false);
     SetConfigurationSectionText();  // without " [BULK TESTING] " from here on
     FBulkRun = TBulkRun();
     FBulkRunning = false;
+    // Told once the mode is off, so that the dialog waits for the reader.
+    if (!stoppedBecause.empty())
+        MessageDlg(stoppedBecause, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
 }
 
 // ---- The older product's import programs ----

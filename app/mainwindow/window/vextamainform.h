@@ -87,6 +87,9 @@ inline constexpr const char* kVextaRunningQuotes =
 inline constexpr const char* kVextaRunningUsers =
     "Vexta seems to be running. Please close Vexta before trying to import the users.";
 inline constexpr const char* kBulkImportFailed = "An error occured during the import of quotes. ";
+inline constexpr const char* kQuoteEditorNotAvailable =
+    "The quote editor is not available in this version of the program, so the quote cannot be opened. Imported and "
+    "saved quotes stay under Saved quotes; open them there once the quote editor is available.";
 
 // What the window asks of its surroundings; tests replace the answers.
 struct TMainFormEnvironment {
@@ -267,7 +270,9 @@ private:
     void PlaceSideMenu();
     void BulkNextQuote();
     void BulkWaitForQuote();
-    void EndBulkTesting();
+    // Ends the batch; with a reason it was stopped, which is shown.
+    void EndBulkTesting(const std::string& stoppedBecause = {});
+    void QuoteEditorNotAvailable();
     void PlaceConfigCallout();
     void PlaceOverlays();
     void PlaceLoginPanel();
@@ -310,6 +315,7 @@ private:
     std::string FRegistrationHouseCode;
     TBulkRun FBulkRun;
     bool FBulkRunning = false;
+    int FBulkWaitedMs = 0;
 
     std::string FBackgroundFile;
     QPixmap FBackground;

@@ -1,6 +1,9 @@
 #include "app/overlays/window/framebusy.h"
 
+#include <QEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "foundation/logger.h"
 
@@ -11,6 +14,8 @@ constexpr int kPictureWidth = 450, kPictureHeight = 174;
 constexpr int kTextMargin = 30, kTextTop = 24, kTextHeight = 70;
 constexpr int kBarLeft = 30, kBarRight = 40, kBarBottom = 40, kBarHeight = 20;
 constexpr int kAniSize = 32;
+// The window behind the picture is dimmed while the overlay shows.
+const QColor kVeil(0x00, 0x14, 0x28, 110);
 
 // The loading picture: a white card with a grey outline and a red band on top.
 class TLoadingPicture : public QWidget {
@@ -59,7 +64,36 @@ TframeBusy::TframeBusy(QWidget* parent) : QFrame(parent) {
     ani_ = new TCorvaneAni(imageLoading_);
     ani_->setObjectName("CorvaneAni1");
     ani_->setGeometry((kPictureWidth - kAniSize) / 2, kPictureHeight - kBarBottom - kAniSize, kAniSize, kAniSize);
+    // The host shows and hides the bar itself: the text follows it.
+    progress_->installEventFilter(this);
+    ani_->installEventFilter(this);
+    PlaceMessage();
     LogMessage("TframeBusy.Create");
+}
+
+void TframeBusy::PlaceMessage() {
+    // With the bar or the animation beneath, the text keeps the upper part; alone, its
+    // lines stand in the middle of the picture instead of at the top of an empty card.
+    const bool below = !progress_->isHidden() || !ani_->isHidden();
+    const int width = kPictureWidth - 2 * kTextMargin;
+    int top = kTextTop;
+    if (!below) {
+        const int needed = std::min(kTextHeight, message_->heightForWidth(width));
+        top = std::max(kTextTop, (kPictureHeight - needed) / 2);
+    }
+    message_->setGeometry(kTextMargin, top, width, kTextHeight);
+}
+
+bool TframeBusy::eventFilter(QObject* watched, QEvent* e) {
+    if ((watched == progress_ || watched == ani_) && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+        PlaceMessage();
+    return QFrame::eventFilter(watched, e);
+}
+
+void TframeBusy::paintEvent(QPaintEvent*) {
+    if (imageLoading_->isHidden()) return;
+    QPainter p(this);
+    p.fillRect(rect(), kVeil);
 }
 
 TframeBusy::~TframeBusy() { LogMessage("TframeBusy.Destroy"); }
@@ -67,6 +101,7 @@ TframeBusy::~TframeBusy() { LogMessage("TframeBusy.Destroy"); }
 void TframeBusy::ShowLoadingScreen(const std::string& Msg, bool /*DisableAll*/, bool ShowWaitAnimation) {
     if (imageLoading_->isHidden()) imageLoading_->show();
     message_->setText(QString::fromStdString(Msg));
+    PlaceMessage();
     if (ShowWaitAnimation) {
         ani_->show();
         progress_->setValue(0);
@@ -75,6 +110,7 @@ void TframeBusy::ShowLoadingScreen(const std::string& Msg, bool /*DisableAll*/, 
         ani_->hide();
     }
     imageLoading_->raise();
+    update();
 }
 
 void TframeBusy::HideLoadingScreen() {
@@ -86,6 +122,7 @@ void TframeBusy::HideLoadingScreen() {
     } else {
         imageLoading_->lower();
     }
+    update();
 }
 
 void TframeBusy::Place() {

@@ -33,9 +33,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // A veil over the host while the picture shows.
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Place();
+    void PlaceMessage();
 
     QWidget* imageLoading_ = nullptr;
     QLabel* message_ = nullptr;

@@ -234,8 +234,8 @@ TEST_F(QuoteStatusPanel, ANeverSubmittedQuoteShowsItsHeaderAndCardsFromTheFileTa
     // No stored status: the reload icon is hidden.
     EXPECT_TRUE(frame_->ImgReloadStatus()->isHidden());
 
-    // The names as the file's tags hold them, dates in the quote file's own format.
-    EXPECT_EQ(CardNames(), (std::vector<std::string>{"Anna Botha (1980/05/17)", "Ben Botha (1978/02/03)"}));
+    // The names as the file's tags hold them, their dates in the program's short form.
+    EXPECT_EQ(CardNames(), (std::vector<std::string>{"Anna Botha (1980-05-17)", "Ben Botha (1978-02-03)"}));
     EXPECT_NE(CardHtml(0, "HtPanelBenefits").find("Whole Life Cover"), std::string::npos);
     EXPECT_NE(CardHtml(0, "HtPanelBenefits").find("Disability Cover"), std::string::npos);
     EXPECT_EQ(CardHtml(1, "HtPanelBenefits").find("Disability Cover"), std::string::npos);
@@ -330,7 +330,7 @@ TEST_F(QuoteStatusPanel, MarkupInANameOrBenefitShowsAsText) {
     ASSERT_EQ(frame_->RolePlayerCards().size(), 1u);
     auto* name = frame_->RolePlayerCards()[0]->findChild<QLabel*>("lblRolePlayerName");
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
-    EXPECT_EQ(name->text().toStdString(), "<b>Anna</b> O'Neil & Co (1980/05/17)");
+    EXPECT_EQ(name->text().toStdString(), "<b>Anna</b> O'Neil & Co (1980-05-17)");
     const std::string html = CardHtml(0, "HtPanelBenefits");
     EXPECT_NE(html.find("&lt;i&gt;Life&lt;/i&gt; &lt;img src=x&gt;"), std::string::npos) << html;
     EXPECT_EQ(html.find("<img"), std::string::npos);

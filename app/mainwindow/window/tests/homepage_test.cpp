@@ -201,8 +201,9 @@ TEST_F(HomePage, TheConfigurationLabelSitsBottomLeft) {
 }
 
 TEST_F(HomePage, Picture) {
-    auto* label = new QLabel("Configuration: Production (RSA)");
-    label->setStyleSheet("color: #FFFFFF; font-size: 13px;");
+    // The window's own label, with the look the program's stylesheet gives it.
+    auto* label = new QLabel("Configuration: PRE");
+    label->setObjectName("lblConfigurationSection");
     page_->AddConfigurationLabel(label);
     Enter(page_->CircleClients());
     vx::testing::TakePicture(*backdrop_, "mainwindow_home_circles", QSize(1100, 640));

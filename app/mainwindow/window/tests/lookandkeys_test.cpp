@@ -1,0 +1,348 @@
+// The main window's pages as an adviser meets them: every text read against the ground
+// it has in the window's own picture, the home circles and side-menu labels reached and
+// pressed from the keyboard with their focus in view, Escape on Saved quotes wherever
+// the focus is, and a circle restored once its page is left.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/mainwindow/window/configcallout.h"
+#include "app/mainwindow/window/configlabel.h"
+#include "app/mainwindow/window/eapponlinetab.h"
+#include "app/mainwindow/window/framequotestatus.h"
+#include "app/mainwindow/window/homepage.h"
+#include "app/mainwindow/window/savedquotespage.h"
+#include "app/mainwindow/window/sidemenu.h"
+#include "app/mainwindow/window/techsupportpopup.h"
+#include "app/mainwindow/window/tests/contrastcheck.h"
+#include "app/mainwindow/window/tests/mainformfixture.h"
+#include "quotemodel/quotedataentity.h"
+#include "quotemodel/testing/quotetesting.h"
+#include "quoteservice/loadsavequote.h"
+#include "quoteservice/quoteservice.h"
+#include "quoteservice/validationservices.h"
+#include "productmodel/definitions/definitionservices.h"
+#include "quoteservice/quotefilestore.h"
+
+namespace vx::mainwindow {
+namespace {
+
+namespace fs = std::filesystem;
+using formtest::MainForm;
+using vx::testing::Click;
+using vx::testing::FindControl;
+
+class Look : public MainForm {
+protected:
+    // Started as a pre-production set-up, so that the configuration label shows.
+    void StartRegistered() {
+        beforeForm_ = [] {
+            std::ofstream(LocalConfigFileName(), std::ios::binary) << "[CONFIG]\r\nENVIRONMENT=1\r\n";
+            TConfigReader::Initialize();
+        };
+        Start();
+        RegisterDefaultAdviser();
+        RunStartUp();
+        delays_.Advance(1);
+        form_->SetConfigurationSectionText();
+        delays_.RunAll();
+        dialogs_.Shown.clear();
+    }
+    void Choose(const char* name) {
+        Click(form_.get(), "LayoutMainHamburgerMenu");
+        TMenuLabel* l = form_->CalloutPanelMainMenu()->Label(name);
+        QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
+        delays_.Advance(150);
+    }
+    void AwaitLibrary() {
+        delays_.Advance(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->SavedQuotesPage()->Loading(); }, 10000));
+        QApplication::processEvents();
+        delays_.RunAll();
+    }
+    QWidget* Page() const { return form_->TabControl2()->currentWidget(); }
+    // The window's picture under that name, and every text below root read against it.
+    // A pop-up is a window of its own: it is read in its own picture.
+    std::vector<looktest::TTextOnGround> Check(const std::string& picture, QWidget* root) {
+        QWidget* window = root->window();
+        const std::string file = window == form_.get() ? vx::testing::TakePicture(*form_, picture, QSize(1280, 800))
+                                                       : vx::testing::TakePicture(*window, picture);
+        const QImage grab(QString::fromStdString(file));
+        const std::vector<looktest::TTextOnGround> texts = looktest::TextsOnGround(window, root, grab);
+        EXPECT_FALSE(texts.empty()) << picture << ": no text was read";
+        EXPECT_EQ(looktest::Unreadable(texts), "") << picture;
+        return texts;
+    }
+    static bool Checked(const std::vector<looktest::TTextOnGround>& texts, const char* name) {
+        for (const auto& t : texts)
+            if (t.Control->objectName() == name) return true;
+        return false;
+    }
+    // Two quotes in the library, saved with this installation's key.
+    void WriteLibrary() {
+        InstallProductRuleServices();
+        InstallValidationRuleServices();
+        InstallQuoteFileServices();
+        fs::create_directories(Folders().sQuoteLibPath);
+        TKDesignerQuoteDataEntity quote;
+        quote.InitializeDAO("");
+        vx::testing::BuildQuoteFixture(quote, {1, 1, 0, true});
+        const struct {
+            const char *file, *surname, *first, *alias;
+            double birth;
+        } quotes[] = {{"botha.ini", "Botha", "Anna", "Botha family", 29358},
+                      {"dlamini.ini", "Dlamini", "Sipho", "Sipho cover", 32900}};
+        for (const auto& q : quotes) {
+            quote.SetApplicantClientSurname(q.surname);
+            quote.SetApplicantClientFirstname(q.first);
+            quote.SetApplicantClientDateOfBirth(q.birth);
+            quote.SetAlias(q.alias);
+            quote.SetLifeAssuredFirstName(q.first);
+            quote.SetLifeAssuredSurname(q.surname);
+            quote.SetLifeAssuredDateOfBirth(q.birth);
+            TKLumoraQuoteService service(quote);
+            EXPECT_TRUE(TLoadSaveQuote::SaveQuote(quote, service, (fs::path(Folders().sQuoteLibPath) / q.file).string(),
+                                                  "", false));
+        }
+        dialogs_.Shown.clear();
+    }
+    void ShowSavedQuote(const std::string& surname) {
+        TSavedQuotesPage* page = form_->SavedQuotesPage();
+        for (int r = 0; r < page->SummaryModel()->rowCount(); ++r)
+            if (page->SummaryModel()->index(r).data().toString().startsWith(QString::fromStdString(surname))) {
+                auto* view = FindControl<QListView>(page, "ListViewProposals");
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  view->visualRect(view->model()->index(r, 0)).center());
+            }
+        delays_.RunAll();
+    }
+    // The focus chain from the focused control on, for up to steps Tab presses.
+    std::vector<std::string> TabChain(int steps) {
+        std::vector<std::string> chain;
+        for (int i = 0; i < steps; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (!f) break;
+            QTest::keyClick(f, Qt::Key_Tab);
+            if (QApplication::focusWidget()) chain.push_back(QApplication::focusWidget()->objectName().toStdString());
+        }
+        return chain;
+    }
+    void Activate() {
+        form_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    }
+};
+
+TEST_F(Look, EveryPageReadsOnTheGroundTheWindowGivesIt) {
+    StartRegistered();
+    WriteLibrary();
+    form_->resize(1280, 800);
+
+    // Home: the circles' captions, the configuration label, the top bar.
+    const auto home = Check("mainwindow_look_home", form_->RectangleMaster());
+    EXPECT_TRUE(Checked(home, "lblConfigurationSection"));
+    EXPECT_TRUE(Checked(home, "lblHomePageClients"));
+    EXPECT_TRUE(Checked(home, "lblVersion"));
+
+    // The update offer on the navy bar, in the red the offer is written in.
+    form_->PackageDownloadStatus(TDownloadStatus::stDownloaded, dir_.File("vextor-3.1.0.deb"));
+    EXPECT_TRUE(Checked(Check("mainwindow_look_update", form_->RectangleMaster()), "lblNewVersionAvailable"));
+
+    // The side menu over the dimmed home page.
+    Click(form_.get(), "LayoutMainHamburgerMenu");
+    EXPECT_TRUE(Checked(Check("mainwindow_look_sidemenu", form_->CalloutPanelMainMenu()), "lblSavedQuotes"));
+    form_->LayoutMainMenuCloseClick();
+
+    // Saved quotes with a quote in the status panel, and the server list's tab.
+    Choose("lblSavedQuotes");
+    AwaitLibrary();
+    ShowSavedQuote("Botha");
+    ASSERT_TRUE(form_->frameQuoteStatus1()->isVisible());
+    const auto saved = Check("mainwindow_look_savedquotes", form_->RectangleMaster());
+    EXPECT_TRUE(Checked(saved, "lblQuoteAlias"));
+    EXPECT_TRUE(Checked(saved, "chkFreeText"));
+    FindControl<QTabWidget>(form_.get(), "TabControlSavedQuotes")->setCurrentIndex(1);
+    delays_.RunAll();
+    Check("mainwindow_look_eapponline", form_->RectangleMaster());
+
+    Choose("lblFeedback");
+    EXPECT_TRUE(Checked(Check("mainwindow_look_feedback", form_->RectangleMaster()), "lblTabFeedback"));
+    Choose("lblAbout");
+    Check("mainwindow_look_about", form_->RectangleMaster());
+    Choose("lblTermsAndConditions");
+    Check("mainwindow_look_terms", form_->RectangleMaster());
+
+    // The configuration callout and the support pop-up over the window.
+    Choose("lblConfig");
+    Check("mainwindow_look_configuration", form_->CalloutPanelConfig());
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    Choose("lblTechnicalSupport");
+    Check("mainwindow_look_techsupport", form_->PopupContactUs());
+    Click(form_->PopupContactUs(), "TMSFMXImageCloseHelpPopup");
+    EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Last().Text;
+}
+
+TEST_F(Look, TheStartUpOverlayIsAPanelWithItsText) {
+    Start();
+    form_->resize(1280, 800);
+    const auto texts = Check("mainwindow_look_startup", form_->frameBusyFrame());
+    EXPECT_TRUE(Checked(texts, "lblWaitFormMessage"));
+    QWidget* picture = form_->frameBusyFrame()->ImageLoading();
+    EXPECT_EQ(picture->size(), QSize(450, 174));
+    const QPoint centre = picture->mapTo(form_.get(), picture->rect().center());
+    EXPECT_LE(std::abs(centre.x() - form_->width() / 2), 1);
+    EXPECT_LE(std::abs(centre.y() - form_->height() / 2), 1);
+    // The message sits in the picture's upper part, above the bar and the animation.
+    QLabel* message = form_->frameBusyFrame()->lblWaitFormMessage();
+    EXPECT_EQ(message->text().toStdString(), kInitializingApplication);
+    EXPECT_TRUE(picture->rect().contains(message->geometry()));
+    // Alone on the picture, the text stands in its middle; with the bar beneath, above it.
+    EXPECT_LE(std::abs(message->y() + message->heightForWidth(message->width()) / 2 - picture->height() / 2), 2);
+    QProgressBar* bar = form_->frameBusyFrame()->TMSFMXProgressBarLoadingScreen();
+    bar->show();
+    EXPECT_LT(message->geometry().bottom(), bar->geometry().top());
+    bar->hide();
+    // The window behind is dimmed while the overlay shows.
+    const QImage busy(QString::fromStdString(vx::testing::ScreenshotFolder() + "/mainwindow_look_startup.png"));
+    RunStartUp();
+    delays_.Advance(1);
+    ASSERT_FALSE(BusyShown());
+    const QImage idle = form_->grab().toImage();
+    const QPoint beside(640, 700);
+    EXPECT_LT(looktest::Luminance(busy.pixelColor(beside)), looktest::Luminance(idle.pixelColor(beside)) * 0.8);
+}
+
+TEST_F(Look, TheHomeCirclesTakeTheKeyboardShowItAndPressOnEnterOrSpace) {
+    StartRegistered();
+    Activate();
+    THomePage* home = form_->HomePage();
+    FindControl<QToolButton>(form_.get(), "LayoutMainHamburgerMenu")->setFocus(Qt::TabFocusReason);
+    const std::vector<std::string> chain = TabChain(12);
+    const auto at = [&](const char* name) { return std::find(chain.begin(), chain.end(), name) - chain.begin(); };
+    ASSERT_LT(at("CircleGetANewQuote"), static_cast<long>(chain.size())) << ::testing::PrintToString(chain);
+    EXPECT_LT(at("CircleGetANewQuote"), at("CircleClients"));
+    EXPECT_LT(at("CircleClients"), at("CircleSavedQuotes"));
+    EXPECT_LT(at("CircleSavedQuotes"), static_cast<long>(chain.size()));
+
+    // The focus shows: the focused circle looks otherwise, with the pink ring.
+    THomeCircle* clients = home->CircleClients();
+    const QImage before = clients->grab().toImage();
+    clients->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QImage focused = clients->grab().toImage();
+    EXPECT_NE(before, focused);
+    int pink = 0;
+    for (int x = 0; x < focused.width(); ++x) pink += looktest::ContrastRatio(focused.pixelColor(x, focused.height() / 2),
+                                                                              QColor(0xFF, 0xB6, 0xC1)) < 1.2;
+    EXPECT_GT(pink, 0);
+    vx::testing::TakePicture(*form_, "mainwindow_look_home_focus");
+
+    // Enter presses it as a click does.
+    QTest::keyClick(clients, Qt::Key_Return);
+    EXPECT_EQ(Busy().toStdString(), "Loading...");
+    delays_.Advance(350);
+    EXPECT_EQ(Page(), form_->TabClients());
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    ASSERT_EQ(Page(), form_->TabHome());
+    // Space presses Saved quotes.
+    home->CircleSavedQuotes()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(home->CircleSavedQuotes(), Qt::Key_Space);
+    EXPECT_EQ(Busy().toStdString(), "Loading quotes...");
+    delays_.Advance(350);
+    EXPECT_EQ(Page(), form_->TabLibrary());
+    AwaitLibrary();
+}
+
+TEST_F(Look, TheSideMenuLabelsTakeTheKeyboardInTheirOrder) {
+    StartRegistered();
+    Activate();
+    TSideMenu* menu = form_->CalloutPanelMainMenu();
+    Click(form_.get(), "LayoutMainHamburgerMenu");
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_TRUE(menu->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == menu);
+    std::vector<std::string> expected{"LayoutMainMenuClose"};
+    std::vector<TMenuLabel*> shown;
+    for (TMenuLabel* l : menu->Labels())
+        if (!l->isHidden()) shown.push_back(l);
+    std::sort(shown.begin(), shown.end(), [](TMenuLabel* a, TMenuLabel* b) { return a->y() < b->y(); });
+    for (TMenuLabel* l : shown) expected.push_back(l->objectName().toStdString());
+    const std::vector<std::string> chain = TabChain(static_cast<int>(expected.size()));
+    EXPECT_EQ(chain, expected);
+
+    // The label with the focus looks otherwise than the others.
+    TMenuLabel* saved = menu->Label("lblSavedQuotes");
+    const QImage before = saved->grab().toImage();
+    saved->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_NE(saved->grab().toImage(), before);
+    vx::testing::TakePicture(*form_, "mainwindow_look_sidemenu_focus");
+    QTest::keyClick(saved, Qt::Key_Return);
+    delays_.Advance(150);
+    EXPECT_EQ(Page(), form_->TabLibrary());
+    AwaitLibrary();
+
+    Click(form_.get(), "LayoutMainHamburgerMenu");
+    menu->Label("lblFeedback")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(menu->Label("lblFeedback"), Qt::Key_Space);
+    delays_.Advance(150);
+    EXPECT_EQ(Page(), form_->TabFeedback());
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(Look, EscapeOnSavedQuotesGoesHomeWhereverTheFocusIs) {
+    StartRegistered();
+    WriteLibrary();
+    Activate();
+    for (const char* target : {"edtSearchProposals", "ListViewProposals", "chkFreeText", "cbProposalSort"}) {
+        SCOPED_TRACE(target);
+        Choose("lblSavedQuotes");
+        AwaitLibrary();
+        ASSERT_EQ(Page(), form_->TabLibrary());
+        QWidget* w = FindControl<QWidget>(form_.get(), target);
+        if (std::string(target) == "edtSearchProposals") {
+            EXPECT_EQ(QApplication::focusWidget(), w);  // where the loading leaves it
+        } else {
+            w->setFocus(Qt::TabFocusReason);
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_EQ(Page(), form_->TabHome());
+    }
+    EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Last().Text;
+}
+
+TEST_F(Look, AClickedCircleIsRestoredWhenItsPageIsLeft) {
+    StartRegistered();
+    Activate();
+    THomeCircle* clients = form_->HomePage()->CircleClients();
+    const QImage picture = THomePage::CircleImage(clients)->pixmap().toImage();
+    QTest::mouseMove(clients, clients->rect().center());
+    QTest::mouseClick(clients, Qt::LeftButton, {}, clients->rect().center());
+    delays_.Advance(350);
+    ASSERT_EQ(Page(), form_->TabClients());
+    // Home again by the keyboard, the pointer where it was.
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    ASSERT_EQ(Page(), form_->TabHome());
+    QApplication::processEvents();
+    EXPECT_EQ(THomePage::ImageTag(THomePage::CircleImage(clients)), 0);
+    EXPECT_EQ(clients->Fill(), kCircleNoFill);
+    EXPECT_EQ(THomePage::CircleImage(clients)->pixmap().toImage(), picture);
+    // The pointer moved over it greys it as before.
+    QTest::mouseMove(clients, clients->rect().center() + QPoint(5, 5));
+    EXPECT_EQ(clients->Fill(), kCircleHighlight);
+}
+
+}  // namespace
+}  // namespace vx::mainwindow
