@@ -120,6 +120,8 @@ TEST_F(VextorProgram, StartUpRemovesTheTemporaryFilesOfKilledWriters) {
         data / "DB" / ("derozi.db3." + std::to_string(dead) + "-0-0123abcd.tmp"),
         data / "Log" / ("DBCache.ini." + std::to_string(dead) + "-3-89abcdef.tmp"),
         data / ("config.ini." + std::to_string(dead) + "-1-00000000.tmp"),
+        tmp_.Path() / "home" / "Documents" / "Corvane" / "VextaPDF" /
+            ("RAR_220215103000_L2.pdf." + std::to_string(dead) + "-4-0badf00d.tmp"),
     };
     const auto kept = data / "DB" / ("derozi.db3." + std::to_string(::getpid()) + "-0-0123abcd.tmp");
     for (const auto& f : left) {
@@ -133,6 +135,52 @@ TEST_F(VextorProgram, StartUpRemovesTheTemporaryFilesOfKilledWriters) {
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
     for (const auto& f : left) EXPECT_FALSE(std::filesystem::exists(f)) << f;
     EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+// Whether the process (running, or ended and not yet reaped) ignores the signal.
+bool IgnoresSignal(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigIgn:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// Under a file-size limit (ulimit -f) a write past it would kill a program with SIGXFSZ
+// in the middle of a file; every program ignores the signal from its first step, so the
+// write fails as a full disk does. Each is started with the signal's default action.
+TEST_F(VextorProgram, EveryProgramIgnoresTheFileSizeSignal) {
+    for (std::string program : {std::string(VX_VEXTOR_PROGRAM), std::string(VX_IMPORTVEXTACRM_PROGRAM),
+                                std::string(VX_BULKIMPORT_PROGRAM), std::string(VX_MAILER_PROGRAM)}) {
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGXFSZ);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        char* argv[] = {program.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &fa, &attr, argv, environ), 0) << program;
+        posix_spawn_file_actions_destroy(&fa);
+        posix_spawnattr_destroy(&attr);
+        bool ignored = false;
+        for (int i = 0; i < 1000 && !ignored; ++i) {
+            siginfo_t info{};
+            const bool ended = ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+            ignored = IgnoresSignal(pid, SIGXFSZ);
+            if (ended) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        EXPECT_TRUE(ignored) << program;
+    }
 }
 
 class VextorExit : public VextorProgram {};

@@ -1,13 +1,20 @@
 // The built ImportVextaCRM, run as a user would: an older product registered in the
 // user's registry file, its client database made from DDL, a temporary client store.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <regex>
+#include <set>
 #include <optional>
 #include <stdexcept>
 #include <fstream>
@@ -24,6 +31,7 @@
 #include "platform/namedlock.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "platform/textfmt.h"
 #include "testsupport/testsupport.h"
 #include "tools/import/crm/importcrm.h"
 #include "tools/import/crm/testing/vextacrmfixture.h"
@@ -483,6 +491,81 @@ TEST_F(ImportVextaCRM, AnUnmappedTaxStatusStopsTheImportWithAnErrorCode) {
     EXPECT_EQ(users[0]->Firstname(), "Anrich");
 }
 
+// A database of another shape (an older or newer product, or not its client database)
+// stops the import at once with one message that names every part missing; the stored
+// clients stay, also with "-clear".
+TEST_F(ImportVextaCRM, ADatabaseWithoutTheTablesAndColumnsReadImportsNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> ddl;
+        std::string missing;
+    };
+    const Case cases[] = {
+        {"a column and a table gone",
+         {"alter table clientdetail_natural drop firstname", "drop table clientdetail_legal"},
+         "column clientdetail_natural.firstname, table clientdetail_legal"},
+        {"the tax status gone", {"alter table client drop taxstatuscode"}, "column client.taxstatuscode"},
+    };
+    InstallStandardVexta();
+    ASSERT_TRUE(Run({}).Succeeded());
+    ASSERT_EQ(StoredClients().size(), 5u);
+    for (const Case& c : cases) {
+        fs::remove(CRMDatabase());
+        InstallVexta({Anrich(), Thandi()}, {Boerdery()});
+        {
+            vx::testing::TVextaCRMWriter w(CRMDatabase());
+            for (const std::string& ddl : c.ddl) w.ExecSQL(ddl);
+            w.Commit();
+        }
+        for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-clear"}}) {
+            const auto r = Run(args);
+            ASSERT_TRUE(r.Exited) << c.name << r.Output;
+            EXPECT_EQ(r.ExitCode, 1) << c.name;
+            EXPECT_NE(r.Output.find("Connected to application database...OK\n"
+                                    "The Vexta client database does not hold what the import reads, so no client "
+                                    "was imported. Missing: " +
+                                    c.missing + ".\nPress <enter> to quit...\n"),
+                      std::string::npos)
+                << c.name << "\n" << r.Output;
+            for (const char* told : {"Testing query", "Creating", "Deleting", "Column unknown"})
+                EXPECT_EQ(vx::testing::Count(r.Output, told), 0) << c.name << ": " << told;
+            EXPECT_EQ(StoredClients().size(), 5u) << c.name;
+        }
+    }
+}
+
+// Under a file-size limit the client store cannot grow: the program is not killed in the
+// middle of a write (SIGXFSZ), but tells the failures and ends as usual.
+TEST_F(ImportVextaCRM, AFileSizeLimitDoesNotKillTheProgram) {
+    InstallStandardVexta();
+    TCRMUser::FinalizeCRMDBStore();
+    const std::string out = (tmp_.Path() / "output.txt").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec.
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{4096, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(in, 0);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        char program[] = VX_IMPORTVEXTACRM_PROGRAM;
+        char* argv[] = {program, nullptr};
+        ::execv(program, argv);
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const std::string output = vx::testing::ReadAllBytes(out);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status) << "\n" << output;
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_NE(output.find("Vexta installation path found at: "), std::string::npos) << output;
+    EXPECT_EQ(output.substr(output.size() - std::min<std::size_t>(output.size(), 26)), "\nPress <enter> to quit...\n")
+        << output;
+}
+
 TEST_F(ImportVextaCRM, WhileTheOlderProductRunsNothingIsImported) {
     InstallStandardVexta();
     TProcessOptions holder;
@@ -547,6 +630,25 @@ TEST_F(ImportVextaCRM, AStoreThatCannotBeMountedIsToldAndEverySaveFailsAloud) {
                             " 1980-05-17\n   Save Error! Database not connected.\n"),
               std::string::npos)
         << r.Output;
+}
+
+// The check before the import asks for exactly the columns the two statements read.
+TEST(ImportVextaCRMColumns, AreTheOnesTheStatementsRead) {
+    const std::map<char, std::string> tables = {{'c', "CLIENT"}, {'n', "CLIENTDETAIL_NATURAL"}, {'l', "CLIENTDETAIL_LEGAL"}};
+    std::set<std::string> read;
+    for (std::string_view sql : {kVextaNaturalPersonsSQL, kVextaLegalEntitiesSQL}) {
+        const std::string text(sql);
+        static const std::regex column(R"(\b([cnl])\.([A-Za-z_]+))");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), column); it != std::sregex_iterator(); ++it)
+            read.insert(tables.at((*it)[1].str()[0]) + "." + UpperCase((*it)[2].str()));
+    }
+    std::set<std::string> checked;
+    for (const TVextaTableColumns& t : VextaCRMColumnsRead())
+        for (std::string_view c : t.Columns) checked.insert(std::string(t.Table) + "." + std::string(c));
+    EXPECT_EQ(checked, read);
+    EXPECT_EQ(VextaCRMMissingText({"table client", "column clientdetail_legal.regno"}),
+              "The Vexta client database does not hold what the import reads, so no client was imported. Missing: "
+              "table client, column clientdetail_legal.regno.");
 }
 
 TEST(ImportVextaCRMOptions, AreReadWithoutRegardToCaseAndOthersAreIgnored) {
