@@ -1,6 +1,7 @@
 // The built Vextor program, run as a user would start it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include "foundation/aesencrypt.h"
 #include "platform/namedlock.h"
 #include "platform/process.h"
 #include "testsupport/testsupport.h"
@@ -181,6 +183,45 @@ TEST_F(VextorProgram, EveryProgramIgnoresTheFileSizeSignal) {
         ::waitpid(pid, nullptr, 0);
         EXPECT_TRUE(ignored) << program;
     }
+}
+
+// A log to decrypt that may not grow back to its size: the write fails and the program
+// ends with an error, the log as it was; the signal of the limit does not kill it.
+TEST_F(VextorProgram, AFileSizeLimitFailsAWriteInsteadOfKillingTheProgram) {
+    TAESEncrypt::InitializeDefault();
+    const std::string log = (tmp_.Path() / "2021-11-07_V3.log.txt").string();
+    std::string encrypted;
+    for (int i = 0; i < 1000; ++i)
+        encrypted += TAESEncrypt::EncryptString("2021/11/07 10:20:30 - line " + std::to_string(i) +
+                                                " of the log a support case needs") +
+                     "\r\n";
+    ASSERT_GT(encrypted.size(), 65536u);  // decrypted, still well past the limit
+    { std::ofstream(log, std::ios::binary) << encrypted; }
+    const std::string out = (tmp_.Path() / "output.txt").string();
+    std::string program = VX_VEXTOR_PROGRAM, option = "-DECRYPTLOG", file = log;
+    char* argv[] = {program.data(), option.data(), file.data(), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec.
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{16384, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(in, 0);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        ::execv(argv[0], argv);
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const std::string output = vx::testing::ReadAllBytes(out);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status) << "\n" << output;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find(log), std::string::npos) << output;
+    EXPECT_EQ(vx::testing::ReadAllBytes(log), encrypted);
 }
 
 class VextorExit : public VextorProgram {};

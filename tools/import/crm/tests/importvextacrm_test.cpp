@@ -1,12 +1,8 @@
 // The built ImportVextaCRM, run as a user would: an older product registered in the
 // user's registry file, its client database made from DDL, a temporary client store.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -532,38 +528,6 @@ TEST_F(ImportVextaCRM, ADatabaseWithoutTheTablesAndColumnsReadImportsNothing) {
             EXPECT_EQ(StoredClients().size(), 5u) << c.name;
         }
     }
-}
-
-// Under a file-size limit the client store cannot grow: the program is not killed in the
-// middle of a write (SIGXFSZ), but tells the failures and ends as usual.
-TEST_F(ImportVextaCRM, AFileSizeLimitDoesNotKillTheProgram) {
-    InstallStandardVexta();
-    TCRMUser::FinalizeCRMDBStore();
-    const std::string out = (tmp_.Path() / "output.txt").string();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only calls that are safe between fork and exec.
-        ::signal(SIGXFSZ, SIG_DFL);
-        const rlimit limit{4096, RLIM_INFINITY};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const int in = ::open("/dev/null", O_RDONLY);
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(in, 0);
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-        char program[] = VX_IMPORTVEXTACRM_PROGRAM;
-        char* argv[] = {program, nullptr};
-        ::execv(program, argv);
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    const std::string output = vx::testing::ReadAllBytes(out);
-    ASSERT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status) << "\n" << output;
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_NE(output.find("Vexta installation path found at: "), std::string::npos) << output;
-    EXPECT_EQ(output.substr(output.size() - std::min<std::size_t>(output.size(), 26)), "\nPress <enter> to quit...\n")
-        << output;
 }
 
 TEST_F(ImportVextaCRM, WhileTheOlderProductRunsNothingIsImported) {
