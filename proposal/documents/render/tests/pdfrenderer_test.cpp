@@ -215,7 +215,7 @@ TEST_F(PdfRenderer, AFullDiskFailsThePrintAndKeepsTheOlderFile) {
         EXPECT_FALSE(RenderHtmlToPdf(doc, pdf, error)) << c.name;
         EXPECT_EQ(error, "There is not enough free space on the disk to save \"" + pdf + "\".") << c.name;
         limit.reset();
-        EXPECT_EQ(vx::testing::ReadAllBytes(pdf), "the older PDF") << c.name;
+        EXPECT_TRUE(vx::testing::ReadAllBytes(pdf) == "the older PDF") << c.name << ": the older file is gone";
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{"ETA_REF1_A1.pdf"}) << c.name;
