@@ -15,6 +15,7 @@
 #include "foundation/ntmutex.h"
 #include "foundation/startup.h"
 #include "platform/textfmt.h"
+#include "platform/wholefile.h"
 #include "engine/pmvalues.h"
 #include "productmodel/definitions/definitions.h"
 #include "productmodel/definitions/definitionservices.h"
@@ -133,6 +134,7 @@ int DecryptLogMode(const std::string& fileName) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vx::IgnoreFileSizeSignal();
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         vx::SetProgramArguments(args);

@@ -135,7 +135,8 @@ bool InitializeDirectories() {
         for (const std::string* sub : {&f.sQuoteLibPath, &f.sLogPath, &f.sXMLPath, &f.sTempPath, &f.sDBPath})
             if (std::string why = PrepareFolder(*sub, f.sInstallPath); !why.empty()) ReportUnusableFolder(*sub, why);
     }
-    if (std::string why = PrepareFolder(f.sPDFPath, ""); !why.empty()) ReportUnusableFolder(f.sPDFPath, why);
+    // Its file names name clients: made 0700, the documents folder above it as usual.
+    if (std::string why = PrepareFolder(f.sPDFPath, f.sPDFPath); !why.empty()) ReportUnusableFolder(f.sPDFPath, why);
     return usable;
 }
 

@@ -23,6 +23,8 @@ constexpr std::string_view kSecretNames[] = {
     "authorization", "password", "passwd", "pwd", "passphrase", "pass_phrase", "secret",
     "token", "apikey", "api_key", "api-key", "idnumber", "cellnumber",
 };
+// Of those, the ones that also mask every name ending in them (accessToken, id_token).
+bool MasksNamesEndingInIt(std::string_view name) { return name == "token"; }
 
 bool IsAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -122,6 +124,7 @@ bool MayHoldNamedSecret(std::string_view s) {
     bool afterAlnum = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
+        if (LowerAscii(c) == 't' && StartsWithLower(s, i, "token")) return true;
         if (!afterAlnum) {
             const char l = LowerAscii(c);
             if (l >= 'a' && l <= 'z') {
@@ -145,9 +148,13 @@ void RedactNamedFields(std::string& s) {
     FindAuthSchemeValues(s, lower, spans);
     for (std::string_view name : kSecretNames) {
         for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
-            if (at > 0 && IsAlnum(lower[at - 1])) continue;
+            if (at > 0 && IsAlnum(lower[at - 1]) && !MasksNamesEndingInIt(name)) continue;
+            // Where the whole name starts, for an element such as <ns:id_token>.
+            std::size_t start = at;
+            while (start > 0 && (IsAlnum(lower[start - 1]) || lower[start - 1] == '_' || lower[start - 1] == '-'))
+                --start;
             std::size_t p = at + name.size();
-            const bool xml = at > 0 && (lower[at - 1] == '<' || lower[at - 1] == ':') && p < s.size() &&
+            const bool xml = start > 0 && (lower[start - 1] == '<' || lower[start - 1] == ':') && p < s.size() &&
                              (s[p] == '>' || IsSpace(s[p]));
             if (xml) {
                 const std::size_t gt = s.find('>', p);

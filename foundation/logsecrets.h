@@ -6,8 +6,9 @@
 namespace vx {
 
 // Masks credentials before text reaches the log: values of authorisation headers and
-// of password, pass phrase, secret, token, API-key, identity-number and cell-number
-// fields (in "name=value", "name: value", JSON and XML forms), and every registered
+// of password, pass phrase, secret, token (and any name ending in it: accessToken,
+// id_token), API-key, identity-number and cell-number fields (in "name=value",
+// "name: value", JSON and XML forms), and every registered
 // secret value, become "***". LogMessage applies it to every message; online calls may
 // apply it earlier to the requests and responses they log.
 std::string RedactSecrets(std::string_view text);

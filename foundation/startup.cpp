@@ -18,7 +18,8 @@ void InitializeFoundation() {
         throw Exception("The program-data folder " + Folders().sInstallPath + " cannot be used, so the program ends.");
     // Killed writers' temporary files (an unpack cut short is as large as a database).
     const TFolders& f = Folders();
-    for (const std::string* folder : {&f.sInstallPath, &f.sDBPath, &f.sLogPath, &f.sXMLPath, &f.sTempPath, &f.sQuoteLibPath})
+    for (const std::string* folder :
+         {&f.sInstallPath, &f.sDBPath, &f.sLogPath, &f.sXMLPath, &f.sTempPath, &f.sQuoteLibPath, &f.sPDFPath})
         RemoveDeadTemporaryFiles(*folder);
     TAESEncrypt::InitializeDefault();
     InitializeLogger();  // takes the regional format before the settings step copies it

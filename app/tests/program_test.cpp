@@ -1,6 +1,7 @@
 // The built Vextor program, run as a user would start it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include "foundation/aesencrypt.h"
 #include "platform/namedlock.h"
 #include "platform/process.h"
 #include "app/tests/localservices.h"
@@ -125,6 +127,8 @@ TEST_F(VextorProgram, StartUpRemovesTheTemporaryFilesOfKilledWriters) {
         data / "DB" / ("derozi.db3." + std::to_string(dead) + "-0-0123abcd.tmp"),
         data / "Log" / ("DBCache.ini." + std::to_string(dead) + "-3-89abcdef.tmp"),
         data / ("config.ini." + std::to_string(dead) + "-1-00000000.tmp"),
+        tmp_.Path() / "home" / "Documents" / "Corvane" / "VextaPDF" /
+            ("RAR_220215103000_L2.pdf." + std::to_string(dead) + "-4-0badf00d.tmp"),
     };
     const auto kept = data / "DB" / ("derozi.db3." + std::to_string(::getpid()) + "-0-0123abcd.tmp");
     for (const auto& f : left) {
@@ -185,6 +189,91 @@ TEST_F(VextorProgram, ATestRunReachesNothingBeyondThisComputer) {
     ASSERT_NE(log.find("Versions download URL: " + base_ + "/"), std::string::npos) << log.substr(0, 2000);
     const std::size_t at = log.find(".invalid");
     EXPECT_EQ(at, std::string::npos) << log.substr(at < 200 ? 0 : at - 200, 400);
+}
+
+// Whether the process (running, or ended and not yet reaped) ignores the signal.
+bool IgnoresSignal(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigIgn:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// Under a file-size limit (ulimit -f) a write past it would kill a program with SIGXFSZ
+// in the middle of a file; every program ignores the signal from its first step, so the
+// write fails as a full disk does. Each is started with the signal's default action.
+TEST_F(VextorProgram, EveryProgramIgnoresTheFileSizeSignal) {
+    for (std::string program : {std::string(VX_VEXTOR_PROGRAM), std::string(VX_IMPORTVEXTACRM_PROGRAM),
+                                std::string(VX_BULKIMPORT_PROGRAM), std::string(VX_MAILER_PROGRAM)}) {
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGXFSZ);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        char* argv[] = {program.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &fa, &attr, argv, environ), 0) << program;
+        posix_spawn_file_actions_destroy(&fa);
+        posix_spawnattr_destroy(&attr);
+        bool ignored = false;
+        for (int i = 0; i < 1000 && !ignored; ++i) {
+            siginfo_t info{};
+            const bool ended = ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+            ignored = IgnoresSignal(pid, SIGXFSZ);
+            if (ended) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        EXPECT_TRUE(ignored) << program;
+    }
+}
+
+// A log to decrypt that may not grow back to its size: the write fails and the program
+// ends with an error, the log as it was; the signal of the limit does not kill it.
+TEST_F(VextorProgram, AFileSizeLimitFailsAWriteInsteadOfKillingTheProgram) {
+    TAESEncrypt::InitializeDefault();
+    const std::string log = (tmp_.Path() / "2021-11-07_V3.log.txt").string();
+    std::string encrypted;
+    for (int i = 0; i < 1000; ++i)
+        encrypted += TAESEncrypt::EncryptString("2021/11/07 10:20:30 - line " + std::to_string(i) +
+                                                " of the log a support case needs") +
+                     "\r\n";
+    ASSERT_GT(encrypted.size(), 65536u);  // decrypted, still well past the limit
+    { std::ofstream(log, std::ios::binary) << encrypted; }
+    const std::string out = (tmp_.Path() / "output.txt").string();
+    std::string program = VX_VEXTOR_PROGRAM, option = "-DECRYPTLOG", file = log;
+    char* argv[] = {program.data(), option.data(), file.data(), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec.
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{16384, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(in, 0);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        ::execv(argv[0], argv);
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const std::string output = vx::testing::ReadAllBytes(out);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status) << "\n" << output;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find(log), std::string::npos) << output;
+    EXPECT_EQ(vx::testing::ReadAllBytes(log), encrypted);
 }
 
 class VextorExit : public VextorProgram {};

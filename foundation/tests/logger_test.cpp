@@ -429,7 +429,7 @@ TEST(LogRedaction, MasksCredentialsAndKeepsTheRest) {
         {"client_secret = s3 other", "client_secret = *** other"},
         {"Password incorrect for user", "Password incorrect for user"},
         {"tokenType=Bearer", "tokenType=Bearer"},
-        {"csrftoken=1", "csrftoken=1"},
+        {"csrftoken=1", "csrftoken=***"},
         {"Quote saved: QR123", "Quote saved: QR123"},
     };
     for (const Case& c : cases) EXPECT_EQ(RedactSecrets(c.in), c.out) << c.in;

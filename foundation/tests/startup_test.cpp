@@ -76,10 +76,13 @@ TEST_F(TempRoot, WithoutHomeTheFoldersComeFromThePasswordDatabase) {
 TEST_F(TempRoot, ProgramDataFoldersAre0700) {
     InitializeDirectories();
     const TFolders& f = Folders();
-    for (const std::string* p : {&f.sInstallPath, &f.sQuoteLibPath, &f.sLogPath, &f.sXMLPath, &f.sTempPath, &f.sDBPath})
+    // The PDF folder too: its file names name clients.
+    for (const std::string* p :
+         {&f.sInstallPath, &f.sQuoteLibPath, &f.sLogPath, &f.sXMLPath, &f.sTempPath, &f.sDBPath, &f.sPDFPath})
         EXPECT_EQ(fs::status(*p).permissions() & fs::perms::all, fs::perms::owner_all) << *p;
-    // Folders above the program data keep the usual mode.
+    // Folders above the program data and the PDF folder keep the usual mode.
     EXPECT_NE(fs::status(root_ / "data").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_NE(fs::status(root_ / "home" / "Documents").permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 TEST_F(TempRoot, UnusableFoldersAreToldWithTheirReasonOnStandardErrorAndInTheLog) {

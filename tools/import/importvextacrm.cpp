@@ -11,10 +11,12 @@
 #include "foundation/configreader.h"
 #include "foundation/dbcache.h"
 #include "foundation/startup.h"
+#include "platform/wholefile.h"
 #include "tools/import/crm/importcrm.h"
 #include "tools/import/firebird/fbdatabase.h"
 
 int main(int argc, char** argv) {
+    vx::IgnoreFileSizeSignal();
     int rc = 1;
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);

@@ -16,11 +16,13 @@
 #include "foundation/startupstate.h"
 #include "platform/namedlock.h"
 #include "platform/softwareversion.h"
+#include "platform/wholefile.h"
 #include "tools/import/bulk/core/vextaquotes.h"
 #include "tools/import/bulk/window/bulkimportform.h"
 #include "tools/import/firebird/fbdatabase.h"
 
 int main(int argc, char** argv) {
+    vx::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     int rc = 0;
     try {

@@ -11,11 +11,13 @@
 #include "foundation/directories.h"
 #include "platform/formatsettings.h"
 #include "platform/softwareversion.h"
+#include "platform/wholefile.h"
 #include "tools/mailer/core/maillog.h"
 #include "tools/mailer/core/mailsenders.h"
 #include "tools/mailer/window/mainform.h"
 
 int main(int argc, char** argv) {
+    vx::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     // Qt has taken its own options out of argv; the rest are ours, bytes as given.
     std::vector<std::string> params(argv + 1, argv + argc);

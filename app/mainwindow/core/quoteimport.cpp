@@ -1,12 +1,15 @@
 #include "app/mainwindow/core/quoteimport.h"
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 
 #include "foundation/clock.h"
 #include "foundation/logger.h"
 #include "platform/inifile.h"
 #include "platform/textfmt.h"
+#include "platform/wholefile.h"
 #include "quoteservice/loadsavequote.h"
 #include "quoteservice/vxpparser.h"
 
@@ -29,6 +32,30 @@ std::string FilledVXPError(const std::string& message, const std::string& lastEr
     if (last.empty() || reason.find(last) != std::string::npos) return Format(kVXPImportErrorOnce, {reason});
     if (reason.empty() || last.find(reason) != std::string::npos) return Format(kVXPImportErrorOnce, {last});
     return Format(kVXPImportError, {reason, last});
+}
+
+// The new quote file, whole and 0600, under the first free name of the library: it
+// takes its name only when it is whole on the disk and never over another file (a
+// name taken meanwhile passes to the next one). The name it took.
+std::string WriteNewQuoteFile(const std::string& quoteLibFolder, const std::string& chosen, std::string_view bytes) {
+    TWholeFileOptions whole;
+    whole.Replace = false;
+    for (int attempt = 0;; ++attempt) {
+        const std::string target = ImportTargetName(quoteLibFolder, chosen);
+        try {
+            WriteWholeFile(target, bytes, whole);
+            return target;
+        } catch (const EFileWriteError& e) {
+            if (e.SystemError() != EEXIST || attempt >= 10) throw;
+        }
+    }
+}
+
+// What the user reads of a failed write of the target.
+std::string ImportFailureText(const std::string& target, const std::exception& e) {
+    const auto* write = dynamic_cast<const EFileWriteError*>(&e);
+    const bool full = write ? write->DiskFull() : IsDiskFullMessage(e.what());
+    return Format(kQuoteImportFailed, {full && !target.empty() ? DiskFullText(target) : std::string(e.what())});
 }
 
 }  // namespace
@@ -85,10 +112,10 @@ TQuoteImportResult ImportQuoteFile(const std::string& chosenFile, const std::str
         fs::create_directories(quoteLibFolder, ec);
         result.Target = ImportTargetName(quoteLibFolder, chosen);
         if (kind == TImportKind::Ini) {
-            // copy_file without options refuses an existing target.
-            fs::copy_file(chosen, result.Target, fs::copy_options::none);
+            std::string bytes;
+            if (!ReadRegularFileBytes(chosen, bytes)) throw Exception("The file \"" + chosen + "\" cannot be read.");
+            result.Target = WriteNewQuoteFile(quoteLibFolder, chosen, bytes);
             try {
-                fs::permissions(result.Target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
                 TLoadSaveQuote::FixINIAlias(result.Target);
             } catch (...) {
                 fs::remove(result.Target, ec);  // no half-imported file stays behind
@@ -107,11 +134,11 @@ TQuoteImportResult ImportQuoteFile(const std::string& chosenFile, const std::str
                 result.Message = FilledVXPError("The file holds no quote.", parser.LastError());
                 return result;
             }
-            WriteFileAtomic(result.Target, text, true);
+            result.Target = WriteNewQuoteFile(quoteLibFolder, chosen, text);
         }
         result.Ok = true;
     } catch (const std::exception& e) {
-        result.Message = Format(kQuoteImportFailed, {std::string(e.what())});
+        result.Message = ImportFailureText(result.Target, e);
     } catch (...) {
         result.Message = Format(kQuoteImportFailed, {std::string("Unknown error.")});
     }

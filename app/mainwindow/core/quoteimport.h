@@ -47,7 +47,9 @@ struct TQuoteImportResult {
 };
 // The file work of an import: remembers the folder, picks the target in the quote
 // library, copies an INI (never over a file) and fixes its alias, or converts a VXP.
-// Never raises: every failure comes back as a message, and nothing half-written stays.
+// The new file is 0600 and takes its name only when it is whole. Never raises: every
+// failure comes back as a message (a full disk as DiskFullText of the target), and
+// nothing half-written stays.
 TQuoteImportResult ImportQuoteFile(const std::string& chosenFile, const std::string& quoteLibFolder,
                                    const std::string& logFolder);
 

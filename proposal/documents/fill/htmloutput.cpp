@@ -18,23 +18,19 @@ namespace {
 
 std::string InstallFile(const char* name) { return PathJoin(Folders().sHTMLPath, name); }
 
-// The filled document printed to fileName; false with the reason when nothing was
-// written, and no partial file is left then.
+// The filled document printed to fileName; false with the reason when it was not
+// written whole. The renderer leaves nothing of a failed file, and an older file of
+// the name is kept: it is no part of this save.
 bool Print(const THtmlDocument& doc, const std::string& fileName, std::string& error) {
-    bool written = false;
     try {
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
         if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-        written = RenderHtmlToPdf(doc, fileName, error);
+        return RenderHtmlToPdf(doc, fileName, error);
     } catch (const std::exception& e) {
         error = e.what();
     }
-    if (!written) {
-        std::error_code ec;
-        std::filesystem::remove(fileName, ec);
-    }
-    return written;
+    return false;
 }
 
 bool Fill(bool useRARFiller, const std::string& templateFileName, THtmlDocument& doc,

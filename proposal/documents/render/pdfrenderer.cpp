@@ -1,6 +1,6 @@
 #include "proposal/documents/render/pdfrenderer.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -12,10 +12,10 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <exception>
 #include <sstream>
+
+#include "platform/wholefile.h"
 
 namespace vx {
 
@@ -39,23 +39,20 @@ double LengthMm(const std::string& text) {
 
 // Qt writes the page box in whole points (595 x 842); A4, 210 x 297 mm, is 595.28 x 841.89.
 // Both texts have the same length, so the file's cross-reference offsets stand.
-bool ExactA4MediaBox(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
-    std::string pdf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    in.close();
+void ExactA4MediaBox(std::string& pdf) {
     static const std::string kWhole = "/MediaBox [0 0 595.000000 842.000000]";
     static const std::string kExact = "/MediaBox [0 0 595.280000 841.890000]";
     static_assert(sizeof("595.000000 842.000000") == sizeof("595.280000 841.890000"));
-    bool changed = false;
-    for (std::size_t at = pdf.find(kWhole); at != std::string::npos; at = pdf.find(kWhole, at + kExact.size())) {
+    for (std::size_t at = pdf.find(kWhole); at != std::string::npos; at = pdf.find(kWhole, at + kExact.size()))
         pdf.replace(at, kWhole.size(), kExact);
-        changed = true;
-    }
-    if (!changed) return true;
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
-    return static_cast<bool>(out.flush());
+}
+
+// A whole PDF ends with its trailer's end mark (and at most a line break or blanks).
+bool EndsWithPdfTrailer(std::string_view pdf) {
+    std::size_t end = pdf.size();
+    while (end > 0 && (pdf[end - 1] == '\n' || pdf[end - 1] == '\r' || pdf[end - 1] == ' ')) --end;
+    static constexpr std::string_view kEof = "%%EOF";
+    return pdf.rfind("%PDF-", 0) == 0 && end >= kEof.size() && pdf.substr(end - kEof.size(), kEof.size()) == kEof;
 }
 
 }  // namespace
@@ -105,10 +102,13 @@ bool RenderHtmlToPdf(const THtmlDocument& document, const std::string& pdfFileNa
     printable.PrepareForPrint();
     const double marginMm = BodyMarginMillimetres(printable);
 
-    std::error_code ec;
-    std::filesystem::remove(pdfFileName, ec);
+    // Made in memory first: the file gets its name only once it is whole on the disk,
+    // so an older file of the name stays until then and a full disk leaves nothing cut.
+    QByteArray bytes;
     {
-        QPdfWriter writer(QString::fromStdString(pdfFileName));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageOrientation(QPageLayout::Portrait);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -127,10 +127,21 @@ bool RenderHtmlToPdf(const THtmlDocument& document, const std::string& pdfFileNa
         doc.rootFrame()->setFrameFormat(frame);
         doc.print(&writer);
     }
-    if (!std::filesystem::is_regular_file(pdfFileName, ec) || std::filesystem::file_size(pdfFileName, ec) == 0 ||
-        !ExactA4MediaBox(pdfFileName)) {
+    std::string pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!EndsWithPdfTrailer(pdf)) {
         error = "The PDF file could not be written: " + pdfFileName;
-        std::filesystem::remove(pdfFileName, ec);
+        return false;
+    }
+    ExactA4MediaBox(pdf);
+    try {
+        TWholeFileOptions whole;
+        whole.Check = EndsWithPdfTrailer;
+        WriteWholeFile(pdfFileName, pdf, whole);
+    } catch (const EFileWriteError& e) {
+        error = e.DiskFull() ? DiskFullText(pdfFileName) : std::string(e.what());
+        return false;
+    } catch (const std::exception& e) {
+        error = e.what();
         return false;
     }
     return true;

@@ -20,9 +20,11 @@ struct TPdfRenderOptions {
 // (mm, cm, in, pt or px at 96 per inch); a browser's 8 px when it states none.
 double BodyMarginMillimetres(const THtmlDocument& document);
 
-// Writes the document to pdfFileName, replacing a file of that name. False with the
-// reason in error when the document is empty or the file cannot be written; no
-// partial file is left then.
+// Writes the document to pdfFileName, mode 0600, replacing a file of that name only once
+// the new one is whole on the disk (read back: every byte and the trailer's end mark).
+// False with the reason in error when the document is empty or the file cannot be
+// written (a full disk as DiskFullText of platform/wholefile.h); nothing of the new
+// file is left then, and an older file of the name stays as it was.
 bool RenderHtmlToPdf(const THtmlDocument& document, const std::string& pdfFileName, std::string& error,
                      const TPdfRenderOptions& options = {});
 

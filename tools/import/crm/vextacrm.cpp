@@ -1,6 +1,7 @@
 #include "tools/import/crm/vextacrm.h"
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "foundation/crmuser.h"
@@ -63,6 +64,27 @@ const std::string_view kVextaLegalEntitiesSQL =
     "l.contactperson_name as \"LegalEntityContactPerson\" "
     "from client c join clientdetail_legal l on l.clientid = c.CLIENTID "
     "order by c.CLIENTID";
+
+const std::vector<TVextaTableColumns>& VextaCRMColumnsRead() {
+    static const std::vector<TVextaTableColumns> tables = {
+        {"CLIENT", {"CLIENTID", "TAXSTATUSCODE"}},
+        {"CLIENTDETAIL_NATURAL",
+         {"CLIENTID", "TITLEID", "FIRSTNAME", "SECOND_NAME", "SURNAME", "DOB", "GENDER", "IDNO", "MARITALSTATUS",
+          "EDUCATION", "INCOME", "INCOME_SPOUSE", "OCCUPATIONCODE", "EDUCATION_SPOUSE", "ISSELFEMPLOYED",
+          "CORVANEINTERACTIVE", "ISSMOKER", "OVALIS_MEMBERSHIP", "OVALISSTATUS", "KSTI_REGULAR_DRIVER",
+          "PERCENT_TRAVEL", "PERCENT_ADMIN", "PERCENT_SUPERVISION", "PERCENT_MANUALLABOUR"}},
+        {"CLIENTDETAIL_LEGAL",
+         {"CLIENTID", "NAME", "TRADENAME", "REGNO", "CONTACTPERSON_NAME", "CONTACTPERSON_SURNAME", "DATEESTABLISHED"}},
+    };
+    return tables;
+}
+
+std::string VextaCRMMissingText(const std::vector<std::string>& missing) {
+    std::string list;
+    for (const std::string& m : missing) list += (list.empty() ? "" : ", ") + m;
+    return "The Vexta client database does not hold what the import reads, so no client was imported. Missing: " +
+           list + ".";
+}
 
 namespace {
 
@@ -222,6 +244,37 @@ bool TDataModuleVextaApplication::ConnectToCRMDB() {
     }
 }
 
+void TDataModuleVextaApplication::CheckClientTables() {
+    // Every column of the three tables at once, from the database's own catalogue.
+    std::vector<std::pair<std::string, std::string>> present;
+    try {
+        FDQuery1.Open(
+            "select rdb$relation_name as \"T\", rdb$field_name as \"C\" from rdb$relation_fields "
+            "where rdb$relation_name in ('CLIENT', 'CLIENTDETAIL_NATURAL', 'CLIENTDETAIL_LEGAL')");
+        for (FDQuery1.First(); !FDQuery1.Eof(); FDQuery1.Next())
+            present.emplace_back(Trim(FDQuery1.FieldByName("T").AsString()), Trim(FDQuery1.FieldByName("C").AsString()));
+        FDQuery1.Close();
+    } catch (const std::exception& e) {
+        FDQuery1.Close();
+        throw EVextaCRMNotAsExpected(std::string("The tables of the Vexta client database cannot be read. ") + e.what());
+    }
+    auto has = [&](std::string_view table, std::string_view column) {
+        for (const auto& [t, c] : present)
+            if (t == table && (column.empty() || c == column)) return true;
+        return false;
+    };
+    std::vector<std::string> missing;
+    for (const TVextaTableColumns& t : VextaCRMColumnsRead()) {
+        if (!has(t.Table, {})) {
+            missing.push_back("table " + LowerCase(std::string(t.Table)));
+            continue;
+        }
+        for (std::string_view c : t.Columns)
+            if (!has(t.Table, c)) missing.push_back("column " + LowerCase(std::string(t.Table) + "." + std::string(c)));
+    }
+    if (!missing.empty()) throw EVextaCRMNotAsExpected(VextaCRMMissingText(missing));
+}
+
 void TDataModuleVextaApplication::DeleteAllCRMUsers() {
     TImportStoreBatch batch;
     for (const std::unique_ptr<TCRMUser>& user : TCRMUser::GetAllUsers()) {
@@ -307,6 +360,8 @@ void TDataModuleVextaApplication::ImportLegalEntities(bool testDuplicates) {
 
 void TDataModuleVextaApplication::ConnectAndSync(bool clearVKcrmBeforeSync, bool ignoreDuplicates) {
     if (!ConnectToCRMDB()) return;
+    // Before anything is deleted or created: a database of another shape stops here.
+    CheckClientTables();
     if (clearVKcrmBeforeSync) DeleteAllCRMUsers();
     const bool testDuplicates = !clearVKcrmBeforeSync && !ignoreDuplicates;
     writeLine_("Testing query from CRM...");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/exceptions.h"
 #include "tools/import/firebird/fbdatabase.h"
@@ -30,11 +31,27 @@ int MapMaritalStatus(int code);
 // any other (an empty one too) raises ETaxStatusNotMapped.
 std::string MapTaxStatus(std::string_view code);
 
+// A client database that lacks a table or column the import reads: nothing is imported.
+class EVextaCRMNotAsExpected : public Exception {
+public:
+    using Exception::Exception;
+};
+
 using TConsoleWriter = std::function<void(const std::string& line)>;
 
 // The two statements of the import, ordered by client number.
 extern const std::string_view kVextaNaturalPersonsSQL;
 extern const std::string_view kVextaLegalEntitiesSQL;
+
+// The tables and columns the statements read, as the database names them (upper case).
+struct TVextaTableColumns {
+    std::string_view Table;
+    std::vector<std::string_view> Columns;
+};
+const std::vector<TVextaTableColumns>& VextaCRMColumnsRead();
+// The one message of a database that lacks some of them: "table x" or "column x.y" each,
+// lower case, in the order of VextaCRMColumnsRead.
+std::string VextaCRMMissingText(const std::vector<std::string>& missing);
 
 // The data module: creating it mounts the client store and opens the application
 // database; destroying it closes both and the older product's connection.
@@ -51,7 +68,8 @@ public:
     // The whole import. With clearVKcrmBeforeSync every client of the store is deleted
     // first; with it or ignoreDuplicates no client is tested for a duplicate. Raises
     // ETaxStatusNotMapped at the first unmapped tax status: the clients saved before
-    // it stay, no later row is read.
+    // it stay, no later row is read. Raises EVextaCRMNotAsExpected, before any client is
+    // deleted or created, when the database lacks a table or column the import reads.
     void ConnectAndSync(bool clearVKcrmBeforeSync, bool ignoreDuplicates);
 
     TFirebirdConnection FDConnection1;
@@ -60,6 +78,8 @@ public:
 
 private:
     bool ConnectToCRMDB();
+    // Raises EVextaCRMNotAsExpected, naming every table and column missing.
+    void CheckClientTables();
     void DeleteAllCRMUsers();
     // Opens one of the statements and tells its row count; false (told) when it fails.
     bool OpenClientQuery(std::string_view sql);

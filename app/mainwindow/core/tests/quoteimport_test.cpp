@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/mainwindow/core/quoteimport.h"
@@ -15,6 +17,7 @@
 #include "platform/inifile.h"
 #include "quotemodel/testing/quotetesting.h"
 #include "quoteservice/loadsavequote.h"
+#include "testsupport/diskfull.h"
 #include "testsupport/testsupport.h"
 
 namespace vx::mainwindow {
@@ -114,6 +117,61 @@ TEST_F(QuoteImport, CopyFailuresAndOtherFilesAreReportedNotSaved) {
     EXPECT_FALSE(other.Ok);
     EXPECT_EQ(other.Message, kNotAQuoteFile);
     EXPECT_TRUE(fs::is_empty(Folders().sQuoteLibPath));
+}
+
+// A quote file of about size bytes: the sample quote with a long note in its first section.
+std::string BigQuoteText(std::size_t size) {
+    std::string text = eapptest::QuoteFileText(eapptest::SampleQuoteVXP("Anna", "Smith", "Mine"));
+    const std::size_t line = text.find("\r\n");
+    const std::size_t pad = size > text.size() ? size - text.size() : 0;
+    text.insert(line + 2, "NOTE=" + std::string(pad, 'n') + "\r\n");
+    return text;
+}
+
+// A disk that fills up while the quote is copied, or while its alias is fixed after
+// the copy: the full-disk message, and no quote file left in the library. On a small
+// file system where the machine lets the test mount one, and always under a file-size
+// limit.
+TEST_F(QuoteImport, AFullDiskLeavesNoCutQuoteInTheLibrary) {
+    constexpr std::size_t kRoom = 65536;
+    struct Case {
+        const char* name;
+        std::size_t size;  // of the quote file
+        bool mount;        // else the file-size limit
+    };
+    const Case cases[] = {
+        {"copy on a small file system", 100000, true},
+        {"alias fix on a small file system", 40000, true},
+        {"copy under a file-size limit", 100000, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (source_ / "Big Quote.ini").string();
+        WriteFileAtomic(path, BigQuoteText(c.size), false);
+        std::unique_ptr<vx::testing::TSmallFileSystem> small;
+        std::unique_ptr<vx::testing::TFileSizeLimit> limit;
+        if (c.mount) {
+            small = std::make_unique<vx::testing::TSmallFileSystem>(Folders().sQuoteLibPath, kRoom);
+            if (!small->Mounted()) {
+                std::printf("%s: this machine does not let the test mount a file system, skipped\n", c.name);
+                continue;
+            }
+        } else {
+            limit = std::make_unique<vx::testing::TFileSizeLimit>(kRoom);
+            ASSERT_TRUE(limit->Set());
+        }
+        const TQuoteImportResult r = Import(path);
+        limit.reset();
+        EXPECT_FALSE(r.Ok) << c.name;
+        EXPECT_EQ(r.Message, "The quote could not be imported. There is not enough free space on the disk to save \"" +
+                                 Library("Big Quote.ini") + "\".")
+            << c.name;
+        EXPECT_TRUE(fs::is_empty(Folders().sQuoteLibPath)) << c.name;
+        small.reset();
+    }
+    // With room, the same file comes in whole.
+    const TQuoteImportResult r = Import((source_ / "Big Quote.ini").string());
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(TMemIniFile(r.Target).ReadString("DOC-0", "ALIAS", ""), "Big Quote");
 }
 
 TEST_F(QuoteImport, TheFolderOfTheLastImportIsRemembered) {

@@ -6,12 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <fstream>
 #include <regex>
+#include <vector>
 
+#include "testsupport/diskfull.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -91,6 +97,9 @@ TEST_F(PdfRenderer, LongDocumentFillsSeveralA4PagesWithItsText) {
     EXPECT_TRUE(std::regex_search(info, std::regex(R"(Page size:\s+595\.28 x 841\.89 pts \(A4\))"))) << info;
     EXPECT_EQ(info.find("Error"), std::string::npos) << info;
     EXPECT_GE(Pages(info), 3) << info;  // the table runs over a page, the signature stands alone
+    struct stat st {};
+    ASSERT_EQ(::stat(pdf.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // it names the client
 
     const std::string text = Squeezed(Shell("pdftotext -enc UTF-8 '" + pdf + "' - 2>&1"));
     for (const char* expected :
@@ -163,6 +172,55 @@ TEST_F(PdfRenderer, NothingToPrintOrNowhereToWriteIsAnError) {
     EXPECT_FALSE(RenderHtmlToPdf(doc, nowhere, error));
     EXPECT_NE(error.find(nowhere), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+// A disk that fills up in the middle of the file: false with the full-disk text, nothing
+// of the new file left, the older file of the name as it was. On a small file system
+// where the machine lets the test mount one, and always under a file-size limit.
+TEST_F(PdfRenderer, AFullDiskFailsThePrintAndKeepsTheOlderFile) {
+    THtmlDocument doc;
+    doc.LoadFromText(LongDocument());
+    std::string error;
+    ASSERT_TRUE(RenderHtmlToPdf(doc, Pdf("whole.pdf"), error)) << error;
+    constexpr std::size_t kRoom = 16384;
+    ASSERT_GT(std::filesystem::file_size(Pdf("whole.pdf")), 3 * kRoom / 2) << "the document must not fit";
+
+    struct Case {
+        const char* name;
+        std::function<std::filesystem::path()> fill;  // the folder to print into; empty to skip
+    };
+    std::unique_ptr<vx::testing::TSmallFileSystem> small;
+    std::unique_ptr<vx::testing::TFileSizeLimit> limit;
+    const Case cases[] = {
+        {"small file system",
+         [&] {
+             small = std::make_unique<vx::testing::TSmallFileSystem>(dir_.Path() / "small", kRoom);
+             return small->Mounted() ? small->Path() : std::filesystem::path();
+         }},
+        {"file-size limit",
+         [&] {
+             std::filesystem::create_directories(dir_.Path() / "limited");
+             limit = std::make_unique<vx::testing::TFileSizeLimit>(kRoom);
+             return limit->Set() ? dir_.Path() / "limited" : std::filesystem::path();
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path folder = c.fill();
+        if (folder.empty()) {
+            std::printf("%s: not available on this machine, skipped\n", c.name);
+            continue;
+        }
+        const std::string pdf = (folder / "ETA_REF1_A1.pdf").string();
+        { std::ofstream(pdf) << "the older PDF"; }
+        EXPECT_FALSE(RenderHtmlToPdf(doc, pdf, error)) << c.name;
+        EXPECT_EQ(error, "There is not enough free space on the disk to save \"" + pdf + "\".") << c.name;
+        limit.reset();
+        EXPECT_TRUE(vx::testing::ReadAllBytes(pdf) == "the older PDF") << c.name << ": the older file is gone";
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"ETA_REF1_A1.pdf"}) << c.name;
+        small.reset();
+    }
 }
 
 }  // namespace

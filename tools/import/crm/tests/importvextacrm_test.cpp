@@ -8,6 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <regex>
+#include <set>
 #include <optional>
 #include <stdexcept>
 #include <fstream>
@@ -24,6 +27,7 @@
 #include "platform/namedlock.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "platform/textfmt.h"
 #include "testsupport/testsupport.h"
 #include "tools/import/crm/importcrm.h"
 #include "tools/import/crm/testing/vextacrmfixture.h"
@@ -483,6 +487,49 @@ TEST_F(ImportVextaCRM, AnUnmappedTaxStatusStopsTheImportWithAnErrorCode) {
     EXPECT_EQ(users[0]->Firstname(), "Anrich");
 }
 
+// A database of another shape (an older or newer product, or not its client database)
+// stops the import at once with one message that names every part missing; the stored
+// clients stay, also with "-clear".
+TEST_F(ImportVextaCRM, ADatabaseWithoutTheTablesAndColumnsReadImportsNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> ddl;
+        std::string missing;
+    };
+    const Case cases[] = {
+        {"a column and a table gone",
+         {"alter table clientdetail_natural drop firstname", "drop table clientdetail_legal"},
+         "column clientdetail_natural.firstname, table clientdetail_legal"},
+        {"the tax status gone", {"alter table client drop taxstatuscode"}, "column client.taxstatuscode"},
+    };
+    InstallStandardVexta();
+    ASSERT_TRUE(Run({}).Succeeded());
+    ASSERT_EQ(StoredClients().size(), 5u);
+    for (const Case& c : cases) {
+        fs::remove(CRMDatabase());
+        InstallVexta({Anrich(), Thandi()}, {Boerdery()});
+        {
+            vx::testing::TVextaCRMWriter w(CRMDatabase());
+            for (const std::string& ddl : c.ddl) w.ExecSQL(ddl);
+            w.Commit();
+        }
+        for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-clear"}}) {
+            const auto r = Run(args);
+            ASSERT_TRUE(r.Exited) << c.name << r.Output;
+            EXPECT_EQ(r.ExitCode, 1) << c.name;
+            EXPECT_NE(r.Output.find("Connected to application database...OK\n"
+                                    "The Vexta client database does not hold what the import reads, so no client "
+                                    "was imported. Missing: " +
+                                    c.missing + ".\nPress <enter> to quit...\n"),
+                      std::string::npos)
+                << c.name << "\n" << r.Output;
+            for (const char* told : {"Testing query", "Creating", "Deleting", "Column unknown"})
+                EXPECT_EQ(vx::testing::Count(r.Output, told), 0) << c.name << ": " << told;
+            EXPECT_EQ(StoredClients().size(), 5u) << c.name;
+        }
+    }
+}
+
 TEST_F(ImportVextaCRM, WhileTheOlderProductRunsNothingIsImported) {
     InstallStandardVexta();
     TProcessOptions holder;
@@ -547,6 +594,25 @@ TEST_F(ImportVextaCRM, AStoreThatCannotBeMountedIsToldAndEverySaveFailsAloud) {
                             " 1980-05-17\n   Save Error! Database not connected.\n"),
               std::string::npos)
         << r.Output;
+}
+
+// The check before the import asks for exactly the columns the two statements read.
+TEST(ImportVextaCRMColumns, AreTheOnesTheStatementsRead) {
+    const std::map<char, std::string> tables = {{'c', "CLIENT"}, {'n', "CLIENTDETAIL_NATURAL"}, {'l', "CLIENTDETAIL_LEGAL"}};
+    std::set<std::string> read;
+    for (std::string_view sql : {kVextaNaturalPersonsSQL, kVextaLegalEntitiesSQL}) {
+        const std::string text(sql);
+        static const std::regex column(R"(\b([cnl])\.([A-Za-z_]+))");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), column); it != std::sregex_iterator(); ++it)
+            read.insert(tables.at((*it)[1].str()[0]) + "." + UpperCase((*it)[2].str()));
+    }
+    std::set<std::string> checked;
+    for (const TVextaTableColumns& t : VextaCRMColumnsRead())
+        for (std::string_view c : t.Columns) checked.insert(std::string(t.Table) + "." + std::string(c));
+    EXPECT_EQ(checked, read);
+    EXPECT_EQ(VextaCRMMissingText({"table client", "column clientdetail_legal.regno"}),
+              "The Vexta client database does not hold what the import reads, so no client was imported. Missing: "
+              "table client, column clientdetail_legal.regno.");
 }
 
 TEST(ImportVextaCRMOptions, AreReadWithoutRegardToCaseAndOthersAreIgnored) {
