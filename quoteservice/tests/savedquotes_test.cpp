@@ -105,6 +105,18 @@ TEST_F(SavedQuoteListTest, TheMetadataIsFoundInEveryEncodingAndAfterLongSections
     for (const char* alias : {"Long", "Ansi", "Wide"}) EXPECT_EQ(Row(alias, "APPLICANTSURNAME"), "M\xC3\xBCller") << alias;
 }
 
+// A line longer than many reads is taken whole, and the keys after it are found.
+TEST_F(SavedQuoteListTest, AMetadataLineLongerThanManyReadsIsReadOnce) {
+    for (std::size_t length : {16383u, 16384u, 100000u}) {
+        const std::string file = f_.LibraryFile("long" + IntToStr(static_cast<int>(length)) + ".ini");
+        WriteListTestFile(file, ListMetadata("PREPAREDBY=" + std::string(length, 'p') + "\r\nQUOTEALIAS=L" +
+                                             IntToStr(static_cast<int>(length)) + "\rQUOTESTATUS=4\r\n\r\n"));
+    }
+    TLoadSaveQuote::BuildQuotesMemTable(Folders().sQuoteLibPath, table_, true);
+    ASSERT_EQ(table_.RecordCount(), 3);
+    for (const char* alias : {"L16383", "L16384", "L100000"}) EXPECT_EQ(Row(alias, "QUOTESTATUS"), "4") << alias;
+}
+
 TEST_F(SavedQuoteListTest, ChosenQuotesGoWithTheirTwinsAndMissingFilesAreReported) {
     // The library lies in a folder whose name holds ".ini": only the extension names the twin.
     const std::string lib = PathJoin(Folders().sQuoteLibPath, "x.ini");
