@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,15 @@ std::string ErrorText(const char* what, const std::string& path, int err) {
 }
 
 [[noreturn]] void RaiseWriteError(std::string text) { throw Exception(std::move(text)); }
+
+// A write that failed for want of room says so, whatever step met it.
+[[noreturn]] void RaiseWriteError(const char* what, const std::string& path, int err) {
+    if (IsDiskFullError(err)) throw EDiskFull(DiskFullText(path));
+    throw Exception(ErrorText(what, path, err));
+}
+
+// Temporaries of targets whose own name leaves no room for the usual form.
+constexpr std::string_view kShortTemporaryBase = ".vxtmp";
 
 bool WriteAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -125,7 +135,8 @@ void RemoveDeadTemporaries(int dirFd, const std::string& fileName) {
     }
     ::rewinddir(dir);
     while (const dirent* e = ::readdir(dir)) {
-        const pid_t writer = base.empty() ? AnyTemporaryFileWriter(e->d_name) : TemporaryFileWriter(e->d_name, base);
+        pid_t writer = base.empty() ? AnyTemporaryFileWriter(e->d_name) : TemporaryFileWriter(e->d_name, base);
+        if (writer == 0 && !base.empty()) writer = TemporaryFileWriter(e->d_name, kShortTemporaryBase);
         if (writer <= 0) continue;
         if (::kill(writer, 0) == 0 || errno != ESRCH) continue;  // alive (this process too), or not ours to judge
         const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -141,6 +152,12 @@ void RemoveDeadTemporaries(int dirFd, const std::string& fileName) {
 }  // namespace
 
 void SetFileWarningHandler(TFileWarningHandler handler) { gFileWarning.store(handler); }
+
+bool IsDiskFullError(int err) { return err == ENOSPC || err == EFBIG || err == EDQUOT; }
+
+std::string DiskFullText(const std::string& fileName) {
+    return "There is not enough free space on the disk to save " + fileName + ".";
+}
 
 // ---- whole-file helpers ----
 
@@ -219,7 +236,14 @@ void WriteFileAtomicStreamed(const std::string& fileName, const std::function<vo
         }
     } dirCloser{dir};
 
-    // A fresh temporary name beside the target, so the rename stays on one file system.
+    // A fresh temporary name beside the target, so the rename stays on one file system;
+    // a target whose name leaves no room for the suffix gets a short name of its own.
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::string prefix = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+    const std::size_t baseLength = fileName.size() - prefix.size();
+    long nameMax = dir >= 0 ? ::fpathconf(dir, _PC_NAME_MAX) : -1;
+    if (nameMax <= 0) nameMax = NAME_MAX;
+    bool shortName = false;
     std::string tmp;
     int fd = -1;
     static std::atomic<unsigned> counter{0};
@@ -227,11 +251,17 @@ void WriteFileAtomicStreamed(const std::string& fileName, const std::function<vo
         std::uint32_t rnd = 0;
         if (::getrandom(&rnd, sizeof rnd, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof rnd)) rnd = 0;
         char suffix[40];
-        std::snprintf(suffix, sizeof suffix, ".%d-%u-%08x", static_cast<int>(::getpid()), counter++,
+        std::snprintf(suffix, sizeof suffix, ".%d-%u-%08x.tmp", static_cast<int>(::getpid()), counter++,
                       static_cast<unsigned>(rnd));
-        tmp = fileName + suffix + ".tmp";
+        if (baseLength + std::strlen(suffix) > static_cast<std::size_t>(nameMax)) shortName = true;
+        tmp = shortName ? prefix + std::string(kShortTemporaryBase) + suffix : fileName + suffix;
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateFile ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) RaiseWriteError(ErrorText("Cannot create file", fileName, errno));
+        if (fd >= 0 || errno == EEXIST) continue;
+        if (errno == ENAMETOOLONG && !shortName) {
+            shortName = true;
+            continue;
+        }
+        RaiseWriteError("Cannot create file", fileName, errno);
     }
     if (fd < 0) RaiseWriteError(ErrorText("Cannot create file", fileName, EEXIST));
     // Held until the file is closed: tells a cleaner that the writer lives.
@@ -240,7 +270,7 @@ void WriteFileAtomicStreamed(const std::string& fileName, const std::function<vo
     auto abandon = [&](const char* what, int err) {
         ::close(fd);
         ::unlink(tmp.c_str());
-        RaiseWriteError(ErrorText(what, fileName, err));
+        RaiseWriteError(what, fileName, err);
     };
 
     // A private file is always 0600; any other keeps the mode of the file it replaces.
@@ -267,12 +297,12 @@ void WriteFileAtomicStreamed(const std::string& fileName, const std::function<vo
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        RaiseWriteError(ErrorText("Cannot write file", fileName, err));
+        RaiseWriteError("Cannot write file", fileName, err);
     }
     if (::rename(tmp.c_str(), fileName.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        RaiseWriteError(ErrorText("Cannot create file", fileName, err));
+        RaiseWriteError("Cannot create file", fileName, err);
     }
     // Make the rename itself durable. The new contents are in place either way, so a
     // failure here is a warning, not a failed write.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/datetime.h"
+#include "platform/exceptions.h"
 #include "platform/formatsettings.h"
 #include "platform/stringlist.h"
 #include "platform/textfmt.h"
@@ -126,12 +127,26 @@ private:
     NameIndex sectionIndex_;  // section name -> position in sections_
 };
 
+// A write that failed because the disk (or the user's quota, or the file-size limit)
+// has no room left; its text is DiskFullText of the file.
+class EDiskFull : public Exception {
+public:
+    using Exception::Exception;
+};
+// ENOSPC, EFBIG and EDQUOT.
+bool IsDiskFullError(int err);
+// "There is not enough free space on the disk to save <fileName>."
+std::string DiskFullText(const std::string& fileName);
+
 // Whole-file helpers shared by the file stores: read bytes (false when missing,
 // throws nothing), and an atomic write through a temporary file and rename (mode
 // 0600 when privateFile) that raises Exception naming the file and the system's
-// reason when it fails, leaving the old contents in place. Before it writes, the
-// write removes the temporary files that earlier writers of the same file left when
-// they were killed; after the rename it syncs the folder.
+// reason when it fails (EDiskFull when there is no room), leaving the old contents in
+// place. The temporary is "<file>.<pid>-<counter>-<8 hex digits>.tmp", or
+// ".vxtmp.<pid>-<counter>-<8 hex digits>.tmp" in the same folder when the file's
+// name leaves no room for the suffix. Before it writes, the write removes the
+// temporary files that earlier writers of the same file left when they were killed
+// (and the short ones of any dead writer); after the rename it syncs the folder.
 bool ReadFileBytes(const std::string& fileName, std::string& bytes);
 // As ReadFileBytes, for files named by outside input: anything but a regular file (a
 // FIFO, a device, a folder) reads as missing, and the open never blocks.

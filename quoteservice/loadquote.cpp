@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "foundation/aesencrypt.h"
+#include "foundation/dialogservice.h"
 #include "platform/exceptions.h"
 #include "platform/inifile.h"
+#include "platform/namedlock.h"
 #include "platform/stringlist.h"
 #include "platform/textencoding.h"
 #include "platform/textfmt.h"
@@ -18,6 +20,7 @@
 #include "quoteservice/loadsavequote.h"
 #include "quoteservice/quotefileplaces.h"
 #include "quoteservice/quotefilestore.h"
+#include "quoteservice/savedquotefiles.h"
 
 namespace vx {
 
@@ -30,6 +33,7 @@ constexpr std::string_view kReaderFullApplication = "FULL_APPLICATION";
 struct TQuoteFileText {
     TMemIniFile Doc;
     bool HadBom = false;
+    bool Whole = true;  // not cut short
 };
 
 // The file as UTF-8 text in a document; a missing file (or anything but a regular
@@ -39,14 +43,18 @@ TQuoteFileText ReadQuoteFileText(const std::string& fileName) {
     std::string bytes;
     if (!ReadRegularFileBytes(fileName, bytes)) return file;
     file.HadBom = bytes.starts_with(kReaderBom) || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    file.Whole = IsWholeQuoteFileBytes(bytes);
     file.Doc.SetText(TextBytesToUtf8(bytes));
     return file;
 }
 
-void WriteQuoteFileText(const std::string& fileName, const TMemIniFile& doc, bool withBom) {
+
+// A file read cut short is written back still told apart as cut.
+void WriteQuoteFileText(const std::string& fileName, const TMemIniFile& doc, bool withBom, bool whole) {
     std::string bytes;
     if (withBom) bytes = kReaderBom;
     bytes += doc.GetText();
+    KeepCutMark(bytes, whole);
     WriteFileAtomic(fileName, bytes, true);
 }
 
@@ -171,6 +179,7 @@ void TLoadSaveQuote::LoadQuoteINIFormat(const std::string& INIFileName, TKDesign
     try {
         TQuoteFileText file = ReadQuoteFileText(INIFileName);
         if (!file.Doc.ReadBool(kReaderMeta, "INITYPE", false)) throw Exception("it is not a quote file.");
+        if (!file.Whole) AppMessageDlg(IncompleteQuoteFileWarning(INIFileName), TMsgDlgType::mtWarning);
         LoadQuoteDocument(file.Doc, quote);
     } catch (const std::exception& e) {
         throw Exception("The quote file " + INIFileName + " cannot be read: " + e.what());
@@ -248,6 +257,7 @@ std::unique_ptr<TStringList> TLoadSaveQuote::ExtractQuoteINIFullApplicationSecti
 }
 
 void TLoadSaveQuote::EmbedQuoteINIFullApplicationSection(const std::string& INIFileName, const TStringList& FullApp) {
+    const TFileWriteLock writer(INIFileName);
     TQuoteFileText file = ReadQuoteFileText(INIFileName);
     const bool encrypted = IsEncryptedFile(file.Doc);
     if (FullApp.Count() > 0) {
@@ -258,15 +268,16 @@ void TLoadSaveQuote::EmbedQuoteINIFullApplicationSection(const std::string& INIF
             PutReaderValue(file.Doc, kReaderFullApplication, name, Trim(FullApp.ValueFromIndex(i)), encrypted);
         }
     }
-    WriteQuoteFileText(INIFileName, file.Doc, true);
+    WriteQuoteFileText(INIFileName, file.Doc, true, file.Whole);
 }
 
 void TLoadSaveQuote::FixINIAlias(const std::string& Filename) {
+    const TFileWriteLock writer(Filename);
     TQuoteFileText file = ReadQuoteFileText(Filename);
     file.Doc.WriteString(kReaderMeta, "QUOTEALIAS", EncodeIniValue(ImportedQuoteAlias(Filename)));
     file.Doc.WriteString(kReaderMeta, "QUOTEFILENAME", EncodeIniValue(Filename));
     PutReaderValue(file.Doc, "DOC-0", "ALIAS", std::filesystem::path(Filename).stem().string(), IsEncryptedFile(file.Doc));
-    WriteQuoteFileText(Filename, file.Doc, file.HadBom);
+    WriteQuoteFileText(Filename, file.Doc, file.HadBom, file.Whole);
 }
 
 bool TQuoteFileStoreService::IsQuoteINIFormat(const std::string& fileName) {

@@ -1,7 +1,10 @@
 #include "quoteservice/loadsavequote.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 
 #include "foundation/aesencrypt.h"
@@ -14,6 +17,7 @@
 #include "foundation/utils.h"
 #include "platform/exceptions.h"
 #include "platform/inifile.h"
+#include "platform/namedlock.h"
 #include "platform/stringlist.h"
 #include "platform/textfmt.h"
 #include "productmodel/definitions/definitions.h"
@@ -23,6 +27,7 @@
 #include "quoteservice/quoteexport.h"
 #include "quoteservice/quotefileplaces.h"
 #include "quoteservice/quoteservice.h"
+#include "quoteservice/savedquotefiles.h"
 
 namespace vx {
 
@@ -59,19 +64,57 @@ void ReadDatabaseRunVersions(TKDesignerQuoteDataEntity& q) {
     q.SetPMDBDataVersion(q.PMDBVersion());
 }
 
-// The report sections of the file being replaced, in their order, for the new document.
-void CarryOverReportSections(const std::string& fileName, TMemIniFile& doc) {
+// The report sections of the file being replaced, in their order, for the new document;
+// false when that file is cut short (its bytes are then in previous).
+bool CarryOverReportSections(const std::string& fileName, TMemIniFile& doc, std::string& previous) {
+    previous.clear();
     struct stat st {};
-    if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
     std::string bytes;
     if (!ReadFileBytes(fileName, bytes)) throw Exception("Cannot read the quote file \"" + fileName + "\"");
-    if (bytes.find(kPdfSectionStart) == std::string::npos) return;
-    TMemIniFile old;
-    old.SetText(bytes);
-    for (const std::string& section : old.ReadSections()) {
-        if (section.compare(0, kPdfSectionStart.size(), kPdfSectionStart) != 0) continue;
-        for (const std::string& key : old.ReadSection(section)) doc.WriteString(section, key, old.ReadString(section, key, ""));
+    const bool whole = IsWholeQuoteFileBytes(bytes);
+    if (bytes.find(kPdfSectionStart) != std::string::npos) {
+        TMemIniFile old;
+        old.SetText(bytes);
+        for (const std::string& section : old.ReadSections()) {
+            if (section.compare(0, kPdfSectionStart.size(), kPdfSectionStart) != 0) continue;
+            for (const std::string& key : old.ReadSection(section))
+                doc.WriteString(section, key, old.ReadString(section, key, ""));
+        }
     }
+    if (!whole) previous = std::move(bytes);
+    return whole;
+}
+
+// A name beside fileName for its cut copy: "<name>.incomplete", numbered when taken,
+// the name shortened (on a character's start) when it would not fit the folder.
+std::string IncompleteCopyName(const std::string& fileName, int n) {
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+    std::string base = fileName.substr(folder.size());
+    const std::string end = n == 0 ? ".incomplete" : ".incomplete-" + IntToStr(n);
+    std::size_t room = NAME_MAX - end.size();
+    if (base.size() > room) {
+        while (room > 0 && (static_cast<unsigned char>(base[room]) & 0xC0) == 0x80) --room;
+        base.resize(room);
+    }
+    return folder + base + end;
+}
+
+// Keeps the cut file beside before the save replaces it, so what it still holds is not
+// lost without a word; returns the copy's path.
+std::string KeepIncompleteQuoteFile(const std::string& fileName, const std::string& bytes) {
+    for (int n = 0; n < 1000; ++n) {
+        const std::string copy = IncompleteCopyName(fileName, n);
+        if (::link(fileName.c_str(), copy.c_str()) == 0) return copy;
+        if (errno == EEXIST) continue;
+        // A folder without hard links: a copy of the bytes read.
+        struct stat st {};
+        if (::lstat(copy.c_str(), &st) == 0) continue;
+        WriteFileAtomic(copy, bytes, true);
+        return copy;
+    }
+    throw Exception("No free name to keep the incomplete quote file " + fileName + " beside it.");
 }
 
 void WriteMetadata(TMemIniFile& doc, TKDesignerQuoteDataEntity& q, const std::string& fileName,
@@ -161,26 +204,44 @@ bool SaveOnOwnerThread(TKDesignerQuoteDataEntity& q, TKLumoraQuoteService& servi
     ReadDatabaseRunVersions(q);
 
     TMemIniFile doc;
-    CarryOverReportSections(fileName, doc);
     bool result = false;
-    try {
-        const bool encrypted = TConfigReader::EncryptedLogs();
-        WriteMetadata(doc, q, fileName, fs, encrypted);
-        {
-            TQuoteCallbacksOff quiet(q);
-            TIniValueTransform encrypt;
-            if (encrypted) encrypt = [](const std::string& v) { return TAESEncrypt::EncryptString(v); };
-            for (const TQuoteFileTable& t : kQuoteFileTables)
-                TDatasetHelper::DatasetToMemINI(q.Table(t.Table)->ClientDataSet(), doc, t.NotNullOnWrite, encrypt, fs);
-            WriteStores(doc, q, encrypted);
+    std::string failure, keptAs;
+    {
+        // One writer of the file at a time: a report recorded meanwhile is carried over,
+        // and no record written from an older reading undoes this save.
+        const TFileWriteLock writer(fileName);
+        std::string previous;
+        const bool whole = CarryOverReportSections(fileName, doc, previous);
+        try {
+            const bool encrypted = TConfigReader::EncryptedLogs();
+            WriteMetadata(doc, q, fileName, fs, encrypted);
+            {
+                TQuoteCallbacksOff quiet(q);
+                TIniValueTransform encrypt;
+                if (encrypted) encrypt = [](const std::string& v) { return TAESEncrypt::EncryptString(v); };
+                for (const TQuoteFileTable& t : kQuoteFileTables)
+                    TDatasetHelper::DatasetToMemINI(q.Table(t.Table)->ClientDataSet(), doc, t.NotNullOnWrite, encrypt,
+                                                    fs);
+                WriteStores(doc, q, encrypted);
+            }
+            std::string bytes(kQuoteFileBom);
+            bytes += doc.GetText();
+            if (!whole) keptAs = KeepIncompleteQuoteFile(fileName, previous);
+            WriteFileAtomic(fileName, bytes, true);
+            result = true;
+        } catch (const std::exception& e) {
+            failure = e.what();
         }
-        std::string bytes(kQuoteFileBom);
-        bytes += doc.GetText();
-        WriteFileAtomic(fileName, bytes, true);
-        result = true;
-    } catch (const std::exception& e) {
-        LogMessage(std::string("Exception(TLoadSaveQuote.SaveQuote) ") + e.what());
-        ShowMessage(std::string("An error occured while saving the quote. ") + e.what());
+    }
+    if (!keptAs.empty()) {
+        const std::string text = "The quote file " + fileName + " was incomplete. It is kept as " + keptAs +
+                                 (result ? ", and the quote was saved in its place." : ".");
+        LogMessage(text);
+        ShowMessage(text);
+    }
+    if (!result) {
+        LogMessage("Exception(TLoadSaveQuote.SaveQuote) " + failure);
+        ShowMessage("An error occured while saving the quote. " + failure);
     }
     if (!vxpFileName.empty()) TQuoteExport::SaveVXPFile(q, vxpFileName, generateNewRefNo);
     places.Restore();

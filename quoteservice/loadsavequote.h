@@ -46,7 +46,10 @@ public:
     // quote is brought up to date first (report footer, reference number when asked,
     // ages and classes, versions, tariff date, insurable interest, adviser). Only the
     // PDFINFO- sections of an existing file are carried over; the new file replaces the
-    // old one whole (mode 0600), so a failed save leaves the old file as it was. A
+    // old one whole (mode 0600), so a failed save leaves the old file as it was. The save
+    // holds the file's writer's lock (platform/namedlock.h) from reading the old file to
+    // the rename, as every writer of quote files does. An old file cut short is kept
+    // beside as "<file>.incomplete" first, and the adviser is told. A
     // failure while the file is built or written is logged and shown, and False is
     // returned; the twin is still written. Failures before that (a product-model
     // lookup, a plan code that is no number) and export errors of the twin are raised.
@@ -70,12 +73,14 @@ public:
     // into its number, replaces the stores the file has, sets the fast-track flag
     // (unless the quote is locked) and the policy number. A file that is no quote file
     // or does not read is refused with an Exception naming it; the quote then holds
-    // what was read so far.
+    // what was read so far. A file cut short is loaded after a warning to the adviser
+    // (through the dialog service).
     static void LoadQuoteINIFormat(const std::string& INIFileName, TKDesignerQuoteDataEntity& quote);
     // The FULL_APPLICATION lines, decrypted when the file is; empty when missing.
     static std::unique_ptr<TStringList> ExtractQuoteINIFullApplicationSection(const std::string& INIFileName);
     // Replaces FULL_APPLICATION by FullApp (moved to the end of the file) when FullApp
-    // has entries, and writes the file back in every case.
+    // has entries, and writes the file back in every case. This and FixINIAlias hold
+    // the file's writer's lock; a file cut short is written back still told apart as cut.
     static void EmbedQuoteINIFullApplicationSection(const std::string& INIFileName, const TStringList& FullApp);
     // After a copy into the library: QUOTEALIAS and QUOTEFILENAME become the full path,
     // DOC-0 ALIAS the file's name without folder and extension.
@@ -91,7 +96,8 @@ public:
     // The saved-quote list: one row per quote file (METADATA present) of QuoteFolder
     // appended to MemTable, each under the list lock. Raises "Memory table %s is not
     // open or active. Proposals cannot be loaded." when the table cannot be opened.
-    // Reads files only, never a quote model, so it runs on any thread.
+    // A file cut short is listed with QUOTEDAMAGED true (a field besides the others,
+    // not required). Reads files only, never a quote model, so it runs on any thread.
     static void BuildQuotesMemTable(const std::string& QuoteFolder, TMemTable& MemTable, bool ClearMemTable);
     // Deletes the file, its VXP twin and the row of every row whose FieldName holds
     // FieldValue, all under the list lock; False with the reasons in ErrMsg when a file

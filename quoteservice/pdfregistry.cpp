@@ -1,10 +1,13 @@
 // The report PDFs of a quote, kept in its quote file.
 #include "quoteservice/pdfregistry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "platform/datetime.h"
 #include "platform/exceptions.h"
 #include "platform/inifile.h"
+#include "platform/namedlock.h"
 #include "platform/textencoding.h"
 #include "platform/textfmt.h"
 #include "quotemodel/quotedataentity.h"
@@ -42,11 +46,59 @@ TMemIniFile ReadRegistryFile(const std::string& fileName) {
     return doc;
 }
 
+// The quote file read for a change, by the caller holding its writer's lock; whole is
+// false when it is cut short.
+TMemIniFile ReadRegistryFileForChange(const std::string& fileName, bool& whole) {
+    TMemIniFile doc;
+    std::string bytes;
+    whole = true;
+    if (ReadRegularFileBytes(fileName, bytes)) {
+        whole = IsWholeQuoteFileBytes(bytes);
+        doc.SetText(TextBytesToUtf8(bytes));
+    }
+    return doc;
+}
+
+std::string CanonicalPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return {};
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
+// Deletes a report's file only when it is a regular file inside the PDF folder (its
+// folder resolved, the file itself never followed); anything else is refused and
+// logged. A missing file is no failure.
+void DeleteReportFile(const std::string& pdf) {
+    struct stat st {};
+    if (pdf.empty() || ::lstat(pdf.c_str(), &st) != 0) return;
+    const std::size_t slash = pdf.find_last_of('/');
+    const std::string name = slash == std::string::npos ? pdf : pdf.substr(slash + 1);
+    const std::string folder = CanonicalPath(slash == std::string::npos ? "." : slash == 0 ? "/" : pdf.substr(0, slash));
+    const std::string pdfFolder = CanonicalPath(Folders().sPDFPath);
+    const bool inside = !folder.empty() && !pdfFolder.empty() && name != "." && name != ".." &&
+                        (folder == pdfFolder || folder.starts_with(pdfFolder + "/"));
+    if (!inside || !S_ISREG(st.st_mode)) {
+        LogMessage(Format("The report file %s is not deleted: only a file in the PDF folder %s is.",
+                          {pdf, Folders().sPDFPath}));
+        return;
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat again {};
+    const bool ok = dir >= 0 && ::fstatat(dir, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISREG(again.st_mode) && ::unlinkat(dir, name.c_str(), 0) == 0;
+    const int err = errno;
+    if (dir >= 0) ::close(dir);
+    if (!ok) LogMessage(Format("Exception(TFile.Delete) [%s] (%s)", {pdf, std::string(std::strerror(err))}));
+}
+
 // The quote file is written as the writer writes it: UTF-8 with a byte-order mark,
-// whole or not at all, mode 0600.
-void WriteRegistryFile(const std::string& fileName, const TMemIniFile& doc) {
+// whole or not at all, mode 0600; one read cut short stays told apart as cut.
+void WriteRegistryFile(const std::string& fileName, const TMemIniFile& doc, bool whole) {
     std::string bytes(kPdfRegistryBom);
     bytes += doc.GetText();
+    KeepCutMark(bytes, whole);
     WriteFileAtomic(fileName, bytes, true);
 }
 
@@ -96,10 +148,12 @@ void TLoadSavePDFReport::BuildReportsMemTable(const std::string& INIFileName, TM
 }
 
 void TLoadSavePDFReport::CleanupAllPDFFiles(const std::string& INIFilename) {
-    TMemIniFile doc = ReadRegistryFile(INIFilename);
+    const TFileWriteLock writer(INIFilename);
+    bool whole = true;
+    TMemIniFile doc = ReadRegistryFileForChange(INIFilename, whole);
     for (const std::string& s : doc.ReadSections())
         if (s.compare(0, kPdfSection.size(), kPdfSection) == 0) doc.EraseSection(s);
-    WriteRegistryFile(INIFilename, doc);
+    WriteRegistryFile(INIFilename, doc, whole);
 }
 
 std::string TLoadSavePDFReport::GetPDFFileName(const std::string& INIFilename, std::string_view RefNo) {
@@ -118,19 +172,33 @@ std::string TLoadSavePDFReport::GeneratePDFFilename(std::string_view Alias) {
 }
 
 bool TLoadSavePDFReport::DeletePDFFilename(const std::string& INIFilename, std::string_view RefNo) {
-    TMemIniFile doc = ReadRegistryFile(INIFilename);
+    const TFileWriteLock writer(INIFilename);
+    bool whole = true;
+    TMemIniFile doc = ReadRegistryFileForChange(INIFilename, whole);
     const std::string section = std::string(kPdfSection) + std::string(RefNo);
-    const std::string pdf = doc.ReadString(section, "PDFFILENAME", "");
-    if (!pdf.empty() && IsRegularPdfFile(pdf) && ::unlink(pdf.c_str()) != 0)
-        LogMessage(Format("Exception(TFile.Delete) [%s] (%s)", {pdf, std::string(std::strerror(errno))}));
+    DeleteReportFile(doc.ReadString(section, "PDFFILENAME", ""));
     doc.EraseSection(section);
-    WriteRegistryFile(INIFilename, doc);
+    WriteRegistryFile(INIFilename, doc, whole);
     return true;
 }
 
 bool TLoadSavePDFReport::SavePDFReport(TKDesignerQuoteDataEntity& FQuote, TKLumoraQuoteService& FQuoteService,
                                        std::string_view PDFData, const std::string& INIFileName,
                                        const std::string& PDFFileName) {
+    // What the record holds is taken before the file's lock, which is held for no more
+    // than the file's own work.
+    const std::string ref = FQuote.ReferenceNo();
+    const std::string section = std::string(kPdfSection) + ref;
+    const std::string recipients = FQuote.EmailRecipients(), subject = FQuote.EmailSubject(),
+                      sender = FQuote.EmailSender(), body = StringToBase64(FQuote.EmailBody());
+    const std::string beforeDiscount = DotNumber(FQuote.TotalMonthlyPremium());
+    const std::string afterDiscount = DotNumber(FQuoteService.MinimumAfterDiscountPremium());
+
+    // The quote file is read again under its writer's lock, so a save that returned
+    // meanwhile is kept and this record is not lost to a save that read before it.
+    const TFileWriteLock writer(INIFileName);
+    bool whole = true;
+    TMemIniFile doc = ReadRegistryFileForChange(INIFileName, whole);
     try {
         WriteFileAtomic(PDFFileName, PDFData, true);
     } catch (const std::exception& e) {
@@ -140,19 +208,16 @@ bool TLoadSavePDFReport::SavePDFReport(TKDesignerQuoteDataEntity& FQuote, TKLumo
         if (IsRegularPdfFile(PDFFileName)) ::unlink(PDFFileName.c_str());
         throw Exception(Format("Error saving the PDF proposal. (%s)", {what}));
     }
-    TMemIniFile doc = ReadRegistryFile(INIFileName);
-    doc.WriteString("PDFEMAIL", "RECIPIENTS", FQuote.EmailRecipients());
-    doc.WriteString("PDFEMAIL", "SUBJECT", FQuote.EmailSubject());
-    doc.WriteString("PDFEMAIL", "SENDER", FQuote.EmailSender());
-    doc.WriteString("PDFEMAIL", "BODY", StringToBase64(FQuote.EmailBody()));
-    const std::string ref = FQuote.ReferenceNo();
-    const std::string section = std::string(kPdfSection) + ref;
+    doc.WriteString("PDFEMAIL", "RECIPIENTS", recipients);
+    doc.WriteString("PDFEMAIL", "SUBJECT", subject);
+    doc.WriteString("PDFEMAIL", "SENDER", sender);
+    doc.WriteString("PDFEMAIL", "BODY", body);
     doc.WriteString(section, "PDFFILENAME", PDFFileName);
     doc.WriteString(section, "PDFREQUESTED", DotNumber(ClockNow()));
     doc.WriteString(section, "PDFREFNO", ref);
-    doc.WriteString(section, "PDFBEFOREDISCOUNT", DotNumber(FQuote.TotalMonthlyPremium()));
-    doc.WriteString(section, "PDFAFTERDISCOUNT", DotNumber(FQuoteService.MinimumAfterDiscountPremium()));
-    WriteRegistryFile(INIFileName, doc);
+    doc.WriteString(section, "PDFBEFOREDISCOUNT", beforeDiscount);
+    doc.WriteString(section, "PDFAFTERDISCOUNT", afterDiscount);
+    WriteRegistryFile(INIFileName, doc, whole);
     return true;
 }
 

@@ -33,6 +33,55 @@ bool IsListedFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The code units of a file, named by its mark.
+enum class TFileUnits { Bytes, Utf16LE, Utf16BE };
+
+TFileUnits UnitsOfMark(std::string_view head) {
+    if (head.starts_with("\xFF\xFE")) return TFileUnits::Utf16LE;
+    if (head.starts_with("\xFE\xFF")) return TFileUnits::Utf16BE;
+    return TFileUnits::Bytes;
+}
+
+// Whether a file of size bytes that begins with head and ends with tail ends with a
+// line break, an empty line and its line break (blanks and tabs aside).
+bool EndsWithClosedSection(std::string_view head, std::string_view tail, std::size_t size) {
+    const TFileUnits units = UnitsOfMark(head);
+    const std::size_t mark = units != TFileUnits::Bytes ? 2 : head.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    if (size <= mark) return true;
+    const std::size_t width = units == TFileUnits::Bytes ? 1 : 2;
+    if ((size - mark) % width != 0) return false;  // cut inside a character
+    if (tail.size() > size - mark) tail.remove_prefix(tail.size() - (size - mark));
+    int lf = 0, cr = 0;
+    for (std::size_t end = tail.size(); end >= width; end -= width) {
+        unsigned c = static_cast<unsigned char>(tail[end - 1]);
+        if (width == 2) {
+            const unsigned first = static_cast<unsigned char>(tail[end - 2]);
+            c = units == TFileUnits::Utf16LE ? first | (c << 8) : (first << 8) | c;
+        }
+        if (c == '\n') {
+            if (++lf == 2) return true;
+        } else if (c == '\r') {
+            ++cr;
+        } else if (c != ' ' && c != '\t') {
+            break;
+        }
+    }
+    return lf == 0 && cr >= 2;  // lines ended by CR alone
+}
+
+// The end of an open file, read without moving its offset.
+bool OpenFileIsWhole(int fd, std::size_t size) {
+    if (size == 0) return true;
+    char head[3] = {};
+    char tail[256];
+    const std::size_t tailSize = std::min(size, sizeof tail);
+    const ssize_t h = ::pread(fd, head, std::min<std::size_t>(size, sizeof head), 0);
+    const ssize_t t = ::pread(fd, tail, tailSize, static_cast<off_t>(size - tailSize));
+    if (h <= 0 || t != static_cast<ssize_t>(tailSize)) return false;
+    return EndsWithClosedSection(std::string_view(head, static_cast<std::size_t>(h)), std::string_view(tail, tailSize),
+                                 size);
+}
+
 // The METADATA lines of a quote file, read only as far as that section reaches: the
 // list reads nothing else, and the tables of a large quote need not be read for it.
 // Their encoding is judged on those lines (UTF-8 when valid, else Windows-1252); a
@@ -40,19 +89,25 @@ bool IsListedFile(const std::string& path) {
 // file cannot be read.
 class TMetadataScanner {
 public:
-    // Takes the complete lines of text; true once the section has ended.
+    // Takes the complete lines of text; true once the section has ended. A line not
+    // yet ended is searched once only: the next call goes on where this one stopped.
     bool Lines(std::string_view text, bool last) {
         std::size_t pos = 0;
+        const std::size_t searched = std::min(searched_, text.size());
+        searched_ = 0;
         while (pos < text.size()) {
-            std::size_t end = text.find_first_of("\r\n", pos);
+            std::size_t end = text.find_first_of("\r\n", std::max(pos, searched));
             if (end == std::string_view::npos) {
-                if (!last) break;
+                if (!last) {
+                    searched_ = text.size() - pos;
+                    break;
+                }
                 end = text.size();
             }
             if (Line(text.substr(pos, end - pos))) return true;
             pos = end + 1;
         }
-        consumed_ = pos;
+        consumed_ = std::min(pos, text.size());
         return false;
     }
     std::size_t Consumed() const { return consumed_; }
@@ -76,18 +131,26 @@ private:
     }
     bool inside_ = false;
     std::size_t consumed_ = 0;
+    std::size_t searched_ = 0;  // bytes at the start of the next text known to hold no line break
     std::string picked_;
 };
 
-TMemIniFile ReadMetadataOnly(const std::string& path) {
-    TMemIniFile doc;
+struct TListedMetadata {
+    TMemIniFile Doc;
+    bool Whole = true;
+};
+
+TListedMetadata ReadMetadataOnly(const std::string& path) {
+    TListedMetadata listed;
+    TMemIniFile& doc = listed.Doc;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return doc;
+    if (fd < 0) return listed;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return doc;
+        return listed;
     }
+    listed.Whole = OpenFileIsWhole(fd, static_cast<std::size_t>(st.st_size));
     std::string buf;
     TMetadataScanner scan;
     bool ended = false, utf16 = false, first = true;
@@ -120,11 +183,11 @@ TMemIniFile ReadMetadataOnly(const std::string& path) {
             whole.Lines(TextBytesToUtf8(bytes), true);
             doc.SetText(whole.Picked());
         }
-        return doc;
+        return listed;
     }
     const std::string& picked = scan.Picked();
     doc.SetText(IsValidUtf8(picked) ? picked : Windows1252ToUtf8(picked));
-    return doc;
+    return listed;
 }
 
 std::string MetaText(const TMemIniFile& doc, std::string_view key) {
@@ -144,9 +207,10 @@ void DefineQuoteListFields(TMemTable& t) {
     t.AddFieldDef("QUOTESTATUS", TFieldType::ftInteger, 0, false);
     t.AddFieldDef("QUOTEREF", TFieldType::ftString, 128, true);
     t.AddFieldDef("POLICY_NUMBER", TFieldType::ftString, 128, true);
+    t.AddFieldDef("QUOTEDAMAGED", TFieldType::ftBoolean, 0, false);
 }
 
-void AppendQuoteRow(TMemTable& t, const std::string& path, const TMemIniFile& doc) {
+void AppendQuoteRow(TMemTable& t, const std::string& path, const TMemIniFile& doc, bool whole) {
     const TDateTime dob = RegistryDayNumber(doc, kListMeta, "APPLICANTDOB", 0);
     const std::string alias = Trim(MetaText(doc, "QUOTEALIAS"));
     const std::string display =
@@ -170,6 +234,8 @@ void AppendQuoteRow(TMemTable& t, const std::string& path, const TMemIniFile& do
         t.FieldByName("QUOTESTATUS").SetAsInteger(status);
         t.FieldByName("QUOTEREF").SetAsString(MetaText(doc, "QUOTEREF"));
         t.FieldByName("POLICY_NUMBER").SetAsString(MetaText(doc, "POLICY_NUMBER"));
+        // A table its caller defined without the field lists without the mark.
+        if (TField* damaged = t.FindField("QUOTEDAMAGED")) damaged->SetAsBoolean(!whole);
         t.Post();
     } catch (...) {
         if (t.State() == TDataSetState::dsInsert) t.Cancel();
@@ -195,6 +261,30 @@ TDateTime RegistryDayNumber(const TMemIniFile& doc, std::string_view section, st
         if (c == '.' || c == ',') c = fs.DecimalSeparator;
     double value = 0;
     return TryStrToFloat(text, value, fs) ? value : def;
+}
+
+bool IsWholeQuoteFileBytes(std::string_view bytes) {
+    return EndsWithClosedSection(bytes.substr(0, 3), bytes, bytes.size());
+}
+
+bool IsWholeQuoteFile(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;
+    struct stat st {};
+    const bool whole = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+                       OpenFileIsWhole(fd, static_cast<std::size_t>(st.st_size));
+    ::close(fd);
+    return whole;
+}
+
+std::string IncompleteQuoteFileWarning(const std::string& fileName) {
+    return "The quote file " + fileName +
+           " is incomplete: its end is missing, so some of the quote's details may be lost. Check the quote "
+           "before you use it. When you save it, the incomplete file is kept beside it.";
+}
+
+void KeepCutMark(std::string& bytes, bool whole) {
+    if (!whole && bytes.ends_with("\r\n\r\n")) bytes.resize(bytes.size() - 2);
 }
 
 void PrepareRegistryTable(TMemTable& MemTable, void (*define)(TMemTable&)) {
@@ -230,9 +320,9 @@ void TLoadSaveQuote::BuildQuotesMemTable(const std::string& QuoteFolder, TMemTab
     }
     std::sort(files.begin(), files.end());
     for (const std::string& path : files) {
-        const TMemIniFile doc = ReadMetadataOnly(path);
-        if (!doc.SectionExists(kListMeta)) continue;
-        AppendQuoteRow(MemTable, path, doc);
+        const TListedMetadata listed = ReadMetadataOnly(path);
+        if (!listed.Doc.SectionExists(kListMeta)) continue;
+        AppendQuoteRow(MemTable, path, listed.Doc, listed.Whole);
     }
 }
 

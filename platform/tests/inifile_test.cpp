@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/inifile.h"
 #include "platform/packedfile.h"
 #include "testsupport/syncfaults.h"
+#include "testsupport/filesizelimit.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -283,6 +285,92 @@ TEST_F(IniFileTest, WriteFailuresAreReported) {
     EXPECT_THROW(WriteFileAtomic(folder, "x", false), Exception);
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_THROW(WriteFileAtomic("", "x", false), Exception);
+}
+
+TEST_F(IniFileTest, AWriteWithoutRoomSaysTheDiskIsFullAndKeepsTheOldFile) {
+    const std::string path = Path("full.ini");
+    ASSERT_NO_THROW(WriteFileAtomic(path, "older", true));
+    const std::string big(256 * 1024, 'x');
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } cases[] = {
+        {"whole", [&] { WriteFileAtomic(path, big, true); }},
+        {"streamed", [&] {
+             WriteFileAtomicStreamed(path, [&](const TFileChunkWriter& write) {
+                 for (int i = 0; i < 8; ++i) write(std::string_view(big).substr(0, 32 * 1024));
+             }, true);
+         }},
+    };
+    for (const auto& c : cases) {
+        vx::testing::TFileSizeLimit limit(64 * 1024);
+        try {
+            c.write();
+            ADD_FAILURE() << c.what << ": a write past the limit raised nothing";
+        } catch (const EDiskFull& e) {
+            EXPECT_EQ(e.Message(), "There is not enough free space on the disk to save " + path + ".") << c.what;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.what << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(vx::testing::ReadAllBytes(path), "older");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_TRUE(IsDiskFullError(ENOSPC));
+    EXPECT_TRUE(IsDiskFullError(EDQUOT));
+    EXPECT_FALSE(IsDiskFullError(EIO));
+}
+
+// A name the folder takes, but not with the usual suffix: the write goes through a short
+// temporary of its own, which the next write of any such file and the start-up sweep
+// remove when its writer was killed.
+TEST_F(IniFileTest, NamesWithoutRoomForTheSuffixAreWrittenThroughAShortTemporary) {
+    std::string accented;
+    for (int i = 0; i < 120; ++i) accented += "\xC3\xA9";  // é
+    // The usual form of the first would be about 255 bytes: either form may be taken.
+    const std::string names[] = {std::string(230, 'a') + ".ini", accented + ".ini", std::string(251, 'b') + ".ini",
+                                 std::string(255, 'c')};
+    for (const std::string& name : names) {
+        std::vector<std::string> seen;
+        vx::testing::OnFileSync() = [&](int) {
+            for (const auto& e : fs::directory_iterator(dir_))
+                if (e.path().extension() == ".tmp") seen.push_back(e.path().filename().string());
+        };
+        EXPECT_NO_THROW(WriteFileAtomic(Path(name), "[S]\r\nk=v\r\n\r\n", true)) << name.size();
+        vx::testing::OnFileSync() = nullptr;
+        ASSERT_EQ(seen.size(), 1u) << name.size();
+        EXPECT_LE(seen[0].size(), 255u);
+        EXPECT_TRUE(seen[0].starts_with(".vxtmp.") || (name.size() < 240 && seen[0].starts_with(name + ".")))
+            << seen[0];
+        EXPECT_EQ(vx::testing::ReadAllBytes(Path(name)), "[S]\r\nk=v\r\n\r\n");
+        fs::remove(Path(name));
+    }
+    EXPECT_TRUE(fs::is_empty(dir_));
+
+    auto killedWrite = [&](const std::string& name) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            vx::testing::OnFileSync() = [](int) { ::raise(SIGKILL); };
+            WriteFileAtomic(Path(name), "half", true);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    };
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir_)) n += e.path().extension() == ".tmp";
+        return n;
+    };
+    killedWrite(names[2]);
+    ASSERT_EQ(temporaries(), 1);
+    ASSERT_NO_THROW(WriteFileAtomic(Path(names[1]), "x", true));
+    EXPECT_EQ(temporaries(), 0);
+    killedWrite(names[3]);
+    ASSERT_EQ(temporaries(), 1);
+    RemoveDeadTemporaryFiles(dir_);
+    EXPECT_EQ(temporaries(), 0);
 }
 
 // The id of a process that has ended (and been reaped).

@@ -13,6 +13,7 @@
 #include "quoteservice/quoteexport.h"
 #include "quoteservice/quoteservice.h"
 #include "quoteservice/tests/quotefilefixture.h"
+#include "testsupport/filesizelimit.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -181,12 +182,16 @@ TEST_F(QuoteFileVXPTest, ATwinThatCannotBeWrittenIsTriedTenTimes) {
 }
 
 TEST_F(QuoteFileVXPTest, AStaleTwinGoesWhenTheNewOneCannotBeWritten) {
-    // A name that leaves no room for the temporary file beside it: the old twin was
-    // there, the new one cannot be made.
+    // A disk without room for the new twin: the old twin was there, the new one cannot
+    // be made.
     const std::string twin = f_.LibraryFile(std::string(240, 'q') + ".VXP");
     std::ofstream(twin) << "<old/>";
     ASSERT_TRUE(fs::exists(twin));
-    EXPECT_FALSE(TQuoteExport::SaveVXPFile(q_, twin, false));
+    {
+        // Room for the log's lines, not for the twin.
+        testing::TFileSizeLimit full(Export().size() / 2);
+        EXPECT_FALSE(TQuoteExport::SaveVXPFile(q_, twin, false));
+    }
     EXPECT_FALSE(fs::exists(twin));
     EXPECT_EQ(Count(f_.LogText(), "Exception(VXP.SaveToFile) Retry"), 10);
 }

@@ -105,6 +105,20 @@ TEST_F(SavedQuoteListTest, TheMetadataIsFoundInEveryEncodingAndAfterLongSections
     for (const char* alias : {"Long", "Ansi", "Wide"}) EXPECT_EQ(Row(alias, "APPLICANTSURNAME"), "M\xC3\xBCller") << alias;
 }
 
+// A line longer than many reads is taken whole, and the keys after it are found: also
+// when the line ends in a lone CR that is the first byte of a read (offset 16384 or
+// 32768, the 26 bytes of mark, header and INITYPE and the key's 11 before it).
+TEST_F(SavedQuoteListTest, AMetadataLineLongerThanManyReadsIsReadOnce) {
+    for (int length : {16347, 32731, 100000}) {
+        const std::string file = f_.LibraryFile("long" + IntToStr(length) + ".ini");
+        WriteListTestFile(file, ListMetadata("PREPAREDBY=" + std::string(static_cast<std::size_t>(length), 'p') +
+                                             "\rQUOTEALIAS=L" + IntToStr(length) + "\r\nQUOTESTATUS=4\r\n\r\n"));
+    }
+    TLoadSaveQuote::BuildQuotesMemTable(Folders().sQuoteLibPath, table_, true);
+    ASSERT_EQ(table_.RecordCount(), 3);
+    for (const char* alias : {"L16347", "L32731", "L100000"}) EXPECT_EQ(Row(alias, "QUOTESTATUS"), "4") << alias;
+}
+
 TEST_F(SavedQuoteListTest, ChosenQuotesGoWithTheirTwinsAndMissingFilesAreReported) {
     // The library lies in a folder whose name holds ".ini": only the extension names the twin.
     const std::string lib = PathJoin(Folders().sQuoteLibPath, "x.ini");

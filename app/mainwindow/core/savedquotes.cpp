@@ -28,6 +28,10 @@ bool IsLibraryFile(const std::string& path) {
 
 // The group a display name falls in: its first character upper-cased when it is 0-9 or
 // A-Z, else none (such names appear only in the date sorts).
+std::string AliasDetail(const TSavedQuoteRow& r) {
+    return "Alias: " + r.Alias + (r.Damaged ? kDamagedQuoteMark : "");
+}
+
 char SavedNameGroup(const std::string& name) {
     if (name.empty()) return 0;
     const char c = name.front();
@@ -61,6 +65,7 @@ std::vector<TSavedQuoteRow> ScanQuoteLibrary(const std::string& folder) {
         r.PolicyNumber = table.FieldByName("POLICY_NUMBER").AsString();
         const TField& status = table.FieldByName("QUOTESTATUS");
         r.Status = status.IsNull() ? 1 : status.AsInteger();
+        r.Damaged = table.FieldByName("QUOTEDAMAGED").AsBoolean();
         rows.push_back(std::move(r));
     }
     return rows;
@@ -192,7 +197,7 @@ std::vector<TProposalItem> TSavedQuotesList::Summary() const {
         for (int i : members) {
             const TSavedQuoteRow& r = rows_[i];
             if (!previous || *previous != r.DisplayName) {
-                items.push_back({TProposalItemKind::Summary, r.DisplayName, "Alias: " + r.Alias, 1, r.FileName, false});
+                items.push_back({TProposalItemKind::Summary, r.DisplayName, AliasDetail(r), 1, r.FileName, false});
             } else {
                 TProposalItem& item = items.back();
                 ++item.Tag;
@@ -216,7 +221,7 @@ std::vector<TProposalItem> TSavedQuotesList::DetailFor(const std::string& itemTe
     for (std::size_t n = 0; n < visible_.size(); ++n) {
         const TSavedQuoteRow& r = rows_[visible_[n]];
         if (ItemNames(r, itemText))
-            items.push_back({TProposalItemKind::Detail, r.DisplayName, "Alias: " + r.Alias, static_cast<int>(n) + 1,
+            items.push_back({TProposalItemKind::Detail, r.DisplayName, AliasDetail(r), static_cast<int>(n) + 1,
                              r.FileName, false});
     }
     return items;

@@ -19,7 +19,11 @@ struct TSavedQuoteRow {
     std::string QuoteRef;
     std::string PolicyNumber;
     int Status = 1;           // 1 when the file has none
+    bool Damaged = false;     // the file is cut short
 };
+
+// Follows the alias in the list's detail text of a quote whose file is cut short.
+inline constexpr const char* kDamagedQuoteMark = " (damaged: the file is incomplete)";
 
 // Every quote file of the folder (those with a METADATA section). Reads files only, so
 // it runs on a worker; an unreadable folder gives no rows.

@@ -16,6 +16,7 @@
 #include "platform/base64.h"
 #include "platform/formatsettings.h"
 #include "platform/inifile.h"
+#include "platform/namedlock.h"
 #include "platform/textfmt.h"
 #include "quoteservice/vxpparser.h"
 #include "services/clientstats.h"
@@ -376,6 +377,8 @@ bool StoreEAppDownload(const std::string& Reference, std::string_view fileByteAr
             ErrorText = std::string(kEAppVXPError) + "The downloaded file holds no quote.";
             return false;
         }
+        // A writer of a quote file like the save and the report records.
+        const TFileWriteLock writer(target);
         TMemIniFile ini(target);
         ini.Clear();
         ini.SetText(text);

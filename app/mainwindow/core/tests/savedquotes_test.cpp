@@ -130,6 +130,21 @@ TEST_F(SavedQuotesTest, DetailItemsCarryTheirRecordNumberAndFile) {
     EXPECT_EQ(list_.FirstFileFor("2024-03-07"), lib_.Path("doe2.ini"));
 }
 
+TEST_F(SavedQuotesTest, AQuoteWhoseFileIsCutShortIsListedAsDamaged) {
+    WriteSample();
+    const std::string cut = lib_.Path("adams.ini");
+    const std::uintmax_t size = fs::file_size(cut);
+    fs::resize_file(cut, size - size / 3);
+    list_.SetRows(ScanQuoteLibrary(lib_.Folder()));
+    ASSERT_EQ(list_.Rows().size(), 6u);
+    for (const TSavedQuoteRow& r : list_.Rows()) EXPECT_EQ(r.Damaged, r.FileName == cut) << r.FileName;
+    const std::vector<TProposalItem> detail = list_.DetailFor(RowOf("adams.ini")->DisplayName);
+    ASSERT_EQ(detail.size(), 1u);
+    EXPECT_EQ(detail[0].Detail, "Alias: O'Neil plan_1 100% (damaged: the file is incomplete)");
+    EXPECT_NE(Texts(list_.Summary()).find("O'Neil plan_1 100% (damaged: the file is incomplete)"), std::string::npos);
+    EXPECT_EQ(list_.DetailFor(RowOf("doe2.ini")->DisplayName)[1].Detail, "Alias: Jane second");
+}
+
 TEST_F(SavedQuotesTest, StatusOptionsGroupTheStatusesAndAFileWithoutOneIsAQuote) {
     const std::string none = lib_.Write({"none.ini", "", "", 0, "No status", 2, Day(2024, 1, 1)});
     {

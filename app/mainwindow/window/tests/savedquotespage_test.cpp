@@ -314,6 +314,10 @@ TEST_F(SavedQuotesPage, Pictures) {
     lib_.Write({"vdm.ini", "van der Merwe", "Johannes", Day(1972, 11, 3), "Johannes estate plan", 1, Day(2024, 3, 6)});
     lib_.Write({"khumalo.ini", "Khumalo", "Thandiwe", Day(1993, 4, 21), "Thandiwe income protection", 5, Day(2024, 3, 8)});
     lib_.Write({"khumalo2.ini", "Khumalo", "Sizwe", Day(1991, 6, 2), "Sizwe life cover", 1, Day(2024, 3, 8)});
+    // One file cut short: its line says it is damaged.
+    const std::string cut = lib_.Write({"vdm2.ini", "van der Merwe", "Anna", Day(1975, 2, 8), "Anna funeral plan", 1,
+                                        Day(2024, 3, 8)});
+    fs::resize_file(cut, fs::file_size(cut) * 2 / 3);
     Load();
     QWidget host;
     auto* layout = new QVBoxLayout(&host);
