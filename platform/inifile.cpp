@@ -156,7 +156,7 @@ void SetFileWarningHandler(TFileWarningHandler handler) { gFileWarning.store(han
 bool IsDiskFullError(int err) { return err == ENOSPC || err == EFBIG || err == EDQUOT; }
 
 std::string DiskFullText(const std::string& fileName) {
-    return "There is not enough free space on the disk to save " + fileName + ".";
+    return "There is not enough free space on the disk to save \"" + fileName + "\".";
 }
 
 // ---- whole-file helpers ----

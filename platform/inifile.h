@@ -135,7 +135,7 @@ public:
 };
 // ENOSPC, EFBIG and EDQUOT.
 bool IsDiskFullError(int err);
-// "There is not enough free space on the disk to save <fileName>."
+// There is not enough free space on the disk to save "<fileName>".
 std::string DiskFullText(const std::string& fileName);
 
 // Whole-file helpers shared by the file stores: read bytes (false when missing,

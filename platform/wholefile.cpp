@@ -73,7 +73,7 @@ std::string FolderOfFile(const std::string& fileName) {
 }
 
 // "<file>.<pid>-<counter>-<8 hex>.tmp" as WriteFileAtomic names its own; a name too long
-// for the folder gets "vx.<pid>-<counter>-<8 hex>.tmp" beside it instead.
+// for the folder gets WriteFileAtomic's short form ".vxtmp.<pid>-<counter>-<8 hex>.tmp".
 std::string TemporaryNameFor(const std::string& fileName) {
     static std::atomic<unsigned> counter{0};
     std::uint32_t rnd = 0;
@@ -86,7 +86,7 @@ std::string TemporaryNameFor(const std::string& fileName) {
     const std::string tail = std::string(middle) + ".tmp";
     if (baseLength + 1 + tail.size() <= NAME_MAX) return fileName + "." + tail;
     const std::string folder = FolderOfFile(fileName);
-    return (folder == "/" ? "" : folder) + "/vx." + tail;
+    return (folder == "/" ? "" : folder) + "/.vxtmp." + tail;
 }
 
 // The temporary file takes the target's name; without replace, only while no file has it.
@@ -104,21 +104,11 @@ int GiveName(const std::string& tmp, const std::string& fileName, bool replace) 
 
 bool EFileWriteError::DiskFull() const { return IsDiskFullError(systemError_); }
 
-bool IsDiskFullError(int systemError) {
-    return systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG;
-}
-
 bool IsDiskFullMessage(std::string_view message) {
-    if (message.find(DiskFullText("")) != std::string_view::npos) return true;
+    if (message.find("There is not enough free space on the disk to save ") != std::string_view::npos) return true;
     for (int err : {ENOSPC, EDQUOT, EFBIG})
         if (message.find(std::strerror(err)) != std::string_view::npos) return true;
     return false;
-}
-
-std::string DiskFullText(const std::string& fileName) {
-    std::string text = "There is not enough free space on the disk to save ";
-    if (fileName.empty()) return text;
-    return text + "\"" + fileName + "\".";
 }
 
 void IgnoreFileSizeSignal() {

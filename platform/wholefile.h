@@ -3,13 +3,14 @@
 // whole to a temporary file beside the target, read back and checked, and only then
 // given the target's name. A full disk or a kill never leaves a cut file under that
 // name, and an older file of the name stays until the new one is whole. The temporary
-// name is the one WriteFileAtomic uses, so the start-up sweep of dead temporaries
+// name is the one WriteFileAtomic uses (also its short form), so the start-up sweep of dead temporaries
 // (RemoveDeadTemporaryFiles) takes those of killed writers too.
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/exceptions.h"
+#include "platform/inifile.h"
 
 namespace vx {
 
@@ -39,13 +40,10 @@ struct TWholeFileOptions {
 // Throws EFileWriteError; the temporary file never stays behind.
 void WriteWholeFile(const std::string& fileName, std::string_view bytes, const TWholeFileOptions& options = {});
 
-// Whether a system error number means that there is no room to write (ENOSPC, EDQUOT, EFBIG).
-bool IsDiskFullError(int systemError);
 // Whether a failure's message tells of a full disk, for failures that carry only a text:
-// the system's words for those errors, or DiskFullText's.
+// the system's words for those errors, or DiskFullText's (IsDiskFullError and
+// DiskFullText are inifile.h's, shared with WriteFileAtomic).
 bool IsDiskFullMessage(std::string_view message);
-// What the user reads when a file could not be saved for lack of room.
-std::string DiskFullText(const std::string& fileName);
 
 // The file-size limit (ulimit -f) would kill the program with SIGXFSZ in the middle of a
 // write; ignored, the write fails with EFBIG and is told as a full disk. Called first

@@ -22,7 +22,7 @@
 #include "platform/inifile.h"
 #include "platform/packedfile.h"
 #include "testsupport/syncfaults.h"
-#include "testsupport/filesizelimit.h"
+#include "testsupport/diskfull.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -308,7 +308,7 @@ TEST_F(IniFileTest, AWriteWithoutRoomSaysTheDiskIsFullAndKeepsTheOldFile) {
             c.write();
             ADD_FAILURE() << c.what << ": a write past the limit raised nothing";
         } catch (const EDiskFull& e) {
-            EXPECT_EQ(e.Message(), "There is not enough free space on the disk to save " + path + ".") << c.what;
+            EXPECT_EQ(e.Message(), "There is not enough free space on the disk to save \"" + path + "\".") << c.what;
         } catch (const std::exception& e) {
             ADD_FAILURE() << c.what << ": " << e.what();
         }

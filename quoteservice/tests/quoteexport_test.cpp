@@ -13,7 +13,7 @@
 #include "quoteservice/quoteexport.h"
 #include "quoteservice/quoteservice.h"
 #include "quoteservice/tests/quotefilefixture.h"
-#include "testsupport/filesizelimit.h"
+#include "testsupport/diskfull.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {

@@ -23,7 +23,7 @@
 #include "quoteservice/quoteservice.h"
 #include "quoteservice/savedquotefiles.h"
 #include "quoteservice/tests/quotefilefixture.h"
-#include "testsupport/filesizelimit.h"
+#include "testsupport/diskfull.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -300,8 +300,8 @@ TEST_F(LongQuoteNameTest, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(f_.dialogs_.Messages, std::vector<std::string>{"An error occured while saving the quote. There is not "
-                                                             "enough free space on the disk to save " +
-                                                             ini + "."});
+                                                             "enough free space on the disk to save \"" +
+                                                             ini + "\"."});
     EXPECT_EQ(ReadAllBytes(ini), before);
 }
 
