@@ -301,7 +301,6 @@ private:
     std::unique_ptr<IQuoteEditorWindow> frmQuoteBuilderMainForm_;
     ISavedQuotesList* FSavedQuotes = nullptr;
     int FSavedTopBarHeight = 0;
-    bool FEscapeClosedMenu = false;
     TBulkRun FBulkRun;
     bool FBulkRunning = false;
 
