@@ -212,12 +212,14 @@ TEST_F(ClientsWindow, EveryTextReadsOnTheGroundItStandsOn) {
             EXPECT_GE(TextContrast(label), 4.5) << label->text().toStdString();
         }
     EXPECT_EQ(labels, 3) << "heading, name and registration number";
+    vx::testing::TakePicture(*form_, "mainwindow_clients_legalentity");
 
     // The occupation list's back arrow.
     Click(L(), "rbUsers");
     VisitOccupationList();
     QWidget* back = FindControl<QWidget>(D(), "LayoutBackToDetail");
     EXPECT_GE(TextContrast(back), 3.0) << "the arrow";
+    vx::testing::TakePicture(*form_, "mainwindow_clients_occupations");
 }
 
 TEST_F(ClientsWindow, PictureInTheWindow) {
