@@ -50,7 +50,10 @@ TClientsPage::TClientsPage(TClientsPageHost host, QWidget* parent) : QWidget(par
     back_->setToolTip("Back");
     title_ = new QLabel("Clients", this);
     title_->setObjectName("lblClientsTitle");
-    controls::SetStyleLookup(title_, "heading");
+    // The strip lies on the window's dark blue: its texts are white, the two frames
+    // below stand on white panels of their own.
+    controls::SetStyleLookup(title_, "headingOnBlue");
+    controls::SetStyleLookup(back_, "toolOnBlue");
     title_->setStyleSheet("font-size: 20px;");
     top->addWidget(back_);
     top->addWidget(title_);
@@ -61,6 +64,8 @@ TClientsPage::TClientsPage(TClientsPageHost host, QWidget* parent) : QWidget(par
     list_->setFixedWidth(kListWidth);
     details_ = new TFrameCRMDetails(this);
     details_->setObjectName("FrameCRMDetails1");
+    controls::SetStyleLookup(list_, "whitePanel");
+    list_->setAttribute(Qt::WA_StyledBackground, true);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(8, 0, 8, 8);
@@ -78,6 +83,7 @@ TClientsPage::TClientsPage(TClientsPageHost host, QWidget* parent) : QWidget(par
     list_->OnListViewUsersItemClick = [this](int row) { frameSelectCRMUser1ListViewUsersItemClick(row); };
     list_->OnAddClientClick = [this] { frameSelectCRMUser1btnAddClientClick(); };
     list_->OnDeleteClientClick = [this] { frameSelectCRMUser1btnDeleteClientClick(); };
+    list_->MayChangeUserType = [this](bool) { return MayLeaveClient(); };
     details_->SetOnApplyClick([this] { FrameCRMDetails1btnApplyClick(); });
     details_->SetOnCancelClick([this] { FrameCRMDetails1btnCancelClick(); });
     details_->ClientChecks()->SetOnButtonClick([this](clients::TCheckButton button) {
@@ -164,11 +170,38 @@ void TClientsPage::PageShown() {
 
 bool TClientsPage::HasUnsavedDetails() const { return details_->HasUserChanged() && !details_->IsUserEmpty(); }
 
-bool TClientsPage::MayLeave() { return !HasUnsavedDetails() || details_->VerifyAndApply(); }
+bool TClientsPage::MayLeave() {
+    if (!HasUnsavedDetails()) return MayDropTypedDetails();
+    if (details_->VerifyAndApply()) return true;
+    // The check said what is missing; the adviser may still let the entries go.
+    return AskDiscard();
+}
+
+bool TClientsPage::MayDropTypedDetails() { return !details_->HasDiscardableEntries() || AskDiscard(); }
+
+bool TClientsPage::AskDiscard() {
+    int answer = mrNone;
+    MessageDlg(kDiscardTypedDetails, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+               TMsgDlgBtn::mbNo, 0, [&answer](int result) { answer = result; });
+    if (answer != mrYes) return false;
+    // Let go for good: the client shown is read again, so no other step finds them.
+    details_->SetCRMID(details_->CRMID());
+    return true;
+}
+
+bool TClientsPage::MayLeaveClient() {
+    if (HasUnsavedDetails()) {
+        InformUnsaved();
+        return false;
+    }
+    return MayDropTypedDetails();
+}
 
 void TClientsPage::ReloadClientList() { list_->LoadAndRefreshAllUsers(); }
 
 void TClientsPage::LayoutClientsBackClick() {
+    // The list stays while the page does.
+    if (!MayLeave()) return;
     list_->ClearAllUsers();
     if (host_.GoHome) host_.GoHome();
 }
@@ -219,6 +252,7 @@ void TClientsPage::FrameCRMDetails1btnVerifyRICAClick() {
 
 void TClientsPage::frameSelectCRMUser1btnAddClientClick() {
     if (!HasUnsavedDetails()) {
+        if (!MayDropTypedDetails()) return;
         ShowLoading("Creating user...");
         QApplication::processEvents();
         details_->SetCRMID(-1);
@@ -231,6 +265,10 @@ void TClientsPage::frameSelectCRMUser1btnAddClientClick() {
 
 void TClientsPage::frameSelectCRMUser1ListViewUsersItemClick(int shownRow) {
     if (!HasUnsavedDetails()) {
+        if (!MayDropTypedDetails()) {
+            SelectRemembered();
+            return;
+        }
         ShowLoading("Reading information...");
         list_->ListViewUsersItemClick(shownRow);
         const bool inList = shownRow >= 0 && shownRow < list_->Model().rowCount();
@@ -247,7 +285,15 @@ void TClientsPage::frameSelectCRMUser1btnDeleteClientClick() {
     TCRMUser client;
     client.SetCRMID(id);
     client.SetGUID(TCRMUser::GetCRMGUID(id));
-    const std::string question = Format("Are you sure you want to delete this client? [%s]", {client.UserDescription()});
+    TCRMPickerRow row;
+    row.Title = client.Title();
+    row.Firstname = client.Firstname();
+    row.Surname = client.Surname();
+    row.DateOfBirth = client.DateOfBirth();
+    row.IsLegalEntity = client.IsLegalEntity();
+    row.LegalEntityRegNumber = client.LegalEntityRegNumber();
+    const std::string question = Format("Are you sure you want to delete this client? [%s]",
+                                        {CRMClientDescription(row, DefaultCRMPickerTexts())});
     QPointer<TClientsPage> self(this);
     MessageDlg(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbYes, 0,
                [self](int result) {

@@ -48,8 +48,12 @@ public:
     void PageShown();
     // Save enabled and details that are not an empty client.
     bool HasUnsavedDetails() const;
-    // The window's before-change check: unsaved details may be left only once saved.
+    // The window's before-change check: unsaved details may be left once saved, or once
+    // the adviser lets them go; typed entries the empty-client rule would drop are asked about.
     bool MayLeave();
+    // Asks before typed entries that are no client yet are let go; true when there are none
+    // or the answer is Yes (they are then gone).
+    bool MayDropTypedDetails();
     // The list read again (after the client import).
     void ReloadClientList();
 
@@ -82,6 +86,9 @@ private:
     void ShowLoading(const std::string& msg);
     void HideLoading();
     void SelectNoClient();
+    bool AskDiscard();
+    // Another client, a new one or the other kind may be shown instead.
+    bool MayLeaveClient();
     void SelectRemembered();
     void NewClient();
 

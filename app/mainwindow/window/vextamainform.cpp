@@ -293,7 +293,6 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     // No adviser is signed in at start.
     ClearSessionCredentials();
     SetConfigurationSectionText();
-    qApp->installEventFilter(this);
 }
 
 TfrmVextaMainForm::~TfrmVextaMainForm() {
@@ -918,16 +917,6 @@ void TfrmVextaMainForm::PackageDownloadStatus(TDownloadStatus StatusUpdate, cons
 }
 
 bool TfrmVextaMainForm::eventFilter(QObject* watched, QEvent* event) {
-    // Escape acts on its release wherever the focus is in this window: a field that
-    // keeps the release (a line edit does) would otherwise swallow it. Popups are
-    // windows of their own and keep theirs.
-    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        auto* target = qobject_cast<QWidget*>(watched);
-        if (target && target != this && target->window() == this) {
-            keyReleaseEvent(static_cast<QKeyEvent*>(event));
-            return true;
-        }
-    }
     // Only the ready update makes the label clickable.
     if (watched == lblNewVersionAvailable_ && event->type() == QEvent::MouseButtonRelease && FNewVersionAvailable) {
         lblNewVersionAvailableClick();
@@ -946,33 +935,23 @@ void TfrmVextaMainForm::CloseNow() {
     close();
 }
 
+// Escape acts on its press, and only on a press no control took for itself: a drop-down
+// list or a dialog that Escape closes keeps it, and its release, which reaches the window
+// afterwards (or stops in a text field), does nothing.
 void TfrmVextaMainForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && frameLoginPrompt_->isHidden()) {
-        // The release of an Escape that closed the menu asks nothing more.
-        FEscapeClosedMenu =
-            !e->isAutoRepeat() && (!CalloutPanelMainMenu_->isHidden() || !CalloutPanelConfig_->isHidden());
-        CloseMenuAndCallout();
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() != Qt::Key_Escape || e->isAutoRepeat()) {
-        QWidget::keyReleaseEvent(e);
+    if (e->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(e);
         return;
     }
     e->accept();
-    if (std::exchange(FEscapeClosedMenu, false)) return;
+    if (e->isAutoRepeat()) return;
     if (!frameLoginPrompt_->isHidden()) {
         HideLoginScreen();
         return;
     }
-    if (!CalloutPanelMainMenu_->isHidden()) {
-        LayoutMainMenuCloseClick();
-        return;
-    }
+    const bool menuOrCallout = !CalloutPanelMainMenu_->isHidden() || !CalloutPanelConfig_->isHidden();
+    CloseMenuAndCallout();
+    if (menuOrCallout) return;
     if (TabControl2_->currentWidget() == TabHome_) {
         frameMessage_->hide();
         MessageDlg(kCloseQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
@@ -985,6 +964,11 @@ void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
         if (TabControl2_->currentWidget() == TabLibrary_) frameQuoteStatus1_->FinalizeQuoteStatusScreen();
         GoHome();
     }
+}
+
+void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) e->accept();
+    else QWidget::keyReleaseEvent(e);
 }
 
 void TfrmVextaMainForm::mousePressEvent(QMouseEvent* e) {
@@ -1171,8 +1155,10 @@ void TfrmVextaMainForm::OpenClients() {
     HomePage_->RestoreCircle(HomePage_->CircleClients());
     CloseSideMenu();
     frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
-    // Opened again from its own page: unsaved details are not swept away by the reload.
-    if (TabControl2_->currentWidget() == TabClients_ && ClientsPage_->HasUnsavedDetails()) {
+    // Opened again from its own page: unsaved details are not swept away by the reload,
+    // nor typed entries without a word.
+    if (TabControl2_->currentWidget() == TabClients_ &&
+        (ClientsPage_->HasUnsavedDetails() || !ClientsPage_->MayDropTypedDetails())) {
         HideLoading();
         return;
     }

@@ -307,7 +307,6 @@ private:
     std::unique_ptr<IQuoteEditorWindow> frmQuoteBuilderMainForm_;
     ISavedQuotesList* FSavedQuotes = nullptr;
     int FSavedTopBarHeight = 0;
-    bool FEscapeClosedMenu = false;
     // A registration waiting for its sign-in: every showing of the sign-in overlay, a
     // retry after a failure too, signs in with the codes entered.
     bool FRegistrationSignIn = false;

@@ -50,8 +50,20 @@ std::string DuplicateFailure(const TClientEntries& e) {
 
 }  // namespace
 
+bool EntriesTyped(const TClientEntries& now, const TClientEntries& shown) {
+    TClientEntries a = now;
+    a.SouthAfrica = shown.SouthAfrica;
+    a.IsLegalEntity = shown.IsLegalEntity;
+    a.IsNewClient = shown.IsNewClient;
+    a.IsOptionPolicy = shown.IsOptionPolicy;
+    return !(a == shown);
+}
+
 std::string FirstPersonFailure(const TClientEntries& e) {
-    const bool saPermanent = e.SouthAfrica && !e.ID.empty() && e.PermanentID;
+    // A number of digits not marked as a passport is an identity number, ticked or not:
+    // leaving the field ticks the option only for a valid one.
+    const bool digitsOnly = !e.ID.empty() && e.ID.find_first_not_of("0123456789") == std::string::npos;
+    const bool saPermanent = e.SouthAfrica && !e.ID.empty() && (e.PermanentID || (!e.Passport && digitsOnly));
     if (saPermanent) {
         std::string msg;
         if (!TVerifySAID::IsSAIDValid(e.ID, msg)) return "The ID number seems to be incorrect. Please check that.";

@@ -50,7 +50,14 @@ struct TClientEntries {
     std::string Membership, Status, AppOption;
     std::string Movemint, FitnessLevel, Pulsewise;
     std::string LegalEntityName, LegalEntityRegNumber;
+
+    bool operator==(const TClientEntries&) const = default;
 };
+
+// Asked before entries that the empty-client rule would drop are left behind.
+inline constexpr const char* kDiscardTypedDetails = "Discard the details you typed?";
+// Whether the entries differ from those the editor showed, the page flags aside.
+bool EntriesTyped(const TClientEntries& now, const TClientEntries& shown);
 
 // The text of the first check the entries fail, empty when they pass: the duplicate
 // check of a new client, the legal entity's name, then the person's checks in order.

@@ -135,6 +135,29 @@ std::vector<TCRMPickerItem> BuildCRMPickerItems(const std::vector<TCRMPickerRow>
     return items;
 }
 
+std::string CRMClientDescription(const TCRMPickerRow& row, const TCRMPickerTexts& texts) {
+    std::string out;
+    auto add = [&out](const std::string& part) {
+        const std::string t = Trim(part);
+        if (t.empty()) return;
+        if (!out.empty()) out += ' ';
+        out += t;
+    };
+    auto bracketed = [&](const std::string& part) {
+        if (!Trim(part).empty()) add("(" + Trim(part) + ")");
+    };
+    if (row.IsLegalEntity) {
+        add(row.Firstname);
+        bracketed(row.LegalEntityRegNumber);
+        return out;
+    }
+    add(texts.TitleText ? texts.TitleText(row.Title) : std::string());
+    add(row.Firstname);
+    add(row.Surname);
+    bracketed(row.DateOfBirth != 0 && texts.DateText ? texts.DateText(row.DateOfBirth) : std::string());
+    return out;
+}
+
 std::vector<bool> CRMPickerItemsMatching(const std::vector<TCRMPickerItem>& items, std::string_view search) {
     std::vector<bool> keep(items.size(), true);
     if (search.empty()) return keep;

@@ -61,6 +61,11 @@ TCRMPickerTexts DefaultCRMPickerTexts();
 std::vector<TCRMPickerItem> BuildCRMPickerItems(const std::vector<TCRMPickerRow>& rows, bool showLegalEntity,
                                                 const TSelectedArray& excluded, const TCRMPickerTexts& texts);
 
+// How the delete question names a client: a person by title, names and birth date, a
+// legal entity by its name and registration number; a part that is empty is left out
+// with its brackets and blanks.
+std::string CRMClientDescription(const TCRMPickerRow& row, const TCRMPickerTexts& texts);
+
 // Whether an item stays while the search text is typed: a client whose text holds the
 // search text (without regard to case), a header while a client under it stays.
 std::vector<bool> CRMPickerItemsMatching(const std::vector<TCRMPickerItem>& items, std::string_view search);

@@ -27,6 +27,7 @@
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
 #include "foundation/startupstate.h"
+#include "platform/formatsettings.h"
 #include "platform/textfmt.h"
 #include "quotebuilder/clients/window/clientchecksonline.h"
 #include "quotebuilder/clients/window/occupationpicker.h"
@@ -108,6 +109,16 @@ void SelectItemText(TKComboBox* list, const std::string& text) {
 std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
 void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); }
 
+// An amount as the program writes it: digits, the thousands separator or blanks, and at
+// most two decimals after the decimal separator.
+QValidator* MoneyValidator(QObject* parent) {
+    const TFormatSettings& fs = FormatSettings();
+    const QString thousands = QRegularExpression::escape(QString(QChar(fs.ThousandSeparator)));
+    const QString decimal = QRegularExpression::escape(QString(QChar(fs.DecimalSeparator)));
+    const QString pattern = QStringLiteral("[0-9 %1]*(%2[0-9]{0,2})?").arg(thousands, decimal);
+    return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
+}
+
 QLabel* RowLabel(const QString& text) {
     auto* label = new QLabel(text);
     label->setObjectName("rowLabel");
@@ -127,6 +138,9 @@ QLabel* HeaderLabel(const QString& text) {
 
 TFrameCRMDetails::TFrameCRMDetails(QWidget* parent) : QWidget(parent) {
     setObjectName("FrameCRMDetails");
+    // The frame brings its own white ground: its navy and grey texts read in every host.
+    controls::SetStyleLookup(this, "whitePanel");
+    setAttribute(Qt::WA_StyledBackground, true);
     BuildControls();
     FPanelSaveCancelStartHeigth = panelSaveCancel_->sizeHint().height();
 }
@@ -204,6 +218,9 @@ void TFrameCRMDetails::BuildControls() {
     rows->setContentsMargins(0, 0, 12, 0);
     rows->setSpacing(2);
     personalScroll_->setWidget(ListBoxPersonalItems);
+    // The frame's white shows through the scrolled rows.
+    personalScroll_->viewport()->setAutoFillBackground(false);
+    ListBoxPersonalItems->setAutoFillBackground(false);
     personalPage->addWidget(personalScroll_);
 
     std::vector<QWidget*>* group = nullptr;
@@ -247,6 +264,7 @@ void TFrameCRMDetails::BuildControls() {
         m->setObjectName(name);
         m->SetEditType(controls::TEditType::etMoney);
         m->SetMaxLength(13);
+        m->setValidator(MoneyValidator(m));
         m->setFixedWidth(240);
         connect(m, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
         return m;
@@ -327,7 +345,11 @@ void TFrameCRMDetails::BuildControls() {
     Smoking->SetOnChange([this](QObject*) { MarkChanged(); });
     auto* smokingNote = new QLabel("(Used tobacco within past 6 months)");
     smokingNote->setStyleSheet("color: #666666;");
-    addRow("Smoking", {Smoking, smokingNote});
+    // The note wraps rather than widen the row past a narrow panel.
+    smokingNote->setWordWrap(true);
+    smokingNote->setMinimumWidth(120);
+    QWidget* smokingRow = addRow("Smoking", {Smoking, smokingNote});
+    static_cast<QBoxLayout*>(smokingRow->layout())->setStretchFactor(smokingNote, 1);
     addHeader("Education and occupation details");
     Education = list("Education", 300);
     Education->SetOnChange([this](QObject*) { MarkChanged(); });
@@ -341,7 +363,12 @@ void TFrameCRMDetails::BuildControls() {
     TravellingDBSE = occPicker_->TravellingDBSE();
     SupervisionDBSE = occPicker_->SupervisionDBSE();
     LabourDBSE = occPicker_->LabourDBSE();
-    addRow("Occupation", {occPicker_});
+    QWidget* occupationRow = addRow("Occupation", {occPicker_});
+    // The caption stays beside the field when the class label and the work split open below it.
+    if (auto* caption = occupationRow->findChild<QLabel*>("rowLabel")) {
+        caption->setFixedHeight(Occupation2->sizeHint().height());
+        occupationRow->layout()->setAlignment(caption, Qt::AlignTop);
+    }
     MonthlyIncome = money("MonthlyIncome");
     addRow("Gross monthly income", {MonthlyIncome});
     SelfEmployed = list("SelfEmployed", 150);
@@ -429,7 +456,9 @@ void TFrameCRMDetails::BuildControls() {
     etaRow_ = TabItemETA->RowValidStatus();
     LabelETAVerified = TabItemETA->LabelETAVerified();
     connect(TabControl1, &QStackedWidget::currentChanged, this, [this] {
-        if (TabControl1->currentWidget() != TabItemUserDetails) FIsLegalEntity = true;
+        // The occupation list and the ETA page belong to the person: only the legal-entity
+        // page makes the client a legal entity.
+        FIsLegalEntity = TabControl1->currentWidget() == TabItemLegalEntity;
         panelSaveCancel_->setVisible(TabControl1->currentWidget() != TabItemOccupation);
     });
 
@@ -530,7 +559,10 @@ bool TFrameCRMDetails::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ID && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = key->key() == Qt::Key_Backspace ? 8 : key->key();
-        if (!key->text().isEmpty() && IDKeyIgnored(TextOf(ID), code)) return true;
+        // Only a key that would add a character is held back: Tab and the other
+        // moving keys still leave a full field.
+        const QString typed = key->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() && IDKeyIgnored(TextOf(ID), code)) return true;
     }
     if (event->type() == QEvent::FocusOut) {
         if (watched == ID) IDExit();
@@ -735,6 +767,7 @@ void TFrameCRMDetails::UpdateControlsFromUserSelection(int v) {
     SetChangedState(false);
     RefreshAgeLabel();
     ShowRewardsRows(IsSouthAfrica());
+    FShownEntries = Entries();
 }
 
 std::string TFrameCRMDetails::OccupationClass() const { return occPicker_->OccupationClass(); }
@@ -815,6 +848,9 @@ void TFrameCRMDetails::ClearAndDisableDetails() {
     ClearControls();
     FCurrentCRMID = -1;
     ListBoxPersonalItems->setEnabled(false);
+    // Nothing is left to save or undo over the emptied, disabled rows.
+    SetChangedState(false);
+    FShownEntries = Entries();
     for (controls::IDisabledRect* control : controls::OwnChildren<controls::IDisabledRect>(this))
         control->RefreshDisabledRect();
 }
@@ -1015,7 +1051,12 @@ bool TFrameCRMDetails::VerifyAndApply() {
     }
     SetChangedState(false);
     lblUserExists->hide();
+    FShownEntries = Entries();
     return true;
+}
+
+bool TFrameCRMDetails::HasDiscardableEntries() const {
+    return HasUserChanged() && IsUserEmpty() && EntriesTyped(Entries(), FShownEntries);
 }
 
 void TFrameCRMDetails::DiscardUserChanges() {

@@ -97,6 +97,9 @@ public:
     void btnCancelClick() { Undo(); }
     void DiscardUserChanges();
     bool IsUserEmpty() const;
+    // Changed entries that the empty-client rule would drop without a word (an identity
+    // number, an occupation or an income typed, but no names).
+    bool HasDiscardableEntries() const;
     void ClearAndDisableDetails();
     void ShowPersonalDetail();
     void ShowLegalEntity();
@@ -229,6 +232,7 @@ private:
     QWidget* etaHeader_ = nullptr;  // the ETA page's header and row (Namibia hides them)
     QWidget* etaRow_ = nullptr;
     TLookupItems statusItems_;  // every status row; the list shows the filtered ones
+    TClientEntries FShownEntries;  // the entries as last loaded or saved
 };
 
 }  // namespace vx

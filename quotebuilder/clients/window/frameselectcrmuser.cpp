@@ -279,15 +279,24 @@ void TframeSelectCRMUser::RaiseSelected() {
     if (OnUserSelectedCallback) OnUserSelectedCallback(choice_.Selected());
 }
 
+bool TframeSelectCRMUser::KindChangeAllowed(bool legalEntity) {
+    if (!MayChangeUserType || MayChangeUserType(legalEntity)) return true;
+    // The other button back on, quietly: nothing is reloaded or reported.
+    const QSignalBlocker quietUsers(rbUsers_);
+    const QSignalBlocker quietEntities(rbLegalEntity_);
+    (legalEntity ? rbUsers_ : rbLegalEntity_)->setChecked(true);
+    return false;
+}
+
 void TframeSelectCRMUser::rbUsersChange(bool checked) {
-    if (FInitializing || !checked) return;
+    if (FInitializing || !checked || !KindChangeAllowed(false)) return;
     FShowLegalEntity = false;
     LoadAndRefreshAllUsers();
     if (OnUserTypeChanged) OnUserTypeChanged(false);
 }
 
 void TframeSelectCRMUser::rbLegalEntityChange(bool checked) {
-    if (FInitializing || !checked) return;
+    if (FInitializing || !checked || !KindChangeAllowed(true)) return;
     FShowLegalEntity = true;
     LoadAndRefreshAllUsers();
     if (OnUserTypeChanged) OnUserTypeChanged(true);

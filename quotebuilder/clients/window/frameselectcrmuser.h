@@ -68,6 +68,8 @@ public:
     TUserSelectedCallback OnUserSelectedCallback;
     TUserSelectedDblClickCallback OnUserSelectedDblClickCallback;  // never raised by the frame
     TUserTypeChanged OnUserTypeChanged;
+    // Asked before the list changes kind by its buttons; false keeps the kind shown.
+    std::function<bool(bool IsLegalEntity)> MayChangeUserType;
     // A host that vets clicks on the list takes them here instead; it passes a click it
     // allows on to ListViewUsersItemClick.
     std::function<void(int shownRow)> OnListViewUsersItemClick;
@@ -104,6 +106,7 @@ private:
     void RaiseSelected();
     void rbUsersChange(bool checked);
     void rbLegalEntityChange(bool checked);
+    bool KindChangeAllowed(bool legalEntity);
     void ScrollToSelected();
 
     std::unique_ptr<Ui::TframeSelectCRMUserForm> form_;  // the layout of frameselectcrmuser.ui

@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStringListModel>
@@ -136,11 +137,16 @@ TOccupationPicker::TOccupationPicker(TOccupationListPage* page, QWidget* parent)
 
     split_ = new QWidget(this);
     split_->setObjectName("OccExtensionsItem");
-    auto* splitLayout = new QHBoxLayout(split_);
-    splitLayout->setContentsMargins(0, 0, 0, 0);
+    // The header above two rows of two shares: the row fits the details panel at the
+    // window's smallest width, with every caption whole.
+    auto* splitLayout = new QGridLayout(split_);
+    splitLayout->setContentsMargins(0, 2, 0, 2);
+    splitLayout->setHorizontalSpacing(8);
+    splitLayout->setVerticalSpacing(4);
     auto* header = new QLabel(kWorkSplitHeader, split_);
     header->setObjectName("lblOccExtensionsHeader");
-    splitLayout->addWidget(header);
+    splitLayout->addWidget(header, 0, 0, 1, 4);
+    int at = 0;
     auto box = [&](const char* name, const char* caption) {
         auto* label = new QLabel(caption, split_);
         auto* s = new controls::TKSpinBox(split_);
@@ -149,15 +155,17 @@ TOccupationPicker::TOccupationPicker(TOccupationListPage* page, QWidget* parent)
         s->setRange(0, 100);
         s->setSuffix(" %");
         label->setBuddy(s);
-        splitLayout->addWidget(label);
-        splitLayout->addWidget(s);
+        const int row = 1 + at / 2, column = (at % 2) * 2;
+        splitLayout->addWidget(label, row, column);
+        splitLayout->addWidget(s, row, column + 1);
+        ++at;
         return s;
     };
     admin_ = box("AdminDBSE", "Admin");
     travel_ = box("TravellingDBSE", "Travel");
     supervision_ = box("SupervisionDBSE", "Supervision");
-    labour_ = box("LabourDBSE", "Manual labour");
-    splitLayout->addStretch(1);
+    labour_ = box("LabourDBSE", "Manual work");
+    splitLayout->setColumnStretch(4, 1);
     split_->hide();
 
     auto* row = new QHBoxLayout;

@@ -513,7 +513,10 @@ TEST_F(ClientsPage, LeavingWithUnsavedDetailsSavesThemOrStays) {
     QTest::keyClick(FindControl<QWidget>(&D(), "FirstName"), Qt::Key_End);
     Edit("FirstName", "x");
     EXPECT_FALSE(page_->MayLeave()) << "the details cannot be saved without a surname";
-    EXPECT_EQ(dialogs_.Shown.size(), 1u);
+    // What is missing, then whether to let the entries go; no answer keeps them.
+    EXPECT_EQ(dialogs_.Texts(), (std::vector<std::string>{
+                                    "First name and surname are required values. Please check that.",
+                                    "Discard the details you typed?"}));
     EXPECT_EQ(Text("FirstName"), "Annax");
     EXPECT_TRUE(page_->HasUnsavedDetails());
 }
@@ -545,7 +548,7 @@ TEST_F(ClientsPage, Picture) {
     Store({1, "Pieter", "van der Merwe", 'M', EncodeDate(1968, 2, 29), "", "0829998877", "pvdm@example.co.za"});
     Open();
     ClickClient(johan);
-    const std::string file = vx::testing::TakePicture(*page_, "mainwindow_clients", QSize(1180, 760));
+    const std::string file = vx::testing::TakePicture(*page_, "mainwindow_clients_page", QSize(1180, 760));
     EXPECT_FALSE(file.empty());
 }
 
