@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -21,6 +22,8 @@ namespace fs = std::filesystem;
 struct TDownloadAndParseVersions::TShared {
     std::mutex mutex;
     std::unique_ptr<TDownloadThread> version, package;
+    // Set when the owner starts to go: a report still under way reaches no callback.
+    std::atomic<bool> closing{false};
 };
 
 std::string FileMD5(const std::string& fileName) {
@@ -61,11 +64,11 @@ TDownloadAndParseVersions::~TDownloadAndParseVersions() {
         v = std::move(shared_->version);
         p = std::move(shared_->package);
     }
+    // A running thread reads its handlers (and may be handing a report to the main thread
+    // right now), so they stay as they are until it has ended; the flag silences them.
+    shared_->closing = true;
     for (auto* t : {v.get(), p.get()}) {
         if (!t) continue;
-        t->OnTerminate = nullptr;
-        t->OnStatusCallback = nullptr;
-        t->OnThreadData = nullptr;
         t->Terminate();
         t->WaitFor();
     }
@@ -142,6 +145,7 @@ bool TDownloadAndParseVersions::AcceptablePackageURL(const std::string& url, std
 }
 
 void TDownloadAndParseVersions::ParseVersions(TDownloadStatus status) {
+    if (shared_->closing) return;
     std::error_code ec;
     if (status != TDownloadStatus::stDownloaded || !fs::exists(FDownloadedFilenameVersions, ec)) return;
     TMemIniFile ini(FDownloadedFilenameVersions);
@@ -205,7 +209,7 @@ void TDownloadAndParseVersions::StartPackageDownload(const std::string& url) {
     };
     t->OnStatusCallback = [this](TDownloadStatus s) { PackageStatus(s); };
     t->OnThreadData = [this](void*, std::int32_t, std::int64_t size, std::int64_t read, bool&) {
-        if (PackageDownloadProgress) PackageDownloadProgress(size, read);
+        if (!shared_->closing && PackageDownloadProgress) PackageDownloadProgress(size, read);
     };
     t->ResumeDownload();
     shared_->package = std::move(t);
@@ -213,6 +217,7 @@ void TDownloadAndParseVersions::StartPackageDownload(const std::string& url) {
 }
 
 void TDownloadAndParseVersions::PackageStatus(TDownloadStatus status) {
+    if (shared_->closing) return;
     std::error_code ec;
     if (status == TDownloadStatus::stDownloaded && !FFileMD5.empty() && fs::exists(FLocalFilename, ec)) {
         if (FileMD5(FLocalFilename) != FFileMD5 && FUpdateDownloadRetryCount > 0) {

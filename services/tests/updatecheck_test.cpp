@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "foundation/mainthread.h"
 #include "platform/inifile.h"
@@ -157,6 +160,71 @@ TEST_F(Update, NothingIsOfferedThatCannotBeChecked) {
     u->DownloadPackage("5.1.0", "https://elsewhere.example.test/Vextor-5.1.0.deb", 200000);
     EXPECT_TRUE(statuses_.empty());
     EXPECT_FALSE(u->Busy());
+}
+
+// A busy main thread: once holdWhen is true, each hand-off waits until the test lets it
+// run; queued steps are counted.
+class THeldMainThread : public IMainThreadDispatcher {
+public:
+    explicit THeldMainThread(std::function<bool()> holdWhen) : holdWhen_(std::move(holdWhen)) {}
+    bool IsMainThread() const override { return false; }
+    void RunAndWait(const std::function<void()>& step) override {
+        if (holdWhen_()) {
+            std::unique_lock<std::mutex> g(mutex_);
+            ++waiting_;
+            changed_.notify_all();
+            changed_.wait(g, [this] { return released_; });
+        }
+        step();
+    }
+    void Queue(std::function<void()>) override { ++queued; }
+    bool WaitForAHandOff() {
+        std::unique_lock<std::mutex> g(mutex_);
+        return changed_.wait_for(g, std::chrono::seconds(10), [this] { return waiting_ > 0; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> g(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    std::atomic<int> queued{0};
+
+private:
+    std::function<bool()> holdWhen_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int waiting_ = 0;
+    bool released_ = false;
+};
+
+TEST_F(Update, ACheckerFreedWhileItsDownloadHandsOverAReportWaitsForItAndOffersNothing) {
+    versions_ = Versions("5.1.0", PackageURL(), md5_);
+    // Held from the report that the versions file has arrived.
+    const std::string versions = save_ + "/versions.ini";
+    THeldMainThread main([versions] { return std::filesystem::exists(versions); });
+    SetMainThreadDispatcher(&main);
+    auto u = Make();
+    u->DownloadINIandParse();
+    if (!main.WaitForAHandOff()) {
+        main.Release();
+        u.reset();
+        SetMainThreadDispatcher(nullptr);
+        FAIL() << "the versions file never arrived";
+    }
+    // Freed on another thread while the main thread still holds the download's report.
+    std::atomic<bool> freed{false};
+    std::thread owner([&] {
+        u.reset();
+        freed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(freed) << "the download thread is waited for";
+    main.Release();
+    owner.join();
+    SetMainThreadDispatcher(nullptr);
+    // The thread's handlers were not emptied under it: its end is still handed over.
+    EXPECT_EQ(main.queued, 1);
+    EXPECT_TRUE(offered_.empty()) << "nothing is offered once the checker goes";
 }
 
 TEST_F(Update, RetriesBackOff) {

@@ -45,6 +45,21 @@ IDelayScheduler& Scheduler() {
     return s ? *s : Timers();
 }
 
+const char* const kCancelledProperty = "vxDelayedCallsCancelled";
+
+bool CancelledFor(const QObject* object) {
+    for (const QObject* o = object; o; o = o->parent())
+        if (o->property(kCancelledProperty).toBool()) return true;
+    return false;
+}
+
+// A call for object: the scheduler has seen object alive just before it runs.
+std::function<void()> ForObject(QObject* object, std::function<void()> proc) {
+    return [object, proc = std::move(proc)] {
+        if (!CancelledFor(object)) proc();
+    };
+}
+
 // The procedure as the event loop runs it: nothing it raises leaves it.
 std::function<void()> Guarded(std::function<void()> proc) {
     return [proc = std::move(proc)] {
@@ -64,12 +79,17 @@ void TDelayedExecution::Execute(std::function<void()> proc, int WaitTimeMS) {
 
 void TDelayedExecution::Execute(QObject* object, std::function<void()> method, int WaitTimeMs) {
     if (!method) return;
-    Scheduler().Schedule(WaitTimeMs, object, Guarded(std::move(method)));
+    Scheduler().Schedule(WaitTimeMs, object, Guarded(ForObject(object, std::move(method))));
 }
 
 void TDelayedExecution::Execute(QObject* object, std::function<void(QObject*)> handler, int WaitTimeMs) {
     if (!handler) return;
-    Scheduler().Schedule(WaitTimeMs, object, Guarded([handler = std::move(handler)] { handler(nullptr); }));
+    Scheduler().Schedule(WaitTimeMs, object,
+                         Guarded(ForObject(object, [handler = std::move(handler)] { handler(nullptr); })));
+}
+
+void TDelayedExecution::Cancel(QObject* object) {
+    if (object) object->setProperty(kCancelledProperty, true);
 }
 
 void TDelayedExecution::SetScheduler(IDelayScheduler* scheduler) { InstalledScheduler().store(scheduler); }

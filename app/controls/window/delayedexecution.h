@@ -40,6 +40,11 @@ public:
                 std::function<void(QObject*)>([object, handler](QObject* s) { (object->*handler)(s); }), WaitTimeMs);
     }
 
+    // Drops the calls waiting for object and for every object inside it, and those made
+    // for them later: a window whose destructor serves the event loop is no longer
+    // reached by its own timers.
+    static void Cancel(QObject* object);
+
     // Installs a scheduler (not owned); nullptr restores the event loop's timers.
     static void SetScheduler(IDelayScheduler* scheduler);
 };

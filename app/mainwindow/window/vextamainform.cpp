@@ -203,7 +203,8 @@ void TStartUpLink::Run(const std::shared_ptr<TStartUpLink>& link) {
                     },
                     false);
             } else {
-                TfrmVextaMainForm::ShowError(kCRMNotMounted);
+                // Told on the main thread, and only while the window is there to tell it.
+                OnForm(link, [](TfrmVextaMainForm&) { TfrmVextaMainForm::ShowError(kCRMNotMounted); });
             }
         }
     } catch (const std::exception& e) {
@@ -297,7 +298,9 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
 
 TfrmVextaMainForm::~TfrmVextaMainForm() {
     FDestroying = true;
-    qApp->removeEventFilter(this);
+    // What follows serves the event loop: no step of the window or its pages may run
+    // then (a start-up step would start a thread nobody waits for).
+    TDelayedExecution::Cancel(this);
     // A start-up thread still running is cut off from the window and waited for; what
     // it hands to the main thread meanwhile runs (and finds no window).
     if (FStartUp) {

@@ -74,6 +74,23 @@ TEST_F(DelayedExecutionTest, ACallForAnObjectDestroyedMeanwhileIsDropped) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return other; }, 5000));
 }
 
+TEST_F(DelayedExecutionTest, ACancelledObjectAndTheObjectsInsideItAreNoLongerCalled) {
+    vx::testing::TVirtualDelays delays;
+    Handler window, other;
+    auto* page = new Handler;
+    page->setParent(&window);
+    TDelayedExecution::Execute(&window, &Handler::Run, 10);
+    TDelayedExecution::Execute(page, &Handler::TimerStep, 10);
+    TDelayedExecution::Execute(&other, &Handler::Run, 10);
+    TDelayedExecution::Cancel(&window);
+    TDelayedExecution::Execute(page, &Handler::Run, 5);  // made after: dropped as well
+    delays.RunAll();
+    EXPECT_EQ(window.calls, 0);
+    EXPECT_EQ(page->calls, 0);
+    EXPECT_TRUE(page->senders.empty());
+    EXPECT_EQ(other.calls, 1);
+}
+
 TEST_F(DelayedExecutionTest, ACallFromAWorkerRunsOnTheMainThread) {
     QThread* ranOn = nullptr;
     std::thread worker([&] { TDelayedExecution::Execute([&] { ranOn = QThread::currentThread(); }, 10); });

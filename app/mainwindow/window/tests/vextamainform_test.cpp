@@ -427,5 +427,36 @@ TEST_F(MainFormOnline, WithoutABetaServerNothingIsFetched) {
     EXPECT_EQ(GetsOf("/vextor/betausersv2.ini"), 0);
 }
 
+TEST_F(MainFormOnline, AWindowGoingBeforeItsStartUpStepFallsDueStartsNoThreadWhileItIsDestroyed) {
+    // The insurer holds the versions file: the destructor serves the main thread until the
+    // update check has ended.
+    std::atomic<bool> release{false};
+    for (const char* m : {"GET", "HEAD"})
+        fake_.Handle(TServiceAddress::GetVersionCheckURL, m, [&release](const TRecordedRequest&) {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return TextReply(404, "");
+        });
+    UseFake("");
+    Start();
+    RegisterDefaultAdviser();
+    // The 350 ms pass while the window is being destroyed.
+    TfrmVextaMainForm* going = form_.get();
+    bool served = false, started = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            served = true;
+            delays_.Advance(350);
+            started = !going->StartUpThreadDone();
+            release = true;
+        },
+        Qt::QueuedConnection);
+    form_.reset();
+    release = true;
+    ASSERT_TRUE(served);
+    EXPECT_FALSE(started) << "a start-up thread reports to a window that is gone";
+    EXPECT_FALSE(fs::exists(Folders().sAppDBPath));
+}
+
 }  // namespace
 }  // namespace vx::mainwindow
