@@ -1,5 +1,6 @@
 // Pricing one benefit and the benefits of one life, the refresh of what depends on the
 // date or a life's age, the special-offer indicator and the underwriting option.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,10 +150,7 @@ void TKLumoraQuoteService::RefreshBenefitsForDateChange(bool GetOccClass, bool O
                     TPMValuesDSNImpl::CalcCoverTerm(quote);
                 } catch (const ECoverTermRefused& e) {
                     // One cover that cannot be had stops neither the walk nor the others.
-                    LogMessage(e.what());
-                    Refused.push_back(RefusedCoverHere());
-                    // Its funeral benefit's pricing leaves a member without a term unpriced.
-                    if (quote.IsLinkedBenefit()) quote.SetBenefitTerm(0);
+                    RefuseCoverHere(e.what(), Refused);
                 }
                 quote.ClearBenefitCalculatedValues();
             }
@@ -165,13 +163,27 @@ void TKLumoraQuoteService::RefreshBenefitsForDateChange(bool GetOccClass, bool O
 
 TKLumoraQuoteService::TRefusedCover TKLumoraQuoteService::RefusedCoverHere() const {
     const TKDesignerQuoteDataEntity& quote = *FQuote;
-    TRefusedCover cover{quote.LifeAssuredFirstName() + " " + quote.LifeAssuredSurname(), quote.BenefitDescription()};
+    TRefusedCover cover{quote.LifeAssuredFirstName() + " " + quote.LifeAssuredSurname(), quote.BenefitDescription(),
+                        quote.LifeAssuredSeqNo(), quote.BenefitSeqNo()};
     try {
         cover.Cover = TPMValidationDSNImpl::BenefitLabel(TPMValidationDSNImpl::SettingsLanguage(), cover.Cover, "M");
     } catch (const Exception& e) {
         LogMessage(std::string("The refused cover is named by its code: ") + e.what());
     }
     return cover;
+}
+
+void TKLumoraQuoteService::RefuseCoverHere(const std::string& Reason, std::vector<TRefusedCover>& Refused) {
+    LogMessage(Reason);
+    const TRefusedCover cover = RefusedCoverHere();
+    Refused.push_back(cover);
+    if (FPipelineRefused && FPipelineRefused != &Refused &&
+        std::none_of(FPipelineRefused->begin(), FPipelineRefused->end(), [&](const TRefusedCover& known) {
+            return known.LifeSeqNo == cover.LifeSeqNo && known.BenefitSeqNo == cover.BenefitSeqNo;
+        }))
+        FPipelineRefused->push_back(cover);
+    // Its funeral benefit's pricing leaves a member without a term unpriced.
+    if (FQuote->IsLinkedBenefit()) FQuote->SetBenefitTerm(0);
 }
 
 std::string TKLumoraQuoteService::RefusedCoverMessage(const TRefusedCover& Refused) {

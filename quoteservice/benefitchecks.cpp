@@ -1,5 +1,6 @@
 // The checks of the current benefit, its riders and the benefits of a life, and the
 // questions the benefit and rider screens ask.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,9 +131,18 @@ bool TKLumoraQuoteService::ValidBenefitDetails(std::int16_t& ErrorField, bool Si
     return RunInFrame(Op::ValidBenefitDetails, Silent, TFrameWalk::None, [&] {
         bool result = PMValidBenefitDetails(ErrorField, Silent);
         if (!FQuote->IsCurrentBenefitFuneral()) return result;
-        UpdateCurrentFuneralsLinkedBenefits();
+        std::vector<TRefusedCover> refused;
+        CopyFuneralSettingsToMembers(refused);
         TMemTable& members = FQuote->Table(TQuoteTable::LinkedBenefits)->ClientDataSet();
-        for (members.First(); result && !members.Eof(); members.Next()) result = ValidFuneralMember(ErrorField, Silent);
+        for (members.First(); result && !members.Eof(); members.Next()) {
+            // A member that cannot be covered is told of once, as a refused cover; its
+            // own checks would only refuse it again.
+            const bool passedOver = std::any_of(refused.begin(), refused.end(), [&](const TRefusedCover& r) {
+                return r.LifeSeqNo == FQuote->LinkedBenefitClientSeqNo() &&
+                       r.BenefitSeqNo == FQuote->LinkedBenefitLinkedBenefitSeqNo();
+            });
+            if (!passedOver) result = ValidFuneralMember(ErrorField, Silent);
+        }
         return result;
     });
 }
@@ -261,9 +271,14 @@ bool TKLumoraQuoteService::CandNotEditRiderBenefitAmount(const std::string& Ride
 bool TKLumoraQuoteService::IsInvestmentBenefit() {
     return TPMDefinitionDSNImpl::IsInvestmentBenefit(FQuote->BenefitTemporaryCode());
 }
+void TKLumoraQuoteService::UpdateCurrentFuneralsLinkedBenefits() {
+    std::vector<TRefusedCover> refused;
+    CopyFuneralSettingsToMembers(refused);
+}
+
 // No failure step of its own: a failure passes on to the caller (the benefit check's
 // frame, or the benefit screen, which shows it), and what was written before it stays.
-void TKLumoraQuoteService::UpdateCurrentFuneralsLinkedBenefits() {
+void TKLumoraQuoteService::CopyFuneralSettingsToMembers(std::vector<TRefusedCover>& Refused) {
     TKDesignerQuoteDataEntity& q = *FQuote;
     const std::string fundingOption = q.BenefitFundingOption();
     const double fundingPercentage = q.BenefitFundingOptionPercentage();
@@ -309,7 +324,8 @@ void TKLumoraQuoteService::UpdateCurrentFuneralsLinkedBenefits() {
             q.SetBenefitGrowthOption(growthOption);
             q.SetBenefitGrowthType(growthType);
         } else if (code == "TDCH") {
-            q.SetBenefitInsuredAmount(TDef::GetFuneralBenefitKidInsuredAmount(q.LifeAssuredAgeNextBirthday()));
+            // The child's amount comes after its cover term: past the children's ages
+            // there is neither.
             q.SetBenefitTermType("FC");
             q.SetBenefitGrowthOption("NON");
             q.SetBenefitGrowthType("NONE");
@@ -325,7 +341,14 @@ void TKLumoraQuoteService::UpdateCurrentFuneralsLinkedBenefits() {
         q.SetBenefitUnderwritingOption(underwritingOption);
         // A member covered on the main member's terms is underwritten.
         if (code == "WDFB") TDef::GetOccupationLoading(q);
-        TPMValuesDSNImpl::CalcCoverTerm(q);
+        try {
+            TPMValuesDSNImpl::CalcCoverTerm(q);
+            if (code == "TDCH")
+                q.SetBenefitInsuredAmount(TDef::GetFuneralBenefitKidInsuredAmount(q.LifeAssuredAgeNextBirthday()));
+        } catch (const ECoverTermRefused& e) {
+            // Left unpriced, as the date refresh leaves it; the other members go on.
+            RefuseCoverHere(e.what(), Refused);
+        }
         q.SetAllQuoteBookmarksIncLinkedBenefits(lr, la, benefit, rider, linked);
         q.FreeAllQuoteBookmarksIncLinkedBenefits(lr, la, benefit, rider, linked);
     }

@@ -221,7 +221,10 @@ public:
     // True when the adviser may not type the amount of a rider with this code.
     bool CandNotEditRiderBenefitAmount(const std::string& RiderCode);
     bool IsInvestmentBenefit();
-    // Copies the current funeral benefit's settings to its members' linked benefits.
+    // Copies the current funeral benefit's settings to its members' linked benefits. A
+    // member whose cover term would be shorter than a year is passed over without a
+    // raise: it gets term 0, which its funeral benefit's pricing passes over, and the
+    // pipeline running meanwhile fails on it with the refused cover's message.
     void UpdateCurrentFuneralsLinkedBenefits();
 
     // Benefit calculations and date-driven recalculation.
@@ -242,10 +245,14 @@ public:
     // be shorter than a year is refused without stopping the walk; the refused covers
     // are shown in one error dialog afterwards.
     void UpdateBenefitsForDateChange(bool GetOccClass, bool OnlyOnUnCalc);
-    // A cover the date refresh refused: the name of its life, and its description and code.
+    // A cover refused for its term (by the date refresh or the funeral benefit's check):
+    // the name of its life, and its description and code; the numbers of the life and
+    // the benefit.
     struct TRefusedCover {
         std::string LifeName;
         std::string Cover;
+        std::string LifeSeqNo;
+        std::string BenefitSeqNo;
     };
     // The application text of a refused cover, with its life and its cover.
     static constexpr std::string_view kRefusedCoverCode = "COVTRM.1";
@@ -352,6 +359,8 @@ private:
     std::unique_ptr<TPMValidationDSNImpl> PMValidation;
     // Set by RunOwnCheck for the innermost frame when its check failed.
     bool* FOwnCheckFailed = nullptr;
+    // The covers the running pipeline fails on; null outside it.
+    std::vector<TRefusedCover>* FPipelineRefused = nullptr;
 
     // Helpers of the life and benefit detail checks.
     // Another life of the quote is the current life's client of the client store.
@@ -374,6 +383,11 @@ private:
     void RefreshBenefitsForDateChange(bool GetOccClass, bool OnlyOnUnCalc, std::vector<TRefusedCover>& Refused);
     // The current benefit as a refused cover.
     TRefusedCover RefusedCoverHere() const;
+    // The current benefit refused: added to Refused and to the running pipeline's list
+    // (once), and given term 0 when it is a funeral member.
+    void RefuseCoverHere(const std::string& Reason, std::vector<TRefusedCover>& Refused);
+    // UpdateCurrentFuneralsLinkedBenefits, with the members it passed over added to Refused.
+    void CopyFuneralSettingsToMembers(std::vector<TRefusedCover>& Refused);
     // The amount check of one funeral member's linked benefit, with its five places
     // put back afterwards, pass or fail.
     bool ValidFuneralMember(std::int16_t& ErrorField, bool Silent);

@@ -31,6 +31,20 @@ private:
     TKDesignerQuoteDataEntity& quote_;
 };
 
+// A pointer of the service set for the life of the object, then put back.
+template <typename T>
+class TPointedFor {
+public:
+    TPointedFor(T*& slot, T* value) : slot_(slot), outer_(slot) { slot_ = value; }
+    ~TPointedFor() { slot_ = outer_; }
+    TPointedFor(const TPointedFor&) = delete;
+    TPointedFor& operator=(const TPointedFor&) = delete;
+
+private:
+    T*& slot_;
+    T* outer_;
+};
+
 struct TPipelineStage {
     const char* Name;
     std::function<bool()> Run;
@@ -52,6 +66,8 @@ bool TKLumoraQuoteService::ValidateAndCalcQuote(std::string& ErrorMessage, bool 
     std::int16_t field = 0;
     TCascadesUnlinked unlinked(quote);
     std::vector<TRefusedCover> refused;
+    // A member the funeral benefit's checks pass over joins the refused covers.
+    TPointedFor<std::vector<TRefusedCover>> known(FPipelineRefused, &refused);
     // The date refresh is committed before the stages start, so that what a later
     // stage takes back never takes the refreshed ages and cover terms with it.
     if (!RunInFrame(

@@ -307,6 +307,61 @@ TEST_F(BenefitChecksTest, AFuneralMemberFailingItsAmount) {
     EXPECT_TRUE(service.ValidBenefitDetails(field_, false)) << (dialogs_.Messages.empty() ? "" : dialogs_.Messages[0]);
 }
 
+// A child of 19 next birthday cannot have the children's cover (its term would be
+// 19 - 19 = 0) nor the children's amount: the copy passes it over without a raise,
+// with term 0 (which pricing passes over) and its amount as it was, and the member
+// after it still gets its settings; at 18 the child gets term 1 and 20 000. The
+// funeral benefit's check, shown, then checks only the members it can cover: the
+// extended-family member's amount above its maximum still fails with field 26 and its
+// one dialog, and within it the check passes without any dialog.
+TEST_F(BenefitChecksTest, AChildTheCoverCannotTakeIsPassedOver) {
+    struct TCase {
+        std::int16_t Age, Term;
+        double Amount;
+    } cases[] = {{18, 1, 20000}, {19, 0, 777}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Age);
+        quote_.InitializeDAO("");
+        dialogs_.Messages.clear();
+        const TSampleQuote s = engine::fixtures::BuildSampleQuote(quote_);
+        TKLumoraQuoteService service(quote_);
+        service.UpdateBenefitsForDateChange(true, true);
+        Select(s.Child, s.ChildMember);
+        quote_.SetLifeAssuredAgeNextBirthday(c.Age);
+        quote_.SetBenefitInsuredAmount(777);
+        quote_.SetBenefitTerm(5);
+        Select(s.MainLife, s.Funeral);
+        Capture();
+        quote_.SetBenefitGuaranteeOption("SHRT");
+        quote_.SetDefaultExtendedBenefitInsuredAmount(12000);
+        EXPECT_NO_THROW(service.UpdateCurrentFuneralsLinkedBenefits());
+        EXPECT_EQ(Places(), s.MainLife + "/" + s.Funeral + "/");
+        Select(s.Child, s.ChildMember);
+        EXPECT_EQ(quote_.BenefitTerm(), c.Term);
+        EXPECT_DOUBLE_EQ(quote_.BenefitInsuredAmount(), c.Amount);
+        EXPECT_EQ(quote_.BenefitTermType(), "FC");
+        EXPECT_EQ(quote_.BenefitFundingOption(), "STLV");
+        Select(s.Spouse, s.FamilyMember);
+        EXPECT_DOUBLE_EQ(quote_.BenefitInsuredAmount(), 12000);
+        EXPECT_EQ(quote_.BenefitTermType(), "FE");
+        EXPECT_GT(quote_.BenefitTerm(), 0);
+
+        Select(s.MainLife, s.Funeral);
+        quote_.SetDefaultExtendedBenefitInsuredAmount(100000);
+        EXPECT_FALSE(service.ValidBenefitDetails(field_, false));
+        EXPECT_EQ(field_, 26);
+        EXPECT_EQ(dialogs_.Messages,
+                  std::vector<std::string>{"The cover exceeds the maximum for professionals: Funeral cover for "
+                                           "extended family, WDEF, 45000"});
+        dialogs_.Messages.clear();
+        quote_.SetDefaultExtendedBenefitInsuredAmount(15000);
+        EXPECT_TRUE(service.ValidBenefitDetails(field_, false));
+        EXPECT_TRUE(dialogs_.Messages.empty()) << dialogs_.Messages.front();
+        Select(s.Child, s.ChildMember);
+        EXPECT_EQ(quote_.BenefitTerm(), c.Term);
+    }
+}
+
 // Riders the rule finds no longer offered with their benefit are removed once their
 // message is shown, each one checked (a removal skips none); silent, the exception
 // reaches the caller and the riders stay.

@@ -562,6 +562,66 @@ TEST_F(ValidateCalcTest, AChildTooOldForItsCoverIsRefusedAndTheOthersGoOn) {
     EXPECT_EQ(quote_.BenefitTerm(), 50);
 }
 
+// The same child of 19 next birthday before the adviser, the pipeline shown: the
+// funeral benefit's checks pass over the child they cannot cover, as the refresh
+// does, so that no dialog comes from them; every stage runs, the others are priced
+// (the member after the child on term 50), and the one message the adviser is shown
+// is the pipeline's, which names the child and its cover.
+TEST_F(ValidateCalcTest, AShownPipelineTellsOfAChildTooOldForItsCoverOnce) {
+    std::string child, childMember, adult, adultMember;
+    BuildValidQuote(true, [&](TSampleQuoteBuilder& b) {
+        child = b.AddLife("M", EncodeDate(2003, 5, 15));
+        childMember = b.AddFuneralMember(funeral_, child, "TDCH", "FC", "K", 20000);
+        adult = b.AddLife("F", EncodeDate(1992, 5, 15));
+        adultMember = b.AddFuneralMember(funeral_, adult, "WDEF", "FE", "E", 15000);
+    });
+    const std::string cover =
+        TPMValidationDSNImpl::BenefitLabel(TPMValidationDSNImpl::SettingsLanguage(), "TDCH", "M");
+    const std::string refusal = FormatAppText("COVTRM.1", {std::string("Life3 Sample"), cover});
+    const TRun run = Run(true, false);
+    EXPECT_FALSE(run.Result);
+    EXPECT_EQ(run.Stages, kAllStages);
+    // The editor shows the returned message.
+    if (!run.Message.empty()) AppMessageDlg(run.Message, TMsgDlgType::mtError);
+    EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{refusal});
+    Select(child, childMember);
+    EXPECT_EQ(quote_.LifeAssuredAgeNextBirthday(), 19);
+    EXPECT_EQ(quote_.BenefitTerm(), 0);
+    EXPECT_EQ(quote_.BenefitTotalPremium(), 0);
+    EXPECT_EQ(quote_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().RecordCount(), 0);
+    Select(adult, adultMember);
+    EXPECT_EQ(quote_.BenefitTerm(), 50);
+    EXPECT_GT(quote_.BenefitTotalPremium(), 0);
+    Select(man_, member_);
+    EXPECT_GT(quote_.BenefitTotalPremium(), 0);
+    Select(older_, funeral_);
+    EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 71.23);
+    Select(man_, term_);
+    EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 533.72);
+
+    // A child priced before on a term of 1 (both figures there, so the refresh leaves it
+    // alone) is found by the funeral benefit's check instead, with the same one message,
+    // and is left unpriced.
+    dialogs_.Messages.clear();
+    Select(child, childMember);
+    quote_.SetBenefitTerm(1);
+    quote_.SetBenefitTotalPremium(5.91);
+    Select(older_, funeral_);
+    quote_.SetBenefitTotalPremium(0);
+    const TRun again = Run(true, false);
+    EXPECT_FALSE(again.Result);
+    EXPECT_EQ(again.Message, refusal);
+    EXPECT_EQ(again.Stages, kAllStages);
+    EXPECT_TRUE(dialogs_.Messages.empty()) << dialogs_.Messages.front();
+    Select(child, childMember);
+    EXPECT_EQ(quote_.BenefitTerm(), 0);
+    EXPECT_EQ(quote_.BenefitTotalPremium(), 0);
+    Select(adult, adultMember);
+    EXPECT_GT(quote_.BenefitTotalPremium(), 0);
+    Select(older_, funeral_);
+    EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), 71.23);
+}
+
 // A captured detail missing on the second life (its title): the life check fails with
 // its code, the message is that code's text with the second life's name, and that life
 // stays current; the first life passed and nothing is priced.
