@@ -61,19 +61,6 @@ protected:
         delays_.RunAll();
         dialogs_.Shown.clear();
     }
-    void Choose(const char* name) {
-        Click(form_.get(), "LayoutMainHamburgerMenu");
-        TMenuLabel* l = form_->CalloutPanelMainMenu()->Label(name);
-        QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
-        delays_.Advance(150);
-    }
-    void AwaitLibrary() {
-        delays_.Advance(50);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->SavedQuotesPage()->Loading(); }, 10000));
-        QApplication::processEvents();
-        delays_.RunAll();
-    }
-    QWidget* Page() const { return form_->TabControl2()->currentWidget(); }
     // The window's picture under that name, and every text below root read against it.
     // A pop-up is a window of its own: it is read in its own picture.
     std::vector<looktest::TTextOnGround> Check(const std::string& picture, QWidget* root) {

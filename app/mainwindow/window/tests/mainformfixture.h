@@ -21,6 +21,8 @@
 #include "app/advisers/window/framepreparedby.h"
 #include "app/controls/window/qtservices.h"
 #include "app/mainwindow/core/startuprules.h"
+#include "app/mainwindow/window/savedquotespage.h"
+#include "app/mainwindow/window/sidemenu.h"
 #include "app/overlays/window/framebusy.h"
 #include "foundation/configreader.h"
 #include "foundation/crmstore.h"
@@ -99,6 +101,22 @@ protected:
                                         "anna@smit.co.za", advisers::kTypeBroker);
         TRegistrationHelper::SetAsDefaultRegUser(key);
     }
+    // Opens the side menu and chooses a label; its action runs 150 ms later.
+    void Choose(const char* name) {
+        vx::testing::Click(form_.get(), "LayoutMainHamburgerMenu");
+        TMenuLabel* l = form_->CalloutPanelMainMenu()->Label(name);
+        QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
+        delays_.Advance(150);
+    }
+    // The saved-quotes page reads the quote library on a worker: its answer is awaited.
+    void AwaitLibrary() {
+        delays_.Advance(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->SavedQuotesPage()->Loading(); }, 10000));
+        QApplication::processEvents();
+        delays_.RunAll();
+    }
+    QWidget* Page() const { return form_->TabControl2()->currentWidget(); }
+    bool Dimmed() const { return form_->RectangleMaster()->graphicsEffect() != nullptr; }
     QString Caption() const { return form_->windowTitle(); }
     QString Busy() const { return form_->frameBusyFrame()->lblWaitFormMessage()->text(); }
     bool BusyShown() const { return form_->frameBusyFrame()->isVisible(); }

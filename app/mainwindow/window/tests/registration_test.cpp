@@ -102,8 +102,6 @@ protected:
         QApplication::processEvents();
     }
     void Escape() { QTest::keyClick(form_.get(), Qt::Key_Escape); }
-    QWidget* Page() const { return form_->TabControl2()->currentWidget(); }
-    bool Dimmed() const { return form_->RectangleMaster()->graphicsEffect() != nullptr; }
     bool LoginShown() const { return form_->frameLoginPrompt()->isVisible(); }
     bool NothingSaved() const {
         return Trim(TRegistrationHelper::GetDefaultRegisteredUserCode()).empty() &&

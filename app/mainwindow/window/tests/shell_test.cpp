@@ -120,21 +120,6 @@ protected:
         TMenuLabel* l = Label(name);
         QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
     }
-    // Opens the side menu and chooses a label; its action runs 150 ms later.
-    void Choose(const char* name) {
-        Click(form_.get(), "LayoutMainHamburgerMenu");
-        ClickLabel(name);
-        delays_.Advance(150);
-    }
-    // The saved-quotes page reads the quote library on a worker: its answer is awaited.
-    void AwaitLibrary() {
-        delays_.Advance(50);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->SavedQuotesPage()->Loading(); }, 10000));
-        QApplication::processEvents();
-        delays_.RunAll();
-    }
-    QWidget* Page() const { return form_->TabControl2()->currentWidget(); }
-    bool Dimmed() const { return form_->RectangleMaster()->graphicsEffect() != nullptr; }
 
     TEditorLog editors_;
     TTestEditor* last_ = nullptr;

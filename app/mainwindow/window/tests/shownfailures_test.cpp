@@ -113,12 +113,6 @@ protected:
         delays_.Advance(1);
         dialogs_.Shown.clear();
     }
-    void Choose(const char* name) {
-        Click(form_.get(), "LayoutMainHamburgerMenu");
-        TMenuLabel* l = form_->CalloutPanelMainMenu()->Label(name);
-        QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center());
-        delays_.Advance(150);
-    }
     // The list file and a pre-production config.ini, before the window.
     void PrepareBatch(const std::string& listText) {
         const std::string list = dir_.File("bulk.txt");
