@@ -92,6 +92,8 @@ TEST_F(SavedQuotesRefusedDeletion, OnTheDetailTabTheReloadBringsTheQuoteBack) {
     page_->ListViewProposalsItemClick(SummaryRow(NameOf("doe1.ini")));
     ASSERT_TRUE(page_->DetailTabShowing());
     Select("ListViewProposalDetail", 0);
+    // A quote saved meanwhile shows that the library is read again.
+    lib_.Write({"nel.ini", "Nel", "Karin", Day(1990, 1, 1), "Karin", 1, Day(2024, 3, 8)});
     dialogs_.Answer(mrYes);
     {
         testing::TUndeletableFile held(lib_.Path("doe1.ini"));
@@ -101,7 +103,8 @@ TEST_F(SavedQuotesRefusedDeletion, OnTheDetailTabTheReloadBringsTheQuoteBack) {
     EXPECT_EQ(page_->DetailModel()->rowCount(), 1);
     delays_.Advance(5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page_->Loading(); }, 10000));
-    EXPECT_EQ(page_->List().Rows().size(), 3u);
+    EXPECT_FALSE(page_->DetailTabShowing());
+    EXPECT_EQ(page_->List().Rows().size(), 4u);
     const int doe = SummaryRow(NameOf("doe1.ini"));
     ASSERT_NE(doe, -1);
     EXPECT_EQ(page_->SummaryModel()->Items()[static_cast<std::size_t>(doe)].Tag, 2);
