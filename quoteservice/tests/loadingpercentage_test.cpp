@@ -170,7 +170,7 @@ protected:
         SumAssuredTest::SetUp();
         // Three lives: life 3 is the child that benefits 1 (of life 1) and 3 (of life 2) cover.
         quote_.InitializeDAO("");
-        BuildQuoteFixture(quote_, {3, 1, 0, true, 0, 0, 0});
+        testing::BuildQuoteFixture(quote_, {3, 1, 0, true, 0, 0, 0});
         for (const char* life : {"1", "2", "3"}) {
             ASSERT_TRUE(quote_.SelectBenefitOnLife(life, life));
             quote_.SetBenefitSubLifeAssuredSeqNo("");

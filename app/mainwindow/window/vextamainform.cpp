@@ -217,7 +217,7 @@ void TStartUpLink::Run(const std::shared_ptr<TStartUpLink>& link) {
 }
 
 TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* parent)
-    : QWidget(parent), FEnvironment(std::move(environment)) {
+    : TVForm(parent), FEnvironment(std::move(environment)) {
     setObjectName("frmVextaMainForm");
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kStartWidth, kStartHeight);
@@ -225,6 +225,7 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
         const QRect area = s->availableGeometry();
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
     }
+    CentreForm();
     ApplyCountry(static_cast<std::uint8_t>(TConfigReader::GetCountry()));
     BuildControls();
 

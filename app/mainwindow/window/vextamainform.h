@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/controls/window/vform.h"
 #include "app/mainwindow/core/bulktesting.h"
 #include "foundation/constants.h"
 #include "app/mainwindow/core/databasedeployment.h"
@@ -104,7 +105,7 @@ struct TMainFormEnvironment {
 // only on the main thread and only while it lives.
 struct TStartUpLink;
 
-class TfrmVextaMainForm : public QWidget {
+class TfrmVextaMainForm : public controls::TVForm {
 public:
     // FormCreate.
     explicit TfrmVextaMainForm(TMainFormEnvironment environment = {}, QWidget* parent = nullptr);
