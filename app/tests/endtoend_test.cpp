@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -146,14 +147,33 @@ protected:
     void Escape() { Key("Escape", window_); }
     // The menu button in the top bar, then a label of the side menu (44 px rows under a
     // 56 px header).
-    void OpenMenu() { ClickAt(36, 28, 700ms); }
+    void OpenMenu() {
+        ClickAt(36, 28, 300ms);
+        // On a loaded machine the menu may take longer than any fixed wait: its white
+        // panel is awaited before a label is clicked.
+        Await([&] {
+            const QColor c = Screen().pixelColor(WindowOrigin() + QPoint(140, 150));
+            return c.red() > 235 && c.green() > 235 && c.blue() > 235;
+        });
+        std::this_thread::sleep_for(300ms);
+    }
+    // Polls the display until the condition holds or the time-out passes.
+    bool Await(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 30000ms) {
+        const auto until = Clock::now() + timeout;
+        while (Clock::now() < until) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return condition();
+    }
     void Choose(TMenuRow row) {
         OpenMenu();
         ClickAt(140, 56 + row * 44 + 22, 1500ms);
     }
     // The home page or another with the top bar as the display shows it: the menu
     // button's white glyph on the navy bar.
-    bool AtHome() {
+    bool AtHome() { return Await([&] { return HomeShown(); }); }
+    bool HomeShown() {
         const QImage image = Screen();
         const QPoint origin = WindowOrigin();
         auto at = [&](int x, int y) { return image.pixelColor(origin + QPoint(x, y)); };

@@ -26,6 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using savedtest::Day;
 using savedtest::TQuoteLibrary;
+using vx::testing::Click;
+using vx::testing::FindControl;
+using vx::testing::PickItem;
+using vx::testing::TypeInto;
 
 std::vector<std::string> Texts(const TProposalListModel* model) {
     std::vector<std::string> out;
