@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
         const bool decryptLog = IsDecryptLogMode(args);
         if (!decryptLog) CatchStopSignals();
         if (decryptLog && !DecryptLogFileGiven(args)) return kUsageError;
+        vx::FlushLogOnFatalSignals();
         vx::InitializeFoundation();
         // The product rules and the validation rules answer the quote model from here on.
         vx::InstallProductRuleServices();
