@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
         const bool decryptLog = IsDecryptLogMode(args);
         if (!decryptLog) CatchStopSignals();
         if (decryptLog && !DecryptLogFileGiven(args)) return kUsageError;
+        vx::FlushLogOnFatalSignals();
         vx::InitializeFoundation();
         // The product rules and the validation rules answer the quote model from here on.
         vx::InstallProductRuleServices();
@@ -159,16 +160,16 @@ int main(int argc, char** argv) {
             rc = DecryptLogMode(args[1]);
         } else {
             if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();
-            // The windowing layer: the default font before any window, the stylesheet,
-            // and the Qt forms of the dialog, main-thread and file-picker services.
+            // The windowing layer: the default font before any window, and the Qt forms
+            // of the dialog, main-thread and file-picker services.
             QApplication app(argc, argv);
             vx::controls::InstallDefaultFont();
-            vx::controls::LoadProgramStyleSheet(app);
             const vx::controls::TQtServices qtServices;
             // The shipped files lie beside the program, wherever it was started from.
             const std::string programFolder = vx::RunningProgramFolder();
             const std::string shipped = vx::FindShippedFolder(programFolder);
             if (shipped.empty()) {
+                vx::controls::LoadProgramStyleSheet(app);
                 TellBeforeEnding(argc, argv, vx::ShippedFilesMissingText(programFolder));
                 rc = 1;
             } else {
@@ -179,6 +180,9 @@ int main(int argc, char** argv) {
                 vx::advisers::InstallAdviserRegistryServices();
                 {
                     vx::mainwindow::TfrmVextaMainForm window;
+                    // The stylesheet is applied once, over the built window: set before,
+                    // every page put into its place would be styled again, controls and all.
+                    vx::controls::LoadProgramStyleSheet(app);
                     CloseOnStopSignals(window);
                     window.show();
                     rc = app.exec();

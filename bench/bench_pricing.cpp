@@ -8,6 +8,7 @@
 // at the program's trace level. Also opening and committing a quote transaction.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,9 +17,11 @@
 #include "bench/benchfolders.h"
 #include "bench/support/alloc_counter.h"
 #include "engine/tests/pricingsteps.h"
+#include "foundation/clock.h"
 #include "foundation/dbcache.h"
 #include "foundation/logger.h"
 #include "foundation/startupstate.h"
+#include "platform/inifile.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/definitions/keptvalues.h"
 #include "quotemodel/quotedataentity.h"
@@ -88,7 +91,12 @@ void BM_PriceQuote(benchmark::State& state) {
         engine::fixtures::PriceEveryBenefitForward(quote);
     }
     if (logged) {
+        // The lines of one pricing, counted in the file (switching off writes what waits).
         SetLoggingEnabled(false);
+        std::string text;
+        ReadFileBytes(LogFileNameFor(ClockNow()), text);
+        state.counters["log_lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n')) /
+                                      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
         ClearTodaysLog();
     }
     if (warm) bench::ReportAllocationsPerCall(state, before);  // a cold pause allocates too

@@ -1,9 +1,11 @@
 // The start-up of the built Vextor: from the program started to its main window on the
 // display, with the databases already deployed (an ordinary start) and a registered
-// adviser. It needs an X display, so it is run under xvfb-run:
+// adviser, beside a bare Qt Widgets window started the same way. It needs an X display,
+// so it is run under xvfb-run:
 //     xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/bench_startup
-// Each run starts the program, waits for its window (xwininfo), then stops it with
-// SIGTERM; only the wait for the window is timed.
+// Each run starts the program, waits for its window (xwininfo), reads its resident
+// memory then and once the start has settled, then stops it with SIGTERM; only the
+// wait for the window is timed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/advisers/core/registrationhelper.h"
 #include "foundation/serviceaddresses.h"
@@ -59,17 +62,17 @@ struct TStartUpFolder {
     }
 };
 
-bool WindowShown() {
+// Whether a top-level window whose title starts with the text is on the display.
+bool WindowShown(const std::string& title) {
     vx::TProcessOptions o;
     o.Argv = {"xwininfo", "-root", "-tree"};
     o.SearchPath = true;
     o.CaptureOutput = true;
     o.TimeoutMs = 5000;
-    return vx::RunProcess(o).Output.find("\"Vexta Lumora V") != std::string::npos;
+    return vx::RunProcess(o).Output.find("\"" + title) != std::string::npos;
 }
 
-pid_t StartVextor() {
-    std::string program = VX_VEXTOR_PROGRAM;
+pid_t StartProgram(std::string program) {
     char* argv[] = {program.data(), nullptr};
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
@@ -83,16 +86,25 @@ pid_t StartVextor() {
 }
 
 // Waits for the window (at most 60 s); false when it never came.
-bool AwaitWindow() {
+bool AwaitWindow(const std::string& title) {
     const auto until = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < until) {
-        if (WindowShown()) return true;
+        if (WindowShown(title)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
 }
 
-void StopVextor(pid_t pid) {
+// Resident memory of a process in MiB (0 when it cannot be read).
+double ResidentMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void StopProgram(pid_t pid) {
     ::kill(pid, SIGTERM);
     int status = 0;
     for (int i = 0; i < 3000; ++i) {
@@ -103,7 +115,34 @@ void StopVextor(pid_t pid) {
     ::waitpid(pid, &status, 0);
 }
 
-void BM_StartUpToTheMainWindow(benchmark::State& state) {
+// One start: seconds to the window, resident memory when it shows and once the start
+// has settled (the work after the window done: databases, lists, checks).
+struct TStart {
+    bool shown = false;
+    double seconds = 0, rssShown = 0, rssSettled = 0;
+};
+constexpr auto kSettle = std::chrono::milliseconds(3000);
+
+TStart StartOnce(const std::string& program, const std::string& title) {
+    TStart r;
+    const auto start = Clock::now();
+    const pid_t pid = StartProgram(program);
+    r.shown = pid && AwaitWindow(title);
+    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (r.shown) {
+        r.rssShown = ResidentMiB(pid);
+        std::this_thread::sleep_for(kSettle);
+        r.rssSettled = ResidentMiB(pid);
+    }
+    if (pid) StopProgram(pid);
+    return r;
+}
+
+const std::string kVextorTitle = "Vexta Lumora V", kBareTitle = "Bare Qt window";
+
+// By turns a bare Qt window and Vextor, so that both see the same load; the time of an
+// iteration is Vextor's, the counters give both and their ratios.
+void BM_StartUpBesideABareQtWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs an X display: run it under xvfb-run");
         return;
@@ -111,29 +150,41 @@ void BM_StartUpToTheMainWindow(benchmark::State& state) {
     static TStartUpFolder folder;
     // The first start deploys the databases; it is not the figure.
     {
-        const pid_t pid = StartVextor();
-        if (!pid || !AwaitWindow()) {
+        const pid_t pid = StartProgram(VX_VEXTOR_PROGRAM);
+        if (!pid || !AwaitWindow(kVextorTitle)) {
             state.SkipWithError("Vextor did not show its window");
-            if (pid) StopVextor(pid);
+            if (pid) StopProgram(pid);
             return;
         }
         for (int i = 0; i < 3000 && !fs::exists(folder.dir / "data" / "Vextor" / "DB" / "crm.s3db"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        StopVextor(pid);
+        StopProgram(pid);
     }
+    TStart vextor, bare;  // sums
     for (auto _ : state) {
-        const auto start = Clock::now();
-        const pid_t pid = StartVextor();
-        const bool shown = pid && AwaitWindow();
-        const auto end = Clock::now();
-        if (pid) StopVextor(pid);
-        if (!shown) {
-            state.SkipWithError("Vextor did not show its window");
+        const TStart b = StartOnce(VX_BARE_WINDOW_PROGRAM, kBareTitle);
+        const TStart v = StartOnce(VX_VEXTOR_PROGRAM, kVextorTitle);
+        if (!b.shown || !v.shown) {
+            state.SkipWithError(b.shown ? "Vextor did not show its window" : "the bare window did not show");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        for (auto [sum, one] : {std::pair{&vextor, &v}, std::pair{&bare, &b}}) {
+            sum->seconds += one->seconds;
+            sum->rssShown += one->rssShown;
+            sum->rssSettled += one->rssSettled;
+        }
+        state.SetIterationTime(v.seconds);
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["vextor_ms"] = 1000 * vextor.seconds / n;
+    state.counters["bare_ms"] = 1000 * bare.seconds / n;
+    state.counters["time_ratio"] = vextor.seconds / bare.seconds;
+    state.counters["vextor_rss_MiB"] = vextor.rssShown / n;
+    state.counters["bare_rss_MiB"] = bare.rssShown / n;
+    state.counters["vextor_settled_MiB"] = vextor.rssSettled / n;
+    state.counters["bare_settled_MiB"] = bare.rssSettled / n;
+    state.counters["rss_ratio"] = vextor.rssSettled / bare.rssSettled;
 }
-BENCHMARK(BM_StartUpToTheMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartUpBesideABareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

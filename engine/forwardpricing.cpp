@@ -294,6 +294,7 @@ void LeaveUnpriced(TKDesignerQuoteDataEntity& q) {
 
 double TPMValuesDSNImpl::CalcBrutoBenefitPremium(TKDesignerQuoteDataEntity& DAOFQuote,
                                                  const engine::TForwardPricingSteps* Steps) const {
+    const TLogOperation logged;  // the trace of a pricing is in the file when it ends
     TQuoteTransaction undo(DAOFQuote, TTransactionOpen::Nested);
     const double premium = PriceOneBenefit(*this, DAOFQuote, Steps);
     undo.Commit();
@@ -303,6 +304,7 @@ double TPMValuesDSNImpl::CalcBrutoBenefitPremium(TKDesignerQuoteDataEntity& DAOF
 double TPMValuesDSNImpl::CalcForwardPremium(TKDesignerQuoteDataEntity& DAOFQuote,
                                             const engine::TForwardPricingSteps* Steps) const {
     if (DAOFQuote.BenefitDescription() != "WDFB") return CalcBrutoBenefitPremium(DAOFQuote, Steps);
+    const TLogOperation logged;
     // A member that fails undoes the funeral benefit and the members before it too.
     TQuoteTransaction undo(DAOFQuote, TTransactionOpen::Nested);
     TQuotePositionGuard places(DAOFQuote, true);

@@ -16,6 +16,7 @@
 #include "engine/investmentcharges.h"
 #include "engine/pmvalues.h"
 #include "foundation/codelists.h"
+#include "foundation/logger.h"
 #include "foundation/rounding.h"
 #include "platform/textfmt.h"
 #include "productmodel/definitions/definitions.h"
@@ -314,6 +315,7 @@ void WriteFigures(TKDesignerQuoteDataEntity& q, const TReverseFigures& f, const 
 }  // namespace
 
 double TPMValuesDSNImpl::CalcSumAssured(TKDesignerQuoteDataEntity& DAOFQuote, const engine::TPricingRuns* Runs) {
+    const TLogOperation logged;  // the trace of a pricing is in the file when it ends
     const TBookmark benefitPlace = DAOFQuote.Table(TQuoteTable::Benefits)->GetBookmark();
     const TBookmark riderPlace = DAOFQuote.Table(TQuoteTable::RiderBenefits)->GetBookmark();
     const TReverseFigures figures = PriceFigures(*this, DAOFQuote, Runs ? *Runs : engine::TPricingRuns{});

@@ -45,6 +45,7 @@ struct TDialogStep {
             if (type == TMsgDlgType::mtError) TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::Error);
             return;
         }
+        FlushLog();  // a dialog may wait long, or the program end behind it
         DialogService().MessageDialog(msg, type, buttons, defaultButton, helpCtx, onClose);
     }
 };
@@ -132,7 +133,10 @@ void MessageDlg(std::string_view AMessage, TMsgDlgType ADialogType, TMsgDlgButto
 
 void ShowMessage(std::string_view Msg) {
     const std::string text(Msg);
-    Synchronize([&] { DialogService().ShowMessage(text); });
+    Synchronize([&] {
+        FlushLog();
+        DialogService().ShowMessage(text);
+    });
 }
 
 }  // namespace vx

@@ -4,14 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "foundation/aesencrypt.h"
 #include "foundation/clock.h"
@@ -39,7 +47,7 @@ struct TWaitingLine {
 std::vector<TWaitingLine> gWaiting;  // guarded by gLogMutex
 std::string gFailedFile;             // guarded by gLogMutex: the file whose failure was reported
 
-// One lock serialises composing and appending a line, so lines never interleave.
+// One lock serialises composing a line and writing the batch, so lines never interleave.
 std::mutex gLogMutex;
 TFormatSettings gLogFormat = RegionalFormatSettings();  // guarded by gLogMutex
 std::string gCurrentFile;                               // guarded by gLogMutex
@@ -52,8 +60,8 @@ std::string StripLineBreaks(std::string_view s) {
     return out;
 }
 
-// The day's file, kept open between lines (guarded by gLogMutex): what it was opened
-// as, and its size after this process's last line, so that a line another writer cut
+// The day's file, kept open between batches (guarded by gLogMutex): what it was opened
+// as, and its size after this process's last batch, so that a line another writer cut
 // short is seen without reading the file each time.
 struct TOpenLog {
     int fd = -1;
@@ -63,9 +71,23 @@ struct TOpenLog {
     off_t end = -1;  // -1: not known
 };
 TOpenLog gOpen;
-std::string gLineBuf;  // guarded by gLogMutex: the bytes of one line, room kept
-// Room a line's buffers keep from line to line; a longer line gives its room back.
+
+// Lines are composed into a batch for one file and written in one write: when the
+// batch holds kBatchBytes, kFlushDelay after its first line at the latest, at the end
+// of a top-level operation, before a dialog and at exit. A kill loses at most what
+// waits. A batch holds whole lines only; a kill inside its write may leave the last one
+// cut short, and the next writer ends that line before its own.
+constexpr std::size_t kBatchBytes = 32 * 1024;
+constexpr auto kFlushDelay = std::chrono::milliseconds(100);
+// Room a batch keeps from batch to batch; a very long line gives its room back.
 constexpr std::size_t kKeptRoom = 64 * 1024;
+std::string gBatch;                                // guarded by gLogMutex
+std::string gBatchFile;                            // guarded by gLogMutex: the file gBatch goes to
+std::chrono::steady_clock::time_point gBatchSince;  // guarded by gLogMutex: its first line's
+// Whether lines wait, read without the lock by the flushes that have nothing to do.
+std::atomic<bool> gLinesWait{false};
+// After the exit flush, each line is written at once (no thread runs any more).
+bool gExiting = false;  // guarded by gLogMutex
 
 void CloseLogFile() {
     if (gOpen.fd >= 0) ::close(gOpen.fd);
@@ -74,18 +96,32 @@ void CloseLogFile() {
     gOpen.end = -1;
 }
 
-// 0, or the errno of the failure. Writes buf[from, end) in one write, in append mode;
-// the caller leaves room for a line break before from (at most two bytes).
-int AppendLine(const std::string& fileName, std::string& buf, std::size_t from) {
+// Writes the whole of [p, p + left) to fd; 0, or the errno of the failure.
+int WriteAll(int fd, const char* p, std::size_t left) {
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// 0, or the errno of the failure. Appends the batch to its file in one write (after the
+// line break a cut last line needs); the file is looked up by name once per batch.
+int AppendBatch() {
     // A new day's name, or the file moved or deleted under it: the file is opened anew.
     struct stat byName {};
-    const bool there = ::stat(fileName.c_str(), &byName) == 0;
+    const bool there = ::stat(gBatchFile.c_str(), &byName) == 0;
     if (gOpen.fd >= 0 &&
-        (gOpen.name != fileName || !there || byName.st_dev != gOpen.dev || byName.st_ino != gOpen.ino))
+        (gOpen.name != gBatchFile || !there || byName.st_dev != gOpen.dev || byName.st_ino != gOpen.ino))
         CloseLogFile();
     off_t size = there ? byName.st_size : 0;
     if (gOpen.fd < 0) {
-        const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        const int fd = ::open(gBatchFile.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd < 0) return errno;
         struct stat st {};
         if (::fstat(fd, &st) != 0) {
@@ -94,35 +130,129 @@ int AppendLine(const std::string& fileName, std::string& buf, std::size_t from) 
             return err;
         }
         gOpen.fd = fd;
-        gOpen.name = fileName;
+        gOpen.name = gBatchFile;
         gOpen.dev = st.st_dev;
         gOpen.ino = st.st_ino;
         gOpen.end = -1;
         size = st.st_size;
     }
     // A writer killed in the middle of a line leaves it without its line break; ending
-    // it first keeps this line whole instead of glueing it onto the fragment.
+    // it first keeps the batch's first line whole instead of glueing it onto the fragment.
+    off_t written = 0;
     if (size > 0 && size != gOpen.end) {
         const std::string_view lineBreak = LineBreakAfterCutLine(gOpen.fd);
-        from -= lineBreak.size();
-        buf.replace(from, lineBreak.size(), lineBreak);
-    }
-    const char* p = buf.data() + from;
-    std::size_t left = buf.size() - from;
-    const off_t written = static_cast<off_t>(left);
-    while (left > 0) {
-        const ssize_t n = ::write(gOpen.fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
+        if (const int err = WriteAll(gOpen.fd, lineBreak.data(), lineBreak.size()); err != 0) {
             CloseLogFile();
             return err;
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+        written += static_cast<off_t>(lineBreak.size());
     }
-    gOpen.end = size + written;
+    if (const int err = WriteAll(gOpen.fd, gBatch.data(), gBatch.size()); err != 0) {
+        CloseLogFile();
+        return err;
+    }
+    gOpen.end = size + written + static_cast<off_t>(gBatch.size());
     return 0;
+}
+
+// Writes the waiting lines (gLogMutex held). A file that cannot be written loses them;
+// the first failure on a file is told on standard error, since the log cannot tell it.
+void WriteBatch() {
+    if (gBatch.empty()) return;
+    if (const int err = AppendBatch(); err != 0) {
+        if (gFailedFile != gBatchFile)
+            std::fprintf(stderr, "Vextor: cannot write the log file %s: %s\n", gBatchFile.c_str(), std::strerror(err));
+        gFailedFile = gBatchFile;
+    } else if (!gFailedFile.empty()) {
+        gFailedFile.clear();
+    }
+    gBatch.clear();
+    if (gBatch.capacity() > kKeptRoom) std::string().swap(gBatch);
+    gLinesWait.store(false, std::memory_order_relaxed);
+}
+
+// The thread that writes a batch kFlushDelay after its first line. Made anew after a
+// fork (the child has no such thread) and stopped at exit.
+struct TFlusher {
+    std::condition_variable wake;
+    std::thread thread;
+    bool stop = false;
+    bool idle = false;  // waiting for a first line, not on a clock: a line must wake it
+};
+// While lines keep coming the thread looks on a clock, so that lines need not wake it;
+// after a second without any it waits to be woken.
+constexpr auto kIdleAfter = std::chrono::seconds(1);
+TFlusher* gFlusher = nullptr;  // guarded by gLogMutex; never freed while its thread may run
+TFlusher* gParentsFlusher = nullptr;  // in a forked child: the parent's, kept as it was
+
+void RunFlusher(TFlusher* f) {
+    std::unique_lock<std::mutex> lock(gLogMutex);
+    auto lastLines = std::chrono::steady_clock::now();
+    while (!f->stop) {
+        const auto now = std::chrono::steady_clock::now();
+        if (gBatch.empty()) {
+            if (now - lastLines < kIdleAfter) {
+                f->wake.wait_for(lock, kFlushDelay);
+                continue;
+            }
+            f->idle = true;
+            f->wake.wait(lock);
+            f->idle = false;
+            continue;
+        }
+        lastLines = now;
+        const auto due = gBatchSince + kFlushDelay;
+        if (now >= due)
+            WriteBatch();
+        else
+            f->wake.wait_until(lock, due);
+    }
+}
+
+// At exit the thread is stopped and what waits is written; later lines go out at once.
+void FlushAtExit() {
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        gExiting = true;
+        if (gFlusher) {
+            gFlusher->stop = true;
+            gFlusher->wake.notify_one();
+            thread = std::move(gFlusher->thread);
+        }
+    }
+    if (thread.joinable()) thread.join();
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    WriteBatch();
+}
+
+// A forked child writes its own lines only: the parent's waiting lines stay the parent's.
+void BeforeFork() { gLogMutex.lock(); }
+void AfterForkInParent() { gLogMutex.unlock(); }
+void AfterForkInChild() {
+    gBatch.clear();
+    gLinesWait.store(false, std::memory_order_relaxed);
+    if (gFlusher) gParentsFlusher = gFlusher;  // its thread is the parent's: not destroyed
+    gFlusher = nullptr;
+    gLogMutex.unlock();
+}
+
+// Started with the first line that waits (gLogMutex held).
+void WakeFlusher() {
+    if (gExiting) return;
+    if (!gFlusher) {
+        static const bool hooked = [] {
+            std::atexit(FlushAtExit);
+            ::pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
+            return true;
+        }();
+        (void)hooked;
+        auto* f = new TFlusher;
+        f->thread = std::thread(RunFlusher, f);
+        gFlusher = f;
+        return;
+    }
+    if (gFlusher->idle) gFlusher->wake.notify_one();
 }
 
 bool Accepting() {
@@ -158,12 +288,10 @@ const std::string& StampText(TDateTime time) {
     return gStamp.text;
 }
 
-// Room left before a line for the break that ends a cut line before it.
-constexpr std::size_t kLineBreakRoom = 2;
+std::string DayFileName(TDateTime day);
 
-// Composes and appends one line of text already masked. A file that cannot be written
-// loses the line; the first failure on a file is told on standard error, since the log
-// cannot tell it.
+// Composes one line of text already masked and adds it to the batch, which goes to its
+// file when full, when the line is for another file than the waiting ones, and later.
 void WriteLine(TDateTime time, std::string_view text) {
     std::lock_guard<std::mutex> lock(gLogMutex);
     // The day's file name, made again only for another day or log folder.
@@ -173,51 +301,108 @@ void WriteLine(TDateTime time, std::string_view text) {
     DecodeDate(time, y, m, d);
     const int day = (y * 100 + m) * 100 + d;
     if (day != nameDay || nameFolder != Folders().sLogPath || gCurrentFile.empty()) {
-        gCurrentFile = LogFileNameFor(time);
+        gCurrentFile = DayFileName(time);
         nameDay = day;
         nameFolder = Folders().sLogPath;
     }
+    if (!gBatch.empty() && gBatchFile != gCurrentFile) WriteBatch();
     // "<stamp> - <message>", the message trimmed and then the whole, so leading blanks
-    // do not reach the line; composed in place in the kept buffer.
+    // do not reach the line; composed in place at the batch's end.
+    const std::size_t start = gBatch.size();
+    if (gBatch.capacity() < kBatchBytes) gBatch.reserve(kBatchBytes + 512);
     std::size_t b = 0, e = text.size();
     while (b < e && IsBlank(text[b])) ++b;
     while (e > b && IsBlank(text[e - 1])) --e;
-    gLineBuf.assign(kLineBreakRoom, '\n');
-    gLineBuf += StampText(time);
-    gLineBuf += " - ";
-    gLineBuf.append(text.substr(b, e - b));
-    std::size_t from = kLineBreakRoom, end = gLineBuf.size();
-    while (from < end && IsBlank(gLineBuf[from])) ++from;
-    while (end > from && IsBlank(gLineBuf[end - 1])) --end;
+    gBatch += StampText(time);
+    gBatch += " - ";
+    gBatch.append(text.substr(b, e - b));
+    std::size_t from = start, end = gBatch.size();
+    while (from < end && IsBlank(gBatch[from])) ++from;
+    while (end > from && IsBlank(gBatch[end - 1])) --end;
     if (gEncrypted.load(std::memory_order_relaxed)) {
         const std::string line = Trim(StripLineBreaks(
-            TAESEncrypt::EncryptString(std::string_view(gLineBuf).substr(from, end - from))));
+            TAESEncrypt::EncryptString(std::string_view(gBatch).substr(from, end - from))));
+        gBatch.resize(start);
         if (line.empty()) return;  // a failed encryption loses the line, not a blank one
-        gLineBuf.resize(kLineBreakRoom);
-        gLineBuf += line;
-        from = kLineBreakRoom;
-        end = gLineBuf.size();
+        gBatch += line;
+    } else {
+        gBatch.resize(end);
+        gBatch.erase(start, from - start);
     }
-    if (end == from) return;
-    gLineBuf.resize(end);
-    gLineBuf += "\r\n";
-    if (const int err = AppendLine(gCurrentFile, gLineBuf, from); err != 0) {
-        if (gFailedFile != gCurrentFile)
-            std::fprintf(stderr, "Vextor: cannot write the log file %s: %s\n", gCurrentFile.c_str(), std::strerror(err));
-        gFailedFile = gCurrentFile;
-    } else if (!gFailedFile.empty()) {
-        gFailedFile.clear();
+    if (gBatch.size() == start) return;
+    gBatch += "\r\n";
+    if (start == 0) {
+        gBatchFile = gCurrentFile;
+        gBatchSince = std::chrono::steady_clock::now();
+        gLinesWait.store(true, std::memory_order_relaxed);
     }
-    // A very long line does not keep its room for good.
-    if (gLineBuf.capacity() > kKeptRoom) std::string().swap(gLineBuf);
+    if (start == 0 || !gFlusher) WakeFlusher();
+    if (gBatch.size() >= kBatchBytes || gExiting) WriteBatch();
+}
+
+// Writes what waits from a fatal signal's handler: no lock is waited for and nothing
+// allocated, the file opened anew by name.
+void WriteBatchFromSignal() {
+    if (!gLogMutex.try_lock()) return;  // held (perhaps by the thread that failed): left
+    if (!gBatch.empty()) {
+        const int fd = ::open(gBatchFile.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const std::string_view lineBreak = LineBreakAfterCutLine(fd);
+            if (WriteAll(fd, lineBreak.data(), lineBreak.size()) == 0) WriteAll(fd, gBatch.data(), gBatch.size());
+            ::close(fd);
+        }
+        gBatch.clear();
+        gLinesWait.store(false, std::memory_order_relaxed);
+    }
+    gLogMutex.unlock();
+}
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+struct sigaction gFormerActions[std::size(kFatalSignals)];
+
+void OnFatalSignal(int sig, siginfo_t* info, void*) {
+    const int saved = errno;
+    WriteBatchFromSignal();
+    // The signal then does what it did before (the former handler, or the default end):
+    // a fault comes again when the instruction runs again; a sent signal is sent again.
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+        if (kFatalSignals[i] == sig) ::sigaction(sig, &gFormerActions[i], nullptr);
+    errno = saved;
+    if (info == nullptr || info->si_code <= 0) ::raise(sig);
 }
 
 }  // namespace
+
+void FlushLog() {
+    if (!gLinesWait.load(std::memory_order_relaxed)) return;
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    WriteBatch();
+}
+
+void FlushLogOnFatalSignals() {
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+        struct sigaction sa {};
+        sa.sa_sigaction = OnFatalSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_SIGINFO;
+        ::sigaction(kFatalSignals[i], &sa, &gFormerActions[i]);
+    }
+}
+
+namespace {
+thread_local int tOperationDepth = 0;
+}  // namespace
+
+TLogOperation::TLogOperation() { ++tOperationDepth; }
+TLogOperation::~TLogOperation() {
+    if (--tOperationDepth == 0) FlushLog();
+}
 
 void InitializeLogger() {
     // A rewrite whose folder could not be synced has succeeded, but the log should say so.
     SetFileWarningHandler([](std::string_view text) { LogMessage(text); });
     std::lock_guard<std::mutex> lock(gLogMutex);
+    WriteBatch();  // lines already composed go where they were meant to
     gLogFormat = FormatSettings();
     gStampShowsMs = FormatShowsMilliseconds(gLogFormat);
     gStamp.key = -1;
@@ -227,6 +412,7 @@ void InitializeLogger() {
 
 void SetLoggingEnabled(bool enabled) {
     gLogging.store(enabled, std::memory_order_relaxed);
+    if (!enabled) FlushLog();  // what was logged while on is kept
     if (gSwitchesSet.exchange(true)) return;
     std::vector<TWaitingLine> waiting;
     {
@@ -247,16 +433,24 @@ bool LogKeepsLines() { return Accepting(); }
 void SetLogEncryption(bool encrypted) { gEncrypted.store(encrypted, std::memory_order_relaxed); }
 bool LogEncryption() { return gEncrypted.load(std::memory_order_relaxed); }
 
-std::string LogFileNameFor(TDateTime day) {
+namespace {
+std::string DayFileName(TDateTime day) {
     int y = 0, m = 0, d = 0;
     DecodeDate(day, y, m, d);
     char name[40];
     std::snprintf(name, sizeof name, "%d-%.2d-%.2d_V3.log.txt", y, m, d);
     return (std::filesystem::path(Folders().sLogPath) / name).string();
 }
+}  // namespace
+
+std::string LogFileNameFor(TDateTime day) {
+    FlushLog();
+    return DayFileName(day);
+}
 
 std::string CurrentLogFileName() {
     std::lock_guard<std::mutex> lock(gLogMutex);
+    WriteBatch();
     return gCurrentFile;
 }
 
@@ -309,7 +503,7 @@ void LogValues(std::string_view name, const std::vector<double>& values) {
 void ClearTodaysLog() {
     try {
         std::error_code ec;
-        std::filesystem::remove(LogFileNameFor(ClockNow()), ec);
+        std::filesystem::remove(LogFileNameFor(ClockNow()), ec);  // the lines logged so far with it
     } catch (...) {
     }
 }
@@ -317,6 +511,7 @@ void ClearTodaysLog() {
 TLogDecryptResult DecryptLogFile(const std::string& fileName) {
     namespace fs = std::filesystem;
     TLogDecryptResult r;
+    FlushLog();  // today's file may be the one
     std::error_code ec;
     const fs::path target = fs::canonical(fileName, ec);  // through links, to the file itself
     if (ec) {

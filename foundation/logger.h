@@ -1,6 +1,10 @@
 #pragma once
 // The daily log: one text file per calendar day in the log folder, one line per
 // message, plain or encrypted line by line. Safe from any thread; never throws.
+// Lines are written in batches: when a few dozen kilobytes wait, 100 ms after the first
+// waiting line at the latest, at the end of a top-level operation (TLogOperation),
+// before a dialog, when logging is switched off and at exit; a kill loses at most the
+// waiting lines, and the next writer ends a line a kill cut short.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,18 +34,34 @@ bool LogEncryption();
 
 // Writes "<time stamp> - <message>" (trimmed, secrets redacted) to today's file when
 // logging is on, encrypted when encryption is on. A file that cannot be written loses
-// the line; the first failure on a file is told on standard error.
+// the lines of its batch; the first failure on a file is told on standard error.
 void LogMessage(std::string_view message);
 // The same as LogMessage.
 void LogIfEnabled(std::string_view message);
 // "<name>: v1, v2, ..." with the values in the process-wide number format.
 void LogValues(std::string_view name, const std::vector<double>& values);
-// Deletes today's file when it exists; errors are ignored.
+// Deletes today's file when it exists, with the lines logged so far; errors are ignored.
 void ClearTodaysLog();
 
-// The log file of a day: <log folder>/yyyy-mm-dd_V3.log.txt.
+// Writes the waiting lines now.
+void FlushLog();
+// A top-level operation (a pricing, a validation, a save, a service call): when the
+// outermost one of a thread ends, its lines wait no longer.
+class TLogOperation {
+public:
+    TLogOperation();
+    ~TLogOperation();
+    TLogOperation(const TLogOperation&) = delete;
+    TLogOperation& operator=(const TLogOperation&) = delete;
+};
+// A crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) first writes the waiting lines,
+// then takes its former course. Run once, early in a program.
+void FlushLogOnFatalSignals();
+
+// The log file of a day: <log folder>/yyyy-mm-dd_V3.log.txt. The waiting lines are
+// written first, so that the file holds every line logged.
 std::string LogFileNameFor(TDateTime day);
-// The file of the last write (empty before the first).
+// The file of the last line logged (empty before the first), the waiting lines written.
 std::string CurrentLogFileName();
 
 // Decrypts an encrypted log in place for support: each line that decrypts is replaced

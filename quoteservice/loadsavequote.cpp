@@ -264,6 +264,7 @@ std::string TLoadSaveQuote::QuoteProgramVersion(const std::string& version, int 
 
 bool TLoadSaveQuote::SaveQuote(TKDesignerQuoteDataEntity& AQuote, TKLumoraQuoteService& FQuoteService,
                                const std::string& FileName, const std::string& VXPFilename, bool GenerateNewRefNo) {
+    const TLogOperation logged;
     bool result = false;
     AQuote.RunOnMainThread(
         [&] { result = SaveOnOwnerThread(AQuote, FQuoteService, FileName, VXPFilename, GenerateNewRefNo); });

@@ -138,6 +138,7 @@ bool TKLumoraQuoteService::FailCheck(std::int16_t& ErrorField, std::string& Erro
 
 bool TKLumoraQuoteService::RunInFrame(TServiceOperation Operation, bool Silent, TFrameWalk Walk,
                                       const std::function<bool()>& Body, std::string* FailureMessage) {
+    const TLogOperation logged;  // the operation's lines are in the file when it ends
     const TFramePolicy& policy = FramePolicy(Operation);
     TKDesignerQuoteDataEntity& quote = *FQuote;
     TOpenTransactionCheck check(quote, policy.Name);

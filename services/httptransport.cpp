@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "foundation/logger.h"
 #include "platform/textfmt.h"
 #include "services/servicelimits.h"
 
@@ -204,6 +205,7 @@ void CheckServiceURL(std::string_view url) {
 }
 
 THttpResponse HttpExecute(const THttpRequest& request) {
+    const TLogOperation logged;  // the call's lines are in the file when it returns
     CheckServiceURL(request.URL);
     GlobalInit();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);

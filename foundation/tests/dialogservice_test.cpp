@@ -140,6 +140,7 @@ protected:
         SetLoggingEnabled(false);
     }
     std::string LogText() {
+        FlushLog();
         std::string all;
         for (const auto& e : fs::directory_iterator(dir_)) {
             std::ifstream in(e.path());

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "foundation/aesencrypt.h"
+#include "foundation/dialogservice.h"
 #include "foundation/clock.h"
 #include "foundation/directories.h"
 #include "foundation/initialize.h"
@@ -53,7 +56,13 @@ protected:
         SetClock(nullptr);
         FormatSettings() = RegionalFormatSettings();
     }
+    // What the file holds once the waiting lines are written.
     static std::string Read(const std::string& name) {
+        FlushLog();
+        return OnDisk(name);
+    }
+    // What the file holds now.
+    static std::string OnDisk(const std::string& name) {
         std::string bytes;
         ReadFileBytes(name, bytes);
         return bytes;
@@ -148,29 +157,40 @@ std::vector<std::string> OpenLogFiles() {
     return out;
 }
 
-// The day's file stays open from line to line; the first line after midnight goes to
-// the new day's file, which is then the only one held; a file moved away between two
-// lines keeps what it had, and the next line starts a new file under the day's name.
-TEST_F(Log, TheOpenFileRollsOverAtMidnightAndWhenMoved) {
+// The day's file stays open from batch to batch. Lines wait until a flush; the first
+// line after midnight sends the old day's lines to their file, and its own go to the
+// new day's file, which is then the only one held. A file moved away while lines wait
+// keeps what it had: the waiting lines start a new file under the day's name.
+TEST_F(Log, BatchesRollOverAtMidnightAndWhenTheFileIsMoved) {
     const std::string tomorrow = (fs::path(Folders().sLogPath) / "2021-11-08_V3.log.txt").string();
     clock_.now = EncodeDateTime(2021, 11, 7, 23, 59, 58, 0);
     LogMessage("one");
-    EXPECT_EQ(OpenLogFiles(), std::vector<std::string>{Today()});
     clock_.now = EncodeDateTime(2021, 11, 7, 23, 59, 59, 0);
     LogMessage("two");
+    FlushLog();
     EXPECT_EQ(OpenLogFiles(), std::vector<std::string>{Today()});
-    clock_.now = EncodeDateTime(2021, 11, 8, 0, 0, 1, 0);
     LogMessage("three");
+    clock_.now = EncodeDateTime(2021, 11, 8, 0, 0, 1, 0);
+    LogMessage("four");
+    EXPECT_EQ(OnDisk(Today()), "2021/11/07 23:59:58 - one\r\n2021/11/07 23:59:59 - two\r\n2021/11/07 23:59:59 - three\r\n");
+    LogMessage("five");
+    FlushLog();
     EXPECT_EQ(OpenLogFiles(), std::vector<std::string>{tomorrow});
-    EXPECT_EQ(Read(Today()), "2021/11/07 23:59:58 - one\r\n2021/11/07 23:59:59 - two\r\n");
-    EXPECT_EQ(Read(tomorrow), "2021/11/08 00:00:01 - three\r\n");
+    EXPECT_EQ(OnDisk(tomorrow), "2021/11/08 00:00:01 - four\r\n2021/11/08 00:00:01 - five\r\n");
 
     const std::string moved = tomorrow + ".old";
+    LogMessage("six");
     fs::rename(tomorrow, moved);
-    LogMessage("four");
-    EXPECT_EQ(Read(moved), "2021/11/08 00:00:01 - three\r\n");
-    EXPECT_EQ(Read(tomorrow), "2021/11/08 00:00:01 - four\r\n");
+    LogMessage("seven");
+    FlushLog();
+    EXPECT_EQ(OnDisk(moved), "2021/11/08 00:00:01 - four\r\n2021/11/08 00:00:01 - five\r\n");
+    EXPECT_EQ(OnDisk(tomorrow), "2021/11/08 00:00:01 - six\r\n2021/11/08 00:00:01 - seven\r\n");
     EXPECT_EQ(OpenLogFiles(), std::vector<std::string>{tomorrow});
+    // Deleted while lines wait: the same.
+    LogMessage("eight");
+    fs::remove(tomorrow);
+    FlushLog();
+    EXPECT_EQ(OnDisk(tomorrow), "2021/11/08 00:00:01 - eight\r\n");
 }
 
 TEST_F(Log, EncryptedLineIsOneBase64TextThatDecryptsToTheLine) {
@@ -368,6 +388,180 @@ TEST_F(Log, WritersKilledMidWriteLeaveWholeLinesAndNoTemporaryFiles) {
     EXPECT_GT(cutLines, 0) << "no kill landed in a line: the test proved nothing";
 }
 
+// A writer of short lines killed at random, many times over, while its lines go out in
+// batches (full ones, timed ones and its own flushes): the file holds its lines in order
+// from the first, none glued to another and none missing up to its last flush; only the
+// last may be cut short (a kill inside a write), and the next run's line stands alone.
+TEST_F(Log, AKilledWriterOfBatchesLosesOnlyWhatWaitedAndGluesNoLine) {
+    auto* flushed = static_cast<std::atomic<long>*>(
+        ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(flushed, MAP_FAILED);
+    const std::string pad(60, 'p');
+    auto childLine = [&](long i) { return "2021/11/07 10:20:30 - line " + std::to_string(i) + " " + pad; };
+    std::mt19937 rng(74);
+    std::uniform_int_distribution<int> delayUs(0, 40000);
+    int afterAFlush = 0, beyondTheFlush = 0;
+    for (int k = 0; k < 40; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k));
+        flushed->store(0);
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (long i = 0;; ++i) {
+                LogMessage("line " + std::to_string(i) + " " + pad);
+                if (i % 997 == 996) {
+                    FlushLog();
+                    flushed->store(i + 1);
+                }
+                if (i == 0) (void)!::write(started[1], "s", 1);
+            }
+        }
+        char c = 0;
+        ::close(started[1]);
+        ASSERT_EQ(::read(started[0], &c, 1), 1);
+        ::close(started[0]);
+        ::usleep(static_cast<useconds_t>(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const long atLeast = flushed->load();
+
+        LogMessage("next run " + std::to_string(k));
+        const std::vector<std::string> lines = Lines(Read(Today()));
+        ASSERT_FALSE(lines.empty());
+        ASSERT_EQ(lines.back(), "2021/11/07 10:20:30 - next run " + std::to_string(k));
+        const long childLines = static_cast<long>(lines.size()) - 1;
+        for (long i = 0; i < childLines; ++i) {
+            const std::string expected = childLine(i);
+            if (i + 1 < childLines || lines[i] == expected) {
+                ASSERT_EQ(lines[i], expected);
+            } else {  // the killed writer's last line, cut short
+                ASSERT_FALSE(lines[i].empty());
+                ASSERT_LT(lines[i].size(), expected.size());
+                ASSERT_EQ(expected.compare(0, lines[i].size(), lines[i]), 0) << lines[i];
+            }
+        }
+        ASSERT_GE(childLines, atLeast);
+        if (atLeast > 0) ++afterAFlush;
+        if (childLines > atLeast) ++beyondTheFlush;
+        fs::remove(Today());
+    }
+    ::munmap(flushed, sizeof(std::atomic<long>));
+    EXPECT_GT(afterAFlush, 0) << "no kill came after a flush: the test proved nothing";
+    EXPECT_GT(beyondTheFlush, 0) << "no batch but the flushed ones reached the file";
+}
+
+// A batch is written when it holds 32 KiB: lines of 1024 bytes go out with the 32nd.
+TEST_F(Log, AFullBatchIsWrittenAtOnce) {
+    const std::string text(1000, 'x');  // with the stamp, " - " and CR LF: 1024 bytes
+    int n = 0;
+    while (OnDisk(Today()).empty() && n < 100) {
+        LogMessage(text);
+        ++n;
+    }
+    EXPECT_LE(n, 32);
+    const std::vector<std::string> lines = Lines(OnDisk(Today()));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(n));
+    for (const std::string& l : lines) ASSERT_EQ(l, "2021/11/07 10:20:30 - " + text);
+}
+
+// Nothing flushes: the line still reaches the file (100 ms after it was logged; the
+// bound here is only for very loaded machines).
+TEST_F(Log, AWaitingLineIsWrittenSoonWithoutAFlush) {
+    LogMessage("waits");
+    const std::string line = "2021/11/07 10:20:30 - waits\r\n";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (OnDisk(Today()) != line && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(OnDisk(Today()), line);
+}
+
+TEST_F(Log, TheEndOfTheOutermostOperationWritesTheWaitingLines) {
+    {
+        TLogOperation pricing;
+        LogMessage("priced");
+        {
+            TLogOperation lookup;
+            LogMessage("looked up");
+        }
+        std::thread([] { LogMessage("from another thread"); }).join();
+    }
+    EXPECT_EQ(OnDisk(Today()),
+              "2021/11/07 10:20:30 - priced\r\n2021/11/07 10:20:30 - looked up\r\n"
+              "2021/11/07 10:20:30 - from another thread\r\n");
+}
+
+// A process that ends, normally or through a crash, writes what waits first.
+TEST_F(Log, WaitingLinesAreWrittenAtExitAndOnACrash) {
+    const struct {
+        const char* how;
+        void (*end)();
+    } ends[] = {
+        {"exit", [] { std::exit(0); }},
+        {"abort", [] { std::abort(); }},
+        {"segmentation fault", [] {
+             volatile int* nowhere = nullptr;
+             *nowhere = 1;
+         }},
+        {"floating-point signal", [] { ::raise(SIGFPE); }},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.how);
+        fs::remove(Today());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FlushLogOnFatalSignals();
+            LogMessage(std::string("the last words before ") + e.how);
+            e.end();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_EQ(OnDisk(Today()), std::string("2021/11/07 10:20:30 - the last words before ") + e.how + "\r\n");
+    }
+    // A child forked while the parent's lines wait writes its own only.
+    fs::remove(Today());
+    LogMessage("the parent's");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LogMessage("the child's");
+        std::exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    std::vector<std::string> lines = Lines(Read(Today()));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"2021/11/07 10:20:30 - the child's", "2021/11/07 10:20:30 - the parent's"}));
+}
+
+// The dialog shows after the lines that led to it are in the file.
+TEST_F(Log, WaitingLinesAreWrittenBeforeADialogIsShown) {
+    struct TReadingDialogs : IDialogService {
+        std::string file;
+        std::vector<std::string> seen;
+        void MessageDialog(const std::string&, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn, int,
+                           const TInputCloseDialogProc& close) override {
+            seen.push_back(OnDisk(file));
+            if (close) close(mrOk);
+        }
+        void ShowMessage(const std::string&) override { seen.push_back(OnDisk(file)); }
+    } dialogs;
+    dialogs.file = Today();
+    SetDialogService(&dialogs);
+    LogMessage("one");
+    AppMessageDlg("Saved", TMsgDlgType::mtInformation);
+    LogMessage("two");
+    ShowMessage("Done");
+    LogMessage("three");
+    MessageDlg("Sure?", TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbYes, 0);
+    SetDialogService(nullptr);
+    const std::string one = "2021/11/07 10:20:30 - one\r\n", two = "2021/11/07 10:20:30 - two\r\n",
+                      three = "2021/11/07 10:20:30 - three\r\n";
+    EXPECT_EQ(dialogs.seen, (std::vector<std::string>{one, one + two, one + two + three}));
+}
+
 TEST_F(Log, EightThreadsWriteWholeLinesAndLoseNone) {
     constexpr int kThreads = 8, kLines = 10000;
     const std::string pad(40, '.');
@@ -450,6 +644,7 @@ TEST_F(Log, DecryptLogFileReplacesEncryptedLinesAndKeepsTheRest) {
     LogMessage("first");
     LogMessage("Zoë\r\nsecond");
     const std::string name = Today();
+    FlushLog();
     {
         std::ofstream out(name, std::ios::binary | std::ios::app);
         out << "plain line - kept\r\n\r\n" << "QUJDREVGR0hJSktMTU5PUA==\r\n";  // 16 bytes: decrypts to noise
@@ -504,7 +699,9 @@ TEST_F(Log, AFileThatCannotBeWrittenIsToldOnStandardErrorOnce) {
     Folders().sLogPath = notAFolder.string();
     ::testing::internal::CaptureStderr();
     LogMessage("lost one");
+    FlushLog();
     LogMessage("lost two");
+    FlushLog();
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string expected = "cannot write the log file " + Today();
     EXPECT_NE(err.find(expected), std::string::npos) << err;

@@ -40,6 +40,7 @@
 #include "app/mainwindow/core/menurules.h"
 #include "app/mainwindow/core/shelltexts.h"
 #include "app/mainwindow/core/startuprules.h"
+#include "app/mainwindow/window/backgroundpicture.h"
 #include "app/mainwindow/window/clientspage.h"
 #include "app/mainwindow/window/configcallout.h"
 #include "app/mainwindow/window/configlabel.h"
@@ -226,6 +227,8 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
     }
     CentreForm();
+    // The picture of the first showing is read while the controls are built.
+    PreloadPicture((std::filesystem::path(Folders().sSourcePath) / BackgroundPictureFor(width())).string());
     ApplyCountry(static_cast<std::uint8_t>(TConfigReader::GetCountry()));
     BuildControls();
 
@@ -771,7 +774,7 @@ void TfrmVextaMainForm::LayoutBackground() {
         LogMessage("Background file CANNOT be found: " + path);
     } else if (name != FBackgroundFile) {
         QPixmap picture;
-        if (picture.load(QString::fromStdString(path))) {
+        if (LoadPicture(path, picture)) {
             FBackground = std::move(picture);
             FBackgroundFile = name;
         } else {

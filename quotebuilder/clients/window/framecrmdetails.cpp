@@ -119,6 +119,24 @@ QValidator* MoneyValidator(QObject* parent) {
     return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
 }
 
+// Keeps a caption as tall as a field each time the field takes its style: the program
+// applies its stylesheet after the window is built, which changes the field's height.
+class TFollowHeight : public QObject {
+public:
+    TFollowHeight(QWidget* field, QWidget* caption) : QObject(caption), caption_(caption) {
+        field->installEventFilter(this);
+        caption_->setFixedHeight(field->sizeHint().height());
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange)
+            caption_->setFixedHeight(static_cast<QWidget*>(watched)->sizeHint().height());
+        return false;
+    }
+
+private:
+    QWidget* caption_;
+};
+
 QLabel* RowLabel(const QString& text) {
     auto* label = new QLabel(text);
     label->setObjectName("rowLabel");
@@ -366,7 +384,7 @@ void TFrameCRMDetails::BuildControls() {
     QWidget* occupationRow = addRow("Occupation", {occPicker_});
     // The caption stays beside the field when the class label and the work split open below it.
     if (auto* caption = occupationRow->findChild<QLabel*>("rowLabel")) {
-        caption->setFixedHeight(Occupation2->sizeHint().height());
+        new TFollowHeight(Occupation2, caption);
         occupationRow->layout()->setAlignment(caption, Qt::AlignTop);
     }
     MonthlyIncome = money("MonthlyIncome");
