@@ -933,10 +933,14 @@ bool TfrmVextaMainForm::eventFilter(QObject* watched, QEvent* event) {
         lblNewVersionAvailableClick();
         return true;
     }
-    if (framePreparedBy2_ && watched == framePreparedBy2_->TermsLabel() &&
-        event->type() == QEvent::MouseButtonRelease) {
-        framePreparedBy2lblTandCViewClick();
-        return true;
+    if (framePreparedBy2_ && watched == framePreparedBy2_->TermsLabel()) {
+        // The link opens from the keyboard as from the mouse.
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (event->type() == QEvent::MouseButtonRelease ||
+            (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))) {
+            framePreparedBy2lblTandCViewClick();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
