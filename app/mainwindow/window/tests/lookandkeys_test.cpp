@@ -36,6 +36,8 @@
 #include "quoteservice/validationservices.h"
 #include "productmodel/definitions/definitionservices.h"
 #include "quoteservice/quotefilestore.h"
+#include "services/sessioncredentials.h"
+#include "services/testing/fakeinsurer.h"
 
 namespace vx::mainwindow {
 namespace {
@@ -92,7 +94,7 @@ protected:
         return false;
     }
     // Two quotes in the library, saved with this installation's key.
-    void WriteLibrary() {
+    void WriteLibrary(bool secondBothaQuote = false) {
         InstallProductRuleServices();
         InstallValidationRuleServices();
         InstallQuoteFileServices();
@@ -104,8 +106,10 @@ protected:
             const char *file, *surname, *first, *alias;
             double birth;
         } quotes[] = {{"botha.ini", "Botha", "Anna", "Botha family", 29358},
-                      {"dlamini.ini", "Dlamini", "Sipho", "Sipho cover", 32900}};
+                      {"dlamini.ini", "Dlamini", "Sipho", "Sipho cover", 32900},
+                      {"botha2.ini", "Botha", "Anna", "Botha retirement", 29358}};
         for (const auto& q : quotes) {
+            if (!secondBothaQuote && std::string(q.file) == "botha2.ini") continue;
             quote.SetApplicantClientSurname(q.surname);
             quote.SetApplicantClientFirstname(q.first);
             quote.SetApplicantClientDateOfBirth(q.birth);
@@ -193,6 +197,76 @@ TEST_F(Look, EveryPageReadsOnTheGroundTheWindowGivesIt) {
     Check("mainwindow_look_techsupport", form_->PopupContactUs());
     Click(form_->PopupContactUs(), "TMSFMXImageCloseHelpPopup");
     EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Last().Text;
+}
+
+// The rows the saved-quote lists draw themselves, chosen and not, in the summary, in a
+// person's detail list and in the date sort, read on their ground in the window.
+TEST_F(Look, TheSavedQuoteRowsReadChosenOrNot) {
+    StartRegistered();
+    WriteLibrary(true);
+    form_->resize(1280, 800);
+    Choose("lblSavedQuotes");
+    AwaitLibrary();
+    TSavedQuotesPage* page = form_->SavedQuotesPage();
+    auto* summary = FindControl<QListView>(page, "ListViewProposals");
+    auto* detail = FindControl<QListView>(page, "ListViewProposalDetail");
+    const auto rows = [&](const std::string& picture, QListView* view) {
+        const QImage grab(QString::fromStdString(vx::testing::TakePicture(*form_, picture, QSize(1280, 800))));
+        EXPECT_EQ(looktest::UnreadableRows(form_.get(), view, grab, 30), "") << picture;
+    };
+    ShowSavedQuote("Dlamini");
+    ASSERT_TRUE(summary->selectionModel()->hasSelection());
+    rows("mainwindow_look_savedquotes_rows", summary);
+
+    // Botha's two quotes open his detail list; one of them chosen.
+    ShowSavedQuote("Botha");
+    ASSERT_TRUE(detail->isVisible());
+    ASSERT_EQ(page->DetailModel()->rowCount(), 2);
+    QTest::mouseClick(detail->viewport(), Qt::LeftButton, {}, detail->visualRect(detail->model()->index(1, 0)).center());
+    delays_.RunAll();
+    rows("mainwindow_look_savedquotes_detail", detail);
+
+    // The date sort: a day's header and its item with the chevron, chosen.
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    Choose("lblSavedQuotes");
+    AwaitLibrary();
+    vx::testing::PickItem(page, "cbProposalSort", "Sort: Save date ascending");
+    delays_.RunAll();
+    for (int r = 0; r < summary->model()->rowCount(); ++r)
+        if (summary->model()->flags(summary->model()->index(r, 0)) & Qt::ItemIsSelectable)
+            summary->setCurrentIndex(summary->model()->index(r, 0));
+    ASSERT_TRUE(summary->selectionModel()->hasSelection());
+    rows("mainwindow_look_savedquotes_datesort", summary);
+    EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Last().Text;
+}
+
+// The insurer's list of quotes on the second tab, one of them chosen.
+TEST_F(Look, TheServerQuoteRowsReadChosenOrNot) {
+    vx::testing::TFakeInsurer fake;
+    beforeForm_ = [&] { fake.UseAsServices(); };
+    Start();
+    RegisterDefaultAdviser();
+    RunStartUp();
+    delays_.Advance(1);
+    form_->resize(1280, 800);
+    SetSessionCredentials("adviser01", "pw");
+    fake.Reply(TServiceAddress::VXPGetListEAppURL, "POST", vx::testing::JsonReply(200, R"({"referenceList":[
+        {"referenceNumber":"VX20251201001","quoteDate":"2025-12-01 10:12:00"},
+        {"referenceNumber":"VX20251209017","quoteDate":"2025-12-09 14:40:31"}]})"));
+    Choose("lblSavedQuotes");
+    AwaitLibrary();
+    FindControl<QTabWidget>(form_.get(), "TabControlSavedQuotes")->setCurrentIndex(1);
+    delays_.RunAll();
+    Click(form_.get(), "btnSavedQuotesRefreshFromEApp");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->EAppOnlineTab()->WorkerRunning(); }, 10000));
+    delays_.Advance(400);
+    auto* list = FindControl<QListView>(form_.get(), "ListViewEAppSavedQuotes");
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    list->setCurrentIndex(list->model()->index(0, 0));
+    const QImage grab(QString::fromStdString(
+        vx::testing::TakePicture(*form_, "mainwindow_look_eapponline_rows", QSize(1280, 800))));
+    EXPECT_EQ(looktest::UnreadableRows(form_.get(), list, grab, 0), "");
+    ClearSessionCredentials();
 }
 
 TEST_F(Look, TheStartUpOverlayIsAPanelWithItsText) {
