@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "app/advisers/window/loginprompt.h"
+#include "app/mainwindow/core/shelltexts.h"
 #include "app/mainwindow/window/configcallout.h"
 #include "app/mainwindow/window/configlabel.h"
 #include "app/mainwindow/window/eapponlinetab.h"
@@ -29,6 +31,8 @@
 #include "app/mainwindow/window/techsupportpopup.h"
 #include "app/mainwindow/window/tests/contrastcheck.h"
 #include "app/mainwindow/window/tests/mainformfixture.h"
+#include "app/overlays/window/framemessage.h"
+#include "app/overlays/window/framepasswordprompt.h"
 #include "quotemodel/quotedataentity.h"
 #include "quotemodel/testing/quotetesting.h"
 #include "quoteservice/loadsavequote.h"
@@ -36,6 +40,7 @@
 #include "quoteservice/validationservices.h"
 #include "productmodel/definitions/definitionservices.h"
 #include "quoteservice/quotefilestore.h"
+#include "services/reachability.h"
 #include "services/sessioncredentials.h"
 #include "services/testing/fakeinsurer.h"
 
@@ -267,6 +272,106 @@ TEST_F(Look, TheServerQuoteRowsReadChosenOrNot) {
         vx::testing::TakePicture(*form_, "mainwindow_look_eapponline_rows", QSize(1280, 800))));
     EXPECT_EQ(looktest::UnreadableRows(form_.get(), list, grab, 0), "");
     ClearSessionCredentials();
+}
+
+// The panels the window lays over its dimmed pages, and the side menu with every label
+// it can show, one of them chosen.
+TEST_F(Look, TheOverlaysAndEveryMenuLabelReadOverTheWindow) {
+    StartRegistered();
+    form_->resize(1280, 800);
+    Activate();
+
+    // The bar with the no-connection notice and an update on its way (the detection
+    // over, so that it hides nothing meanwhile).
+    TCheckInternet::WaitForInternetDetectionToFinish();
+    QApplication::processEvents();
+    FindControl<QLabel>(form_.get(), "lblNoInternet")->show();
+    auto* update = FindControl<QLabel>(form_.get(), "lblNewVersionAvailable");
+    update->setText(QString::fromStdString(Format(kUpdateDownloading, {"3.1.0"})));
+    update->show();
+    form_->PackageDownloadProgress(1000, 420);
+    FindControl<QLabel>(form_.get(), "lblDownloadPercentage")->show();
+    const auto bar = Check("mainwindow_look_bar_states", form_->RectangleMaster());
+    for (const char* name : {"lblNoInternet", "lblNewVersionAvailable", "lblDownloadPercentage"})
+        EXPECT_TRUE(Checked(bar, name)) << name;
+    form_->PackageDownloadStatus(TDownloadStatus::stMajorError, "");
+    EXPECT_TRUE(Checked(Check("mainwindow_look_bar_failed", form_->RectangleMaster()), "lblNewVersionAvailable"));
+    // Offline, the update failed, at the smallest window and with the offer ready: the
+    // bar's texts still fit, none cut at an edge or over another.
+    QWidget* top = FindControl<QWidget>(form_.get(), "LayoutTop");
+    const auto fitted = [&](const std::string& picture) {
+        vx::testing::TakePicture(*form_, picture, form_->size());
+        std::vector<QRect> taken;
+        for (QLabel* l : top->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text().isEmpty() || l->objectName() == "ImageMainMenu") continue;
+            SCOPED_TRACE(picture + " " + l->objectName().toStdString());
+            if (l->wordWrap())
+                EXPECT_LE(l->heightForWidth(l->width()), l->height());
+            else
+                EXPECT_LE(l->sizeHint().width(), l->width());
+            EXPECT_TRUE(top->rect().contains(l->geometry()));
+            for (const QRect& other : taken) EXPECT_FALSE(other.intersects(l->geometry()));
+            taken.push_back(l->geometry());
+        }
+    };
+    form_->resize(form_->minimumSize());
+    QApplication::processEvents();
+    fitted("mainwindow_look_bar_failed_smallest");
+    form_->PackageDownloadStatus(TDownloadStatus::stDownloaded, dir_.File("vextor-3.1.0.deb"));
+    QApplication::processEvents();
+    fitted("mainwindow_look_bar_ready_smallest");
+    form_->resize(1280, 800);
+    QApplication::processEvents();
+    fitted("mainwindow_look_bar_ready");
+    FindControl<QLabel>(form_.get(), "lblNoInternet")->hide();
+    update->hide();
+
+    dialogs_.Answer(mrYes, kNeedLoginQuestion);
+    form_->AskLoginThenRun([] {});
+    ASSERT_TRUE(form_->frameLoginPrompt()->isVisible());
+    vx::testing::TypeInto(form_->frameLoginPrompt(), "edtLoginUserName", "adviser01");
+    EXPECT_TRUE(Checked(Check("mainwindow_look_signin", form_->frameLoginPrompt()), "edtLoginUserName"));
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    ASSERT_FALSE(form_->frameLoginPrompt()->isVisible());
+
+    overlays::TframePasswordPrompt* password = form_->framePasswordPrompt();
+    password->ShowPassword([](QObject*) {});
+    ASSERT_TRUE(password->isVisible());
+    // Over the dimmed window, the typing going into the password at once.
+    EXPECT_NE(form_->RectangleMaster()->graphicsEffect(), nullptr);
+    EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
+    ASSERT_EQ(QApplication::focusWidget(), password->edtLoginPassword());
+    QTest::keyClicks(QApplication::focusWidget(), "code");
+    EXPECT_EQ(password->edtLoginPassword()->text(), "code");
+    EXPECT_TRUE(Checked(Check("mainwindow_look_password", password), "lblPasswordContext"));
+    password->LayoutCloseLogin()->click();
+    ASSERT_FALSE(password->isVisible());
+
+    // The class has no meta object of its own: found by its name.
+    QFrame* found = form_->findChild<QFrame*>("frameMessage", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(found, nullptr);
+    auto* message = static_cast<overlays::TframeMessage*>(found);
+    message->ShowCustomMessage("Information", "The quote was saved in your library.", "Do not show this again", false,
+                               {"OK", "Open the quote"}, [message](QObject*) { message->LayoutCloseCustomMessageClick(nullptr); });
+    ASSERT_TRUE(message->isVisible());
+    const auto texts = Check("mainwindow_look_message", message);
+    for (const char* name : {"lblMessageHeader", "lblMessageText", "chkCustom", "CornerButton1"})
+        EXPECT_TRUE(Checked(texts, name)) << name;
+    message->LayoutCloseCustomMessageClick(nullptr);
+    ASSERT_FALSE(message->isVisible());
+
+    // Every label the menu may show, the older product's among them, one just chosen.
+    TSideMenu* menu = form_->CalloutPanelMainMenu();
+    for (const char* name : {"lblImportVextaCRM", "lblBulkImport", "lblImportQuote"}) menu->Label(name)->show();
+    menu->UpdateMenuLabelOrder();
+    Click(form_.get(), "LayoutMainHamburgerMenu");
+    TMenuLabel* feedback = menu->Label("lblFeedback");
+    QTest::mouseClick(feedback, Qt::LeftButton, {}, feedback->rect().center());
+    ASSERT_EQ(feedback->MenuStyle(), "labelMenuSelected");
+    const auto labels = Check("mainwindow_look_sidemenu_all", menu);
+    for (const char* name : {"lblImportVextaCRM", "lblBulkImport", "lblFeedback"}) EXPECT_TRUE(Checked(labels, name)) << name;
+    delays_.Advance(150);
+    EXPECT_TRUE(dialogs_.Shown.size() <= 1u) << dialogs_.Last().Text;
 }
 
 TEST_F(Look, TheStartUpOverlayIsAPanelWithItsText) {
