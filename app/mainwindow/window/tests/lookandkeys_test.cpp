@@ -323,6 +323,15 @@ TEST_F(Look, TheOverlaysAndEveryMenuLabelReadOverTheWindow) {
     form_->resize(1280, 800);
     QApplication::processEvents();
     fitted("mainwindow_look_bar_ready");
+    // Online, with room to spare, each text on one line.
+    FindControl<QLabel>(form_.get(), "lblNoInternet")->hide();
+    QApplication::processEvents();
+    for (const char* name : {"lblNewVersionAvailable", "lblVersion"}) {
+        auto* l = FindControl<QLabel>(form_.get(), name);
+        EXPECT_LT(l->heightForWidth(l->width()), 2 * l->fontMetrics().lineSpacing()) << name;
+    }
+    // The ready offer's chip is its text's height, not the bar's.
+    EXPECT_LT(update->height(), top->height() - 16);
     FindControl<QLabel>(form_.get(), "lblNoInternet")->hide();
     update->hide();
 
