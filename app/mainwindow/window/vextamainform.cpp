@@ -131,7 +131,8 @@ public:
     QSize sizeHint() const override {
         const QMargins m = contentsMargins();
         // The slack covers a stylesheet's padding, which the margins do not hold.
-        const int w = fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * (frameWidth() + margin()) + 16;
+        const int w =
+            fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * (frameWidth() + margin()) + 16;
         return {w, heightForWidth(w)};
     }
 };

@@ -61,7 +61,8 @@ struct TTextOnGround {
 inline std::string ShownText(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w)) return l->pixmap().isNull() ? l->text().toStdString() : std::string();
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return (e->text().isEmpty() ? e->placeholderText() : e->text()).toStdString();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return (e->text().isEmpty() ? e->placeholderText() : e->text()).toStdString();
     return {};
 }
 
@@ -98,7 +99,9 @@ inline std::vector<TTextOnGround> TextsOnGround(QWidget* window, QWidget* root, 
         t.Ground = GroundColour(grab, box);
         if (t.Colour.alpha() < 255) {  // drawn see-through: what shows is the mix with the ground
             const double a = t.Colour.alphaF();
-            const auto mix = [a](int ink, int ground) { return static_cast<int>(std::lround(ink * a + ground * (1 - a))); };
+            const auto mix = [a](int ink, int ground) {
+                return static_cast<int>(std::lround(ink * a + ground * (1 - a)));
+            };
             t.Colour = QColor(mix(t.Colour.red(), t.Ground.red()), mix(t.Colour.green(), t.Ground.green()),
                               mix(t.Colour.blue(), t.Ground.blue()));
         }
@@ -163,8 +166,8 @@ inline std::string UnreadableRows(QWidget* window, QAbstractItemView* view, cons
                 out << view->objectName().toStdString() << " row \"" << what << "\", a line: " << ink << ":1\n";
         }
         if (chevronWidth > 0) {
-            const double ink =
-                InkRatio(grab, toGrab(QRect(item.right() - chevronWidth + 1, item.top(), chevronWidth, item.height() - 2)));
+            const QRect accessory(item.right() - chevronWidth + 1, item.top(), chevronWidth, item.height() - 2);
+            const double ink = InkRatio(grab, toGrab(accessory));
             if (ink > 1.2 && ink < 3)
                 out << view->objectName().toStdString() << " row \"" << what << "\", its accessory: " << ink << ":1\n";
         }

@@ -227,7 +227,8 @@ TEST_F(Look, TheSavedQuoteRowsReadChosenOrNot) {
     ShowSavedQuote("Botha");
     ASSERT_TRUE(detail->isVisible());
     ASSERT_EQ(page->DetailModel()->rowCount(), 2);
-    QTest::mouseClick(detail->viewport(), Qt::LeftButton, {}, detail->visualRect(detail->model()->index(1, 0)).center());
+    const QRect second = detail->visualRect(detail->model()->index(1, 0));
+    QTest::mouseClick(detail->viewport(), Qt::LeftButton, {}, second.center());
     delays_.RunAll();
     rows("mainwindow_look_savedquotes_detail", detail);
 
@@ -361,7 +362,8 @@ TEST_F(Look, TheOverlaysAndEveryMenuLabelReadOverTheWindow) {
     ASSERT_NE(found, nullptr);
     auto* message = static_cast<overlays::TframeMessage*>(found);
     message->ShowCustomMessage("Information", "The quote was saved in your library.", "Do not show this again", false,
-                               {"OK", "Open the quote"}, [message](QObject*) { message->LayoutCloseCustomMessageClick(nullptr); });
+                               {"OK", "Open the quote"},
+                               [message](QObject*) { message->LayoutCloseCustomMessageClick(nullptr); });
     ASSERT_TRUE(message->isVisible());
     const auto texts = Check("mainwindow_look_message", message);
     for (const char* name : {"lblMessageHeader", "lblMessageText", "chkCustom", "CornerButton1"})
@@ -378,7 +380,8 @@ TEST_F(Look, TheOverlaysAndEveryMenuLabelReadOverTheWindow) {
     QTest::mouseClick(feedback, Qt::LeftButton, {}, feedback->rect().center());
     ASSERT_EQ(feedback->MenuStyle(), "labelMenuSelected");
     const auto labels = Check("mainwindow_look_sidemenu_all", menu);
-    for (const char* name : {"lblImportVextaCRM", "lblBulkImport", "lblFeedback"}) EXPECT_TRUE(Checked(labels, name)) << name;
+    for (const char* name : {"lblImportVextaCRM", "lblBulkImport", "lblFeedback"})
+        EXPECT_TRUE(Checked(labels, name)) << name;
     delays_.Advance(150);
     EXPECT_TRUE(dialogs_.Shown.size() <= 1u) << dialogs_.Last().Text;
 }
