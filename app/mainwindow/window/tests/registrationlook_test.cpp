@@ -92,9 +92,8 @@ protected:
 };
 
 // Every text of the page, the warnings among them, reads on the page's ground in the
-// window's picture; the Re-register page, reached from the menu with the adviser's own
-// codes (so that the duplicate warning shows too), the same.
-TEST_F(RegistrationLook, TheRegistrationAndReRegisterPagesReadOnTheirGround) {
+// window's picture, before and after the terms are accepted.
+TEST_F(RegistrationLook, TheRegistrationPageReadsOnItsGround) {
     StartUnregistered();
     FillWithWarnings();
     dialogs_.Shown.clear();
@@ -107,6 +106,8 @@ TEST_F(RegistrationLook, TheRegistrationAndReRegisterPagesReadOnTheirGround) {
     EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Last().Text;
 }
 
+// The Re-register page, reached from the menu and given the adviser's own codes, so
+// that the duplicate warning shows too.
 TEST_F(RegistrationLook, TheReRegisterPageReadsOnItsGround) {
     StartRegistered();
     Choose("lblReregister");
