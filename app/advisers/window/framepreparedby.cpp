@@ -106,6 +106,8 @@ TframePreparedBy::~TframePreparedBy() { LogMessage("TframePreparedBy.Destroy"); 
 
 void TframePreparedBy::BuildControls() {
     form_ = std::make_unique<Ui::TframePreparedByForm>();
+    // The form's panels are white: the red of the terms link and of the warnings reads
+    // 4.5:1 on white, not on a light grey.
     form_->setupUi(this);
     PanelExisting = form_->PanelExisting;
     Edit1 = form_->Edit1;
@@ -227,7 +229,7 @@ void TframePreparedBy::FrameInitializeBeforeShow() {
     lblInvalidSAID->hide();
     lblInvalidEmail->hide();
     controls::TFMXFontChanger::SetDefaultFont(PanelDetail);
-    controls::FixTabOrder(PanelDetail);
+    FixDetailTabOrder();
 }
 
 void TframePreparedBy::FrameInitializeAfterShow() {
@@ -412,6 +414,12 @@ void TframePreparedBy::ShowOptionalRows(const TOptionalRows& rows) {
     PanelFSPNumber->setVisible(rows.FSPNumber);
 }
 
+void TframePreparedBy::FixDetailTabOrder() {
+    controls::FixTabOrder(PanelDetail);
+    // The link reads as the end of the check box's sentence, whichever stands higher.
+    QWidget::setTabOrder(chkTandC, lblTandCView);
+}
+
 void TframePreparedBy::FATypesChange() {
     SetEditingAdvisor(true);
     TAdviserProfile p = EnteredProfile();
@@ -421,7 +429,7 @@ void TframePreparedBy::FATypesChange() {
         if (S(edit->text()) != *value) edit->setText(Q(*value));
     ShowOptionalRows(rows);
     IDNumberExit();
-    controls::FixTabOrder(PanelDetail);
+    FixDetailTabOrder();
 }
 
 void TframePreparedBy::CodeChange() {

@@ -70,6 +70,7 @@ public:
 
 private:
     void BuildControls();
+    void FixDetailTabOrder();
     void LoadList();
     void FillFromAdviser(const std::string& key);
     void ShowOptionalRows(const TOptionalRows& rows);

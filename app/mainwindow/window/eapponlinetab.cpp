@@ -67,8 +67,9 @@ public:
         const int h = option.fontMetrics.height();
         p->drawText(QRect(r.left(), r.top(), r.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
                     option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.width()));
+        // The mid grey reads too faintly on a chosen row's grey.
         p->setFont(option.font);
-        p->setPen(QColor(0x66, 0x66, 0x66));
+        p->setPen(selected ? QColor(0x33, 0x33, 0x33) : QColor(0x66, 0x66, 0x66));
         p->drawText(QRect(r.left(), r.top() + h + 4, r.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
                     index.data(TEAppQuoteListModel::kDetailRole).toString());
         p->restore();

@@ -109,8 +109,9 @@ void TProposalItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setPen(QColor("#333333"));
     painter->drawText(QRect(text.left(), text.top(), text.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       fm.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+    // On the pink of a chosen row the mid grey and the red read too faintly: dark grey.
     painter->setFont(detailFont);
-    painter->setPen(QColor("#666666"));
+    painter->setPen(QColor(selected ? "#333333" : "#666666"));
     painter->drawText(QRect(text.left(), text.top() + fm.height() + 2, text.width(), dm.height()),
                       Qt::AlignLeft | Qt::AlignVCenter,
                       dm.elidedText(index.data(TProposalListModel::DetailRole).toString(), Qt::ElideRight, text.width()));
@@ -119,7 +120,7 @@ void TProposalItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         big.setPixelSize(qMax(16, fm.height() + 4));
         big.setBold(true);
         painter->setFont(big);
-        painter->setPen(QColor("#E11B22"));
+        painter->setPen(QColor(selected ? "#333333" : "#E11B22"));
         painter->drawText(QRect(r.right() - 28, r.top(), 20, r.height()), Qt::AlignCenter, QStringLiteral("\u203A"));
     }
     painter->restore();

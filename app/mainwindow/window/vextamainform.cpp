@@ -124,6 +124,20 @@ private:
     TPictureRect rect_;
 };
 
+// A text of the top bar: on one line while the bar has room, wrapped (down to its
+// minimum width) when it has not.
+class TBarText : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override {
+        const QMargins m = contentsMargins();
+        // The slack covers a stylesheet's padding, which the margins do not hold.
+        const int w =
+            fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * (frameWidth() + margin()) + 16;
+        return {w, heightForWidth(w)};
+    }
+};
+
 // Opacity through an effect only while below 1: an effect left on an opaque widget
 // makes every grab and paint go through it.
 void SetOpacity(QWidget* w, double opacity) {
@@ -369,27 +383,42 @@ void TfrmVextaMainForm::BuildControls() {
     menuPicture->setStyleSheet("QLabel { color: white; font-size: 24px; } QLabel:disabled { color: #5C7A99; }");
     menuPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
     top->addWidget(LayoutMainHamburgerMenu_);
-    lblNoInternet_ = new QLabel(kNoInternet);
-    lblNoInternet_->setWordWrap(true);
-    lblNoInternet_->setObjectName("lblNoInternet");
+    // The bar's texts share its width at the smallest window by wrapping, each at least
+    // as wide as its longest text needs to fit the bar's height; each stands at its own
+    // height, centred, so the ready offer's chip is no taller than its text.
+    const auto barText = [top](QLabel* label, const char* name, std::vector<QString> texts) {
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        const QString shown = label->text();
+        int least = 0;
+        for (const QString& text : texts) {
+            label->setText(text);
+            int w = 80;
+            while (w < 600 && label->heightForWidth(w) > kTopBarHeight - 8) w += 10;
+            least = std::max(least, w);
+        }
+        label->setText(shown);
+        label->setMinimumWidth(least);
+        top->addWidget(label, 0, Qt::AlignVCenter);
+    };
+    lblNoInternet_ = new TBarText(kNoInternet);
     lblNoInternet_->setStyleSheet("color: #FFB6C1;");
-    top->addWidget(lblNoInternet_);
+    barText(lblNoInternet_, "lblNoInternet", {kNoInternet});
     top->addStretch(1);
-    lblNewVersionAvailable_ = new QLabel;
-    lblNewVersionAvailable_->setObjectName("lblNewVersionAvailable");
+    lblNewVersionAvailable_ = new TBarText;
     lblNewVersionAvailable_->setStyleSheet("color: white;");
     lblNewVersionAvailable_->installEventFilter(this);
-    // Its own height, centred on the bar: the ready offer sits on a chip of its own.
-    lblNewVersionAvailable_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    top->addWidget(lblNewVersionAvailable_);
+    lblNewVersionAvailable_->setAlignment(Qt::AlignCenter);  // in the middle of its chip
+    barText(lblNewVersionAvailable_, "lblNewVersionAvailable",
+            {QString::fromStdString(Format(kUpdateDownloading, {"10.10.10.10"})), kUpdateFailed,
+             QString::fromStdString(Format(kUpdateFromStore, {"10.10.10.10"}))});
     lblDownloadPercentage_ = new QLabel;
     lblDownloadPercentage_->setObjectName("lblDownloadPercentage");
     lblDownloadPercentage_->setStyleSheet("color: white;");
     top->addWidget(lblDownloadPercentage_);
-    lblVersion_ = new QLabel;
-    lblVersion_->setObjectName("lblVersion");
+    lblVersion_ = new TBarText;
     lblVersion_->setStyleSheet("color: white;");
-    top->addWidget(lblVersion_);
+    barText(lblVersion_, "lblVersion", {QString::fromStdString(VersionLabelText("10.10.10.10", "RSA", "2021.09.1-sample"))});
     master->addWidget(LayoutTop_);
 
     BuildPages(master);
@@ -646,9 +675,12 @@ void TfrmVextaMainForm::FormShow() {
     framePasswordPrompt_->InitializePasswordPrompt(
         LoadingStep(), HideLoadingStep(),
         [this] {
+            // Over the dimmed window, with the typing going into the password at once.
+            DimPageArea();
             framePasswordPrompt_->setGeometry(rect());
             framePasswordPrompt_->show();
             framePasswordPrompt_->raise();
+            framePasswordPrompt_->edtLoginPassword()->setFocus(Qt::OtherFocusReason);
         },
         [this] {
             // Whether the callout comes back or not, the page area is not left disabled.
@@ -929,10 +961,14 @@ bool TfrmVextaMainForm::eventFilter(QObject* watched, QEvent* event) {
         lblNewVersionAvailableClick();
         return true;
     }
-    if (framePreparedBy2_ && watched == framePreparedBy2_->TermsLabel() &&
-        event->type() == QEvent::MouseButtonRelease) {
-        framePreparedBy2lblTandCViewClick();
-        return true;
+    if (framePreparedBy2_ && watched == framePreparedBy2_->TermsLabel()) {
+        // The link opens from the keyboard as from the mouse.
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (event->type() == QEvent::MouseButtonRelease ||
+            (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))) {
+            framePreparedBy2lblTandCViewClick();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -82,6 +83,26 @@ TEST_F(LookTest, TabBarsTakeTheSizeOfTheirStyle) {
     EXPECT_EQ(primary->tabBar()->font().pixelSize(), 15);
     EXPECT_EQ(secondary->tabBar()->font().pixelSize(), 14);
     EXPECT_TRUE(ProgramStyleSheet().contains("QTabBar::tab:selected"));
+}
+
+// A field's prompt keeps the dark grey that reads on white, shown, restyled by a page's
+// own sheet and given a new palette alike.
+TEST_F(LookTest, AFieldsPromptReadsOnWhiteAfterEveryRestyling) {
+    QWidget form;
+    auto* edit = new QLineEdit(&form);
+    edit->setPlaceholderText("Search");
+    const auto prompt = [edit] { return edit->palette().color(QPalette::Active, QPalette::PlaceholderText); };
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(prompt(), QColor(0x66, 0x66, 0x66));
+    form.setStyleSheet("QWidget { background: #FFFFFF; }");
+    QApplication::processEvents();
+    EXPECT_EQ(prompt(), QColor(0x66, 0x66, 0x66));
+    edit->setStyleSheet("color: #333333;");
+    QApplication::processEvents();
+    EXPECT_EQ(prompt(), QColor(0x66, 0x66, 0x66));
+    // The field's own text keeps its colour.
+    EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), QColor(0x33, 0x33, 0x33));
 }
 
 TEST_F(LookTest, ComboItemsTakeTheDefaultFont) {

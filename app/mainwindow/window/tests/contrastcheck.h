@@ -3,6 +3,7 @@
 // visible text control's colour (its palette after the stylesheet) against the
 // commonest colour under it in the grab, as the contrast ratio of text and ground.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,8 +61,16 @@ struct TTextOnGround {
 inline std::string ShownText(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w)) return l->pixmap().isNull() ? l->text().toStdString() : std::string();
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return (e->text().isEmpty() ? e->placeholderText() : e->text()).toStdString();
     return {};
+}
+
+// The colour the text is drawn in: an empty field draws its prompt in the placeholder colour.
+inline QColor ShownColour(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->text().isEmpty())
+        return e->palette().color(QPalette::Active, QPalette::PlaceholderText);
+    return w->palette().color(QPalette::Active, w->foregroundRole());
 }
 
 // Every visible, enabled text control below root (root included) with plain text, read
@@ -86,8 +95,16 @@ inline std::vector<TTextOnGround> TextsOnGround(QWidget* window, QWidget* root, 
         TTextOnGround t;
         t.Control = w;
         t.Text = text;
-        t.Colour = w->palette().color(QPalette::Active, w->foregroundRole());
+        t.Colour = ShownColour(w);
         t.Ground = GroundColour(grab, box);
+        if (t.Colour.alpha() < 255) {  // drawn see-through: what shows is the mix with the ground
+            const double a = t.Colour.alphaF();
+            const auto mix = [a](int ink, int ground) {
+                return static_cast<int>(std::lround(ink * a + ground * (1 - a)));
+            };
+            t.Colour = QColor(mix(t.Colour.red(), t.Ground.red()), mix(t.Colour.green(), t.Ground.green()),
+                              mix(t.Colour.blue(), t.Ground.blue()));
+        }
         t.Ratio = ContrastRatio(t.Colour, t.Ground);
         const QFont f = w->font();
         const double px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0;
@@ -106,6 +123,55 @@ inline std::string Unreadable(const std::vector<TTextOnGround>& texts) {
             out << t.Control->metaObject()->className() << " \"" << t.Control->objectName().toStdString() << "\" ("
                 << t.Text.substr(0, 40) << "): " << t.Colour.name().toStdString() << " on "
                 << t.Ground.name().toStdString() << ", " << t.Ratio << ":1 < " << t.Needed << ":1\n";
+    return out.str();
+}
+
+// The strongest ink of a box against the box's ground: the contrast of the pixel that
+// stands out most from the commonest colour, a glyph's full stroke. 1 where nothing is drawn.
+inline double InkRatio(const QImage& grab, const QRect& box) {
+    const QRect r = box.intersected(grab.rect());
+    if (r.isEmpty()) return 1;
+    const QColor ground = GroundColour(grab, r);
+    double most = 1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) most = std::max(most, ContrastRatio(grab.pixelColor(x, y), ground));
+    return most;
+}
+
+// The rows a delegate draws, read in the window's picture: each row's text lines (its
+// upper and lower half) need 4.5:1 where they hold ink, the row at least one such line;
+// an accessory in the row's last chevronWidth pixels, 3:1. The row's foot (its rule) is
+// left out. The rows that do not read, one a line.
+inline std::string UnreadableRows(QWidget* window, QAbstractItemView* view, const QImage& grab, int chevronWidth) {
+    std::ostringstream out;
+    const double ratio = grab.devicePixelRatio();
+    const auto toGrab = [&](const QRect& r) {
+        const QPoint at = view->viewport()->mapTo(window, r.topLeft());
+        return QRect(int(at.x() * ratio), int(at.y() * ratio), int(r.width() * ratio), int(r.height() * ratio));
+    };
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const QRect item = view->visualRect(index).intersected(view->viewport()->rect());
+        if (item.height() < 8) continue;
+        const QRect body = item.adjusted(0, 0, -chevronWidth, -2);
+        const QRect upper(body.left(), body.top(), body.width(), body.height() / 2);
+        const QRect lower(body.left(), upper.bottom() + 1, body.width(), body.bottom() - upper.bottom());
+        const std::string what = index.data().toString().toStdString();
+        const double whole = InkRatio(grab, toGrab(body));
+        if (whole < 4.5) out << view->objectName().toStdString() << " row \"" << what << "\": " << whole << ":1\n";
+        for (const QRect& half : {upper, lower}) {
+            const double ink = InkRatio(grab, toGrab(half));
+            if (ink > 1.2 && ink < 4.5)
+                out << view->objectName().toStdString() << " row \"" << what << "\", a line: " << ink << ":1\n";
+        }
+        if (chevronWidth > 0) {
+            const QRect accessory(item.right() - chevronWidth + 1, item.top(), chevronWidth, item.height() - 2);
+            const double ink = InkRatio(grab, toGrab(accessory));
+            if (ink > 1.2 && ink < 3)
+                out << view->objectName().toStdString() << " row \"" << what << "\", its accessory: " << ink << ":1\n";
+        }
+    }
     return out.str();
 }
 

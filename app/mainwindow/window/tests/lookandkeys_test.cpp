@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "app/advisers/window/loginprompt.h"
+#include "app/mainwindow/core/shelltexts.h"
 #include "app/mainwindow/window/configcallout.h"
 #include "app/mainwindow/window/configlabel.h"
 #include "app/mainwindow/window/eapponlinetab.h"
@@ -29,6 +31,8 @@
 #include "app/mainwindow/window/techsupportpopup.h"
 #include "app/mainwindow/window/tests/contrastcheck.h"
 #include "app/mainwindow/window/tests/mainformfixture.h"
+#include "app/overlays/window/framemessage.h"
+#include "app/overlays/window/framepasswordprompt.h"
 #include "quotemodel/quotedataentity.h"
 #include "quotemodel/testing/quotetesting.h"
 #include "quoteservice/loadsavequote.h"
@@ -36,6 +40,9 @@
 #include "quoteservice/validationservices.h"
 #include "productmodel/definitions/definitionservices.h"
 #include "quoteservice/quotefilestore.h"
+#include "services/reachability.h"
+#include "services/sessioncredentials.h"
+#include "services/testing/fakeinsurer.h"
 
 namespace vx::mainwindow {
 namespace {
@@ -79,7 +86,7 @@ protected:
         return false;
     }
     // Two quotes in the library, saved with this installation's key.
-    void WriteLibrary() {
+    void WriteLibrary(bool secondBothaQuote = false) {
         InstallProductRuleServices();
         InstallValidationRuleServices();
         InstallQuoteFileServices();
@@ -91,8 +98,10 @@ protected:
             const char *file, *surname, *first, *alias;
             double birth;
         } quotes[] = {{"botha.ini", "Botha", "Anna", "Botha family", 29358},
-                      {"dlamini.ini", "Dlamini", "Sipho", "Sipho cover", 32900}};
+                      {"dlamini.ini", "Dlamini", "Sipho", "Sipho cover", 32900},
+                      {"botha2.ini", "Botha", "Anna", "Botha retirement", 29358}};
         for (const auto& q : quotes) {
+            if (!secondBothaQuote && std::string(q.file) == "botha2.ini") continue;
             quote.SetApplicantClientSurname(q.surname);
             quote.SetApplicantClientFirstname(q.first);
             quote.SetApplicantClientDateOfBirth(q.birth);
@@ -180,6 +189,188 @@ TEST_F(Look, EveryPageReadsOnTheGroundTheWindowGivesIt) {
     Check("mainwindow_look_techsupport", form_->PopupContactUs());
     Click(form_->PopupContactUs(), "TMSFMXImageCloseHelpPopup");
     EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Last().Text;
+}
+
+// The rows the saved-quote lists draw themselves, chosen and not, in the summary, in a
+// person's detail list and in the date sort, read on their ground in the window.
+TEST_F(Look, TheSavedQuoteRowsReadChosenOrNot) {
+    StartRegistered();
+    WriteLibrary(true);
+    form_->resize(1280, 800);
+    Choose("lblSavedQuotes");
+    AwaitLibrary();
+    TSavedQuotesPage* page = form_->SavedQuotesPage();
+    auto* summary = FindControl<QListView>(page, "ListViewProposals");
+    auto* detail = FindControl<QListView>(page, "ListViewProposalDetail");
+    const auto rows = [&](const std::string& picture, QListView* view) {
+        const QImage grab(QString::fromStdString(vx::testing::TakePicture(*form_, picture, QSize(1280, 800))));
+        EXPECT_EQ(looktest::UnreadableRows(form_.get(), view, grab, 30), "") << picture;
+    };
+    ShowSavedQuote("Dlamini");
+    ASSERT_TRUE(summary->selectionModel()->hasSelection());
+    rows("mainwindow_look_savedquotes_rows", summary);
+
+    // Botha's two quotes open his detail list; one of them chosen.
+    ShowSavedQuote("Botha");
+    ASSERT_TRUE(detail->isVisible());
+    ASSERT_EQ(page->DetailModel()->rowCount(), 2);
+    const QRect second = detail->visualRect(detail->model()->index(1, 0));
+    QTest::mouseClick(detail->viewport(), Qt::LeftButton, {}, second.center());
+    delays_.RunAll();
+    rows("mainwindow_look_savedquotes_detail", detail);
+
+    // The date sort: a day's header and its item with the chevron, chosen.
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    Choose("lblSavedQuotes");
+    AwaitLibrary();
+    vx::testing::PickItem(page, "cbProposalSort", "Sort: Save date ascending");
+    delays_.RunAll();
+    for (int r = 0; r < summary->model()->rowCount(); ++r)
+        if (summary->model()->flags(summary->model()->index(r, 0)) & Qt::ItemIsSelectable)
+            summary->setCurrentIndex(summary->model()->index(r, 0));
+    ASSERT_TRUE(summary->selectionModel()->hasSelection());
+    rows("mainwindow_look_savedquotes_datesort", summary);
+    EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Last().Text;
+}
+
+// The insurer's list of quotes on the second tab, one of them chosen.
+TEST_F(Look, TheServerQuoteRowsReadChosenOrNot) {
+    vx::testing::TFakeInsurer fake;
+    beforeForm_ = [&] { fake.UseAsServices(); };
+    Start();
+    RegisterDefaultAdviser();
+    RunStartUp();
+    delays_.Advance(1);
+    form_->resize(1280, 800);
+    SetSessionCredentials("adviser01", "pw");
+    fake.Reply(TServiceAddress::VXPGetListEAppURL, "POST", vx::testing::JsonReply(200, R"({"referenceList":[
+        {"referenceNumber":"VX20251201001","quoteDate":"2025-12-01 10:12:00"},
+        {"referenceNumber":"VX20251209017","quoteDate":"2025-12-09 14:40:31"}]})"));
+    Choose("lblSavedQuotes");
+    AwaitLibrary();
+    FindControl<QTabWidget>(form_.get(), "TabControlSavedQuotes")->setCurrentIndex(1);
+    delays_.RunAll();
+    Click(form_.get(), "btnSavedQuotesRefreshFromEApp");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->EAppOnlineTab()->WorkerRunning(); }, 10000));
+    delays_.Advance(400);
+    auto* list = FindControl<QListView>(form_.get(), "ListViewEAppSavedQuotes");
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    list->setCurrentIndex(list->model()->index(0, 0));
+    const QImage grab(QString::fromStdString(
+        vx::testing::TakePicture(*form_, "mainwindow_look_eapponline_rows", QSize(1280, 800))));
+    EXPECT_EQ(looktest::UnreadableRows(form_.get(), list, grab, 0), "");
+    ClearSessionCredentials();
+}
+
+// The panels the window lays over its dimmed pages, and the side menu with every label
+// it can show, one of them chosen.
+TEST_F(Look, TheOverlaysAndEveryMenuLabelReadOverTheWindow) {
+    StartRegistered();
+    form_->resize(1280, 800);
+    Activate();
+
+    // The bar with the no-connection notice and an update on its way (the detection
+    // over, so that it hides nothing meanwhile).
+    TCheckInternet::WaitForInternetDetectionToFinish();
+    QApplication::processEvents();
+    FindControl<QLabel>(form_.get(), "lblNoInternet")->show();
+    auto* update = FindControl<QLabel>(form_.get(), "lblNewVersionAvailable");
+    update->setText(QString::fromStdString(Format(kUpdateDownloading, {"3.1.0"})));
+    update->show();
+    form_->PackageDownloadProgress(1000, 420);
+    FindControl<QLabel>(form_.get(), "lblDownloadPercentage")->show();
+    const auto bar = Check("mainwindow_look_bar_states", form_->RectangleMaster());
+    for (const char* name : {"lblNoInternet", "lblNewVersionAvailable", "lblDownloadPercentage"})
+        EXPECT_TRUE(Checked(bar, name)) << name;
+    form_->PackageDownloadStatus(TDownloadStatus::stMajorError, "");
+    EXPECT_TRUE(Checked(Check("mainwindow_look_bar_failed", form_->RectangleMaster()), "lblNewVersionAvailable"));
+    // Offline, the update failed, at the smallest window and with the offer ready: the
+    // bar's texts still fit, none cut at an edge or over another.
+    QWidget* top = FindControl<QWidget>(form_.get(), "LayoutTop");
+    const auto fitted = [&](const std::string& picture) {
+        vx::testing::TakePicture(*form_, picture, form_->size());
+        std::vector<QRect> taken;
+        for (QLabel* l : top->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text().isEmpty() || l->objectName() == "ImageMainMenu") continue;
+            SCOPED_TRACE(picture + " " + l->objectName().toStdString());
+            if (l->wordWrap())
+                EXPECT_LE(l->heightForWidth(l->width()), l->height());
+            else
+                EXPECT_LE(l->sizeHint().width(), l->width());
+            EXPECT_TRUE(top->rect().contains(l->geometry()));
+            for (const QRect& other : taken) EXPECT_FALSE(other.intersects(l->geometry()));
+            taken.push_back(l->geometry());
+        }
+    };
+    form_->resize(form_->minimumSize());
+    QApplication::processEvents();
+    fitted("mainwindow_look_bar_failed_smallest");
+    form_->PackageDownloadStatus(TDownloadStatus::stDownloaded, dir_.File("vextor-3.1.0.deb"));
+    QApplication::processEvents();
+    fitted("mainwindow_look_bar_ready_smallest");
+    form_->resize(1280, 800);
+    QApplication::processEvents();
+    fitted("mainwindow_look_bar_ready");
+    // Online, with room to spare, each text on one line.
+    FindControl<QLabel>(form_.get(), "lblNoInternet")->hide();
+    QApplication::processEvents();
+    for (const char* name : {"lblNewVersionAvailable", "lblVersion"}) {
+        auto* l = FindControl<QLabel>(form_.get(), name);
+        EXPECT_LT(l->heightForWidth(l->width()), 2 * l->fontMetrics().lineSpacing()) << name;
+    }
+    // The ready offer's chip is its text's height, not the bar's.
+    EXPECT_LT(update->height(), top->height() - 16);
+    FindControl<QLabel>(form_.get(), "lblNoInternet")->hide();
+    update->hide();
+
+    dialogs_.Answer(mrYes, kNeedLoginQuestion);
+    form_->AskLoginThenRun([] {});
+    ASSERT_TRUE(form_->frameLoginPrompt()->isVisible());
+    vx::testing::TypeInto(form_->frameLoginPrompt(), "edtLoginUserName", "adviser01");
+    EXPECT_TRUE(Checked(Check("mainwindow_look_signin", form_->frameLoginPrompt()), "edtLoginUserName"));
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+    ASSERT_FALSE(form_->frameLoginPrompt()->isVisible());
+
+    overlays::TframePasswordPrompt* password = form_->framePasswordPrompt();
+    password->ShowPassword([](QObject*) {});
+    ASSERT_TRUE(password->isVisible());
+    // Over the dimmed window, the typing going into the password at once.
+    EXPECT_NE(form_->RectangleMaster()->graphicsEffect(), nullptr);
+    EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
+    ASSERT_EQ(QApplication::focusWidget(), password->edtLoginPassword());
+    QTest::keyClicks(QApplication::focusWidget(), "code");
+    EXPECT_EQ(password->edtLoginPassword()->text(), "code");
+    EXPECT_TRUE(Checked(Check("mainwindow_look_password", password), "lblPasswordContext"));
+    password->LayoutCloseLogin()->click();
+    ASSERT_FALSE(password->isVisible());
+
+    // The class has no meta object of its own: found by its name.
+    QFrame* found = form_->findChild<QFrame*>("frameMessage", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(found, nullptr);
+    auto* message = static_cast<overlays::TframeMessage*>(found);
+    message->ShowCustomMessage("Information", "The quote was saved in your library.", "Do not show this again", false,
+                               {"OK", "Open the quote"},
+                               [message](QObject*) { message->LayoutCloseCustomMessageClick(nullptr); });
+    ASSERT_TRUE(message->isVisible());
+    const auto texts = Check("mainwindow_look_message", message);
+    for (const char* name : {"lblMessageHeader", "lblMessageText", "chkCustom", "CornerButton1"})
+        EXPECT_TRUE(Checked(texts, name)) << name;
+    message->LayoutCloseCustomMessageClick(nullptr);
+    ASSERT_FALSE(message->isVisible());
+
+    // Every label the menu may show, the older product's among them, one just chosen.
+    TSideMenu* menu = form_->CalloutPanelMainMenu();
+    for (const char* name : {"lblImportVextaCRM", "lblBulkImport", "lblImportQuote"}) menu->Label(name)->show();
+    menu->UpdateMenuLabelOrder();
+    Click(form_.get(), "LayoutMainHamburgerMenu");
+    TMenuLabel* feedback = menu->Label("lblFeedback");
+    QTest::mouseClick(feedback, Qt::LeftButton, {}, feedback->rect().center());
+    ASSERT_EQ(feedback->MenuStyle(), "labelMenuSelected");
+    const auto labels = Check("mainwindow_look_sidemenu_all", menu);
+    for (const char* name : {"lblImportVextaCRM", "lblBulkImport", "lblFeedback"})
+        EXPECT_TRUE(Checked(labels, name)) << name;
+    delays_.Advance(150);
+    EXPECT_TRUE(dialogs_.Shown.size() <= 1u) << dialogs_.Last().Text;
 }
 
 TEST_F(Look, TheStartUpOverlayIsAPanelWithItsText) {

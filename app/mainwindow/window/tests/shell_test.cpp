@@ -25,6 +25,7 @@
 #include "app/mainwindow/core/shelltexts.h"
 #include "app/mainwindow/window/clientspage.h"
 #include "app/mainwindow/window/configcallout.h"
+#include "app/mainwindow/window/eapponlinetab.h"
 #include "app/mainwindow/window/configlabel.h"
 #include "app/mainwindow/window/eapponlinetab.h"
 #include "app/mainwindow/window/homepage.h"
