@@ -508,6 +508,10 @@ TEST_F(Log, WaitingLinesAreWrittenAtExitAndOnACrash) {
     };
     for (const auto& e : ends) {
         SCOPED_TRACE(e.how);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizers own the crash signals in their build and report them themselves.
+        if (std::string(e.how) != "exit" && std::string(e.how) != "abort") continue;
+#endif
         fs::remove(Today());
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
