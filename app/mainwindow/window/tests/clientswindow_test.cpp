@@ -69,12 +69,6 @@ double ContrastIn(const QImage& grab, const QRect& area) {
 
 class ClientsWindow : public MainForm {
 protected:
-    void StartRegistered() {
-        Start();
-        RegisterDefaultAdviser();
-        RunStartUp();
-        delays_.Advance(1);
-    }
     void StartOnClients() {
         if (!form_) StartRegistered();
         form_->OpenClients();

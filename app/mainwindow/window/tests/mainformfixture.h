@@ -101,6 +101,13 @@ protected:
                                         "anna@smit.co.za", advisers::kTypeBroker);
         TRegistrationHelper::SetAsDefaultRegUser(key);
     }
+    // A registered adviser's start, to the home page.
+    void StartRegistered() {
+        Start();
+        RegisterDefaultAdviser();
+        RunStartUp();
+        delays_.Advance(1);
+    }
     // Opens the side menu and chooses a label; its action runs 150 ms later.
     void Choose(const char* name) {
         vx::testing::Click(form_.get(), "LayoutMainHamburgerMenu");

@@ -59,12 +59,6 @@ protected:
         delays_.Advance(50);
         ASSERT_EQ(Page(), form_->TabRegistration());
     }
-    void StartRegistered() {
-        Start();
-        RegisterDefaultAdviser();
-        RunStartUp();
-        delays_.Advance(1);
-    }
     void Choose(const char* label) {
         Click(form_.get(), "LayoutMainHamburgerMenu");
         TMenuLabel* l = form_->CalloutPanelMainMenu()->Label(label);

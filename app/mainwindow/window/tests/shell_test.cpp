@@ -109,12 +109,6 @@ protected:
         SetQuoteEditorFactory(nullptr);
         MainForm::TearDown();
     }
-    void StartRegistered() {
-        Start();
-        RegisterDefaultAdviser();
-        RunStartUp();
-        delays_.Advance(1);
-    }
     TSideMenu* Menu() const { return form_->CalloutPanelMainMenu(); }
     TMenuLabel* Label(const char* name) const { return Menu()->Label(name); }
     void ClickLabel(const char* name) {

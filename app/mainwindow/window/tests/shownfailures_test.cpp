@@ -107,10 +107,7 @@ protected:
         MainForm::TearDown();
     }
     void StartRegistered() {
-        Start();
-        RegisterDefaultAdviser();
-        RunStartUp();
-        delays_.Advance(1);
+        MainForm::StartRegistered();
         dialogs_.Shown.clear();
     }
     // The list file and a pre-production config.ini, before the window.
