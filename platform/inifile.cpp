@@ -47,27 +47,6 @@ std::string ErrorText(const char* what, const std::string& path, int err) {
 // Temporaries of targets whose own name leaves no room for the usual form.
 constexpr std::string_view kShortTemporaryBase = ".vxtmp";
 
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& fileName) {
-    const std::size_t slash = fileName.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return fileName.substr(0, slash);
-}
 
 std::atomic<TFileWarningHandler> gFileWarning{nullptr};
 
@@ -159,6 +138,32 @@ std::string DiskFullText(const std::string& fileName) {
     return "There is not enough free space on the disk to save \"" + fileName + "\".";
 }
 
+bool WriteAllBytes(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {  // never loop on a write that makes no progress
+            errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string FolderOfPath(const std::string& fileName) {
+    const std::size_t slash = fileName.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return fileName.substr(0, slash);
+}
+
 // ---- whole-file helpers ----
 
 namespace {
@@ -225,7 +230,7 @@ void WriteFileAtomicStreamed(const std::string& fileName, const std::function<vo
     if (fileName.empty()) RaiseWriteError("No file name given");
     // What killed writers of this file left goes first, so that their temporary files
     // do not pile up while no write completes.
-    const std::string folder = FolderOf(fileName);
+    const std::string folder = FolderOfPath(fileName);
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int dirError = dir < 0 ? errno : 0;
     if (dir >= 0) RemoveDeadTemporaries(dir, fileName);
@@ -283,7 +288,7 @@ void WriteFileAtomicStreamed(const std::string& fileName, const std::function<vo
     int writeError = 0;
     try {
         produce([&](std::string_view bytes) {
-            if (WriteAll(fd, bytes)) return;
+            if (WriteAllBytes(fd, bytes)) return;
             writeError = errno;
             throw Exception("Cannot write file");
         });

@@ -147,6 +147,10 @@ std::string DiskFullText(const std::string& fileName);
 // name leaves no room for the suffix. Before it writes, the write removes the
 // temporary files that earlier writers of the same file left when they were killed
 // (and the short ones of any dead writer); after the rename it syncs the folder.
+// Every byte to an open file, or false with errno set.
+bool WriteAllBytes(int fd, std::string_view bytes);
+// The folder part of a path: "." without one, "/" for a file in the root.
+std::string FolderOfPath(const std::string& fileName);
 bool ReadFileBytes(const std::string& fileName, std::string& bytes);
 // As ReadFileBytes, for files named by outside input: anything but a regular file (a
 // FIFO, a device, a folder) reads as missing, and the open never blocks.

@@ -28,26 +28,6 @@ std::string WholeFileErrorText(const char* what, const std::string& path, int er
     throw EFileWriteError(WholeFileErrorText(what, path, err), path, err);
 }
 
-// Every byte, or false with errno set (a short write is followed by the one that fails).
-bool WriteEveryByte(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The whole file from its start; false with errno set.
 bool ReadBackEveryByte(int fd, std::size_t size, std::string& bytes) {
     bytes.assign(size, '\0');
@@ -65,13 +45,6 @@ bool ReadBackEveryByte(int fd, std::size_t size, std::string& bytes) {
     return true;
 }
 
-std::string FolderOfFile(const std::string& fileName) {
-    const std::size_t slash = fileName.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return fileName.substr(0, slash);
-}
-
 // "<file>.<pid>-<counter>-<8 hex>.tmp" as WriteFileAtomic names its own; a name too long
 // for the folder gets WriteFileAtomic's short form ".vxtmp.<pid>-<counter>-<8 hex>.tmp".
 std::string TemporaryNameFor(const std::string& fileName) {
@@ -85,7 +58,7 @@ std::string TemporaryNameFor(const std::string& fileName) {
     const std::size_t baseLength = slash == std::string::npos ? fileName.size() : fileName.size() - slash - 1;
     const std::string tail = std::string(middle) + ".tmp";
     if (baseLength + 1 + tail.size() <= NAME_MAX) return fileName + "." + tail;
-    const std::string folder = FolderOfFile(fileName);
+    const std::string folder = FolderOfPath(fileName);
     return (folder == "/" ? "" : folder) + "/.vxtmp." + tail;
 }
 
@@ -142,7 +115,7 @@ void WriteWholeFile(const std::string& fileName, std::string_view bytes, const T
     } else if (::stat(fileName.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         ::fchmod(fd, old.st_mode & 07777);
     }
-    if (!WriteEveryByte(fd, bytes)) abandon("Cannot write file", errno);
+    if (!WriteAllBytes(fd, bytes)) abandon("Cannot write file", errno);
     if (::fsync(fd) != 0) abandon("Cannot write file", errno);
 
     // What the disk holds now, not what was handed to it.
@@ -167,7 +140,7 @@ void WriteWholeFile(const std::string& fileName, std::string_view bytes, const T
         RaiseWholeFileError(err == EEXIST ? "A file already has the name" : "Cannot create file", fileName, err);
     }
     // The rename itself made durable; the new file stands either way.
-    const int dir = ::open(FolderOfFile(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(FolderOfPath(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
