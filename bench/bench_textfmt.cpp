@@ -48,6 +48,20 @@ void BM_FloatToTextBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_FloatToTextBuffer);
 
+// Rates as a pricing computes them (most need 17 digits to read back), at the daily
+// log's 15 digits in the general form.
+void BM_FloatToTextComputedRates(benchmark::State& state) {
+    const vx::TFormatSettings fs = AppFormat();
+    double rates[64];
+    for (int k = 0; k < 64; ++k) rates[k] = 0.00123 * (1 + 0.043 * k) * (1 - 0.15) / 1.07;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        char buf[64];
+        benchmark::DoNotOptimize(vx::FloatToText(buf, rates[i++ & 63], vx::TFloatFormat::ffGeneral, 15, 0, fs));
+    }
+}
+BENCHMARK(BM_FloatToTextComputedRates);
+
 void BM_FormatShort(benchmark::State& state) {
     const vx::TFormatSettings fs = AppFormat();
     Run(state, [&](double v) { return vx::Format("%s %d %.2f", {"ab", 7, v}, fs); });

@@ -25,15 +25,17 @@ namespace {
 
 // The factor vectors a lookup made of an input vector, kept beside the lookup-result
 // cache while it stays the same: the cache's key for them holds a digest of the input,
-// which costs more than the rest of the lookup. Used only when the log drops lines, so
-// that the lookups' trace lines are all there whenever they are kept.
+// which costs more than the rest of the lookup. While the log keeps lines, only answers
+// whose lookup ran while it kept them and logged nothing are used, so that the lookups'
+// trace lines are all there whenever they are kept.
 class TFactorMemo {
 public:
     // key: the lookup's parts (TKey); into: a vector of the caller's that the answer
     // may take the room of (the input itself, given by value).
     template <class Compute>
     DArray Get(std::string& key, const DArray& input, Compute&& compute, DArray* into = nullptr) {
-        if (!TDBCache::Enabled() || LogKeepsLines()) return compute();
+        if (!TDBCache::Enabled()) return compute();
+        const bool keeping = LogKeepsLines();
         key += '|';
         key += CountryCodeText();
         // Several inputs may share the other parts (the base and the AIDS rates of one
@@ -51,23 +53,25 @@ public:
             std::lock_guard<std::mutex> g(lock_);
             if (generation_ == TDBCache::Generation()) {
                 auto it = entries_.find(std::string_view(key));
-                if (it != entries_.end() && it->second.first == input) {
-                    if (!into) return it->second.second;
-                    into->assign(it->second.second.begin(), it->second.second.end());
+                if (it != entries_.end() && it->second.input == input && (!keeping || it->second.quiet)) {
+                    if (!into) return it->second.result;
+                    into->assign(it->second.result.begin(), it->second.result.end());
                     return std::move(*into);
                 }
             }
         }
         std::string keptKey = key;  // the computation may make keys of its own
         DArray kept = input;  // the lookups change their input vector in place
+        const std::uint64_t linesBefore = LinesLoggedOnThisThread();
         DArray result = compute();
+        const bool quiet = keeping && LinesLoggedOnThisThread() == linesBefore;
         std::lock_guard<std::mutex> g(lock_);
         const std::uint64_t now = TDBCache::Generation();
         if (generation_ != now || entries_.size() >= kMaxEntries) {
             entries_.clear();
             generation_ = now;
         }
-        entries_[std::move(keptKey)] = {std::move(kept), result};
+        entries_[std::move(keptKey)] = {std::move(kept), result, quiet};
         return result;
     }
 
@@ -79,7 +83,11 @@ private:
     static constexpr std::size_t kMaxEntries = 4096;
     std::mutex lock_;
     std::uint64_t generation_ = 0;
-    std::unordered_map<std::string, std::pair<DArray, DArray>, THash, std::equal_to<>> entries_;
+    struct TEntry {
+        DArray input, result;
+        bool quiet;  // looked up while the log kept lines, and logged none
+    };
+    std::unordered_map<std::string, TEntry, THash, std::equal_to<>> entries_;
 };
 
 TFactorMemo& FactorMemo() {

@@ -454,13 +454,27 @@ std::string CurrentLogFileName() {
     return gCurrentFile;
 }
 
-void LogMessage(std::string_view message) {
+namespace {
+thread_local std::uint64_t tLinesLogged = 0;
+}  // namespace
+
+std::uint64_t LinesLoggedOnThisThread() { return tLinesLogged; }
+
+namespace {
+
+// A line as LogMessage takes it; namedFields false when no part of it can hold a named
+// secret (a trace line's numbers), which spares the scan for names.
+void LogLine(std::string_view message, bool namedFields) {
     if (!Accepting()) return;
+    ++tLinesLogged;
     try {
         // Masked in a buffer of the thread, so that a line costs no allocation.
         thread_local std::string text;
         text.assign(message);
-        RedactSecretsInPlace(text);
+        if (namedFields)
+            RedactSecretsInPlace(text);
+        else
+            RedactRegisteredSecretsInPlace(text);
         const TDateTime now = ClockNow();
         if (!gSwitchesSet.load(std::memory_order_acquire)) {
             std::lock_guard<std::mutex> lock(gLogMutex);
@@ -475,6 +489,10 @@ void LogMessage(std::string_view message) {
         // Logging never disturbs the caller.
     }
 }
+
+}  // namespace
+
+void LogMessage(std::string_view message) { LogLine(message, true); }
 
 void LogIfEnabled(std::string_view message) {
     if (Accepting()) LogMessage(message);
@@ -494,7 +512,8 @@ void LogValues(std::string_view name, const std::vector<double>& values) {
             if (i) line += ", ";
             line.append(number, FloatToText(number, values[i], TFloatFormat::ffGeneral, 15, 0, fs));
         }
-        LogMessage(line);
+        // Numbers start no field name: only the name can make the line one to mask.
+        LogLine(line, MayHoldNamedSecret(name));
         if (line.capacity() > kKeptRoom) std::string().swap(line);
     } catch (...) {
     }

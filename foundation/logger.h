@@ -5,6 +5,7 @@
 // waiting line at the latest, at the end of a top-level operation (TLogOperation),
 // before a dialog, when logging is switched off and at exit; a kill loses at most the
 // waiting lines, and the next writer ends a line a kill cut short.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ bool LoggingEnabled();
 // Whether a line logged now is written or held for the switches: when not, a caller
 // may skip composing its text.
 bool LogKeepsLines();
+// How many lines the calling thread has logged while they were kept: a caller that
+// would skip work it did before can tell whether that work logged anything.
+std::uint64_t LinesLoggedOnThisThread();
 void SetLogEncryption(bool encrypted);
 bool LogEncryption();
 

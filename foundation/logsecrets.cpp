@@ -1,6 +1,7 @@
 #include "foundation/logsecrets.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -117,17 +118,28 @@ bool StartsWithLower(std::string_view s, std::size_t at, std::string_view name) 
     return true;
 }
 
+// The letters a looked-for name starts with, in either case.
+constexpr auto kNameStarts = [] {
+    std::array<bool, 256> starts{};
+    for (std::string_view name : kSecretNames) {
+        starts[static_cast<unsigned char>(name[0])] = true;
+        starts[static_cast<unsigned char>(name[0] - 32)] = true;
+    }
+    for (char c : {'b', 'B', 'o', 'O'}) starts[static_cast<unsigned char>(c)] = true;  // basic, oauth
+    return starts;
+}();
+
 // Whether a field name or scheme name starts anywhere a word may start: the only places
 // the masking below looks at. Most lines (trace lines of numbers) have none, and are
 // then left as they are without the lower-case copy and the searches.
-bool MayHoldNamedSecret(std::string_view s) {
+bool MayHoldNamedSecretImpl(std::string_view s) {
     bool afterAlnum = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (LowerAscii(c) == 't' && StartsWithLower(s, i, "token")) return true;
-        if (!afterAlnum) {
+        if (kNameStarts[static_cast<unsigned char>(c)]) {
             const char l = LowerAscii(c);
-            if (l >= 'a' && l <= 'z') {
+            if (l == 't' && StartsWithLower(s, i, "token")) return true;
+            if (!afterAlnum) {
                 for (std::string_view name : kSecretNames)
                     if (name[0] == l && StartsWithLower(s, i, name)) return true;
                 if ((l == 'b' && StartsWithLower(s, i, "basic")) || (l == 'o' && StartsWithLower(s, i, "oauth")))
@@ -141,7 +153,7 @@ bool MayHoldNamedSecret(std::string_view s) {
 
 // Masks the values of named secret fields and of authorisation schemes in place.
 void RedactNamedFields(std::string& s) {
-    if (!MayHoldNamedSecret(s)) return;
+    if (!MayHoldNamedSecretImpl(s)) return;
     const std::string lower = LowerCase(s);
     using Span = TSecretSpan;
     std::vector<Span> spans;
@@ -218,6 +230,10 @@ void RedactSecretsInPlace(std::string& text) {
     RedactRegistered(text);
     RedactNamedFields(text);
 }
+
+bool MayHoldNamedSecret(std::string_view text) { return MayHoldNamedSecretImpl(text); }
+
+void RedactRegisteredSecretsInPlace(std::string& text) { RedactRegistered(text); }
 
 void RegisterLogSecret(std::string_view secret) {
     if (secret.size() < 4) return;

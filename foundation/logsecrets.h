@@ -14,6 +14,11 @@ namespace vx {
 std::string RedactSecrets(std::string_view text);
 // The same, in place: a text without secrets is left untouched and nothing is allocated.
 void RedactSecretsInPlace(std::string& text);
+// Whether a field or scheme name that the masking looks for starts anywhere in text: a
+// text without one is changed only by the registered secrets.
+bool MayHoldNamedSecret(std::string_view text);
+// Masks the registered secret values only.
+void RedactRegisteredSecretsInPlace(std::string& text);
 // Adds a secret value (pass phrase, key text, database password) that is masked
 // wherever it appears in a log message. Values shorter than 4 characters are ignored.
 void RegisterLogSecret(std::string_view secret);

@@ -174,12 +174,22 @@ TDateTime IncMonth(TDateTime value, int months) {
 TDateTime Now() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    const time_t t = ts.tv_sec;
-    tm local{};
-    localtime_r(&t, &local);
-    TDateTime d = EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    const int sec = local.tm_sec > 59 ? 59 : local.tm_sec;  // leap second
-    return d + EncodeTime(local.tm_hour, local.tm_min, sec, static_cast<int>(ts.tv_nsec / 1000000));
+    // The local time of a second, kept for the calls within it: the daily log asks for
+    // the time of every line, and the time zone's rules cost more than the clock.
+    thread_local time_t keptSecond = -1;
+    thread_local TDateTime keptDay = 0;
+    thread_local int keptHour = 0, keptMin = 0, keptSec = 0;
+    if (ts.tv_sec != keptSecond) {
+        const time_t t = ts.tv_sec;
+        tm local{};
+        localtime_r(&t, &local);
+        keptDay = EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        keptHour = local.tm_hour;
+        keptMin = local.tm_min;
+        keptSec = local.tm_sec > 59 ? 59 : local.tm_sec;  // leap second
+        keptSecond = ts.tv_sec;
+    }
+    return keptDay + EncodeTime(keptHour, keptMin, keptSec, static_cast<int>(ts.tv_nsec / 1000000));
 }
 
 TDateTime Date() { return DateOf(Now()); }

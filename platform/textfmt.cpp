@@ -65,20 +65,32 @@ void Decompose(double v, int precision, Decimal& dec) {
         dec.negative = false;
         return;
     }
-    // One digit more than asked decides the rounding, unless it is a 5: that digit is
-    // itself rounded and may stand for a value below the half, so take enough digits
-    // to see which side of the half the value lies.
     const double a = std::fabs(v);
     char tmp[64];
     char digits[48];
     int e = 0;
-    auto r = std::to_chars(tmp, tmp + sizeof tmp, a, std::chars_format::scientific, precision);
+    bool up = false;
+    // The shortest text that reads back as the value is much cheaper to make, and up to
+    // 15 digits it decides the rounding: with no more digits than asked it is the answer
+    // (a double lies well within half a 15-digit step of it); with more, no half at the
+    // cut lies between it and the value (that half would be a shorter or a nearer text
+    // reading back as the value), unless it is that half itself.
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, a, std::chars_format::scientific);
     int n = ReadScientific(tmp, r.ptr, digits, e);
-    if (n > precision && digits[precision] == '5') {
-        r = std::to_chars(tmp, tmp + sizeof tmp, a, std::chars_format::scientific, 39);
+    if (precision <= 15 && (n <= precision || n > precision + 1 || digits[precision] != '5')) {
+        up = n > precision && digits[precision] >= '5';
+    } else {
+        // One digit more than asked decides the rounding, unless it is a 5: that digit is
+        // itself rounded and may stand for a value below the half, so take enough digits
+        // to see which side of the half the value lies.
+        r = std::to_chars(tmp, tmp + sizeof tmp, a, std::chars_format::scientific, precision);
         n = ReadScientific(tmp, r.ptr, digits, e);
+        if (n > precision && digits[precision] == '5') {
+            r = std::to_chars(tmp, tmp + sizeof tmp, a, std::chars_format::scientific, 39);
+            n = ReadScientific(tmp, r.ptr, digits, e);
+        }
+        up = n > precision && digits[precision] >= '5';
     }
-    const bool up = n > precision && digits[precision] >= '5';
     if (n > precision) n = precision;
     if (up) {
         int i = n - 1;

@@ -163,6 +163,42 @@ TEST_F(RateSourceTest, FactorVectorsKeptBesideTheCacheAnswerOnlyTheirOwnInput) {
     ExpectNear(select(base), base, "Namibia");
 }
 
+// The lookup's own trace line comes with every read of the product model, and only
+// then, whether the kept factor vectors answer in between or not, and whether the log
+// kept lines when they were kept.
+TEST_F(RateSourceTest, LookupTraceLinesFollowTheProductModelReadsWithTheVectorsKept) {
+    TRateSource& rates = ProductModelRates();
+    auto select = [&](const DArray& base) { return rates.BaseSelectDiscount("WDLS", "STLV", 40, 3, 0, 0, base); };
+    auto lines = [&] {
+        const std::string log = pm_.LogText();
+        int n = 0;
+        for (std::size_t at = log.find("WDLS BaseSelectDiscount:"); at != std::string::npos;
+             at = log.find("WDLS BaseSelectDiscount:", at + 1))
+            ++n;
+        return n;
+    };
+    const DArray base{0.002, 0.002, 0.002, 0.002};
+    const DArray discounted{0.0015, 0.0017, 0.0019, 0.002};
+    SetLoggingEnabled(true);
+    TDBCache::ClearDBCache();
+    ExpectNear(select(base), discounted, "read");
+    ExpectNear(select(base), discounted, "kept");
+    ExpectNear(select(base), discounted, "kept again");
+    EXPECT_EQ(lines(), 1);
+    ExpectNear(select({0.004, 0.004, 0.004, 0.004}), {0.003, 0.0034, 0.0038, 0.004}, "another input, read");
+    EXPECT_EQ(lines(), 2);
+    // Read while the log dropped lines: no line then, none when it answers from the cache.
+    SetLoggingEnabled(false);
+    TDBCache::ClearDBCache();
+    ExpectNear(select(base), discounted, "read, log off");
+    SetLoggingEnabled(true);
+    ExpectNear(select(base), discounted, "cached, log on");
+    EXPECT_EQ(lines(), 2);
+    TDBCache::ClearDBCache();
+    ExpectNear(select(base), discounted, "read again");
+    EXPECT_EQ(lines(), 3);
+}
+
 TEST_F(RateSourceTest, TraceLinesOnlyWhileTheLogKeepsThem) {
     TDecrementRequest rq;
     rq.CalcDate = EncodeDate(2022, 3, 1);

@@ -211,6 +211,58 @@ TEST_F(Log, ValuesUseTheProcessNumberFormat) {
     EXPECT_EQ(Read(Today()), "2021/11/07 10:20:30 - Rates: 1,5, 2, 0,25\r\n2021/11/07 10:20:30 - None:\r\n");
 }
 
+// A line of values is masked as the same text logged whole would be: by its name, and
+// by a registered secret wherever it stands, numbers included.
+TEST_F(Log, ValuesAreMaskedAsTheSameTextLoggedWhole) {
+    RegisterLogSecret("7,125");
+    const struct {
+        const char* name;
+        std::vector<double> values;
+    } cases[] = {
+        {"WDLS QxBenefit", {0.5, 0.25}},
+        {"password", {1.5, 2}},
+        {"Rates id_token", {3}},
+        {"apikey=", {4, 5}},
+        {"Loadings", {7.125, 1}},
+    };
+    ApplyCountry(0);
+    for (const auto& c : cases) {
+        ClearTodaysLog();
+        LogValues(c.name, c.values);
+        const std::string asValues = Read(Today());
+        ClearTodaysLog();
+        std::string whole = std::string(c.name) + ": ";
+        for (std::size_t i = 0; i < c.values.size(); ++i) whole += (i ? ", " : "") + FloatToStr(c.values[i]);
+        LogMessage(whole);
+        EXPECT_EQ(asValues, Read(Today())) << c.name;
+    }
+    // And masked at all.
+    ClearTodaysLog();
+    LogValues("password", {15, 2});
+    LogValues("Loadings", {7.125, 1});
+    EXPECT_EQ(Read(Today()), "2021/11/07 10:20:30 - password: ***, 2\r\n2021/11/07 10:20:30 - Loadings: ***, 1\r\n");
+}
+
+// The lines a thread logged while they were kept, which a caller compares to tell
+// whether work of its own logged anything.
+TEST_F(Log, LinesLoggedOnThisThreadCountsTheKeptOnes) {
+    const std::uint64_t before = LinesLoggedOnThisThread();
+    LogMessage("one");
+    LogValues("two", {1});
+    EXPECT_EQ(LinesLoggedOnThisThread(), before + 2);
+    SetLoggingEnabled(false);
+    LogMessage("dropped");
+    EXPECT_EQ(LinesLoggedOnThisThread(), before + 2);
+    SetLoggingEnabled(true);
+    std::uint64_t other = 0;
+    std::thread([&] {
+        LogMessage("elsewhere");
+        other = LinesLoggedOnThisThread();
+    }).join();
+    EXPECT_EQ(other, 1u);
+    EXPECT_EQ(LinesLoggedOnThisThread(), before + 2);
+}
+
 TEST_F(Log, ClearTodaysLogDeletesOnlyTodaysFile) {
     ClearTodaysLog();  // nothing there yet
     EXPECT_TRUE(fs::is_empty(Folders().sLogPath));

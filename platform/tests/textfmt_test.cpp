@@ -8,6 +8,7 @@
 #include <iomanip>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 #include <limits>
 
@@ -107,6 +108,72 @@ TEST(FloatToStr, RandomValuesMatchFifteenDigitRounding) {
         for (char& c : comma)
             if (c == '.') c = ',';
         ASSERT_EQ(FloatToStr(x, AppFormat()), comma);
+    }
+}
+
+// |x| at p significant digits, rounded half away from zero on its exact binary value
+// (the C library writes that value out exactly), as digits without trailing zeros and
+// the power of ten of the first.
+std::pair<std::string, int> ExactlyRounded(double x, int p) {
+    static char buf[1000];
+    std::snprintf(buf, sizeof buf, "%.800e", std::fabs(x));
+    std::string all;
+    const char* c = buf;
+    for (; *c != 'e'; ++c)
+        if (*c != '.') all += *c;
+    int e = std::atoi(c + 1);
+    std::string keep = all.substr(0, static_cast<std::size_t>(p));
+    if (all[static_cast<std::size_t>(p)] >= '5') {
+        int i = p - 1;
+        while (i >= 0 && keep[static_cast<std::size_t>(i)] == '9') keep[static_cast<std::size_t>(i--)] = '0';
+        if (i >= 0) {
+            ++keep[static_cast<std::size_t>(i)];
+        } else {
+            keep = "1" + keep.substr(1);
+            ++e;
+        }
+    }
+    while (keep.size() > 1 && keep.back() == '0') keep.pop_back();
+    return {keep, e};
+}
+
+// The same read from the exponent form the program writes.
+std::pair<std::string, int> WrittenDigits(double x, int p) {
+    const std::string text = FloatToStrF(x, TFloatFormat::ffExponent, p, 4, Dot());
+    std::string digits;
+    std::size_t at = 0;
+    for (; text[at] != 'E'; ++at)
+        if (std::isdigit(static_cast<unsigned char>(text[at]))) digits += text[at];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return {digits, std::atoi(text.c_str() + at + 1)};
+}
+
+// Every precision, on random values and on the doubles nearest to a half at the cut
+// (the place where a cheaper way to the digits could round the wrong way), agrees with
+// the exact value rounded by hand.
+TEST(FloatToStrF, EveryPrecisionRoundsTheExactValue) {
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int> exp10(-20, 20);
+    std::uniform_real_distribution<double> mant(1.0, 10.0);
+    for (int p = 1; p <= 18; ++p) {
+        for (int i = 0; i < 3000; ++i) {
+            std::vector<double> values{mant(rng) * std::pow(10.0, exp10(rng))};
+            // p digits, then a 5 (and at times more digits): near the half at the cut.
+            std::string text = std::to_string(1 + rng() % 9);
+            for (int k = 1; k < p; ++k) text += static_cast<char>('0' + rng() % 10);
+            text += '5';
+            if (i % 3 == 0) text += std::to_string(rng() % 100);
+            text += "e" + std::to_string(exp10(rng));
+            const double half = std::strtod(text.c_str(), nullptr);
+            for (double h : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300),
+                             std::nextafter(std::nextafter(half, 0.0), 0.0)})
+                values.push_back(h);
+            for (double v : values) {
+                const auto want = ExactlyRounded(v, p);
+                ASSERT_EQ(WrittenDigits(v, p), want) << std::setprecision(17) << v << " at " << p;
+                ASSERT_EQ(WrittenDigits(-v, p), want) << std::setprecision(17) << -v << " at " << p;
+            }
+        }
     }
 }
 
