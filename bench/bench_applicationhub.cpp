@@ -17,9 +17,11 @@ void UseBuildFolders() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 }
 
+// Before any fixture is made.
+const bool kBuildFolders = (UseBuildFolders(), true);
+
 class THubBench : public THubTest {
 public:
-    THubBench() { UseBuildFolders(); }
     void TestBody() override {}
     void Start() { SetUp(); }
     void Stop() { TearDown(); }
