@@ -160,7 +160,7 @@ TEST(HubRules, BubbleTextAndColour) {
         float value;
         const char* text;
         bool grey;
-    } rows[] = {{99.6f, "99%", false}, {99.01f, "99%", false}, {100, "100%", true}, {12.5f, "12%", false},
+    } rows[] = {{99.6f, "99%", false}, {99.5f, "99%", false}, {99.01f, "99%", false}, {100, "100%", true}, {12.5f, "12%", false},
                 {13.5f, "14%", false}, {0, "0%", false},      {98.7f, "99%", false}};
     for (const auto& r : rows) {
         EXPECT_EQ(hubrules::BubbleText(r.value), r.text) << r.value;
