@@ -122,6 +122,7 @@ public:
     void SetTransparent(bool transparent);
     // Run after the control's own change handling, with the control as sender.
     void SetOnChangeTracking(TNotifyEvent handler) { onChangeTracking_ = std::move(handler); }
+    const TNotifyEvent& OnChangeTracking() const { return onChangeTracking_; }
     void SetOnTyping(TNotifyEvent handler) { onTyping_ = std::move(handler); }
 
 protected:
@@ -237,7 +238,9 @@ public:
     const QString& GroupName() const { return group_; }
     void SetGroupName(const QString& name) { group_ = name; }
     void SetOnChangeCallBack(TNotifyEvent handler) { onChangeCallBack_ = std::move(handler); }
+    const TNotifyEvent& OnChangeCallBack() const { return onChangeCallBack_; }
     void SetOnChange(TNotifyEvent handler);
+    const TNotifyEvent& OnChange() const { return replaced_; }
     // No checked button of the group below this button's parent.
     bool GroupUnanswered() const;
 
@@ -256,7 +259,9 @@ public:
     void SetContentValidation(bool on);
     void SetShowInnerGlow(bool on) { ShowGlow(on); }
     void SetOnChangeCallBack(TNotifyEvent handler) { onChangeCallBack_ = std::move(handler); }
+    const TNotifyEvent& OnChangeCallBack() const { return onChangeCallBack_; }
     void SetOnChange(TNotifyEvent handler);
+    const TNotifyEvent& OnChange() const { return replaced_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -72,6 +72,7 @@ public:
     void SetOnDateChanged(TVDateChanged handler) { onDateChanged_ = std::move(handler); }
     // Called on every change of a part's text, of a bound, and when a date is set or picked.
     void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
+    const TNotifyEvent& OnChange() const { return onChange_; }
 
     // Glow on when true or when the date is outside the range.
     void SetShowInnerGlow(bool on);

@@ -1,0 +1,996 @@
+#include "application/wizard/window/framefullapplication.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cmath>
+
+#include "app/controls/window/controlhelpers.h"
+#include "app/controls/window/delayedexecution.h"
+#include "app/controls/window/kcontrols.h"
+#include "app/controls/window/windowutils.h"
+#include "application/sections/core/acceptance.h"
+#include "application/sections/core/fasttrack.h"
+#include "application/sections/window/applicationuihelper.h"
+#include "foundation/dialogservice.h"
+#include "foundation/logger.h"
+#include "platform/textfmt.h"
+#include "quoteservice/quotehelper.h"
+
+namespace vx::wizard {
+
+using namespace sections;
+using controls::SetStyleLookup;
+using controls::SetWidgetTag;
+using controls::StyleLookup;
+using controls::TDelayedExecution;
+using controls::WidgetTag;
+
+namespace {
+
+constexpr const char* kLog = "TFrameFullApplication.";
+
+struct TSectionCircle {
+    const char* circle;
+    const char* caption;
+    const char* rectangle;
+    const char* page;
+};
+// Row by row, four to a row.
+constexpr TSectionCircle kCircles[12] = {
+    {"CirclePolicyHolder", "Policyholder", "RectangleSection1PolicyHolder", "TabItemSection1PolicyHolder"},
+    {"CircleInsuredLives", "Insured lives", "RectangleSection2LifeAssureds", "TabItemSection2InsuredLives"},
+    {"CircleUnderWriting", "Underwriting", "RectangleSection4Underwriting", "TabItemSection4SubQuestions"},
+    {"CircleIncomeBenefits", "Income benefits", "RectangleSection5IncomeBenefits", "TabItemSection5SubQuestions"},
+    {"CirclePremium", "Premium payer", "RectangleSection8Premium", "TabItemSection8Premium"},
+    {"CircleBeneficiaries", "Beneficiaries", "RectangleSection7Beneficiaries", "TabItemSection7Beneficiaries"},
+    {"CircleInsuranceHistory", "Advice", "RectangleInsuranceHistory", "TabItemInsuranceHistory"},
+    {"CircleBrokerNotes", "Notes", "RectangleBrokerNotes", "TabItemNotes"},
+    {"CircleAcceptance", "Acceptance", "RectangleSection9Acceptance", "TabItemAcceptance"},
+    {"CircleSubmitPolicy", "Submit policy", "RectangleSection10Submission", "TabItemSubmission"},
+    {"CircleAppointments", "Online appointments", "RectangleBookAppointments", "TabItemAppointments"},
+    {"CircleDocuments", "Documents", "RectangleDocuments", "TabItemDocuments"},
+};
+
+// The rectangles whose bubbles a visit of the tab hides.
+constexpr const char* kBubbleRectangles[9] = {
+    "RectangleSection1PolicyHolder",  "RectangleSection2LifeAssureds", "RectangleSection4Underwriting",
+    "RectangleSection5IncomeBenefits", "RectangleSection7Beneficiaries", "RectangleSection8Premium",
+    "RectangleSection9Acceptance",     "RectangleSection10Submission",  "RectangleBookAppointments"};
+
+struct TFrameSpec {
+    const char* name;
+    const char* page;
+    const char* title;
+    bool loadingCallbacks;
+};
+constexpr TFrameSpec kFrames[kSectionFrameCount] = {
+    {"frameSection4", "TabItemSection4SubQuestions", "Underwriting", true},
+    {"frameSection4DReplacements", "TabItemInsuranceHistory", "Advice", true},
+    {"FrameSection5", "TabItemSection5SubQuestions", "Income benefits", false},
+    {"frameApplicationAcceptance", "TabItemAcceptance", "Acceptance", true},
+    {"FrameNurseBooking1", "TabItemBookANurse", "Book a nurse", true},
+    {"frameBeneficiaries", "TabItemSection7Beneficiaries", "Beneficiaries", false},
+    {"frameSection8PremiumDetails", "TabItemSection8Premium", "Premium payer", true},
+    {"frameSubmission", "TabItemSubmission", "Submit policy", true},
+    {"frameBookATele", "TabItemBookATele", "Book a tele-interview", true},
+    {"frameFastTrack1", "TabItemFastTrackFirstTime", "Fast track", true},
+    {"frameApplicationDocuments1", "TabItemDocuments", "Documents", true},
+};
+
+const TFrameSpec& SpecOf(TSectionFrameKind k) { return kFrames[static_cast<std::size_t>(k)]; }
+
+// Simple icons in a 100 x 100 box.
+QPainterPath IconPath(int icon) {
+    QPainterPath p;
+    auto person = [&](double x, double s) {
+        p.addEllipse(QPointF(x, 32), 13 * s, 13 * s);
+        QPainterPath body;
+        body.addRoundedRect(QRectF(x - 24 * s, 50, 48 * s, 34 * s), 14 * s, 14 * s);
+        p.addPath(body);
+    };
+    switch (icon) {
+        case 0: person(50, 1); break;
+        case 1: person(34, 0.8), person(66, 0.8); break;
+        case 2: p.addRect(40, 15, 20, 70), p.addRect(15, 40, 70, 20); break;
+        case 3: p.addRect(15, 60, 16, 25), p.addRect(42, 40, 16, 45), p.addRect(69, 20, 16, 65); break;
+        case 4: p.addRoundedRect(10, 25, 80, 52, 8, 8); break;
+        case 5: p.addEllipse(QPointF(50, 50), 36, 36); break;
+        case 6: p.addEllipse(QPointF(40, 40), 26, 26), p.addRect(58, 58, 28, 12); break;
+        case 7: p.addRect(20, 12, 60, 76); break;
+        case 8: p.moveTo(12, 52), p.lineTo(26, 38), p.lineTo(42, 54), p.lineTo(76, 20), p.lineTo(90, 34),
+                p.lineTo(42, 82), p.closeSubpath(); break;
+        case 9: p.moveTo(10, 48), p.lineTo(90, 14), p.lineTo(62, 88), p.lineTo(50, 58), p.closeSubpath(); break;
+        case 10: p.addRoundedRect(12, 20, 76, 66, 6, 6), p.addRect(26, 10, 10, 18), p.addRect(64, 10, 10, 18); break;
+        default: p.moveTo(22, 10), p.lineTo(62, 10), p.lineTo(80, 28), p.lineTo(80, 90), p.lineTo(22, 90),
+                 p.closeSubpath(); break;
+    }
+    p.setFillRule(Qt::WindingFill);
+    return p;
+}
+
+// The completion bubble: a rounded rectangle, red or grey, with its percentage.
+class TInfoBubble : public QWidget {
+public:
+    explicit TInfoBubble(QWidget* owner) : QWidget(owner) {
+        SetStyleLookup(this, "InfoBubble");
+        setFixedSize(64, 34);
+        label_ = new QLabel(this);
+        SetStyleLookup(label_, "LabelPercentage");
+        label_->setObjectName("LabelPercentage");
+        label_->setAlignment(Qt::AlignCenter);
+        label_->setGeometry(rect());
+        label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont f = label_->font();
+        f.setPixelSize(11);
+        f.setBold(true);
+        label_->setFont(f);
+        label_->setStyleSheet("color: #FFFFFF; background: transparent;");
+    }
+    void Set(const QString& text, bool grey) {
+        label_->setText(text);
+        fill_ = grey ? QColor(0x66, 0x66, 0x66) : QColor(0xE1, 0x1B, 0x22);
+        update();
+    }
+    std::function<void(QObject*)> OnClick;
+    QLabel* Label() const { return label_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(fill_);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (OnClick && e->button() == Qt::LeftButton) OnClick(this);
+    }
+
+private:
+    QLabel* label_;
+    QColor fill_{0xE1, 0x1B, 0x22};
+};
+
+double ElapsedMs(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+const char* SectionFrameName(TSectionFrameKind kind) { return SpecOf(kind).name; }
+
+// ---- TCircle
+
+TCircle::TCircle(const QString& name, const QString& caption, int icon, QWidget* parent) : QWidget(parent) {
+    setObjectName(name);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    image_ = new TPathShape(this);
+    image_->setObjectName(name + "Image");
+    image_->SetPath(IconPath(icon));
+    caption_ = new QLabel(caption, this);
+    caption_->setObjectName(name + "Caption");
+    caption_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont f = caption_->font();
+    f.setPixelSize(15);
+    caption_->setFont(f);
+    caption_->setStyleSheet("color: #333333;");
+}
+
+void TCircle::SetFill(const QColor& colour) {
+    fill_ = colour;
+    update();
+}
+
+void TCircle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int d = std::min(width(), height() - 28) - 4;
+    const QRectF disc((width() - d) / 2.0, 2, d, d);
+    if (fill_.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill_);
+        p.drawEllipse(disc);
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(0x00, 0x33, 0x66), 2, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(disc.adjusted(1, 1, -1, -1));
+    }
+}
+
+void TCircle::resizeEvent(QResizeEvent*) {
+    const int d = std::min(width(), height() - 28) - 4;
+    const int icon = d * 55 / 100;
+    image_->setGeometry((width() - icon) / 2, 2 + (d - icon) / 2, icon, icon);
+    caption_->setGeometry(0, d + 6, width(), height() - d - 6);
+}
+
+void TCircle::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick) OnClick(this);
+}
+
+void TCircle::enterEvent(QEnterEvent*) {
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TCircle::leaveEvent(QEvent*) {
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TCircle::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && OnClick)
+        OnClick(this);
+    else
+        QWidget::keyPressEvent(e);
+}
+
+// ---- TFrameFullApplication
+
+TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFactory factory) : QWidget(parent) {
+    setObjectName("FrameFullApplication");
+    saver_ = ProgramQuoteSaver();
+    rectangleMain_ = new QWidget(this);
+    rectangleMain_->setObjectName("RectangleFullApplicationMain");
+    rectangleMain_->setAttribute(Qt::WA_StyledBackground);
+    rectangleMain_->setStyleSheet("#RectangleFullApplicationMain { background: #FFFFFF; }");
+    auto* mainLayout = new QVBoxLayout(rectangleMain_);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    tabMain_ = new QStackedWidget(rectangleMain_);
+    tabMain_->setObjectName("TabControlApplicationMain");
+    SetStyleLookup(tabMain_, "TabControlstyleTransparent");
+    mainLayout->addWidget(tabMain_);
+
+    BuildMainPage(AddPage("TabItemMainPage"));
+    for (const char* own : {"TabItemSection1PolicyHolder", "TabItemSection2InsuredLives"}) {
+        QWidget* page = AddPage(own);
+        auto* scroll = new QScrollArea(page);
+        scroll->setObjectName(own == std::string("TabItemSection1PolicyHolder") ? "VertScrollBoxSection1"
+                                                                               : "VertScrollBoxSection2");
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* content = new QWidget;
+        auto* cl = new QVBoxLayout(content);
+        cl->setContentsMargins(24, 16, 24, 16);
+        auto* back = new QPushButton("Back", content);
+        back->setObjectName(QString(own) + "Back");
+        SetStyleLookup(back, "CorvaneRedButton");
+        back->setFixedWidth(120);
+        connect(back, &QPushButton::clicked, this, [this] {
+            SaveQuote();
+            ShowMainPage();
+        });
+        auto* title = new QLabel(own == std::string("TabItemSection1PolicyHolder") ? "Policyholder" : "Insured lives");
+        SetWidgetTag(title, kHeaderTag);
+        QFont f = title->font();
+        f.setPixelSize(20);
+        f.setBold(true);
+        title->setFont(f);
+        cl->addWidget(back);
+        cl->addWidget(title);
+        if (own != std::string("TabItemSection1PolicyHolder")) {
+            auto* discount = new QWidget(content);
+            discount->setObjectName("LayoutSection3InteractiveDiscount");
+            cl->addWidget(discount);
+        }
+        cl->addStretch(1);
+        scroll->setWidget(content);
+        (new QVBoxLayout(page))->addWidget(scroll);
+    }
+    // The section frames' pages; the appointments page holds two frames on its own tabs.
+    for (const char* name : {"TabItemSection4SubQuestions", "TabItemSection5SubQuestions",
+                             "TabItemSection7Beneficiaries", "TabItemSection8Premium", "TabItemInsuranceHistory",
+                             "TabItemAcceptance", "TabItemSubmission", "TabItemFastTrackFirstTime",
+                             "TabItemDocuments"})
+        (new QVBoxLayout(AddPage(name)))->setContentsMargins(0, 0, 0, 0);
+    QWidget* appointments = AddPage("TabItemAppointments");
+    tabAppointments_ = new QStackedWidget(appointments);
+    tabAppointments_->setObjectName("TabControlAppointments");
+    auto* al = new QVBoxLayout(appointments);
+    al->setContentsMargins(0, 0, 0, 0);
+    al->addWidget(tabAppointments_);
+    for (const char* name : {"TabItemBookANurse", "TabItemBookATele"}) {
+        auto* p = new QWidget;
+        p->setObjectName(name);
+        (new QVBoxLayout(p))->setContentsMargins(0, 0, 0, 0);
+        tabAppointments_->addWidget(p);
+    }
+
+    QWidget* notes = AddPage("TabItemNotes");
+    auto* nl = new QVBoxLayout(notes);
+    nl->setContentsMargins(24, 16, 24, 16);
+    auto* notesBack = new QPushButton("Back", notes);
+    notesBack->setObjectName("LayoutNotesBack");
+    SetStyleLookup(notesBack, "CorvaneRedButton");
+    notesBack->setFixedWidth(120);
+    connect(notesBack, &QPushButton::clicked, this, [this] { ShowMainPage(); });
+    auto* notesCaption = new QLabel("Notes (This is for your personal use and will not be sent to Corvane)", notes);
+    notesCaption->setObjectName("lblNotesCaption");
+    notesCaption->setWordWrap(true);
+    notesEditor_ = new QTextEdit(notes);
+    notesEditor_->setObjectName("TMSFMXRichEditor1");
+    nl->addWidget(notesBack);
+    nl->addWidget(notesCaption);
+    nl->addWidget(notesEditor_, 1);
+
+    lblNoInternet_ = new QLabel("There seems to be no internet connection available. This might affect some services. ",
+                                this);
+    lblNoInternet_->setObjectName("lblNoInternet");
+    lblNoInternet_->setAlignment(Qt::AlignCenter);
+    lblNoInternet_->setWordWrap(true);
+    QFont nf = lblNoInternet_->font();
+    nf.setPixelSize(15);
+    lblNoInternet_->setFont(nf);
+    lblNoInternet_->setStyleSheet("color: #E11B22; background: transparent;");
+    lblNoInternet_->hide();
+
+    listBoxQuoteUsers_ = new QListWidget(this);
+    listBoxQuoteUsers_->setObjectName("ListBoxQuoteUsers");
+    SetStyleLookup(listBoxQuoteUsers_, "corvanelistbox");
+    listBoxQuoteUsers_->hide();
+
+    rectangleSectionErrors_ = new QWidget(this);
+    rectangleSectionErrors_->setObjectName("RectangleSectionErrors");
+    rectangleSectionErrors_->setAttribute(Qt::WA_StyledBackground);
+    rectangleSectionErrors_->setStyleSheet(
+        "#RectangleSectionErrors { background: #FFFFFF; border: 1px solid #CCCCCC; border-radius: 8px; }");
+    rectangleSectionErrors_->setFixedSize(660, 360);
+    auto* el = new QVBoxLayout(rectangleSectionErrors_);
+    el->setContentsMargins(16, 8, 16, 16);
+    auto* close = new QPushButton("\u2715", rectangleSectionErrors_);
+    close->setObjectName("LayoutCloseLogin");
+    close->setFlat(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setFixedSize(32, 32);
+    close->setToolTip("Close");
+    connect(close, &QPushButton::clicked, this, [this] { LayoutCloseLoginClick(); });
+    el->addWidget(close, 0, Qt::AlignRight);
+    memoSectionErrors_ = new QPlainTextEdit(rectangleSectionErrors_);
+    memoSectionErrors_->setObjectName("MemoSectionErrors");
+    memoSectionErrors_->setReadOnly(true);
+    el->addWidget(memoSectionErrors_, 1);
+    rectangleSectionErrors_->hide();
+
+    // The frames, each on its page.
+    for (std::size_t i = 0; i < kSectionFrameCount; ++i) {
+        const auto kind = static_cast<TSectionFrameKind>(i);
+        std::unique_ptr<ISectionFrame> frame = factory ? factory(kind) : nullptr;
+        if (!frame) frame = std::make_unique<TStubSectionFrame>(kFrames[i].name, kFrames[i].title);
+        QWidget* page = Page(kFrames[i].page);
+        page->layout()->addWidget(frame->Widget());
+        frames_[i] = std::move(frame);
+    }
+
+    validationHelper_ = std::make_unique<TValidationSectionHelpers>(tabMain_);
+    FIsInitializing = false;
+    TApplicationUIHelper::Initialize();
+    validationHelper_->FIgnoreComponentChangeCallback = false;
+    setMinimumSize(1000, 640);
+}
+
+TFrameFullApplication::~TFrameFullApplication() {
+    TDelayedExecution::Cancel(this);
+    ClearSectionPercentages();
+    TApplicationUIHelper::Finalize();
+    // Frames first: their widgets leave their pages as they go.
+    for (auto& f : frames_) f.reset();
+}
+
+TFrameFullApplication::TQuoteSaver TFrameFullApplication::ProgramQuoteSaver() {
+    return [](TKDesignerQuoteDataEntity& quote, TKLumoraQuoteService* service) {
+        return service && TFQuoteHelper::SaveQuote(quote, *service);
+    };
+}
+
+QWidget* TFrameFullApplication::AddPage(const QString& name) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    tabMain_->addWidget(page);
+    return page;
+}
+
+QWidget* TFrameFullApplication::Page(const QString& name) const { return findChild<QWidget*>(name); }
+
+QWidget* TFrameFullApplication::SectionRectangle(const QString& name) const { return findChild<QWidget*>(name); }
+
+void TFrameFullApplication::BuildMainPage(QWidget* page) {
+    auto* grid = new QGridLayout(page);
+    grid->setObjectName("GridPanelLayout2");
+    grid->setContentsMargins(24, 40, 24, 24);
+    for (int i = 0; i < 12; ++i) {
+        const TSectionCircle& c = kCircles[i];
+        auto* rect = new QWidget(page);
+        rect->setObjectName(c.rectangle);
+        rect->setFixedSize(200, 125);
+        auto* circle = new TCircle(c.circle, c.caption, i, rect);
+        circle->setGeometry(0, 0, 200, 125);
+        circle->OnClick = [this](QObject* s) { CirclePolicyHolderClick(s); };
+        circle->OnMouseEnter = [](QObject* s) {
+            auto* ci = static_cast<TCircle*>(s);
+            if (ci->Fill() != QColor(0xCC, 0xCC, 0xCC)) ci->SetFill(QColor(0xCC, 0xCC, 0xCC));
+        };
+        circle->OnMouseLeave = [](QObject* s) {
+            auto* ci = static_cast<TCircle*>(s);
+            if (ci->Fill() == QColor(0xCC, 0xCC, 0xCC)) ci->SetFill(QColor(0, 0, 0, 0));
+        };
+        grid->addWidget(rect, i / 4, i % 4, Qt::AlignCenter);
+    }
+}
+
+void TFrameFullApplication::resizeEvent(QResizeEvent*) {
+    rectangleMain_->setGeometry(rect());
+    lblNoInternet_->setGeometry(0, 4, width(), 40);
+    listBoxQuoteUsers_->setGeometry((width() - 540) / 2, 60, 540, std::max(100, height() - 120));
+    PlaceErrorsOverlay();
+    FrameResize();
+}
+
+void TFrameFullApplication::PlaceErrorsOverlay() {
+    rectangleSectionErrors_->move((width() - rectangleSectionErrors_->width()) / 2,
+                                  (height() - rectangleSectionErrors_->height()) / 2);
+}
+
+void TFrameFullApplication::ShowLoading(const std::string& msg, bool waitAnimation) {
+    if (FShowLoadingScreen) FShowLoadingScreen(msg, true, waitAnimation, true);
+}
+
+void TFrameFullApplication::HideLoading() {
+    if (FHideLoadingScreen) FHideLoadingScreen();
+}
+
+bool TFrameFullApplication::LoadedCheckAndFastTrack() {
+    TStringList* store = FQuote->Store(TQuoteStore::FullApplication);
+    if (!store || store->Values(FQuote->LifeAssuredSeqNo() + "_LOASumAssuredCheck") != "1") return false;
+    return TFastTrackHelper::DoesPolicyQualifyForFastTrack(*FQuote, false, true);
+}
+
+void TFrameFullApplication::SetVextaDataEnity(TKDesignerQuoteDataEntity* quote) {
+    FQuote = quote;
+    if (FQuote) FQuote->SetIsFastTrack(LoadedCheckAndFastTrack());
+}
+
+void TFrameFullApplication::SetInternetAvailable(bool available) {
+    lblNoInternet_->setVisible(!available);
+    if (!available) lblNoInternet_->raise();
+}
+
+std::function<void(QObject*)> TFrameFullApplication::BackTo(void (TFrameFullApplication::*procedure)(QObject*)) {
+    return [this, procedure](QObject* sender) { (this->*procedure)(sender); };
+}
+
+void TFrameFullApplication::InitializeFrames(std::initializer_list<TSectionFrameKind> kinds) {
+    using K = TSectionFrameKind;
+    for (K kind : kinds) {
+        const TFrameSpec& spec = SpecOf(kind);
+        TSectionFrameInit init;
+        init.VextaDataEntity = FQuote;
+        init.ErrMsg = kind == K::Documents ? nullptr : &FSectionErrMsg;
+        if (spec.loadingCallbacks) {
+            init.ShowLoadingScreen = FShowLoadingScreen;
+            init.HideLoadingScreen = FHideLoadingScreen;
+        }
+        if (kind == K::Submission) init.QuoteService = FQuoteService;
+        init.FrameType = TFastTrackFrameType::ftFirstTime;
+        switch (kind) {
+            case K::Section4: init.BackToMainProcedure = BackTo(&TFrameFullApplication::Section4BackToMain); break;
+            case K::Section4D: init.BackToMainProcedure = BackTo(&TFrameFullApplication::Section4DBackToMain); break;
+            case K::Section5: init.BackToMainProcedure = BackTo(&TFrameFullApplication::Section5BackToMain); break;
+            case K::Acceptance:
+                init.BackToMainProcedure = BackTo(&TFrameFullApplication::SectionAcceptanceBackToMain);
+                break;
+            case K::NurseBooking:
+                init.BackToMainProcedure = BackTo(&TFrameFullApplication::SectionNurseBackToMain);
+                break;
+            case K::Beneficiaries:
+                init.BackToMainProcedure = BackTo(&TFrameFullApplication::SectionBeneficiariesBackToMain);
+                break;
+            case K::Premium: init.BackToMainProcedure = BackTo(&TFrameFullApplication::SectionPremiumBackToMain); break;
+            case K::Submission:
+                init.BackToMainProcedure = BackTo(&TFrameFullApplication::SectionSubmissionBackToMain);
+                break;
+            case K::BookATele: init.BackToMainProcedure = BackTo(&TFrameFullApplication::SectionTeleBackToMain); break;
+            case K::FastTrack:
+                init.BackToMainProcedure = BackTo(&TFrameFullApplication::SectionFastTrackBackToMain);
+                break;
+            case K::Documents:
+                init.BackToMainProcedure = BackTo(&TFrameFullApplication::SectionDocumentsBackToMain);
+                break;
+        }
+        Frame(kind)->InitializeFrame(init);
+    }
+}
+
+void TFrameFullApplication::EnableIncomeRectangle() {
+    QWidget* income = SectionRectangle("RectangleSection5IncomeBenefits");
+    TValidationSectionHelpers::RectangleEnable(income, false);
+    if (!FQuote || !FQuote->Table(TQuoteTable::LifeAssureds)) return;
+    bool any = false;
+    {
+        TQuotePositionGuard guard(*FQuote);
+        TMemTable& lives = FQuote->Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+        for (lives.First(); !lives.Eof() && !any; lives.Next())
+            any = FQuote->HasLifeSection5Benefits(FQuote->LifeAssuredSeqNo(), true);
+    }
+    if (any) TValidationSectionHelpers::RectangleEnable(income, true);
+}
+
+void TFrameFullApplication::FrameInitializeBeforeShow() {
+    using K = TSectionFrameKind;
+    auto step = [](int n) { LogMessage(std::string(kLog) + "FrameInitializeBeforeShow." + std::to_string(n)); };
+    step(1);
+    FIsInitializing = true;
+    FAOType = TRolePlayerKind::cLife;
+    FMainMenuSelectionProc = [] {};
+    validationHelper_->FOnChangeTracking.clear();
+    ClearSectionPercentages();
+    lblNoInternet_->hide();
+    step(2);
+    InitializeFrames({K::Section4, K::Section4D, K::Section5});
+    step(3);
+    if (FQuote) FQuote->GenerateReferenceNo(false);
+    step(4);
+    tabMain_->setCurrentWidget(Page("TabItemMainPage"));
+    step(5);
+    InitializeFrames({K::Acceptance, K::NurseBooking});
+    step(6);
+    EnableIncomeRectangle();
+    step(7);
+    InitializeFrames({K::Beneficiaries, K::Premium, K::Submission, K::BookATele});
+    step(8);
+    for (const char* box : {"VertScrollBoxSection1", "VertScrollBoxSection2"})
+        if (auto* w = findChild<QScrollArea*>(box); w && w->widget()) controls::FixTabOrder(w->widget());
+    controls::TFMXFontChanger::SetDefaultFont(rectangleMain_);
+    step(9);
+    InitializeFrames({K::FastTrack, K::Documents});
+    step(10);
+    FrameResize();
+    FIsInitializing = false;
+}
+
+void TFrameFullApplication::FrameShortInitialize() {
+    const auto started = std::chrono::steady_clock::now();
+    auto step = [](int n) { LogMessage("FrameShortInitialize." + std::to_string(n)); };
+    LogMessage("---------- FrameShortInitialize start ----------");
+    step(0);
+    if (FQuote) {
+        TStringList* store = FQuote->Store(TQuoteStore::FullApplication);
+        if (store && store->Values("REQUEST_REPORT_ALLHAVEIDS_0") == "0") {
+            FQuote->GenerateReferenceNo(true);
+            store->SetValues("REQUEST_REPORT_ALLHAVEIDS_0", "1");
+        }
+        step(1);
+        FQuote->SetIsFastTrack(LoadedCheckAndFastTrack());
+    }
+    step(2);
+    rectangleSectionErrors_->hide();
+    ClearSectionPercentages();
+    HideAllBubbles();
+    step(3);
+    EnableIncomeRectangle();
+    step(4);
+    // The role-player list comes with the section navigation.
+    listBoxQuoteUsers_->clear();
+    step(5);
+    Frame(TSectionFrameKind::Premium)->ShortInitializeFrame();
+    step(6);
+    tabMain_->setCurrentWidget(Page("TabItemMainPage"));
+    step(7);
+    if (FQuote) {
+        TValidationSectionHelpers::RectangleEnable(SectionRectangle("RectangleSection10Submission"), false);
+        if (TAcceptanceObjManager::IsAllAccepted(*FQuote))
+            TValidationSectionHelpers::RectangleEnable(SectionRectangle("RectangleSection10Submission"), true);
+        QWidget* appointments = SectionRectangle("RectangleBookAppointments");
+        TValidationSectionHelpers::RectangleEnable(appointments, false);
+        const std::uint8_t status = FQuote->GetQuoteStatus();
+        if ((status == 6 || status == 7) && FQuote->Table(TQuoteTable::LifeAssureds)) {
+            const TStringList& app = *FQuote->Store(TQuoteStore::FullApplication);
+            TQuotePositionGuard guard(*FQuote);
+            TMemTable& lives = FQuote->Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+            for (lives.First(); !lives.Eof(); lives.Next()) {
+                const std::string seq = FQuote->LifeAssuredSeqNo();
+                if (!app.Values("TELE_" + seq).empty() || app.Values(seq + "_cbSection4HNurseDispatch") == "0") {
+                    TValidationSectionHelpers::RectangleEnable(appointments, true);
+                    break;
+                }
+            }
+        }
+        TValidationSectionHelpers::RectangleEnable(SectionRectangle("RectangleSection7Beneficiaries"),
+                                                   FQuote->ShowBeneficiaries());
+        UpdateMainMenuPercentages();
+    }
+    LogMessage("FrameShortInitialize = " + std::to_string(static_cast<long long>(ElapsedMs(started))) + " ms");
+    LogMessage("---------- FrameShortInitialize end ----------");
+}
+
+void TFrameFullApplication::SaveQuote() {
+    if (FShowLoadingScreen) FShowLoadingScreen("Saving quote...", true, false, true);
+    TDelayedExecution::Execute(
+        this,
+        std::function<void()>([this] {
+            bool saved = false;
+            try {
+                saved = FQuote && saver_ && saver_(*FQuote, FQuoteService);
+            } catch (const std::exception& e) {
+                LogMessage(std::string("Saving the quote raised: ") + e.what());
+            }
+            if (!saved) LogMessage("Error occured while saving the quote.");
+            HideLoading();
+        }),
+        250);
+}
+
+bool TFrameFullApplication::IsQuoteApplicantNotALifeAssured() {
+    if (!FQuote || !FQuote->Table(TQuoteTable::LifeAssureds)) return true;
+    const std::int64_t applicant = FQuote->ApplicantCRMClientID();
+    TQuotePositionGuard guard(*FQuote);
+    TMemTable& lives = FQuote->Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+    for (lives.First(); !lives.Eof(); lives.Next())
+        if (FQuote->LifeAssuredCRMClientID() == applicant) return false;
+    return true;
+}
+
+void TFrameFullApplication::ShowMainPage() { tabMain_->setCurrentWidget(Page("TabItemMainPage")); }
+
+void TFrameFullApplication::CirclePolicyHolderClick(QObject* Sender) {
+    auto* circle = dynamic_cast<TCircle*>(Sender);
+    if (!circle || !circle->Image()) return;
+    circle->SetFill(QColor(0xCC, 0xCC, 0xCC));
+    ShowLoading("Loading...", false);
+    TDelayedExecution::Execute(this, std::function<void()>([this, circle] { HandleCircleClicked(circle); }), 250);
+}
+
+void TFrameFullApplication::HandleCircleClicked(QObject* Sender) {
+    auto* circle = dynamic_cast<TCircle*>(Sender);
+    if (!circle) return;
+    if (circle->Fill() == QColor(0xCC, 0xCC, 0xCC)) circle->SetFill(QColor(0, 0, 0, 0));
+    const QString name = circle->objectName();
+    QString page;
+    for (const TSectionCircle& c : kCircles)
+        if (name == c.circle) page = c.page;
+    // The direct way; the role-player popup and each section's own preparation come
+    // with the section navigation.
+    FMainMenuSelectionProc = [this, page, name] {
+        QWidget* target = Page(page);
+        if (!target) return;
+        for (std::size_t i = 0; i < kSectionFrameCount; ++i)
+            if (target->isAncestorOf(frames_[i]->Widget())) {
+                frames_[i]->ShortInitializeFrame();
+                frames_[i]->DisableAllControls();
+            }
+        if (FQuote && FQuote->Table(TQuoteTable::LifeAssureds))
+            UpdateDisplayHeaderWithName(target, FQuote->LifeAssuredDescription());
+        if (name == "CircleAppointments") tabAppointments_->setCurrentIndex(0);
+        HideLoading();
+        tabMain_->setCurrentWidget(target);
+    };
+    ShowLoading("Loading...", false);
+    TDelayedExecution::Execute(this, std::function<void()>([this] { FMainMenuSelectionProc(); }), 250);
+}
+
+void TFrameFullApplication::UpdateDisplayHeaderWithName(QWidget* page, const std::string& name) {
+    if (!page) return;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (WidgetTag(label) == kHeaderTag)
+            label->setText(QString::fromStdString(hubrules::HeaderWithName(label->text().toStdString(), name)));
+}
+
+// ---- bubbles and completion
+
+QWidget* TFrameFullApplication::InfoBubble(const QWidget* owner) const {
+    if (!owner) return nullptr;
+    for (QWidget* c : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (StyleLookup(c) == "InfoBubble") return c;
+    return nullptr;
+}
+
+void TFrameFullApplication::ShowInfoBubble(QWidget* owner, float value, int x, int y, bool clickable,
+                                           const TStringList& messages) {
+    if (!owner) return;
+    auto* bubble = static_cast<TInfoBubble*>(InfoBubble(owner));
+    if (!bubble && value > -1 && !std::isnan(value)) bubble = new TInfoBubble(owner);
+    if (!bubble) return;
+    SetTagString(bubble, {});
+    if (std::isnan(value)) {
+        bubble->hide();
+        return;
+    }
+    bubble->Set(QString::fromStdString(hubrules::BubbleText(value)), hubrules::BubbleIsGrey(value));
+    bubble->move(x, y);
+    if (clickable) {
+        SetTagString(bubble, QString::fromStdString(messages.Text()));
+        bubble->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        bubble->setCursor(Qt::PointingHandCursor);
+        bubble->OnClick = [this](QObject* s) { RoundRectInfoBubbleClick(s); };
+    } else {
+        bubble->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        bubble->OnClick = nullptr;
+    }
+    bubble->show();
+    bubble->raise();
+}
+
+void TFrameFullApplication::HideInfoBubble(QWidget* owner) {
+    if (QWidget* b = InfoBubble(owner)) b->hide();
+}
+
+void TFrameFullApplication::HideAllBubbles() {
+    for (const char* r : kBubbleRectangles) HideInfoBubble(SectionRectangle(r));
+}
+
+void TFrameFullApplication::BubbleFromFrame(const char* rectangle, TSectionFrameKind kind, float key, bool record) {
+    QWidget* rect = SectionRectangle(rectangle);
+    const float pct = Frame(kind)->UpdatePercentages();
+    ShowInfoBubble(rect, pct, rect->width() - 64 - 4, 0, true, FSectionErrMsg);
+    if (record) SetSectionPercentage(key, pct);
+}
+
+void TFrameFullApplication::UpdateMainMenuPercentages() {
+    using K = TSectionFrameKind;
+    LogMessage("---------- UpdateMainMenuPercentages start ----------");
+    auto timed = [](const char* tag, const std::function<void()>& f) {
+        const auto started = std::chrono::steady_clock::now();
+        f();
+        LogMessage(std::string("UpdateMainMenuPercentages.") + tag + " = " +
+                   std::to_string(static_cast<long long>(ElapsedMs(started))) + " ms");
+    };
+    // Sections 1 and 2 record their keys once their editors are on the hub's pages.
+    timed("4", [&] { BubbleFromFrame("RectangleSection4Underwriting", K::Section4, 4, true); });
+    timed("5", [&] {
+        if (SectionRectangle("RectangleSection5IncomeBenefits")->isEnabled())
+            BubbleFromFrame("RectangleSection5IncomeBenefits", K::Section5, 5, true);
+    });
+    timed("7", [&] {
+        if (FQuote && FQuote->ShowBeneficiaries())
+            BubbleFromFrame("RectangleSection7Beneficiaries", K::Beneficiaries, 7, true);
+        else
+            HideInfoBubble(SectionRectangle("RectangleSection7Beneficiaries"));
+    });
+    timed("8", [&] { BubbleFromFrame("RectangleSection8Premium", K::Premium, 8, true); });
+    timed("4D", [&] {
+        QWidget* advice = SectionRectangle("RectangleInsuranceHistory");
+        if (FQuote && FQuote->IsFastTrack()) {
+            SetSectionPercentage(4.4f, 100);
+            HideInfoBubble(advice);
+            TValidationSectionHelpers::RectangleEnable(advice, false);
+        } else {
+            TValidationSectionHelpers::RectangleEnable(advice, true);
+            BubbleFromFrame("RectangleInsuranceHistory", K::Section4D, 4.4f, true);
+        }
+    });
+    timed("Acceptance", [&] {
+        QWidget* acceptance = SectionRectangle("RectangleSection9Acceptance");
+        if (AreAllSectionsComplete()) {
+            BubbleFromFrame("RectangleSection9Acceptance", K::Acceptance, 0, false);
+            TValidationSectionHelpers::RectangleEnable(acceptance, true);
+        } else {
+            HideInfoBubble(acceptance);
+            TValidationSectionHelpers::RectangleEnable(acceptance, false);
+        }
+    });
+    UpdateSubmissionPercentage();
+    UpdateNurseAndTelePercentages();
+    LogMessage("UpdateMainMenuPercentages.Done");
+    LogMessage("---------- UpdateMainMenuPercentages end ----------");
+}
+
+void TFrameFullApplication::UpdateSubmissionPercentage() {
+    if (!FQuote) return;
+    const int value = hubrules::SubmissionBubbleValue(FQuote->GetQuoteStatus(), TAcceptanceObjManager::IsAllAccepted(*FQuote));
+    if (value < 0) return;
+    QWidget* rect = SectionRectangle("RectangleSection10Submission");
+    ShowInfoBubble(rect, static_cast<float>(value), rect->width() - 64 - 4, 0, false, TStringList());
+}
+
+void TFrameFullApplication::UpdateNurseAndTelePercentages() {
+    QWidget* rect = SectionRectangle("RectangleBookAppointments");
+    if (!FQuote || !FQuote->Table(TQuoteTable::LifeAssureds)) return;
+    const std::uint8_t status = FQuote->GetQuoteStatus();
+    const bool open = (status == 6 || status == 7) &&
+                      hubrules::AppointmentsGateOpen(status, FQuote->HasOnlyEstateProverBenefits(),
+                                                     FQuote->LifeAssuredBloodRequiredForEstateProvider(),
+                                                     FQuote->LifeAssuredInteractiveOption());
+    if (!open) {
+        HideInfoBubble(rect);
+        TValidationSectionHelpers::RectangleEnable(rect, false);
+        return;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    LogMessage("UpdateMainMenuPercentages.Nurse tele");
+    FSectionErrMsg.Clear();
+    int count = 0, openCount = 0;
+    {
+        const TStringList& app = *FQuote->Store(TQuoteStore::FullApplication);
+        TQuotePositionGuard guard(*FQuote);
+        TMemTable& lives = FQuote->Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+        for (lives.First(); !lives.Eof(); lives.Next()) {
+            const std::string seq = FQuote->LifeAssuredSeqNo();
+            auto appointment = [&](TSectionFrameKind kind) {
+                FSectionErrMsg.Add(FQuote->LifeAssuredDescription());
+                ++count;
+                if (Frame(kind)->PercentageComplete(seq, TRolePlayerKind::cLife) == 0) {
+                    FSectionErrMsg.Add("");
+                    ++openCount;
+                }
+            };
+            if (FQuote->IsFastTrack() || app.Values(seq + "_cbSection4HNurseDispatch") == "0")
+                appointment(TSectionFrameKind::NurseBooking);
+            if (!app.Values("TELE_" + seq).empty()) appointment(TSectionFrameKind::BookATele);
+        }
+    }
+    if (count == 0) {
+        TValidationSectionHelpers::RectangleEnable(rect, false);
+        HideInfoBubble(rect);
+    } else {
+        ShowInfoBubble(rect, 100 - static_cast<float>(openCount) / count * 100, rect->width() - 64 - 4, 0, true,
+                       FSectionErrMsg);
+        TValidationSectionHelpers::RectangleEnable(rect, true);
+    }
+    LogMessage("UpdateNurseAndTelePercentages = " + std::to_string(static_cast<long long>(ElapsedMs(started))) +
+               " ms");
+}
+
+// ---- back to main
+
+void TFrameFullApplication::Section4BackToMain(QObject*) {
+    validationHelper_->FIgnoreComponentChangeCallback = true;
+    UpdateMainMenuPercentages();
+    ShowMainPage();
+    SaveQuote();
+    validationHelper_->FIgnoreComponentChangeCallback = false;
+}
+
+void TFrameFullApplication::Section4DBackToMain(QObject*) {
+    BubbleFromFrame("RectangleInsuranceHistory", TSectionFrameKind::Section4D, 4.4f, true);
+    SaveQuote();
+    ShowMainPage();
+}
+
+void TFrameFullApplication::Section5BackToMain(QObject*) {
+    validationHelper_->FIgnoreComponentChangeCallback = true;
+    BubbleFromFrame("RectangleSection5IncomeBenefits", TSectionFrameKind::Section5, 5, true);
+    SaveQuote();
+    ShowMainPage();
+    validationHelper_->FIgnoreComponentChangeCallback = false;
+}
+
+void TFrameFullApplication::SectionBeneficiariesBackToMain(QObject*) {
+    validationHelper_->FIgnoreComponentChangeCallback = true;
+    BubbleFromFrame("RectangleSection7Beneficiaries", TSectionFrameKind::Beneficiaries, 7, true);
+    SaveQuote();
+    ShowMainPage();
+    validationHelper_->FIgnoreComponentChangeCallback = false;
+}
+
+void TFrameFullApplication::SectionPremiumBackToMain(QObject*) {
+    validationHelper_->FIgnoreComponentChangeCallback = true;
+    BubbleFromFrame("RectangleSection8Premium", TSectionFrameKind::Premium, 8, true);
+    SaveQuote();
+    ShowMainPage();
+    validationHelper_->FIgnoreComponentChangeCallback = false;
+}
+
+void TFrameFullApplication::SectionAcceptanceBackToMain(QObject*) {
+    BubbleFromFrame("RectangleSection9Acceptance", TSectionFrameKind::Acceptance, 0, false);
+    if (FQuote &&
+        hubrules::AcceptanceReturnSetsStatus4(FQuote->GetQuoteStatus(), TAcceptanceObjManager::IsAllAccepted(*FQuote)))
+        FQuote->SetQuoteStatus(4);
+    SaveQuote();
+    UpdateSubmissionPercentage();
+    ShowMainPage();
+}
+
+void TFrameFullApplication::SectionNurseBackToMain(QObject*) {
+    UpdateNurseAndTelePercentages();
+    ShowMainPage();
+    SaveQuote();
+}
+
+void TFrameFullApplication::SectionTeleBackToMain(QObject*) {
+    UpdateNurseAndTelePercentages();
+    ShowMainPage();
+    SaveQuote();
+}
+
+void TFrameFullApplication::SectionFastTrackBackToMain(QObject*) {
+    if (FQuote && FQuote->Store(TQuoteStore::FullApplication))
+        FQuote->Store(TQuoteStore::FullApplication)->SetValues(FQuote->LifeAssuredSeqNo() + "_FastTrackFirstTime", "1");
+    SaveQuote();
+    UpdateMainMenuPercentages();
+    ShowMainPage();
+}
+
+void TFrameFullApplication::SectionDocumentsBackToMain(QObject*) {
+    Frame(TSectionFrameKind::Documents)->FinalizeFrame();
+    ShowMainPage();
+}
+
+void TFrameFullApplication::SectionSubmissionBackToMain(QObject*) {
+    Frame(TSectionFrameKind::Submission)->ShowStartDatePage();
+    ShowMainPage();
+    UpdateSubmissionPercentage();
+    bool gate = false;
+    if (FQuote) {
+        const std::uint8_t status = FQuote->GetQuoteStatus();
+        gate = (status == 6 || status == 7) &&
+               hubrules::AppointmentsGateOpen(status, FQuote->HasOnlyEstateProverBenefits(),
+                                              FQuote->LifeAssuredBloodRequiredForEstateProvider(),
+                                              FQuote->LifeAssuredInteractiveOption());
+    }
+    QWidget* appointments = SectionRectangle("RectangleBookAppointments");
+    if (gate) {
+        UpdateNurseAndTelePercentages();
+    } else {
+        HideInfoBubble(appointments);
+        TValidationSectionHelpers::RectangleEnable(appointments, false);
+    }
+    SaveQuote();
+    if (gate && Frame(TSectionFrameKind::Submission)->TeleInterviewRequired() && AdviserSignedIn &&
+        AdviserSignedIn())
+        MessageDlg("The tele-interview has to be booked in Vextor under 'Online appointments'. The application will "
+                   "only go to underwriting after the tele interview has been booked and completed. Do you want to "
+                   "book the appointment now?",
+                   TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbYes, 0,
+                   [this](int r) { OnBookATele(r); });
+}
+
+void TFrameFullApplication::OnBookATele(int modalResult) {
+    if (modalResult != mrYes && modalResult != mrOk) return;
+    TDelayedExecution::Execute(
+        this, std::function<void()>([this] { CirclePolicyHolderClick(findChild<TCircle*>("CircleAppointments")); }),
+        350);
+}
+
+// ---- errors overlay, reset, resize
+
+void TFrameFullApplication::RoundRectInfoBubbleClick(QObject* Sender) {
+    listBoxQuoteUsers_->hide();
+    FSectionErrMsg.SetText(TagString(Sender).toStdString());
+    if (Trim(FSectionErrMsg.Text()).empty()) return;
+    rectangleMain_->setEnabled(false);
+    memoSectionErrors_->setPlainText(QString::fromStdString(FSectionErrMsg.Text()).trimmed());
+    PlaceErrorsOverlay();
+    rectangleSectionErrors_->show();
+    rectangleSectionErrors_->raise();
+}
+
+void TFrameFullApplication::LayoutCloseLoginClick() {
+    memoSectionErrors_->clear();
+    rectangleSectionErrors_->hide();
+    rectangleMain_->setEnabled(true);
+}
+
+void TFrameFullApplication::FrameUninitialize() {
+    ClearSectionPercentages();
+    Frame(TSectionFrameKind::Acceptance)->ClearComponents();
+    validationHelper_->FIgnoreComponentChangeCallback = true;
+    for (const char* page : {"TabItemSection1PolicyHolder", "TabItemSection2InsuredLives", "TabItemSection4SubQuestions",
+                             "TabItemSection5SubQuestions", "TabItemSection8Premium", "TabItemInsuranceHistory"})
+        TValidationSectionHelpers::ResetAllComponents(Page(page));
+    validationHelper_->FIgnoreComponentChangeCallback = false;
+    notesEditor_->clear();
+    listBoxQuoteUsers_->clear();
+    HideAllBubbles();
+}
+
+void TFrameFullApplication::ClearComponents() {
+    using K = TSectionFrameKind;
+    FrameUninitialize();
+    for (K kind : {K::Section4D, K::Acceptance, K::Submission, K::NurseBooking, K::BookATele})
+        Frame(kind)->ClearComponents();
+}
+
+void TFrameFullApplication::FrameResize() {
+    for (TSectionFrameKind kind : {TSectionFrameKind::Section4, TSectionFrameKind::Section4D, TSectionFrameKind::Section5})
+        if (Frame(kind)) Frame(kind)->Resize();
+}
+
+}  // namespace vx::wizard

@@ -1,0 +1,196 @@
+#pragma once
+// The application hub: a main page of twelve section circles with their completion
+// bubbles, a page per section (the section frames embedded through their protocol),
+// the back-to-main procedures that recompute a section and save the quote, the errors
+// overlay of a clicked bubble, and the hub's part of each visit of the application tab.
+// Main thread only.
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "application/sections/window/sectionframe.h"
+#include "application/sections/window/validationsectionhelpers.h"
+#include "application/wizard/core/sectionvalues.h"
+#include "platform/stringlist.h"
+#include "quotemodel/quotedataentity.h"
+
+namespace vx {
+class TKLumoraQuoteService;
+}
+
+namespace vx::wizard {
+
+using sections::ISectionFrame;
+using sections::TRolePlayerKind;
+
+// The embedded section frames, in the order the hub initialises them.
+enum class TSectionFrameKind : unsigned char {
+    Section4,
+    Section4D,
+    Section5,
+    Acceptance,
+    NurseBooking,
+    Beneficiaries,
+    Premium,
+    Submission,
+    BookATele,
+    FastTrack,
+    Documents,
+};
+inline constexpr std::size_t kSectionFrameCount = 11;
+// The frame's component name ("frameSection4", ...).
+const char* SectionFrameName(TSectionFrameKind kind);
+
+// Makes the frame of a kind; a factory that answers nullptr gets the stub.
+using TSectionFrameFactory = std::function<std::unique_ptr<ISectionFrame>(TSectionFrameKind)>;
+
+// A section circle: a disc (transparent until hovered or pressed) around its icon,
+// with the caption below; the whole section rectangle takes its clicks.
+class TCircle : public QWidget {
+public:
+    TCircle(const QString& name, const QString& caption, int icon, QWidget* parent);
+    QColor Fill() const { return fill_; }
+    void SetFill(const QColor& colour);
+    sections::TPathShape* Image() const { return image_; }
+    QLabel* Caption() const { return caption_; }
+    std::function<void(QObject*)> OnClick, OnMouseEnter, OnMouseLeave;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QColor fill_{0, 0, 0, 0};
+    sections::TPathShape* image_;
+    QLabel* caption_;
+};
+
+class TFrameFullApplication : public QWidget {
+public:
+    explicit TFrameFullApplication(QWidget* parent = nullptr, TSectionFrameFactory frames = {});
+    ~TFrameFullApplication() override;
+
+    // What the host sets before FrameInitializeBeforeShow.
+    void SetQuoteService(TKLumoraQuoteService* service) { FQuoteService = service; }
+    // Keeps the quote (not owned) and decides its IsFastTrack.
+    void SetVextaDataEnity(TKDesignerQuoteDataEntity* quote);
+    void SetShowLoadingScreen(sections::TShowLoadingScreen f) { FShowLoadingScreen = std::move(f); }
+    void SetHideLoadingScreen(sections::THideLoadingScreen f) { FHideLoadingScreen = std::move(f); }
+    // Whether an adviser is signed in (the tele-interview question asks only then).
+    std::function<bool()> AdviserSignedIn;
+    // Saves the quote file; the program's saves it under the applicant's name. Tests
+    // may count or fail saves.
+    using TQuoteSaver = std::function<bool(TKDesignerQuoteDataEntity&, TKLumoraQuoteService*)>;
+    void SetQuoteSaver(TQuoteSaver saver) { saver_ = std::move(saver); }
+    // The quote file under the applicant's name, written with the quote service.
+    static TQuoteSaver ProgramQuoteSaver();
+
+    void FrameInitializeBeforeShow();
+    void FrameShortInitialize();
+    void SetInternetAvailable(bool available);
+    void SaveQuote();
+    bool IsQuoteApplicantNotALifeAssured();
+    void CirclePolicyHolderClick(QObject* Sender);
+    void HandleCircleClicked(QObject* Sender);
+    void FrameUninitialize();
+    void ClearComponents();
+    void FrameResize();
+    void UpdateDisplayHeaderWithName(QWidget* page, const std::string& name);
+
+    // The back-to-main procedures the frames call.
+    void Section4BackToMain(QObject* Sender);
+    void Section4DBackToMain(QObject* Sender);
+    void Section5BackToMain(QObject* Sender);
+    void SectionAcceptanceBackToMain(QObject* Sender);
+    void SectionNurseBackToMain(QObject* Sender);
+    void SectionBeneficiariesBackToMain(QObject* Sender);
+    void SectionPremiumBackToMain(QObject* Sender);
+    void SectionSubmissionBackToMain(QObject* Sender);
+    void SectionTeleBackToMain(QObject* Sender);
+    void SectionFastTrackBackToMain(QObject* Sender);
+    void SectionDocumentsBackToMain(QObject* Sender);
+
+    // Completion on the main page.
+    void UpdateMainMenuPercentages();
+    void SetSectionPercentage(float key, float percentage) { FSectionPercentages.SetSectionPercentage(key, percentage); }
+    void ClearSectionPercentages() { FSectionPercentages.Clear(); }
+    bool AreAllSectionsComplete() const { return FSectionPercentages.AreAllSectionsComplete(); }
+    // Puts the owner's bubble (made on first use) at (x, y) with the value; clickable
+    // bubbles keep the messages for the errors overlay. A value without a number hides it.
+    void ShowInfoBubble(QWidget* owner, float value, int x, int y, bool clickable, const TStringList& messages);
+    void HideInfoBubble(QWidget* owner);
+    // The bubble of an owner; nullptr when none was made.
+    QWidget* InfoBubble(const QWidget* owner) const;
+    void UpdateSubmissionPercentage();
+    void UpdateNurseAndTelePercentages();
+
+    void RoundRectInfoBubbleClick(QObject* Sender);
+    void LayoutCloseLoginClick();
+    void ShowMainPage();
+
+    ISectionFrame* Frame(TSectionFrameKind kind) const { return frames_[static_cast<std::size_t>(kind)].get(); }
+    sections::TValidationSectionHelpers& ValidationHelper() { return *validationHelper_; }
+    TStringList& SectionErrMsg() { return FSectionErrMsg; }
+    const TSectionPercentages& SectionPercentages() const { return FSectionPercentages; }
+    bool IsInitializing() const { return FIsInitializing; }
+    TRolePlayerKind AOType() const { return FAOType; }
+    QStackedWidget* TabControlApplicationMain() const { return tabMain_; }
+    // A page of the main tab control, section rectangle or circle by its name.
+    QWidget* Page(const QString& name) const;
+    QWidget* SectionRectangle(const QString& name) const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void BuildMainPage(QWidget* page);
+    QWidget* AddPage(const QString& name);
+    void InitializeFrames(std::initializer_list<TSectionFrameKind> kinds);
+    std::function<void(QObject*)> BackTo(void (TFrameFullApplication::*procedure)(QObject*));
+    void ShowLoading(const std::string& msg, bool waitAnimation);
+    void HideLoading();
+    void EnableIncomeRectangle();
+    void HideAllBubbles();
+    bool LoadedCheckAndFastTrack();
+    void BubbleFromFrame(const char* rectangle, TSectionFrameKind kind, float key, bool record);
+    void OnBookATele(int modalResult);
+    void PlaceErrorsOverlay();
+
+    TKDesignerQuoteDataEntity* FQuote = nullptr;
+    TKLumoraQuoteService* FQuoteService = nullptr;
+    sections::TShowLoadingScreen FShowLoadingScreen;
+    sections::THideLoadingScreen FHideLoadingScreen;
+    std::function<void()> FMainMenuSelectionProc;
+    TStringList InsuredLivesImportList;
+    TStringList FSectionErrMsg;
+    std::unique_ptr<sections::TValidationSectionHelpers> validationHelper_;
+    TSectionPercentages FSectionPercentages;
+    bool FIsInitializing = false;
+    std::string FSeqNo;
+    TRolePlayerKind FAOType = TRolePlayerKind::cLife;
+    TQuoteSaver saver_;
+
+    std::array<std::unique_ptr<ISectionFrame>, kSectionFrameCount> frames_;
+    QWidget* rectangleMain_ = nullptr;
+    QStackedWidget* tabMain_ = nullptr;
+    QStackedWidget* tabAppointments_ = nullptr;
+    QLabel* lblNoInternet_ = nullptr;
+    QWidget* rectangleSectionErrors_ = nullptr;
+    QPlainTextEdit* memoSectionErrors_ = nullptr;
+    QTextEdit* notesEditor_ = nullptr;
+    QListWidget* listBoxQuoteUsers_ = nullptr;
+};
+
+}  // namespace vx::wizard

@@ -1,0 +1,39 @@
+// The hub's main page on the priced sample quote, as an adviser meets it after a few
+// sections: red bubbles on open sections, grey ones on complete sections, the income
+// circle greyed out (no income benefit on the quote), acceptance still closed.
+#include <gtest/gtest.h>
+
+#include "application/wizard/window/tests/hubfixture.h"
+
+namespace vx::wizard::testing {
+namespace {
+
+TEST_F(THubTest, PictureOfTheMainPageOnTheSampleQuote) {
+    Spy(Kind::Section4).Percentage = 75;
+    Spy(Kind::Section4).Messages = {"Man 40 (Life assured)", "Height is a required field."};
+    Spy(Kind::Section4D).Percentage = 50;
+    Spy(Kind::Premium).Percentage = 100;
+    Spy(Kind::Beneficiaries).Percentage = 99.6f;
+    hub_->FrameInitializeBeforeShow();
+    quote_.SetQuoteStatus(2);
+    hub_->FrameShortInitialize();
+    hub_->SetInternetAvailable(true);
+
+    auto bubbleText = [&](const char* rect) {
+        QWidget* b = hub_->InfoBubble(hub_->SectionRectangle(rect));
+        return b && b->isVisibleTo(hub_->SectionRectangle(rect)) ? b->findChild<QLabel*>()->text().toStdString()
+                                                                  : std::string("none");
+    };
+    EXPECT_EQ(bubbleText("RectangleSection4Underwriting"), "75%");
+    EXPECT_EQ(bubbleText("RectangleInsuranceHistory"), "50%");
+    EXPECT_EQ(bubbleText("RectangleSection8Premium"), "100%");
+    EXPECT_EQ(bubbleText("RectangleSection7Beneficiaries"), "99%");
+    EXPECT_EQ(bubbleText("RectangleSection9Acceptance"), "none");
+    EXPECT_FALSE(hub_->SectionRectangle("RectangleSection5IncomeBenefits")->isEnabled());
+    EXPECT_FALSE(hub_->SectionRectangle("RectangleSection9Acceptance")->isEnabled());
+    EXPECT_TRUE(hub_->SectionRectangle("RectangleSection7Beneficiaries")->isEnabled());
+    vx::testing::TakePicture(*hub_, "application_hub", QSize(1100, 700));
+}
+
+}  // namespace
+}  // namespace vx::wizard::testing

@@ -1,0 +1,63 @@
+// Opening the application hub's main page on the priced sample quote (the visit of the
+// application tab: reference check, circles, bubbles from every section) and opening a
+// stub section page from its circle (both delays run at once in virtual time).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "application/wizard/window/tests/hubfixture.h"
+
+namespace vx::wizard::testing {
+namespace {
+
+// The test fixtures read the source data and the shipped files from the environment.
+void UseBuildFolders() {
+    ::setenv("VX_TEST_DATA", VX_SOURCE_DATA, 0);
+    ::setenv("VX_SHIPPED_DIR", VX_SHIPPED_FOLDER, 0);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+// Before any fixture is made.
+const bool kBuildFolders = (UseBuildFolders(), true);
+
+class THubBench : public THubTest {
+public:
+    void TestBody() override {}
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    TFrameFullApplication& Hub() { return *hub_; }
+    vx::testing::TVirtualDelays& Delays() { return delays_; }
+};
+
+void BM_OpenMainPage(benchmark::State& state) {
+    THubBench f;
+    f.Start();
+    f.Hub().FrameInitializeBeforeShow();
+    f.Hub().show();
+    for (auto _ : state) {
+        f.Hub().FrameShortInitialize();
+        QApplication::processEvents();
+    }
+    f.Stop();
+}
+BENCHMARK(BM_OpenMainPage)->Unit(benchmark::kMillisecond);
+
+void BM_OpenStubSectionPage(benchmark::State& state) {
+    THubBench f;
+    f.Start();
+    f.Hub().FrameInitializeBeforeShow();
+    f.Hub().FrameShortInitialize();
+    f.Hub().show();
+    QObject* circle = f.Hub().findChild<QObject*>("CircleUnderWriting");
+    for (auto _ : state) {
+        f.Hub().CirclePolicyHolderClick(circle);
+        f.Delays().RunAll();
+        QApplication::processEvents();
+        f.Hub().ShowMainPage();
+    }
+    f.Stop();
+}
+BENCHMARK(BM_OpenStubSectionPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vx::wizard::testing
