@@ -37,6 +37,8 @@ inline constexpr const char* kSelectFinancialAdviser = "Please select a financia
 inline constexpr const char* kQuoteLockedLog = "Did not overwrite intermediary information as the quote is locked.";
 inline constexpr const char* kQuoteNotLockedLog = "Quote is NOT locked so intermediary details have been overwritten.";
 inline constexpr const char* kQuotationName = "Quotation name";
+// Our own text: the quote could not be opened (a file that does not read, a rule that fails).
+inline constexpr const char* kQuoteNotOpened = "The quote could not be opened: %s Please check the logs for more information.";
 
 // The menu items of the quote pages, in order (0 to 7).
 inline constexpr const char* kMenuItems[] = {"Prepared for", "Insured lives", "Benefits", "Policy information",

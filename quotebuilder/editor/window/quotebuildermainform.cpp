@@ -32,6 +32,7 @@
 #include "foundation/logger.h"
 #include "foundation/startupstate.h"
 #include "platform/stringlist.h"
+#include "platform/textfmt.h"
 #include "productmodel/definitions/definitions.h"
 #include "proposal/core/illustrativecache.h"
 #include "quotebuilder/clients/core/clientdetails.h"
@@ -536,6 +537,20 @@ void TfrmQuoteBuilderMainForm::PrepareWindow() {
 void TfrmQuoteBuilderMainForm::FormShow() {
     if (bAlreadyShowed) return;
     bAlreadyShowed = true;
+    try {
+        ShowSequence();
+    } catch (const std::exception& e) {
+        // A quote that cannot be opened is told, and the editor leaves it.
+        LogMessage(std::string("TfrmQuoteBuilderMainForm.FormShow: ") + e.what());
+        FAfterShowSequence.clear();
+        bBusySynching = false;
+        HideLoading();
+        MessageDlg(Format(kQuoteNotOpened, {std::string(e.what())}), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK},
+                   TMsgDlgBtn::mbOK, 0, [this](int) { CloseEditor(mrNo); });
+    }
+}
+
+void TfrmQuoteBuilderMainForm::ShowSequence() {
     TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::QuoteValidating);
     // The rewards page is South Africa's.
     tabOvalis_->setEnabled(CountryState().CurrentCountry == 0);
@@ -556,6 +571,9 @@ void TfrmQuoteBuilderMainForm::FormShow() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     FObjects.Open(FQuoteFilename, hide);
+    // Every hosted frame holds the quote objects before any of them is first filled.
+    FObjects.ResetIllustrativeValues();
+    HandFramesTheirObjects();
     ValidationsHelper()->SetOnShowInvalidBenefit([this](const std::string& h) { OnShowInvalidBenefits(h); });
     Placeholder("frameInvalidBenefits1")->FrameInitializeBeforeShow();
 

@@ -192,6 +192,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void ShowSequence();
     void BuildWindow();
     QWidget* BuildHeader();
     QWidget* BuildQuotePages();
