@@ -290,6 +290,7 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     layout->addWidget(RectangleQuoteSubmitted_);
     CorvaneTopMenu1_ = new controls::TCorvaneTopMenu(quoteMain);
     CorvaneTopMenu1_->setObjectName("CorvaneTopMenu1");
+    CorvaneTopMenu1_->setFixedHeight(44);
     TStringList items;
     for (const char* item : kMenuItems) items.Add(item);
     CorvaneTopMenu1_->SetMenuItems(items);
