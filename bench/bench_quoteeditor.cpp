@@ -16,7 +16,9 @@
 #include <memory>
 #include <string>
 
+#include "app/advisers/core/registrationhelper.h"
 #include "app/controls/window/controlhelpers.h"
+#include "foundation/aesencrypt.h"
 #include "foundation/crmstore.h"
 #include "foundation/crmuser.h"
 #include "foundation/dbcache.h"
@@ -51,6 +53,13 @@ const std::string& SavedQuote() {
         ResetCRMStoreState();
         if (!TCRMUser::InitilizeCRMDBStore()) throw std::runtime_error("no client store");
         TCRMUser::PrepareCRMDatabase();
+        // A registered broker, as the program has one.
+        TAESEncrypt::InitializeDefault();
+        advisers::TRegistrationHelper::OpenRegistry();
+        const std::string key = advisers::TRegistrationHelper::GetNewUserGUID();
+        advisers::TRegistrationHelper::UpdateUser(key, "Anna Smit", "BR001", "Smit Brokers", "123456", "8001015009087",
+                                                  "4411", "0821234567", "anna@smit.co.za", 2);
+        advisers::TRegistrationHelper::SetAsDefaultRegUser(key);
         std::filesystem::create_directories(Folders().sQuoteLibPath);
         const std::string f = (std::filesystem::path(Folders().sQuoteLibPath) / "Bench family.ini").string();
         TKDesignerQuoteDataEntity quote;
@@ -72,6 +81,7 @@ void BM_OpenSavedQuoteInEditor(benchmark::State& state) {
     controls::InstallDefaultFont();
     const std::string& file = SavedQuote();
     const bool warm = state.range(0) != 0;
+    // The sample's notices (a life's birthday in the inception month) are answered here.
     vx::testing::TRecordedDialogs dialogs;
     SetDialogService(&dialogs);
     for (auto _ : state) {
@@ -90,13 +100,13 @@ void BM_OpenSavedQuoteInEditor(benchmark::State& state) {
         QApplication::processEvents();
         state.ResumeTiming();
         if (!valid) {
-            state.SkipWithError("the saved quote did not price in the editor");
+            const std::string why = dialogs.Messages.empty() ? std::string("no message") : dialogs.Messages.front();
+            state.SkipWithError(("the saved quote did not price in the editor: " + why).c_str());
             break;
         }
     }
     SetDialogService(nullptr);
     state.counters["lives"] = 3;
-    state.counters["dialogs"] = static_cast<double>(dialogs.Messages.size());
 }
 BENCHMARK(BM_OpenSavedQuoteInEditor)->ArgName("warm")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

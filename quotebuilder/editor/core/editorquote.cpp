@@ -90,7 +90,8 @@ void ApplyAdviserRules(TKDesignerQuoteDataEntity& quote, bool isNewQuote) {
     const advisers::TUserRegInfo user = TRegistrationHelper::GetDefaultRegisteredUser();
     const int userType = static_cast<int>(TRegistrationHelper::GetUserType(user));
     const TAdviserRules rules = AdviserRulesFor(isNewQuote, userType);
-    if (rules.Populate) TRegistrationHelper::PopulateDataEntity(&quote, false, user.Userkey);
+    // Without a registered adviser there is nobody to stamp: the quote keeps its own.
+    if (rules.Populate && !user.Userkey.empty()) TRegistrationHelper::PopulateDataEntity(&quote, false, user.Userkey);
     if (rules.Clear) TRegistrationHelper::ClearDataEntity(&quote);
     if (rules.AddToCommissionSplit)
         TCommisionSplitHelper::AddAdvisorDOA(

@@ -149,6 +149,15 @@ TEST_F(EditorQuoteTest, ABranchOpeningASavedQuoteRegistersItsAdviserOnce) {
     EXPECT_EQ(TRegistrationHelper::GetTotalUsers(), before + 1);
 }
 
+TEST_F(EditorQuoteTest, WithoutARegisteredAdviserASavedQuoteKeepsItsOwn) {
+    OpenRegistry("");
+    SetQuoteAdviser();
+    ApplyAdviserRules(quote_, false);
+    EXPECT_EQ(quote_.IntermediaryCode(), "Q77");
+    EXPECT_EQ(quote_.IntermediaryName(), "Quinton Quote");
+    EXPECT_EQ(quote_.BrokerageCode(), "121212");
+}
+
 TEST_F(EditorQuoteTest, ALockedQuoteKeepsItsAdviser) {
     OpenRegistry(kBrokerKey);
     SetQuoteAdviser();
