@@ -7,7 +7,7 @@
 // Cold: the cache and the product rules' kept values emptied before every opening.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/validatecalcsample.h"
+#include "bench/support/pipeline/validatecalcsample.h"
 
 #include <QApplication>
 

@@ -8,7 +8,7 @@
 // the most a contract takes.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/validatecalcsample.h"
+#include "bench/support/pipeline/validatecalcsample.h"
 
 #include <string>
 
