@@ -7,12 +7,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/advisers/window/framepreparedby.h"
 #include "app/advisers/window/loginprompt.h"
 #include "foundation/dialogservice.h"
 #include "platform/exceptions.h"
 #include "productmodel/definitions/definitions.h"
 #include "proposal/core/illustrativecache.h"
 #include "quotebuilder/clients/window/framecrmdetails.h"
+#include "quotebuilder/editor/testing/framehost.h"
+#include "quoteservice/quotealias.h"
+#include "quoteservice/validationshelper.h"
 #include "quoteservice/quoteservice.h"
 
 namespace vx::quoteeditor::testing {
@@ -385,6 +389,58 @@ TEST_F(EditorWindow, WindowsMadeOnDemandFreeTheirQuoteOnClosing) {
     EXPECT_EQ(e.QuoteDataEntity(), nullptr);
     EXPECT_EQ(SharedIllustrativeValuesList, nullptr);
     TConfigReader::SetCreateFormsDynamically(false);
+}
+
+}  // namespace
+}  // namespace vx::quoteeditor::testing
+
+namespace vx::quoteeditor::testing {
+namespace {
+
+TEST_F(EditorWindow, TheInvalidBenefitsListTakesOverAndTheBackArrowReturns) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    ASSERT_TRUE(e.ValidationsHelper()->OnShowInvalidBenefit());
+    e.ValidationsHelper()->OnShowInvalidBenefit()("These benefits are no longer valid");
+    EXPECT_EQ(Name(RootPage()), "TabItemInvalidBenefits");
+    EXPECT_EQ(e.Placeholder("frameInvalidBenefits1")->Initialized(), 2);
+    // Its calculated values went with it.
+    EXPECT_EQ(e.QuoteDataEntity()->TotalMonthlyPremium(), 0);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    EXPECT_EQ(Name(RootPage()), "TabItemQuoteMain");
+    EXPECT_TRUE(dialogs->Shown.empty());
+    EXPECT_TRUE(e.isVisible());
+}
+
+TEST_F(EditorWindow, EnterInTheNameFieldSavesUnderThatNameAMomentLater) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    TKDesignerQuoteDataEntity& q = *e.QuoteDataEntity();
+    q.SetAlias("");
+    const std::string proposed = QuoteAliasCandidate(QuoteAliasApplicant(q), TQuoteAliasForms::BirthDateIDOrNames, -1);
+    e.SetQuoteFileName("");
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    ASSERT_FALSE(e.CalloutPanelSaveReport()->isHidden());
+    EXPECT_EQ(e.txtVextaName()->text().toStdString(), proposed);
+    EXPECT_EQ(e.QuoteFileName(), QuoteLibraryFile(proposed));
+    e.txtVextaName()->clear();
+    QTest::keyClick(e.txtVextaName(), Qt::Key_Return);
+    delays.Advance(50);
+    EXPECT_FALSE(fs::exists(e.QuoteFileName())) << "an empty name saves nothing";
+    vx::testing::TypeInto(&e, "txtVextaName", "Smith cover");
+    QTest::keyClick(e.txtVextaName(), Qt::Key_Return);
+    EXPECT_FALSE(fs::exists(e.QuoteFileName()));
+    delays.Advance(50);
+    EXPECT_TRUE(fs::exists(e.QuoteFileName()));
+    EXPECT_EQ(q.Alias(), "Smith cover");
+    EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
+    EXPECT_TRUE(e.isVisible());
+}
+
+TEST_F(EditorWindow, TheFramesThatStandTakeTheProtocolAsTheyAre) {
+    vx::testing::TFrameTestHost host;
+    advisers::TframePreparedBy preparedBy;
+    std::unique_ptr<TFrameProtocolAdapter> adapter = AdaptPreparedBy(preparedBy);
+    host.Host(*adapter);
+    EXPECT_EQ(preparedBy.VextaDataEnity(), &host.Quote());
 }
 
 }  // namespace
