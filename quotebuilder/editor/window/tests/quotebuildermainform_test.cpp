@@ -357,7 +357,9 @@ TEST_F(EditorWindow, TheBulkControllerStepsAQuoteThroughAndClosesIt) {
     EXPECT_TRUE(dialogs->Shown.empty());
     EXPECT_FALSE(TConfigReader::IsBulkQuoteActive());
     EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentStep(), TBulkQuoteCurrentStep::None);
-    delays.RunAll();
+    // The controller has stopped: nothing more comes of it.
+    delays.Advance(1000);
+    EXPECT_EQ(delays.Pending(), 0);
     EXPECT_EQ(gate.size(), 2u);
 }
 
