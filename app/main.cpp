@@ -27,6 +27,7 @@
 #include "app/advisers/core/registrationhelper.h"
 #include "app/mainwindow/core/startuprules.h"
 #include "app/mainwindow/window/vextamainform.h"
+#include "quotebuilder/editor/window/quotebuildermainform.h"
 #include "foundation/dialogservice.h"
 #include "foundation/startupstate.h"
 #include "platform/process.h"
@@ -178,6 +179,8 @@ int main(int argc, char** argv) {
                 // The advisers who prepare quotes, before the window asks for a registered one.
                 vx::advisers::TRegistrationHelper::OpenRegistry();
                 vx::advisers::InstallAdviserRegistryServices();
+                // The main window opens quotes in the quote editor.
+                vx::quoteeditor::InstallQuoteEditorFactory();
                 {
                     vx::mainwindow::TfrmVextaMainForm window;
                     // The stylesheet is applied once, over the built window: set before,

@@ -8,76 +8,20 @@
 // the most a contract takes.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include "bench/support/pipeline/validatecalcsample.h"
+
 #include <string>
 
-#include "bench/benchfolders.h"
-#include "engine/tests/pricingsteps.h"
-#include "foundation/clock.h"
 #include "foundation/dbcache.h"
-#include "foundation/initialize.h"
-#include "foundation/logger.h"
-#include "platform/inifile.h"
-#include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/definitions/keptvalues.h"
 #include "quotemodel/quotedataentity.h"
-#include "quotemodel/testing/quotetesting.h"
 #include "quoteservice/quoteservice.h"
-#include "quoteservice/tests/productrules.h"
-#include "quoteservice/tests/quotefilefixture.h"
-#include "quoteservice/tests/validquote.h"
 
 namespace {
 
 using namespace vx;
 
-// The sample line with its third rider, its real rules, and a clock on 2022-02-15, so
-// that the quotes' inception (2022-03-01) lies in the window the rules allow.
-struct TSample {
-    TSample() {
-        vx::bench::FindBenchFolders(VX_SOURCE_DATA);
-        env = std::make_unique<vx::testing::TQuoteTestEnvironment>();
-        pm = std::make_unique<vx::testing::TProductModelTestEnvironment>(env->Dir().File("pm"),
-                                                                     vx::testing::TPMContent::SampleProductLine);
-        std::string rider;
-        if (!ReadFileBytes(VX_BENCH_RIDER_SQL, rider)) throw std::runtime_error("no " VX_BENCH_RIDER_SQL);
-        pm->Exec(rider);
-        rules = std::make_unique<vx::testing::TSampleLineRules>();
-        clock.now = EncodeDate(2022, 2, 15) + 0.4375;
-        SetClock(&clock);
-        ApplyCountry(0);
-        SetLoggingEnabled(false);
-        TDBCache::ClearDBCache();
-        ForgetKeptProductValues();
-    }
-    std::unique_ptr<vx::testing::TQuoteTestEnvironment> env;
-    std::unique_ptr<vx::testing::TProductModelTestEnvironment> pm;
-    std::unique_ptr<vx::testing::TSampleLineRules> rules;
-    vx::testing::TStoppedClock clock;
-};
-
-TSample& Sample() {
-    static TSample s;
-    return s;
-}
-
-void Build(TKDesignerQuoteDataEntity& quote, int lives) {
-    quote.InitializeDAO("");
-    engine::fixtures::TSampleQuoteBuilder b(quote);
-    for (int l = 0; l < lives; ++l) {
-        const std::string life = b.AddLife(l % 2 ? "F" : "M", EncodeDate(1972 + 3 * (l % 6), 3 + l % 9, 10));
-        for (int k = 0; k < 4; ++k) {
-            const std::string benefit =
-                b.AddBenefit(life, "WDLS", "TR", 500000 + 100000 * k, static_cast<std::int16_t>(10 + k));
-            b.AddRider(benefit, "DALF", "DT", 200000);
-            b.AddRider(benefit, "WBOL", "WD", 0);
-            b.AddRider(benefit, "DALE", "DT", 100000);
-        }
-    }
-    vx::testing::CompleteForValidation(quote);
-}
+using vx::bench::Build;
 
 // Whether every benefit and rider of the quote got a premium.
 bool EverythingPriced(TKDesignerQuoteDataEntity& quote) {
@@ -96,7 +40,7 @@ bool EverythingPriced(TKDesignerQuoteDataEntity& quote) {
 
 // range(0): lives; range(1): 1 warm, 0 cold.
 void BM_ValidateAndCalcQuote(benchmark::State& state) {
-    Sample();
+    vx::bench::ValidateCalcSample();
     const int lives = static_cast<int>(state.range(0));
     const bool warm = state.range(1) != 0;
     TKDesignerQuoteDataEntity quote;

@@ -140,6 +140,8 @@ using TShowLoadingScreen =
     std::function<void(const std::string& msg, bool disableAll, bool showWaitAnimation, bool showLoading)>;
 // Hides the busy overlay.
 using THideLoadingScreen = std::function<void()>;
+// What a busy overlay shows when it is given no text.
+inline constexpr const char* kLoadingPleaseWait = "Loading...please wait...";
 
 struct TAppSettings {
     bool Debug = false;

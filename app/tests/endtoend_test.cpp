@@ -302,6 +302,30 @@ TEST_F(VextorOnADisplay, AnAdviserVisitsEveryPageOfTheMainWindow) {
     EXPECT_EQ(Stop(), 0);
 }
 
+// A new quote from the side menu opens the quote editor over the main window; Escape
+// leaves the empty quote without a question and the adviser is back home.
+TEST_F(VextorOnADisplay, AnAdviserOpensANewQuoteInTheEditorAndLeavesIt) {
+    Register();
+    Start();
+    ASSERT_TRUE(AwaitWindow());
+    ASSERT_TRUE(AwaitFile(tmp_.Path() / "data" / "Vextor" / "DB" / "crm.s3db"));
+    std::this_thread::sleep_for(2500ms);
+    window_ = WindowId("^Vexta Lumora V");
+    ASSERT_FALSE(window_.empty());
+    ASSERT_TRUE(AtHome());
+    Choose(kNewQuote);
+    double ms = 0;
+    ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms));
+    std::this_thread::sleep_for(2000ms);
+    const std::string editor = WindowId("^New quotation$");
+    ASSERT_FALSE(editor.empty());
+    Grab("quoteeditor");
+    Key("Escape", editor, 1500ms);
+    EXPECT_TRUE(Await([&] { return !WindowShown("\"New quotation\""); }));
+    ASSERT_TRUE(AtHome());
+    EXPECT_EQ(Stop(), 0);
+}
+
 // A new installation: the registration message, then the registration page, also at
 // the window's smallest size.
 TEST_F(VextorOnADisplay, ANewInstallationMeetsTheRegistrationPage) {

@@ -59,7 +59,6 @@ namespace vx::mainwindow {
 
 // The texts of start-up and closing.
 inline constexpr const char* kInitializingApplication = "Initializing application...";
-inline constexpr const char* kLoadingPleaseWait = "Loading...please wait...";
 inline constexpr const char* kShuttingDown = "Shutting down...";
 inline constexpr const char* kCRMNotMounted =
     "The CRM database could not be mounted. Please try reinstalling this application!";

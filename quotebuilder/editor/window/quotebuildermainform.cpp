@@ -1,0 +1,1000 @@
+// The quote editor window.
+#include "quotebuilder/editor/window/quotebuildermainform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "app/advisers/window/framepreparedby.h"
+#include "app/advisers/window/loginprompt.h"
+#include "app/controls/window/controlhelpers.h"
+#include "app/controls/window/customwidgets.h"
+#include "app/controls/window/delayedexecution.h"
+#include "app/controls/window/windowutils.h"
+#include "app/overlays/window/framebusy.h"
+#include "app/overlays/window/framemessage.h"
+#include "app/advisers/core/registrationhelper.h"
+#include "foundation/configreader.h"
+#include "foundation/dialogservice.h"
+#include "foundation/logger.h"
+#include "foundation/startupstate.h"
+#include "platform/stringlist.h"
+#include "platform/textfmt.h"
+#include "productmodel/definitions/definitions.h"
+#include "proposal/core/illustrativecache.h"
+#include "quotebuilder/clients/core/clientdetails.h"
+#include "quotebuilder/clients/core/crmpicker.h"
+#include "quotebuilder/clients/window/framecrmdetails.h"
+#include "quotebuilder/clients/window/frameselectcrmuser.h"
+#include "quotemodel/quotedataentity.h"
+#include "quoteservice/loadsavequote.h"
+#include "quoteservice/quotehelper.h"
+#include "quoteservice/quoteservice.h"
+#include "quoteservice/validationshelper.h"
+
+namespace vx::quoteeditor {
+
+using controls::FixTabOrder;
+using controls::TDelayedExecution;
+
+namespace {
+
+// The quote pages of the top menu, in item order.
+enum TQuotePage { kPreparedFor, kInsuredLives, kBenefits, kPolicyInformation, kProposal, kOvalis, kReports,
+                  kApplication, kQuotePageCount };
+
+// Opacity through an effect only while below 1, so an opaque page paints as it is.
+void SetOpacity(QWidget* w, double opacity) {
+    if (opacity >= 1) {
+        w->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(w);
+        w->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+QWidget* Page(const char* name) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return page;
+}
+
+void CentreIn(QWidget* w, const QRect& area) {
+    w->move(area.left() + std::max(0, (area.width() - w->width()) / 2),
+            area.top() + std::max(0, (area.height() - w->height()) / 2));
+}
+
+}  // namespace
+
+// ---- Frames ----
+
+TPlaceholderFrame::TPlaceholderFrame(const QString& name, const QString& title, QWidget* parent) : QFrame(parent) {
+    setObjectName(name);
+    setProperty("styleLookup", "whitePanel");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(name + "Title");
+    heading->setProperty("styleLookup", "heading");
+    layout->addWidget(heading);
+    auto* note = new QLabel(QStringLiteral("This page is not available in this version of the program yet."), this);
+    note->setObjectName(name + "Note");
+    note->setProperty("styleLookup", "caption");
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    layout->addStretch(1);
+}
+
+void TPlaceholderFrame::FrameInitializeBeforeShow() {
+    ++initialized_;
+    complete_ = complete_ && objects_.Quote && objects_.QuoteService && objects_.ValidationsHelper &&
+                objects_.CachedIllustrativeValuesList && objects_.ShowLoadingScreen && objects_.HideLoadingScreen;
+}
+
+std::unique_ptr<TFrameProtocolAdapter> AdaptClientDetails(TFrameCRMDetails& frame) {
+    auto a = std::make_unique<TFrameProtocolAdapter>();
+    a->OnObjects = [&frame](const TQuoteEditorObjects& o) {
+        frame.SetOnShowLoadingScreen(o.ShowLoadingScreen);
+        frame.SetOnHideLoadingScreen(o.HideLoadingScreen);
+    };
+    a->OnInitializeBeforeShow = [&frame] { frame.FrameInitializeBeforeShow(); };
+    return a;
+}
+
+std::unique_ptr<TFrameProtocolAdapter> AdaptClientPicker(TframeSelectCRMUser& frame,
+                                                         std::function<bool()> showLegalEntity) {
+    auto a = std::make_unique<TFrameProtocolAdapter>();
+    a->OnInitializeBeforeShow = [&frame, showLegalEntity = std::move(showLegalEntity)] {
+        frame.FrameInitializeBeforeShow(showLegalEntity ? showLegalEntity() : false);
+    };
+    a->OnClearComponents = [&frame] { frame.ClearAllUsers(); };
+    return a;
+}
+
+std::unique_ptr<TFrameProtocolAdapter> AdaptPreparedBy(advisers::TframePreparedBy& frame) {
+    auto a = std::make_unique<TFrameProtocolAdapter>();
+    a->OnObjects = [&frame](const TQuoteEditorObjects& o) {
+        frame.SetVextaDataEnity(o.Quote);
+        frame.SetShowLoadingScreen(o.ShowLoadingScreen);
+        frame.SetHideLoadingScreen(o.HideLoadingScreen);
+    };
+    a->OnInitializeBeforeShow = [&frame] { frame.FrameInitializeBeforeShow(); };
+    return a;
+}
+
+// ---- Creation ----
+
+TfrmQuoteBuilderMainForm::TfrmQuoteBuilderMainForm(QWidget* AOwner) : controls::TVForm(AOwner) {
+    setObjectName("frmQuoteBuilderMainForm");
+    setWindowTitle(kEditorCaption);
+    setWindowFlag(Qt::Window, true);
+    resize(kEditorWidth, kEditorHeight);
+    setMinimumSize(900, 600);
+    BuildWindow();
+    InitializeVariables();
+    frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->setValue(0);
+    frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
+    frameBusyFrame_->hide();
+    frameBusyFrame_->lower();
+    UpdateHeader("");
+    TabItemApplication_->setVisible(true);
+}
+
+std::unique_ptr<TfrmQuoteBuilderMainForm> TfrmQuoteBuilderMainForm::CreateWithExistingQuote(
+    QWidget* AOwner, const std::string& QuoteFileName) {
+    auto form = std::make_unique<TfrmQuoteBuilderMainForm>(AOwner);
+    form->SetQuoteFileName(QuoteFileName);
+    return form;
+}
+
+TfrmQuoteBuilderMainForm::~TfrmQuoteBuilderMainForm() {
+    LogMessage("TfrmQuoteBuilderMainForm.FormDestroy");
+    TDelayedExecution::Cancel(this);
+    FObjects.Free();
+}
+
+void TfrmQuoteBuilderMainForm::BuildWindow() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(BuildHeader());
+
+    LayoutMain_ = new QWidget(this);
+    LayoutMain_->setObjectName("LayoutMain");
+    auto* main = new QVBoxLayout(LayoutMain_);
+    main->setContentsMargins(0, 0, 0, 0);
+    TabControlRoot_ = new QStackedWidget(LayoutMain_);
+    TabControlRoot_->setObjectName("TabControlRoot");
+    TabItemSelectPackage_ = Page("TabItemSelectPackage");
+    TabItemQuoteMain_ = BuildQuotePages();
+    TabItemInvalidBenefits_ = Page("TabItemInvalidBenefits");
+    TabControlRoot_->addWidget(TabItemSelectPackage_);
+    TabControlRoot_->addWidget(TabItemQuoteMain_);
+    TabControlRoot_->addWidget(TabItemInvalidBenefits_);
+    // The package page and the invalid-benefits list come with their own issues.
+    {
+        auto* package = new TPlaceholderFrame("framePackageSelection1", "Select a package", TabItemSelectPackage_);
+        TabItemSelectPackage_->layout()->setContentsMargins(16, 16, 16, 16);
+        TabItemSelectPackage_->layout()->addWidget(package);
+        FPlaceholders.push_back(package);
+        auto* invalid = new TPlaceholderFrame("frameInvalidBenefits1", "Invalid benefits", TabItemInvalidBenefits_);
+        TabItemInvalidBenefits_->layout()->setContentsMargins(16, 16, 16, 16);
+        TabItemInvalidBenefits_->layout()->addWidget(invalid);
+        FPlaceholders.push_back(invalid);
+    }
+    main->addWidget(TabControlRoot_);
+    root->addWidget(LayoutMain_, 1);
+    BuildOverlays();
+}
+
+QWidget* TfrmQuoteBuilderMainForm::BuildHeader() {
+    auto* header = new QFrame(this);
+    header->setObjectName("LayoutHeader");
+    header->setProperty("styleLookup", "editorHeader");
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(8, 6, 12, 6);
+    row->setSpacing(10);
+    LayoutSubItemsGoBack_ = new QToolButton(header);
+    LayoutSubItemsGoBack_->setObjectName("LayoutSubItemsGoBack");
+    LayoutSubItemsGoBack_->setText(QStringLiteral("\u2190 Back"));
+    LayoutSubItemsGoBack_->setProperty("styleLookup", "toolOnBlue");
+    LayoutSubItemsGoBack_->setAutoRaise(true);
+    QObject::connect(LayoutSubItemsGoBack_, &QToolButton::clicked, this, [this] { LayoutSubItemsGoBackClick(); });
+    row->addWidget(LayoutSubItemsGoBack_);
+    lblHeader_ = new QLabel(kInitialHeader, header);
+    lblHeader_->setObjectName("lblHeader");
+    lblHeader_->setProperty("styleLookup", "headingOnBlue");
+    row->addWidget(lblHeader_, 1);
+    rectEnvironment_ = new QFrame(header);
+    rectEnvironment_->setObjectName("rectEnvironment");
+    rectEnvironment_->setProperty("styleLookup", "editorEnvironment");
+    auto* env = new QHBoxLayout(rectEnvironment_);
+    env->setContentsMargins(8, 2, 8, 2);
+    lblEnvironment_ = new QLabel(rectEnvironment_);
+    lblEnvironment_->setObjectName("lblEnvironment");
+    lblEnvironment_->setProperty("styleLookup", "headingOnBlue");
+    env->addWidget(lblEnvironment_);
+    rectEnvironment_->hide();
+    row->addWidget(rectEnvironment_);
+    LayoutSave_ = new QWidget(header);
+    LayoutSave_->setObjectName("LayoutSave");
+    auto* save = new QHBoxLayout(LayoutSave_);
+    save->setContentsMargins(0, 0, 0, 0);
+    ImageSaveFQuote_ = new QToolButton(LayoutSave_);
+    ImageSaveFQuote_->setObjectName("ImageSaveFQuote");
+    ImageSaveFQuote_->setText(QStringLiteral("Save"));
+    ImageSaveFQuote_->setProperty("styleLookup", "toolOnBlue");
+    ImageSaveFQuote_->setAutoRaise(true);
+    QObject::connect(ImageSaveFQuote_, &QToolButton::clicked, this, [this] { ImageSaveFQuoteClick(); });
+    save->addWidget(ImageSaveFQuote_);
+    row->addWidget(LayoutSave_);
+    ImageOptionsMenu_ = new QToolButton(header);
+    ImageOptionsMenu_->setObjectName("ImageOptionsMenu");
+    ImageOptionsMenu_->setText(QStringLiteral("\u22EE"));
+    ImageOptionsMenu_->setToolTip(QStringLiteral("Options"));
+    ImageOptionsMenu_->setProperty("styleLookup", "toolOnBlue");
+    ImageOptionsMenu_->setAutoRaise(true);
+    PopupBenefitOptionMenu_ = new QMenu(ImageOptionsMenu_);
+    PopupBenefitOptionMenu_->setObjectName("PopupBenefitOptionMenu");
+    for (const char* item : {"Save", "Save as", "Report an error", "Export for Vexta", "Export Quote", "Cancel"}) {
+        QAction* action = PopupBenefitOptionMenu_->addAction(QString::fromUtf8(item));
+        const std::string text = item;
+        if (text == "Save") QObject::connect(action, &QAction::triggered, this, [this] { ImageSaveFQuoteClick(); });
+        // The other entries come with the saving and export issue.
+        else if (text != "Cancel") action->setEnabled(false);
+    }
+    QObject::connect(ImageOptionsMenu_, &QToolButton::clicked, this, [this] {
+        PopupBenefitOptionMenu_->popup(ImageOptionsMenu_->mapToGlobal(QPoint(0, ImageOptionsMenu_->height())));
+    });
+    row->addWidget(ImageOptionsMenu_);
+    return header;
+}
+
+TPlaceholderFrame* TfrmQuoteBuilderMainForm::AddPlaceholder(QStackedWidget* stack, const QString& pageName,
+                                                            const QString& frameName, const QString& title) {
+    QWidget* page = Page(pageName.toUtf8().constData());
+    page->layout()->setContentsMargins(16, 16, 16, 16);
+    auto* frame = new TPlaceholderFrame(frameName, title, page);
+    page->layout()->addWidget(frame);
+    if (stack) stack->addWidget(page);
+    FPlaceholders.push_back(frame);
+    return frame;
+}
+
+QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
+    QWidget* quoteMain = Page("TabItemQuoteMain");
+    auto* layout = static_cast<QVBoxLayout*>(quoteMain->layout());
+    RectangleQuoteSubmitted_ = new QLabel(kQuoteSubmitted, quoteMain);
+    RectangleQuoteSubmitted_->setObjectName("RectangleQuoteSubmitted");
+    RectangleQuoteSubmitted_->setProperty("styleLookup", "editorBanner");
+    RectangleQuoteSubmitted_->setWordWrap(true);
+    layout->addWidget(RectangleQuoteSubmitted_);
+    CorvaneTopMenu1_ = new controls::TCorvaneTopMenu(quoteMain);
+    CorvaneTopMenu1_->setObjectName("CorvaneTopMenu1");
+    CorvaneTopMenu1_->setFixedHeight(44);
+    TStringList items;
+    for (const char* item : kMenuItems) items.Add(item);
+    CorvaneTopMenu1_->SetMenuItems(items);
+    CorvaneTopMenu1_->SetOnMenuSelected([this](int previous, int selected) {
+        CorvaneTopMenu1MenuSelected(previous, selected);
+    });
+    layout->addWidget(CorvaneTopMenu1_);
+
+    TabControlMain_ = new QStackedWidget(quoteMain);
+    TabControlMain_->setObjectName("TabControlMain");
+    layout->addWidget(TabControlMain_, 1);
+
+    // Prepared for: the policyholder's details and the client picker.
+    TabPreparedFor_ = Page("TabPreparedFor");
+    TabControlPreparedFor_ = new QStackedWidget(TabPreparedFor_);
+    TabControlPreparedFor_->setObjectName("TabControlPreparedFor");
+    TabItemPreparedForLeft_ = Page("TabItemPreparedForLeft");
+    FrameCRMDetails1_ = new TFrameCRMDetails(TabItemPreparedForLeft_);
+    FrameCRMDetails1_->setObjectName("FrameCRMDetails1");
+    TabItemPreparedForLeft_->layout()->addWidget(FrameCRMDetails1_);
+    QWidget* picker = Page("TabItemPreparedForRigthSelectCustomer");
+    frameSelectCRMUser1_ = new TframeSelectCRMUser(picker);
+    frameSelectCRMUser1_->setObjectName("frameSelectCRMUser1");
+    picker->layout()->addWidget(frameSelectCRMUser1_);
+    TabControlPreparedFor_->addWidget(TabItemPreparedForLeft_);
+    TabControlPreparedFor_->addWidget(picker);
+    TabPreparedFor_->layout()->addWidget(TabControlPreparedFor_);
+    TabControlMain_->addWidget(TabPreparedFor_);
+
+    AddPlaceholder(TabControlMain_, "TabBenefits", "frameBenefitBuilder1", "Insured lives");
+    AddPlaceholder(TabControlMain_, "tabLiveBenefitBuilder", "frameLiveBenefitBuilder1", "Benefits");
+
+    tabFurtherInfo_ = Page("tabFurtherInfo");
+    tabFurtherInfo_->layout()->setContentsMargins(16, 8, 16, 16);
+    TabControlFurtherInfo_ = new controls::TMyTabControl(tabFurtherInfo_);
+    TabControlFurtherInfo_->setObjectName("TabControlFurtherInfo");
+    tabPolicyInfo_ = AddPlaceholder(nullptr, "tabPolicyInfo", "framePolicyInformation1", "Policy detail")->parentWidget();
+    QWidget* advisers =
+        AddPlaceholder(nullptr, "TabItemFinancialAdvisors", "frameCommisionSplit1", "Financial advisers")->parentWidget();
+    TabCommision_ = AddPlaceholder(nullptr, "TabCommision", "frameCommision1", "Commission")->parentWidget();
+    TabControlFurtherInfo_->addTab(tabPolicyInfo_, QStringLiteral("Policy detail"));
+    TabControlFurtherInfo_->addTab(advisers, QStringLiteral("Financial advisers"));
+    TabControlFurtherInfo_->addTab(TabCommision_, QStringLiteral("Commission"));
+    tabFurtherInfo_->layout()->addWidget(TabControlFurtherInfo_);
+    TabControlMain_->addWidget(tabFurtherInfo_);
+
+    AddPlaceholder(TabControlMain_, "tabProposal", "FrameReport1", "Proposal");
+    tabOvalis_ = AddPlaceholder(TabControlMain_, "tabOvalis", "frameOvalis1", "Ovalis")->parentWidget();
+    AddPlaceholder(TabControlMain_, "tabRequestReports", "frameReportRequestFrame1", "Reports");
+    TabItemApplication_ =
+        AddPlaceholder(TabControlMain_, "TabItemApplication", "frameFullApplication", "Application")->parentWidget();
+    return quoteMain;
+}
+
+void TfrmQuoteBuilderMainForm::BuildOverlays() {
+    frameBusyFrame_ = new overlays::TframeBusy(this);
+    frameBusyFrame_->setObjectName("frameBusyFrame");
+
+    CalloutPanelLogin_ = new QFrame(this);
+    CalloutPanelLogin_->setObjectName("CalloutPanelLogin");
+    auto* login = new QVBoxLayout(CalloutPanelLogin_);
+    login->setContentsMargins(0, 0, 0, 0);
+    frameLoginPrompt_ = new advisers::TframeLoginPrompt(CalloutPanelLogin_);
+    frameLoginPrompt_->setObjectName("frameLoginPrompt");
+    login->addWidget(frameLoginPrompt_);
+    CalloutPanelLogin_->hide();
+
+    CalloutPanelCustomMessage_ = new QFrame(this);
+    CalloutPanelCustomMessage_->setObjectName("CalloutPanelCustomMessage");
+    auto* message = new QVBoxLayout(CalloutPanelCustomMessage_);
+    message->setContentsMargins(0, 0, 0, 0);
+    frameMessage_ = new overlays::TframeMessage(CalloutPanelCustomMessage_);
+    frameMessage_->setObjectName("frameMessage");
+    message->addWidget(frameMessage_);
+    CalloutPanelCustomMessage_->hide();
+
+    CalloutPanelSaveReport_ = new QFrame(this);
+    CalloutPanelSaveReport_->setObjectName("CalloutPanelSaveReport");
+    CalloutPanelSaveReport_->setProperty("styleLookup", "whitePanel");
+    CalloutPanelSaveReport_->setFrameShape(QFrame::StyledPanel);
+    auto* save = new QVBoxLayout(CalloutPanelSaveReport_);
+    save->setContentsMargins(16, 12, 16, 12);
+    auto* name = new QLabel(kQuotationName, CalloutPanelSaveReport_);
+    name->setObjectName("lblQuotationName");
+    name->setProperty("styleLookup", "heading");
+    save->addWidget(name);
+    txtVextaName_ = new QLineEdit(CalloutPanelSaveReport_);
+    txtVextaName_->setObjectName("txtVextaName");
+    QObject::connect(txtVextaName_, &QLineEdit::returnPressed, this, [this] {
+        // Enter with a name presses Save a moment later.
+        if (!txtVextaName_->text().trimmed().isEmpty())
+            TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::btnSaveQuoteClick, 50);
+    });
+    save->addWidget(txtVextaName_);
+    lblSaveStatus_ = new QLabel(CalloutPanelSaveReport_);
+    lblSaveStatus_->setObjectName("lblSaveStatus");
+    lblSaveStatus_->hide();
+    save->addWidget(lblSaveStatus_);
+    auto* buttons = new QHBoxLayout;
+    btnSaveQuote_ = new QPushButton(QStringLiteral("Save"), CalloutPanelSaveReport_);
+    btnSaveQuote_->setObjectName("btnSaveQuote");
+    btnSaveQuote_->setProperty("styleLookup", "CorvaneRedButton");
+    QObject::connect(btnSaveQuote_, &QPushButton::clicked, this, [this] { btnSaveQuoteClick(); });
+    btnCloseSaveWindow_ = new QPushButton(QStringLiteral("Close"), CalloutPanelSaveReport_);
+    btnCloseSaveWindow_->setObjectName("btnCloseSaveWindow");
+    btnCloseSaveWindow_->setProperty("styleLookup", "CorvaneNavyButton");
+    QObject::connect(btnCloseSaveWindow_, &QPushButton::clicked, this, [this] { btnCloseSaveWindowClick(); });
+    buttons->addStretch(1);
+    buttons->addWidget(btnCloseSaveWindow_);
+    buttons->addWidget(btnSaveQuote_);
+    save->addLayout(buttons);
+    CalloutPanelSaveReport_->setFixedWidth(360);
+    CalloutPanelSaveReport_->hide();
+}
+
+void TfrmQuoteBuilderMainForm::PlaceOverlays() {
+    frameBusyFrame_->setGeometry(rect());
+    const QRect area = LayoutMain_->geometry();
+    for (QFrame* panel : {CalloutPanelLogin_, CalloutPanelCustomMessage_}) {
+        panel->resize(panel->sizeHint().expandedTo(panel->minimumSize()).boundedTo(area.size()));
+        CentreIn(panel, area);
+    }
+    // Under the save icon, its right edge in the window.
+    CalloutPanelSaveReport_->adjustSize();
+    const QPoint icon = LayoutSave_->mapTo(this, QPoint(LayoutSave_->width(), LayoutSave_->height()));
+    CalloutPanelSaveReport_->move(std::max(0, std::min(icon.x(), width()) - CalloutPanelSaveReport_->width()),
+                                  icon.y() + 4);
+}
+
+void TfrmQuoteBuilderMainForm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    PlaceOverlays();
+}
+
+// ---- State ----
+
+void TfrmQuoteBuilderMainForm::InitializeVariables() {
+    RectangleQuoteSubmitted_->hide();
+    bAlreadyInitialized = false;
+    bBusySynching = false;
+    ErrLifeAssuredCRMID = -1;
+    ErrBenefitSeqNo.clear();
+    TabControlRoot_->setCurrentWidget(TabItemSelectPackage_);
+    FQuoteAutoNavigate = TKQuoteScreenAutoNavigate::qanNone;
+    CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
+    TabControlMain_->setCurrentWidget(TabPreparedFor_);
+    CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
+    UpdateHeader("");
+}
+
+void TfrmQuoteBuilderMainForm::ClearComponents() {
+    InitializeVariables();
+    for (QWidget* area : {TabPreparedFor_, TabControlMain_->widget(kInsuredLives), TabControlMain_->widget(kBenefits),
+                          tabFurtherInfo_})
+        area->setEnabled(true);
+    for (IQuoteEditorFrame* frame : FFrames) frame->ClearComponents();
+    // A reused window shows its next quote through the whole show sequence again.
+    bAlreadyShowed = false;
+}
+
+void TfrmQuoteBuilderMainForm::ShowLoading(const std::string& Msg, bool DisableControls, bool ShowWaitAnimation,
+                                           bool ShowOverlay) {
+    if (ShowOverlay) {
+        frameBusyFrame_->setGeometry(rect());
+        frameBusyFrame_->show();
+        frameBusyFrame_->ShowLoadingScreen(Msg.empty() ? std::string(kLoadingPleaseWait) : Msg, DisableControls,
+                                           ShowWaitAnimation);
+        frameBusyFrame_->raise();
+    }
+    TabControlMain_->setEnabled(!DisableControls);
+    CorvaneTopMenu1_->setEnabled(!DisableControls);
+}
+
+void TfrmQuoteBuilderMainForm::HideLoading() {
+    frameBusyFrame_->HideLoadingScreen();
+    frameBusyFrame_->hide();
+    frameBusyFrame_->lower();
+    TabControlMain_->setEnabled(true);
+    CorvaneTopMenu1_->setEnabled(true);
+}
+
+void TfrmQuoteBuilderMainForm::UpdateHeader(const std::string& Caption) {
+    FCaption = Caption;
+    // An empty caption leaves the title bar its name rather than nothing.
+    setWindowTitle(QString::fromStdString(Caption.empty() ? std::string(kEditorCaption) : Caption));
+    if (!HeaderFollowsCaption(Caption)) return;
+    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    if (q && q->Table(TQuoteTable::DOC) && !q->Alias().empty())
+        lblHeader_->setText(QString::fromStdString(
+            QuoteHeaderText(TPMDefinitionDSNImpl::GetPackageDescr(q->PackageCode(),
+                                                                  ProgramSettings().ApplicationSettings.Settings.Language),
+                            q->Alias())));
+}
+
+void TfrmQuoteBuilderMainForm::ShowEnvironmentMarker() {
+    const TEnvironmentMarker m =
+        EnvironmentMarker(TConfigReader::URLConfigSection(), TConfigReader::UseLocalConfig(),
+                          TConfigReader::ShowEnvironmentLabels(advisers::TRegistrationHelper::GetRegisteredUserName()));
+    lblEnvironment_->setText(QString::fromStdString(m.Text));
+    rectEnvironment_->setVisible(m.Visible);
+}
+
+// ---- The show sequence ----
+
+void TfrmQuoteBuilderMainForm::CentreOnActiveWindow() {
+    QWidget* over = QApplication::activeWindow();
+    if (over == this) over = nullptr;
+    QRect area;
+    if (over) area = over->frameGeometry();
+    else if (QScreen* s = screen()) area = s->availableGeometry();
+    if (area.isValid()) CentreIn(this, area);
+}
+
+void TfrmQuoteBuilderMainForm::Show() {
+    if (isHidden()) CentreOnActiveWindow();
+    show();
+    raise();
+    activateWindow();
+    FormShow();
+}
+
+void TfrmQuoteBuilderMainForm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    PlaceOverlays();
+}
+
+void TfrmQuoteBuilderMainForm::PrepareWindow() {
+    bFormClosing = false;
+    CalloutPanelSaveReport_->raise();
+    CalloutPanelSaveReport_->hide();
+    LayoutMain_->setEnabled(true);
+    PopupBenefitOptionMenu_->hide();
+    CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
+    TabControlMain_->setCurrentWidget(TabPreparedFor_);
+    CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
+    TabControlFurtherInfo_->SetDisableChangeChecking(true);
+    TabControlFurtherInfo_->setCurrentWidget(tabPolicyInfo_);
+    TabControlFurtherInfo_->SetDisableChangeChecking(false);
+    TabControlPreparedFor_->setCurrentWidget(TabItemPreparedForLeft_);
+    TabControlMain_->widget(kReports)->setEnabled(true);
+    PlaceOverlays();
+    controls::TFMXFontChanger::SetDefaultFont(this);
+}
+
+void TfrmQuoteBuilderMainForm::FormShow() {
+    if (bAlreadyShowed) return;
+    bAlreadyShowed = true;
+    try {
+        ShowSequence();
+    } catch (const std::exception& e) {
+        // A quote that cannot be opened is told, and the editor leaves it.
+        LogMessage(std::string("TfrmQuoteBuilderMainForm.FormShow: ") + e.what());
+        FAfterShowSequence.clear();
+        bBusySynching = false;
+        HideLoading();
+        MessageDlg(Format(kQuoteNotOpened, {std::string(e.what())}), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK},
+                   TMsgDlgBtn::mbOK, 0, [this](int) { CloseEditor(mrNo); });
+    }
+}
+
+void TfrmQuoteBuilderMainForm::ShowSequence() {
+    TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::QuoteValidating);
+    // The rewards page is South Africa's.
+    tabOvalis_->setEnabled(CountryState().CurrentCountry == 0);
+
+    const auto show = [this](const std::string& m, bool d, bool a, bool o) { ShowLoading(m, d, a, o); };
+    const auto hide = [this] { HideLoading(); };
+    frameMessage_->InitializeCustomMessage(show, hide, [this] { ShowCustomMessagePanel(); },
+                                           [this] { HideCustomMessagePanel(); });
+    frameLoginPrompt_->InitializeLoginPrompt(show, hide, [this] { ShowLoginScreen(); }, [this] { HideLoginScreen(); });
+
+    bBusySynching = true;
+    bCanClose = false;
+    PrepareWindow();
+    FrameCRMDetails1_->ClearAndDisableDetails();
+    std::error_code ec;
+    const bool savedQuote = !FQuoteFilename.empty() && std::filesystem::is_regular_file(FQuoteFilename, ec);
+    ShowLoading(savedQuote ? kCalculatingAndValidating : kInitializingPleaseWait, true, true, true);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    FObjects.Open(FQuoteFilename, hide);
+    // Every hosted frame holds the quote objects before any of them is first filled.
+    FObjects.ResetIllustrativeValues();
+    HandFramesTheirObjects();
+    ValidationsHelper()->SetOnShowInvalidBenefit([this](const std::string& h) { OnShowInvalidBenefits(h); });
+    Placeholder("frameInvalidBenefits1")->FrameInitializeBeforeShow();
+
+    InitializeEditorFromQuote();
+    Placeholder("framePolicyInformation1")->FrameInitializeBeforeShow();
+
+    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
+    if (bIsNewQuote) {
+        q.SetQuoteStatus(1);
+    } else {
+        ApplyQuoteLockState();
+        ValidateExistingQuote();
+    }
+    if (QuoteHasApplicant(q)) {
+        lblHeader_->setText(QString::fromStdString(QuoteHeaderText(
+            TPMDefinitionDSNImpl::GetPackageDescr(q.PackageCode(), ProgramSettings().ApplicationSettings.Settings.Language),
+            q.Alias())));
+        TabControlRoot_->setCurrentWidget(TabItemQuoteMain_);
+        CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
+        CorvaneTopMenu1_->SetActiveIndex(kPreparedFor);
+        CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
+        if (FQuoteAutoNavigate == TKQuoteScreenAutoNavigate::qanPolicyInformation) ShowPolicyDetail();
+        FQuoteAutoNavigate = TKQuoteScreenAutoNavigate::qanNone;
+    } else {
+        Placeholder("framePackageSelection1")->FrameInitializeBeforeShow();
+        TabControlRoot_->setCurrentWidget(TabItemSelectPackage_);
+    }
+    FrameCRMDetails1_->SetTaxStatusEnabled(q.GetNumberOfBenefits() == 0);
+    HideLoading();
+    bBusySynching = false;
+    ShowEnvironmentMarker();
+    // Answers given while the sequence ran take effect now, on the pages it left.
+    std::vector<std::function<void()>> pending;
+    pending.swap(FAfterShowSequence);
+    for (auto& step : pending) step();
+    if (TConfigReader::IsBulkTesting())
+        TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::ControlBulkTesting, kBulkStartDelayMs);
+}
+
+void TfrmQuoteBuilderMainForm::RunAfterShowSequence(std::function<void()> step) {
+    if (bBusySynching) FAfterShowSequence.push_back(std::move(step));
+    else step();
+}
+
+void TfrmQuoteBuilderMainForm::HandFramesTheirObjects() {
+    if (FFrames.empty()) {
+        FAdapters.push_back(AdaptClientPicker(*frameSelectCRMUser1_, [] { return false; }));
+        FAdapters.push_back(AdaptClientDetails(*FrameCRMDetails1_));
+        for (auto& a : FAdapters) FFrames.push_back(a.get());
+        for (TPlaceholderFrame* p : FPlaceholders) FFrames.push_back(p);
+    }
+    const TQuoteEditorObjects objects =
+        FObjects.FrameObjects([this](const std::string& m, bool d, bool a, bool o) { ShowLoading(m, d, a, o); },
+                              [this] { HideLoading(); });
+    for (IQuoteEditorFrame* frame : FFrames) frame->SetQuoteObjects(objects);
+}
+
+void TfrmQuoteBuilderMainForm::InitializeEditorFromQuote() {
+    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
+    bAlreadyInitialized = true;
+    bIsNewQuote = false;
+    q.SetChanged(false);
+    FObjects.ResetIllustrativeValues();
+    TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&q);
+    if (QuoteHasLives(q)) {
+        q.ClearCalculatedValues();
+        q.ClearCalculatedTotalValues();
+        UpdateHeader(q.Alias());
+    } else {
+        bIsNewQuote = true;
+        SetUpNewQuote(q, Folders().sDBPath);
+        UpdateHeader("");
+    }
+    ApplyAdviserRules(q, bIsNewQuote);
+
+    // Every hosted frame has the quote objects before its first initialisation.
+    HandFramesTheirObjects();
+    frameSelectCRMUser1_->OnUserSelectedCallback = [this](const TSelectedArray& selected) {
+        FSelectedApplicantCRMID = selected.empty() ? -1 : selected.front();
+    };
+    FAdapters[0]->FrameInitializeBeforeShow();
+    FrameCRMDetails1_->SetFormType(TCRMFormType::frmApplicant);
+    FAdapters[1]->FrameInitializeBeforeShow();
+    FrameCRMDetails1_->ShowTaxStatus(true);
+    FrameCRMDetails1_->SetHideSaveCancelButtons(false);
+    if (QuoteHasApplicant(q)) FrameCRMDetails1_->SetTaxStatus(q.TaxStatus());
+    for (const char* frame : {"FrameReport1", "frameReportRequestFrame1", "frameFullApplication", "frameCommisionSplit1"})
+        Placeholder(frame)->FrameInitializeBeforeShow();
+}
+
+void TfrmQuoteBuilderMainForm::ValidateExistingQuote() {
+    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
+    const TExistingQuoteVerdict v =
+        quoteeditor::ValidateExistingQuote(q, ValidateAndCalc ? ValidateAndCalc : ServiceValidateAndCalc(*QuoteService()));
+    if (v.OpenPolicyInformation) FQuoteAutoNavigate = TKQuoteScreenAutoNavigate::qanPolicyInformation;
+    if (v.Valid) return;
+    if (v.ToPolicyDetail) {
+        MessageDlg(v.DialogText, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0,
+                   [this](int) { RunAfterShowSequence([this] { ShowPolicyDetail(); }); });
+    } else {
+        MessageDlg(v.DialogText, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+    }
+}
+
+void TfrmQuoteBuilderMainForm::ShowPolicyDetail() {
+    TabControlRoot_->setCurrentWidget(TabItemQuoteMain_);
+    CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
+    CorvaneTopMenu1_->SetActiveIndex(kPolicyInformation);
+    CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
+    TabControlMain_->setCurrentWidget(tabFurtherInfo_);
+    TabControlFurtherInfo_->SetDisableChangeChecking(true);
+    TabControlFurtherInfo_->setCurrentWidget(tabPolicyInfo_);
+    TabControlFurtherInfo_->SetDisableChangeChecking(false);
+}
+
+bool TfrmQuoteBuilderMainForm::ApplyQuoteLockState() {
+    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    if (!q) return false;
+    const TEditorLockState s = QuoteLockState(q->IsLivesLocked(), q->GetQuoteStatus());
+    TabPreparedFor_->setEnabled(s.PreparedFor);
+    TabControlMain_->widget(kInsuredLives)->setEnabled(s.InsuredLives);
+    TabControlMain_->widget(kBenefits)->setEnabled(s.Benefits);
+    tabFurtherInfo_->setEnabled(s.PolicyInformation);
+    TabCommision_->setEnabled(s.Commission);
+    tabPolicyInfo_->setEnabled(s.PolicyDetail);
+    TabControlMain_->widget(kReports)->setEnabled(s.ReportRequests);
+    RectangleQuoteSubmitted_->setVisible(q->IsSubmitted());
+    return s.Locked;
+}
+
+void TfrmQuoteBuilderMainForm::UnlockQuoteEditing() {
+    for (QWidget* w : {TabPreparedFor_, TabControlMain_->widget(kInsuredLives), TabControlMain_->widget(kBenefits),
+                       tabFurtherInfo_, TabCommision_, tabPolicyInfo_, TabControlMain_->widget(kReports)})
+        w->setEnabled(true);
+}
+
+void TfrmQuoteBuilderMainForm::OnShowInvalidBenefits(const std::string& Heading) {
+    if (TKDesignerQuoteDataEntity* q = QuoteDataEntity()) q->ClearCalculatedValues();
+    TPlaceholderFrame* invalid = Placeholder("frameInvalidBenefits1");
+    invalid->setToolTip(QString::fromStdString(Heading));
+    invalid->FrameInitializeBeforeShow();
+    TabControlRoot_->setCurrentWidget(TabItemInvalidBenefits_);
+}
+
+// ---- Pages ----
+
+void TfrmQuoteBuilderMainForm::ShowQuotePage(int item) {
+    if (item < 0 || item >= kQuotePageCount) return;
+    TabControlMain_->setCurrentIndex(item);
+}
+
+void TfrmQuoteBuilderMainForm::CorvaneTopMenu1MenuSelected(int PreviousItem, int SelectedItem) {
+    if (PreviousItem == SelectedItem || !bAlreadyInitialized || bBusySynching) return;
+    if (LoadMenu) LoadMenu(PreviousItem, SelectedItem);
+    else ShowQuotePage(SelectedItem);
+}
+
+TPlaceholderFrame* TfrmQuoteBuilderMainForm::Placeholder(const QString& name) const {
+    for (TPlaceholderFrame* p : FPlaceholders)
+        if (p->objectName() == name) return p;
+    return nullptr;
+}
+
+// ---- Saving ----
+
+void TfrmQuoteBuilderMainForm::ShowSaveQuoteCallout(bool ShowCallout, bool ShowSaving) {
+    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
+    if (!QuoteHasLives(q)) {
+        MessageDlg(kNotEnoughToSave, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        return;
+    }
+    TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&q);
+    if (TabControlMain_->currentIndex() == kApplication) Placeholder("frameFullApplication")->SaveToDataEntityAtAnyTime();
+    const TProposedQuoteName proposed = ProposeQuoteName(q);
+    if (FQuoteFilename.empty()) FQuoteFilename = proposed.FileName;
+    lblSaveStatus_->hide();
+    txtVextaName_->setText(QString::fromStdString(proposed.EditText));
+    txtVextaName_->deselect();
+    txtVextaName_->setCursorPosition(txtVextaName_->text().size());
+    TabControlMain_->setEnabled(false);
+    if (ShowCallout) {
+        for (QWidget* w : std::initializer_list<QWidget*>{txtVextaName_, btnSaveQuote_, btnCloseSaveWindow_})
+            w->setEnabled(true);
+        PlaceOverlays();
+        CalloutPanelSaveReport_->show();
+        CalloutPanelSaveReport_->raise();
+        txtVextaName_->setFocus(Qt::OtherFocusReason);
+    } else if (ShowSaving) {
+        ShowLoading(kSavingPleaseWait, true, true, true);
+        CalloutPanelSaveReport_->hide();
+        btnSaveQuoteClick();
+    }
+}
+
+void TfrmQuoteBuilderMainForm::ImageSaveFQuoteClick() {
+    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    if (!q) return;
+    if (Trim(q->Alias()).empty()) ShowSaveQuoteCallout(true, false);
+    else ShowSaveQuoteCallout(false, true);
+}
+
+bool TfrmQuoteBuilderMainForm::SaveQuoteInPlace() {
+    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
+    const std::string vxp = std::filesystem::path(FQuoteFilename).replace_extension(".VXP").string();
+    q.SetFileName(FQuoteFilename);
+    q.SetVXPFilename(vxp);
+    return TLoadSaveQuote::SaveQuote(q, *QuoteService(), FQuoteFilename, vxp, false);
+}
+
+void TfrmQuoteBuilderMainForm::btnSaveQuoteClick() {
+    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
+    const std::string name = Trim(txtVextaName_->text().toStdString());
+    if (!name.empty() && Trim(q.Alias()).empty()) q.SetAlias(name);
+    const bool saved = SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace();
+    HideLoading();
+    CalloutPanelSaveReport_->hide();
+    TabControlMain_->setEnabled(true);
+    if (saved) q.SetChanged(false);
+    if (saved && bFormClosing) CloseEditor(mrNo);
+}
+
+void TfrmQuoteBuilderMainForm::btnCloseSaveWindowClick() {
+    TabControlMain_->setEnabled(true);
+    SetOpacity(TabControlMain_, 1);
+    CalloutPanelSaveReport_->hide();
+    if (bFormClosing) CloseEditor(mrNo);
+}
+
+// ---- Closing ----
+
+void TfrmQuoteBuilderMainForm::LayoutSubItemsGoBackClick() {
+    if (!TabControlMain_->isEnabled() || bBusySynching) return;
+    if (TabControlRoot_->currentWidget() == TabItemInvalidBenefits_) {
+        TabControlRoot_->setCurrentWidget(TabItemQuoteMain_);
+        return;
+    }
+    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    if (q && QuoteHasLives(*q)) CheckIfQuoteHasChanged();
+    else CloseEditor(mrNo);
+}
+
+void TfrmQuoteBuilderMainForm::CheckIfQuoteHasChanged() {
+    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
+    const bool application = TabControlRoot_->currentWidget() == TabItemQuoteMain_ &&
+                             TabControlMain_->currentIndex() == kApplication;
+    if (!CloseAsksToSave(q.Changed(), q.IsSubmitted(), application)) {
+        CloseEditor(mrNo);
+        return;
+    }
+    MessageDlg(kSaveBeforeClosing, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel},
+               TMsgDlgBtn::mbNo, 0, [this](int result) { CloseEditor(result); });
+}
+
+void TfrmQuoteBuilderMainForm::CloseEditor(int ModalResult) {
+    if (ModalResult == mrNo) {
+        bClosePending = true;
+        ShowLoading(kClosingPleaseWait, true, true, true);
+        TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::TimerCloseBenefitBuilderFormTimer, 250);
+    } else if (ModalResult == mrYes) {
+        bFormClosing = true;
+        ImageSaveFQuoteClick();
+    }
+}
+
+void TfrmQuoteBuilderMainForm::TimerCloseBenefitBuilderFormTimer() {
+    bCanClose = true;
+    close();
+    HideLoading();
+    TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::Closed);
+    TConfigReader::SetBulkQuoteActive(false, TConfigReader::GetBulkQuoteCurrentSequenceNo());
+    TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::None);
+    bClosePending = false;
+}
+
+void TfrmQuoteBuilderMainForm::closeEvent(QCloseEvent* e) {
+    if (!bCanClose) {
+        e->ignore();
+        LayoutSubItemsGoBackClick();
+        return;
+    }
+    // FormClose: the window hides; the main window takes the file name back.
+    bAlreadyInitialized = false;
+    CalloutPanelSaveReport_->hide();
+    if (TConfigReader::GetCreateFormsDynamically()) FObjects.Free();
+    else if (IllustrativeValuesListCache()) IllustrativeValuesListCache()->ClearIllustrativeValuesList();
+    TConfigReader::SetBulkQuoteActive(false, TConfigReader::GetBulkQuoteCurrentSequenceNo());
+    bCanClose = false;
+    e->accept();
+}
+
+void TfrmQuoteBuilderMainForm::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (FOnHide && !e->spontaneous()) FOnHide();
+}
+
+// ---- Overlays ----
+
+void TfrmQuoteBuilderMainForm::SetPageAreaDimmed(bool dimmed) {
+    SetOpacity(LayoutMain_, dimmed ? 0.6 : 1);
+    TabControlMain_->setEnabled(!dimmed);
+    TabControlRoot_->setEnabled(!dimmed);
+}
+
+void TfrmQuoteBuilderMainForm::ShowLoginScreen() {
+    SetPageAreaDimmed(true);
+    controls::TFMXFontChanger::SetDefaultFont(CalloutPanelLogin_);
+    FixTabOrder(CalloutPanelLogin_);
+    PlaceOverlays();
+    CalloutPanelLogin_->show();
+    CalloutPanelLogin_->raise();
+    QPointer<QFrame> panel = CalloutPanelLogin_;
+    TDelayedExecution::Execute(this, std::function<void()>([this, panel] {
+                                   if (!panel || panel->isHidden()) return;
+                                   update();
+                                   frameLoginPrompt_->FocusUserName();
+                               }),
+                               30);
+}
+
+void TfrmQuoteBuilderMainForm::HideLoginScreen() {
+    SetPageAreaDimmed(false);
+    CalloutPanelLogin_->hide();
+}
+
+void TfrmQuoteBuilderMainForm::ShowCustomMessagePanel() {
+    SetOpacity(LayoutMain_, 0.6);
+    TabControlMain_->setEnabled(false);
+    TabControlRoot_->setEnabled(false);
+    PlaceOverlays();
+    CalloutPanelCustomMessage_->show();
+    CalloutPanelCustomMessage_->raise();
+}
+
+void TfrmQuoteBuilderMainForm::HideCustomMessagePanel() {
+    SetOpacity(LayoutMain_, 1);
+    TabControlMain_->setEnabled(true);
+    TabControlRoot_->setEnabled(true);
+    CalloutPanelCustomMessage_->hide();
+}
+
+// ---- Keys and the mouse ----
+
+void TfrmQuoteBuilderMainForm::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (e->isAutoRepeat()) return;
+    // The desktop has no on-screen keyboard: the login panel closes first.
+    if (!CalloutPanelLogin_->isHidden()) {
+        HideLoginScreen();
+        return;
+    }
+    const bool popup = PopupBenefitOptionMenu_->isVisible();
+    PopupBenefitOptionMenu_->hide();
+    if (popup) return;
+    if (!CalloutPanelSaveReport_->isHidden()) {
+        btnCloseSaveWindowClick();
+        return;
+    }
+    if (!CalloutPanelCustomMessage_->isHidden()) return;
+    LayoutSubItemsGoBackClick();
+}
+
+void TfrmQuoteBuilderMainForm::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) e->accept();
+    else QWidget::keyReleaseEvent(e);
+}
+
+void TfrmQuoteBuilderMainForm::mousePressEvent(QMouseEvent* e) {
+    if (!CalloutPanelSaveReport_->isHidden() && btnCloseSaveWindow_->isEnabled() &&
+        !CalloutPanelSaveReport_->geometry().contains(e->pos()))
+        btnCloseSaveWindowClick();
+    QWidget::mousePressEvent(e);
+}
+
+// ---- Bulk quote testing ----
+
+void TfrmQuoteBuilderMainForm::ControlBulkTesting() {
+    if (!TConfigReader::IsBulkTesting()) return;
+    // Bounded: every transition moves the step on, so the steps run out at once.
+    for (int guard = 0; guard < 32; ++guard) {
+        const TBulkStep s = BulkStep(TConfigReader::GetBulkQuoteCurrentStep(), TConfigReader::IsBulkQuoteActive());
+        switch (s.Action) {
+            case TBulkAction::Stop: return;
+            case TBulkAction::Wait:
+                TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::ControlBulkTesting, kBulkPollMs);
+                return;
+            case TBulkAction::None: break;
+            case TBulkAction::RunGateToProposal:
+                TDelayedExecution::Execute(this, std::function<void()>([this] {
+                                               if (LoadMenu) LoadMenu(kPreparedFor, kProposal);
+                                               else ShowQuotePage(kProposal);
+                                           }),
+                                           kBulkActionDelayMs);
+                break;
+            case TBulkAction::RunGateToApplication:
+                TDelayedExecution::Execute(this, std::function<void()>([this] {
+                                               if (LoadMenu) LoadMenu(kProposal, kApplication);
+                                               else ShowQuotePage(kApplication);
+                                           }),
+                                           kBulkActionDelayMs);
+                break;
+            case TBulkAction::CloseEditor:
+                TDelayedExecution::Execute(this, std::function<void()>([this] { CloseEditor(mrNo); }),
+                                           kBulkActionDelayMs);
+                break;
+        }
+        TConfigReader::SetBulkQuoteCurrentStep(s.Next);
+    }
+    TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::ControlBulkTesting, kBulkPollMs);
+}
+
+// ---- The factory ----
+
+void InstallQuoteEditorFactory() {
+    mainwindow::SetQuoteEditorFactory([]() -> std::unique_ptr<mainwindow::IQuoteEditorWindow> {
+        return std::make_unique<TfrmQuoteBuilderMainForm>();
+    });
+}
+
+}  // namespace vx::quoteeditor

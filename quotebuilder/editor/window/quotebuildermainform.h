@@ -1,0 +1,276 @@
+#pragma once
+// The quote editor window: it owns the quote being edited with its service, validation
+// helper and illustrative values, hosts the frames of the quote's pages and hands them
+// those objects and its busy pair, runs the show sequence once per window, validates a
+// saved quote, and closes through the save question. The main window knows it only as
+// IQuoteEditorWindow.
+#include <QFrame>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/controls/window/vform.h"
+#include "app/mainwindow/core/quoteeditorhandoff.h"
+#include "foundation/constants.h"
+#include "quotebuilder/editor/core/editorquote.h"
+#include "quotebuilder/editor/core/hostedframe.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace vx {
+class TFrameCRMDetails;
+class TframeSelectCRMUser;
+namespace controls {
+class TCorvaneTopMenu;
+class TMyTabControl;
+}  // namespace controls
+namespace overlays {
+class TframeBusy;
+class TframeMessage;
+}  // namespace overlays
+namespace advisers {
+class TframeLoginPrompt;
+class TframePreparedBy;
+}  // namespace advisers
+}  // namespace vx
+
+namespace vx::quoteeditor {
+
+// A page of a later issue: it holds its place in the page tree, takes the protocol and
+// says what it will hold.
+class TPlaceholderFrame : public QFrame, public IQuoteEditorFrame {
+public:
+    TPlaceholderFrame(const QString& name, const QString& title, QWidget* parent = nullptr);
+    void SetQuoteObjects(const TQuoteEditorObjects& objects) override { objects_ = objects; }
+    void FrameInitializeBeforeShow() override;
+    void ClearComponents() override { ++cleared_; }
+
+    const TQuoteEditorObjects& Objects() const { return objects_; }
+    int Initialized() const { return initialized_; }
+    int Cleared() const { return cleared_; }
+    // The objects were complete at every initialisation.
+    bool ObjectsBeforeInitialization() const { return complete_; }
+
+private:
+    TQuoteEditorObjects objects_;
+    int initialized_ = 0, cleared_ = 0;
+    bool complete_ = true;
+};
+
+// The frames that stand, taking the protocol as they are.
+class TFrameProtocolAdapter : public IQuoteEditorFrame {
+public:
+    std::function<void(const TQuoteEditorObjects&)> OnObjects;
+    std::function<void()> OnInitializeBeforeShow, OnClearComponents;
+    void SetQuoteObjects(const TQuoteEditorObjects& objects) override {
+        if (OnObjects) OnObjects(objects);
+    }
+    void FrameInitializeBeforeShow() override {
+        if (OnInitializeBeforeShow) OnInitializeBeforeShow();
+    }
+    void ClearComponents() override {
+        if (OnClearComponents) OnClearComponents();
+    }
+};
+// The details editor: its busy pair; initialised as it stands.
+std::unique_ptr<TFrameProtocolAdapter> AdaptClientDetails(TFrameCRMDetails& frame);
+// The picker: initialised for persons or legal entities as showLegalEntity answers.
+std::unique_ptr<TFrameProtocolAdapter> AdaptClientPicker(TframeSelectCRMUser& frame,
+                                                         std::function<bool()> showLegalEntity);
+// The adviser frame: the quote and the busy pair.
+std::unique_ptr<TFrameProtocolAdapter> AdaptPreparedBy(advisers::TframePreparedBy& frame);
+
+class TfrmQuoteBuilderMainForm : public controls::TVForm, public mainwindow::IQuoteEditorWindow {
+public:
+    // FormCreate.
+    explicit TfrmQuoteBuilderMainForm(QWidget* AOwner = nullptr);
+    // Stores the file name before the window is shown.
+    static std::unique_ptr<TfrmQuoteBuilderMainForm> CreateWithExistingQuote(QWidget* AOwner,
+                                                                           const std::string& QuoteFileName);
+    // FormDestroy.
+    ~TfrmQuoteBuilderMainForm() override;
+
+    // The hand-off.
+    std::string QuoteFileName() const override { return FQuoteFilename; }
+    void SetQuoteFileName(const std::string& fileName) override { FQuoteFilename = fileName; }
+    void SetOnHide(std::function<void()> onHide) override { FOnHide = std::move(onHide); }
+    void Show() override;
+    void ClearComponents() override;
+    bool WindowStateBusy() const override { return bBusySynching || bClosePending; }
+
+    TKDesignerQuoteDataEntity* QuoteDataEntity() const { return FObjects.Quote(); }
+    TKLumoraQuoteService* QuoteService() const { return FObjects.QuoteService(); }
+    TValidationsHelper* ValidationsHelper() const { return FObjects.ValidationsHelper(); }
+    TIllustrativeValuesListCache* IllustrativeValuesListCache() const { return FObjects.IllustrativeValues(); }
+
+    void InitializeVariables();
+    // The busy overlay: an empty Msg shows "Loading...please wait..."; the pages and the
+    // top menu are enabled exactly when DisableControls is false.
+    void ShowLoading(const std::string& Msg, bool DisableControls, bool ShowWaitAnimation, bool ShowOverlay);
+    void HideLoading();
+    void UpdateHeader(const std::string& Caption);
+    const std::string& Caption() const { return FCaption; }
+    void ShowEnvironmentMarker();
+
+    // The show sequence, once per window until ClearComponents.
+    void FormShow();
+    void InitializeEditorFromQuote();
+    void ValidateExistingQuote();
+    bool ApplyQuoteLockState();
+    void UnlockQuoteEditing();
+    void OnShowInvalidBenefits(const std::string& Heading);
+
+    // Saving and closing.
+    void ShowSaveQuoteCallout(bool ShowCallout, bool ShowSaving);
+    void ImageSaveFQuoteClick();
+    void btnSaveQuoteClick();
+    void btnCloseSaveWindowClick();
+    void LayoutSubItemsGoBackClick();
+    void CheckIfQuoteHasChanged();
+    void CloseEditor(int ModalResult);
+    void TimerCloseBenefitBuilderFormTimer();
+
+    // Overlays over the dimmed window.
+    void ShowLoginScreen();
+    void HideLoginScreen();
+    void ShowCustomMessagePanel();
+    void HideCustomMessagePanel();
+
+    // Bulk quote testing: one step, then the next test 10 ms later while a quote is active.
+    void ControlBulkTesting();
+    // Opens the policy-detail page (Policy information, its first sub-page).
+    void ShowPolicyDetail();
+
+    // What later issues put in: the validation of a whole quote (none: the quote
+    // service's), the navigation gate (none: the page of the item is shown), the save
+    // of the quote (none: the quote file is written in place).
+    TValidateAndCalc ValidateAndCalc;
+    std::function<void(int PreviousItem, int SelectedItem)> LoadMenu;
+    std::function<bool()> SaveQuoteStep;
+
+    // Every hosted frame, in the order they are initialised.
+    const std::vector<IQuoteEditorFrame*>& HostedFrames() const { return FFrames; }
+    TPlaceholderFrame* Placeholder(const QString& name) const;
+    bool AlreadyShowed() const { return bAlreadyShowed; }
+    bool AlreadyInitialized() const { return bAlreadyInitialized; }
+    bool IsNewQuote() const { return bIsNewQuote; }
+    TKQuoteScreenAutoNavigate QuoteAutoNavigate() const { return FQuoteAutoNavigate; }
+
+    QStackedWidget* TabControlRoot() const { return TabControlRoot_; }
+    QStackedWidget* TabControlMain() const { return TabControlMain_; }
+    controls::TMyTabControl* TabControlFurtherInfo() const { return TabControlFurtherInfo_; }
+    QStackedWidget* TabControlPreparedFor() const { return TabControlPreparedFor_; }
+    controls::TCorvaneTopMenu* CorvaneTopMenu1() const { return CorvaneTopMenu1_; }
+    QWidget* LayoutMain() const { return LayoutMain_; }
+    overlays::TframeBusy* frameBusyFrame() const { return frameBusyFrame_; }
+    QFrame* CalloutPanelLogin() const { return CalloutPanelLogin_; }
+    advisers::TframeLoginPrompt* frameLoginPrompt() const { return frameLoginPrompt_; }
+    QFrame* CalloutPanelCustomMessage() const { return CalloutPanelCustomMessage_; }
+    overlays::TframeMessage* frameMessage() const { return frameMessage_; }
+    QFrame* CalloutPanelSaveReport() const { return CalloutPanelSaveReport_; }
+    QLineEdit* txtVextaName() const { return txtVextaName_; }
+    QLabel* lblHeader() const { return lblHeader_; }
+    QFrame* rectEnvironment() const { return rectEnvironment_; }
+    QLabel* lblEnvironment() const { return lblEnvironment_; }
+    TFrameCRMDetails* FrameCRMDetails1() const { return FrameCRMDetails1_; }
+    TframeSelectCRMUser* frameSelectCRMUser1() const { return frameSelectCRMUser1_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void ShowSequence();
+    void BuildWindow();
+    QWidget* BuildHeader();
+    QWidget* BuildQuotePages();
+    void BuildOverlays();
+    void PlaceOverlays();
+    void PrepareWindow();
+    void HandFramesTheirObjects();
+    void ShowQuotePage(int item);
+    void CorvaneTopMenu1MenuSelected(int PreviousItem, int SelectedItem);
+    void SetPageAreaDimmed(bool dimmed);
+    void RunAfterShowSequence(std::function<void()> step);
+    bool SaveQuoteInPlace();
+    void CentreOnActiveWindow();
+    TPlaceholderFrame* AddPlaceholder(QStackedWidget* stack, const QString& pageName, const QString& frameName,
+                                      const QString& title);
+
+    TEditorQuoteObjects FObjects;
+    std::string FQuoteFilename;
+    std::string FCaption;
+    std::function<void()> FOnHide;
+    bool bAlreadyShowed = false;
+    bool bAlreadyInitialized = false;
+    bool bBusySynching = false;
+    bool bCanClose = false;
+    bool bIsNewQuote = false;
+    bool bFormClosing = false;
+    bool bClosePending = false;
+    TKQuoteScreenAutoNavigate FQuoteAutoNavigate = TKQuoteScreenAutoNavigate::qanNone;
+    int ErrLifeAssuredCRMID = -1;
+    std::string ErrBenefitSeqNo;
+    int FSelectedApplicantCRMID = -1;
+    std::vector<std::function<void()>> FAfterShowSequence;
+
+    std::vector<IQuoteEditorFrame*> FFrames;
+    std::vector<std::unique_ptr<TFrameProtocolAdapter>> FAdapters;
+    std::vector<TPlaceholderFrame*> FPlaceholders;
+
+    QWidget* LayoutMain_ = nullptr;
+    QToolButton* LayoutSubItemsGoBack_ = nullptr;
+    QToolButton* ImageOptionsMenu_ = nullptr;
+    QMenu* PopupBenefitOptionMenu_ = nullptr;
+    QToolButton* ImageSaveFQuote_ = nullptr;
+    QWidget* LayoutSave_ = nullptr;
+    QLabel* lblHeader_ = nullptr;
+    QFrame* rectEnvironment_ = nullptr;
+    QLabel* lblEnvironment_ = nullptr;
+    QLabel* RectangleQuoteSubmitted_ = nullptr;
+    QStackedWidget* TabControlRoot_ = nullptr;
+    QStackedWidget* TabControlMain_ = nullptr;
+    controls::TMyTabControl* TabControlFurtherInfo_ = nullptr;
+    QStackedWidget* TabControlPreparedFor_ = nullptr;
+    controls::TCorvaneTopMenu* CorvaneTopMenu1_ = nullptr;
+    QWidget* TabItemSelectPackage_ = nullptr;
+    QWidget* TabItemQuoteMain_ = nullptr;
+    QWidget* TabItemInvalidBenefits_ = nullptr;
+    QWidget* TabPreparedFor_ = nullptr;
+    QWidget* tabFurtherInfo_ = nullptr;
+    QWidget* tabPolicyInfo_ = nullptr;
+    QWidget* TabCommision_ = nullptr;
+    QWidget* tabOvalis_ = nullptr;
+    QWidget* TabItemApplication_ = nullptr;
+    QWidget* TabItemPreparedForLeft_ = nullptr;
+    TFrameCRMDetails* FrameCRMDetails1_ = nullptr;
+    TframeSelectCRMUser* frameSelectCRMUser1_ = nullptr;
+
+    overlays::TframeBusy* frameBusyFrame_ = nullptr;
+    QFrame* CalloutPanelLogin_ = nullptr;
+    advisers::TframeLoginPrompt* frameLoginPrompt_ = nullptr;
+    QFrame* CalloutPanelCustomMessage_ = nullptr;
+    overlays::TframeMessage* frameMessage_ = nullptr;
+    QFrame* CalloutPanelSaveReport_ = nullptr;
+    QLineEdit* txtVextaName_ = nullptr;
+    QPushButton* btnSaveQuote_ = nullptr;
+    QPushButton* btnCloseSaveWindow_ = nullptr;
+    QLabel* lblSaveStatus_ = nullptr;
+};
+
+// Installs this window as the editor the main window creates.
+void InstallQuoteEditorFactory();
+
+}  // namespace vx::quoteeditor

@@ -1,0 +1,449 @@
+// The quote editor window through the hand-off: a new quote and a saved one, the
+// validation of a saved quote and where it leads, the lock matrix, closing with the save
+// question, the quote-name callout, Escape, the busy overlay, the login callout, the
+// bulk controller and a reused window.
+#include "quotebuilder/editor/window/tests/editorfixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/advisers/window/framepreparedby.h"
+#include "app/advisers/window/loginprompt.h"
+#include "foundation/dialogservice.h"
+#include "platform/exceptions.h"
+#include "productmodel/definitions/definitions.h"
+#include "proposal/core/illustrativecache.h"
+#include "quotebuilder/clients/window/framecrmdetails.h"
+#include "quotebuilder/editor/testing/framehost.h"
+#include "quoteservice/quotealias.h"
+#include "quoteservice/validationshelper.h"
+#include "quoteservice/quoteservice.h"
+
+namespace vx::quoteeditor::testing {
+namespace {
+
+using vx::testing::TakePicture;
+
+TEST_F(EditorWindow, ANewQuoteOpensOnThePackagePageWithItsDefaults) {
+    TfrmQuoteBuilderMainForm& e = Open();
+    EXPECT_EQ(e.size(), QSize(kEditorWidth, kEditorHeight));
+    EXPECT_EQ(e.windowTitle(), "New quotation");
+    EXPECT_EQ(e.Caption(), "");
+    EXPECT_EQ(Name(RootPage()), "TabItemSelectPackage");
+    EXPECT_TRUE(e.IsNewQuote());
+    TKDesignerQuoteDataEntity& q = *e.QuoteDataEntity();
+    EXPECT_EQ(q.GetQuoteStatus(), 1);
+    EXPECT_EQ(q.InsurableInterestSubcode(), 4);
+    EXPECT_EQ(q.APPDBVersion(), "3.1.0");
+    EXPECT_EQ(q.APPDBDataVersion(), "3.1.0");
+    EXPECT_EQ(q.PMDBVersion(), "9.2.5");
+    EXPECT_EQ(q.PMDBDataVersion(), "9.2.5");
+    EXPECT_EQ(q.CRMClientID(), -1);
+    // A broker's new quote carries him, with the whole split.
+    EXPECT_EQ(q.IntermediaryCode(), "BR001");
+    EXPECT_EQ(e.lblHeader()->text(), kInitialHeader);
+    EXPECT_FALSE(e.frameBusyFrame()->isVisible());
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+    EXPECT_EQ(SharedIllustrativeValuesList, &e.IllustrativeValuesListCache()->MainIllustrativeValuesList());
+    // Every hosted page had the quote objects and the busy pair before it was first filled.
+    for (const QString name : {"framePackageSelection1", "frameInvalidBenefits1", "framePolicyInformation1",
+                               "FrameReport1", "frameReportRequestFrame1", "frameFullApplication",
+                               "frameCommisionSplit1"}) {
+        TPlaceholderFrame* p = e.Placeholder(name);
+        ASSERT_NE(p, nullptr) << name.toStdString();
+        EXPECT_EQ(p->Initialized(), 1) << name.toStdString();
+        EXPECT_TRUE(p->ObjectsBeforeInitialization()) << name.toStdString();
+        EXPECT_EQ(p->Objects().Quote, e.QuoteDataEntity());
+    }
+    TakePicture(e, "quoteeditor_newquote", QSize(kEditorWidth, kEditorHeight));
+}
+
+TEST_F(EditorWindow, TheBusyOverlayShowsItsTextAndHoldsThePagesAndMenu) {
+    TfrmQuoteBuilderMainForm& e = Open();
+    e.ShowLoading("", true, true, true);
+    EXPECT_TRUE(e.frameBusyFrame()->isVisible());
+    EXPECT_EQ(Busy(), kLoadingPleaseWait);
+    EXPECT_FALSE(e.TabControlMain()->isEnabled());
+    EXPECT_FALSE(e.CorvaneTopMenu1()->isEnabled());
+    e.ShowLoading("Saving...please wait...", false, false, true);
+    EXPECT_EQ(Busy(), "Saving...please wait...");
+    EXPECT_TRUE(e.TabControlMain()->isEnabled());
+    e.ShowLoading("", true, false, false);
+    EXPECT_FALSE(e.CorvaneTopMenu1()->isEnabled());
+    e.HideLoading();
+    EXPECT_FALSE(e.frameBusyFrame()->isVisible());
+    EXPECT_TRUE(e.TabControlMain()->isEnabled());
+    EXPECT_TRUE(e.CorvaneTopMenu1()->isEnabled());
+}
+
+TEST_F(EditorWindow, ASavedQuoteIsValidatedAndOpensOnPreparedFor) {
+    const std::string file = SaveSampleQuote();
+    TfrmQuoteBuilderMainForm& e = Open(file);
+    EXPECT_FALSE(e.IsNewQuote());
+    EXPECT_EQ(Name(RootPage()), "TabItemQuoteMain");
+    EXPECT_EQ(Name(MainPage()), "TabPreparedFor");
+    EXPECT_EQ(e.CorvaneTopMenu1()->ActiveIndex(), 0);
+    EXPECT_EQ(e.lblHeader()->text().toStdString(),
+              "[" + TPMDefinitionDSNImpl::GetPackageDescr(e.QuoteDataEntity()->PackageCode(), "English") +
+                  "]: Sample family");
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+    EXPECT_FALSE(e.QuoteDataEntity()->Changed());
+    EXPECT_GT(e.QuoteDataEntity()->TotalMonthlyPremium(), 0);
+    EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentStep(), TBulkQuoteCurrentStep::QuoteValidated);
+    EXPECT_EQ(e.QuoteFileName(), file);
+    TakePicture(e, "quoteeditor_savedquote", QSize(kEditorWidth, kEditorHeight));
+}
+
+TEST_F(EditorWindow, AFailedValidationShowsItsErrorAndLeadsWhereItSays) {
+    const std::string file = SaveSampleQuote();
+    struct TCase {
+        const char* error;
+        const char* dialog;  // empty: the detailed form
+        const char* page;
+        int menuItem;
+    };
+    const std::vector<TCase> cases = {
+        {"The inception date is not valid (1608).",
+         "This quote did NOT validate and calculate successfully. The inception date is not valid (1608).",
+         "tabFurtherInfo", 3},
+        {"Please select a financial adviser.", "", "tabFurtherInfo", 3},
+        {"The cover is too low.", "", "TabPreparedFor", 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.error);
+        editor_.reset();
+        dialogs.reset();
+        dialogs = std::make_unique<vx::testing::TScriptedDialogs>();
+        dialogs->Answer(mrOk);
+        TfrmQuoteBuilderMainForm& e = Open(file, [&](TfrmQuoteBuilderMainForm& w) {
+            w.ValidateAndCalc = [&](std::string& error) {
+                error = c.error;
+                return false;
+            };
+        });
+        ASSERT_EQ(dialogs->Shown.size(), 1u);
+        const auto& shown = dialogs->Last();
+        EXPECT_EQ(shown.Type, TMsgDlgType::mtError);
+        TKDesignerQuoteDataEntity& q = *e.QuoteDataEntity();
+        const std::string detailed = "This quote did NOT validate and calculate successfully. \n" + std::string(c.error) +
+                                     "\n" + q.LifeAssuredFirstName() + " " + q.LifeAssuredSurname() + " (" +
+                                     q.LifeAssuredDateOfBirthAsString() + ")\n" + q.BenefitReadibleDescription();
+        EXPECT_EQ(shown.Text, *c.dialog ? std::string(c.dialog) : detailed);
+        EXPECT_EQ(Name(MainPage()), c.page);
+        EXPECT_EQ(e.CorvaneTopMenu1()->ActiveIndex(), c.menuItem);
+        if (c.menuItem == 3) {
+            EXPECT_EQ(Name(e.TabControlFurtherInfo()->currentWidget()), "tabPolicyInfo");
+        }
+        EXPECT_FALSE(q.Changed());
+    }
+}
+
+TEST_F(EditorWindow, AQuoteThatCannotBeOpenedIsToldAndLeft) {
+    const std::string file = SaveSampleQuote();
+    dialogs->Answer(mrOk);
+    TfrmQuoteBuilderMainForm& e = Open(file, [](TfrmQuoteBuilderMainForm& w) {
+        w.ValidateAndCalc = [](std::string&) -> bool { throw Exception("The rate table is missing."); };
+    });
+    ASSERT_EQ(dialogs->Shown.size(), 1u);
+    EXPECT_EQ(dialogs->Last().Text,
+              "The quote could not be opened: The rate table is missing. Please check the logs for more information.");
+    EXPECT_FALSE(e.WindowStateBusy() && !e.isVisible());
+    delays.Advance(250);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(hides, 1);
+}
+
+TEST_F(EditorWindow, TheLockMatrixLeavesOnlyWhatTheStatusAllows) {
+    const std::string file = SaveSampleQuote();
+    TfrmQuoteBuilderMainForm& e = Open(file);
+    TKDesignerQuoteDataEntity& q = *e.QuoteDataEntity();
+    // Enabled on its own account: a page inside a disabled one keeps its own state.
+    const auto OwnEnabled = [this](const char* name) { return !Control(name)->testAttribute(Qt::WA_ForceDisabled); };
+    struct TCase {
+        const char* what;
+        std::function<void()> set;
+        bool locked, preparedFor, policyInformation, commission, reports, banner;
+    };
+    const std::vector<TCase> cases = {
+        {"open", [&] { q.SetQuoteStatus(2); }, false, true, true, true, true, false},
+        {"a life in status 3", [&] { q.SetLifeAssuredQuoteStatus(3); }, true, false, true, false, false, false},
+        {"a life in status 4", [&] { q.SetLifeAssuredQuoteStatus(4); }, true, false, true, false, false, false},
+        {"quote status 5", [&] { q.SetQuoteStatus(5); }, true, false, true, false, false, false},
+        {"submitted (6)", [&] { q.SetQuoteStatus(6); }, true, false, false, true, false, true},
+        {"submitted (7)", [&] { q.SetQuoteStatus(7); }, true, false, false, true, false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        e.UnlockQuoteEditing();
+        q.SetQuoteStatus(2);
+        q.SetLifeAssuredQuoteStatus(1);
+        c.set();
+        EXPECT_EQ(e.ApplyQuoteLockState(), c.locked);
+        EXPECT_EQ(OwnEnabled("TabPreparedFor"), c.preparedFor);
+        EXPECT_EQ(OwnEnabled("TabBenefits"), c.preparedFor);
+        EXPECT_EQ(OwnEnabled("tabLiveBenefitBuilder"), c.preparedFor);
+        EXPECT_EQ(OwnEnabled("tabFurtherInfo"), c.policyInformation);
+        EXPECT_EQ(OwnEnabled("TabCommision"), c.commission);
+        EXPECT_EQ(OwnEnabled("tabPolicyInfo"), c.commission);
+        EXPECT_EQ(OwnEnabled("tabRequestReports"), c.reports);
+        EXPECT_EQ(!Control("RectangleQuoteSubmitted")->isHidden(), c.banner);
+    }
+}
+
+TEST_F(EditorWindow, AnUnchangedQuoteClosesWithoutAQuestion) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    TConfigReader::SetBulkQuoteActive(true, 1);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    EXPECT_TRUE(dialogs->Shown.empty());
+    EXPECT_EQ(Busy(), kClosingPleaseWait);
+    EXPECT_TRUE(e.WindowStateBusy());
+    delays.Advance(249);
+    EXPECT_TRUE(e.isVisible());
+    delays.Advance(1);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(hides, 1);
+    EXPECT_FALSE(e.WindowStateBusy());
+    EXPECT_FALSE(TConfigReader::IsBulkQuoteActive());
+    EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentStep(), TBulkQuoteCurrentStep::None);
+}
+
+TEST_F(EditorWindow, AChangedQuoteAsksAndCancelKeepsItOpen) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    e.QuoteDataEntity()->SetChanged(true);
+    dialogs->Answer(mrCancel);
+    e.close();  // the window's own close request takes the same way
+    ASSERT_EQ(dialogs->Shown.size(), 1u);
+    const auto& asked = dialogs->Last();
+    EXPECT_EQ(asked.Text, kSaveBeforeClosing);
+    EXPECT_EQ(asked.Type, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(asked.Buttons, (TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}));
+    EXPECT_EQ(asked.Default, TMsgDlgBtn::mbNo);
+    delays.RunAll();
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(hides, 0);
+
+    dialogs->Answer(mrNo);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    delays.Advance(250);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(hides, 1);
+}
+
+TEST_F(EditorWindow, TheApplicationPageAlwaysAsks) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    e.TabControlMain()->setCurrentIndex(7);
+    dialogs->Answer(mrCancel);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+}
+
+TEST_F(EditorWindow, YesOnANamedQuoteSavesItAtOnceAndCloses) {
+    const std::string file = SaveSampleQuote("Named quote");
+    TfrmQuoteBuilderMainForm& e = Open(file);
+    fs::remove(file);
+    e.QuoteDataEntity()->SetChanged(true);
+    dialogs->Answer(mrYes);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(e.QuoteDataEntity()->Changed());
+    delays.Advance(250);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(e.QuoteFileName(), file);
+}
+
+TEST_F(EditorWindow, YesOnAnUnnamedQuoteOpensTheCalloutWhoseCloseLeavesWithoutSaving) {
+    TfrmQuoteBuilderMainForm& e = Open();
+    // A life and a benefit on the new quote, without a name.
+    TKDesignerQuoteDataEntity& q = *e.QuoteDataEntity();
+    vx::testing::TQuoteFixtureSpec one{1, 1, 0, true};
+    vx::testing::BuildQuoteFixture(q, one);
+    q.SetApplicantClientFirstname("Anna");
+    q.SetApplicantClientSurname("Smit");
+    q.SetApplicantClientDateOfBirth(EncodeDate(1980, 1, 2));
+    q.SetAlias("");
+    q.SetChanged(true);
+    std::ofstream(fs::path(Folders().sQuoteLibPath) / "Anna Smit (1980-01-02).ini") << "taken";
+    dialogs->Answer(mrYes);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    ASSERT_FALSE(e.CalloutPanelSaveReport()->isHidden());
+    EXPECT_EQ(e.txtVextaName()->text(), "Anna Smit (1980-01-02) (0)");
+    EXPECT_EQ(e.QuoteFileName(), (fs::path(Folders().sQuoteLibPath) / "Anna Smit (1980-01-02) (0).ini").string());
+    EXPECT_FALSE(e.TabControlMain()->isEnabled());
+    vx::testing::Click(&e, "btnCloseSaveWindow");
+    EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
+    EXPECT_EQ(Busy(), kClosingPleaseWait);
+    delays.Advance(250);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_FALSE(fs::exists(e.QuoteFileName()));
+}
+
+TEST_F(EditorWindow, AQuoteWithoutLivesCannotBeSaved) {
+    TfrmQuoteBuilderMainForm& e = Open();
+    dialogs->Answer(mrOk);
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kNotEnoughToSave});
+    EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
+}
+
+TEST_F(EditorWindow, EscapeClosesTheLoginPanelFirstThenAsksToSave) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    e.QuoteDataEntity()->SetChanged(true);
+    e.frameLoginPrompt()->ShowLogin([](QObject*) {});
+    ASSERT_FALSE(e.CalloutPanelLogin()->isHidden());
+    EXPECT_TRUE(Dimmed());
+    QTest::keyClick(&e, Qt::Key_Escape);
+    EXPECT_TRUE(e.CalloutPanelLogin()->isHidden());
+    EXPECT_FALSE(Dimmed());
+    EXPECT_TRUE(dialogs->Shown.empty());
+    dialogs->Answer(mrCancel);
+    QTest::keyClick(&e, Qt::Key_Escape);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    EXPECT_TRUE(e.isVisible());
+}
+
+TEST_F(EditorWindow, TheLoginCalloutStandsOverTheDimmedEditor) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    e.frameLoginPrompt()->ShowLogin([](QObject*) {});
+    EXPECT_TRUE(Dimmed());
+    EXPECT_FALSE(e.TabControlMain()->isEnabled());
+    EXPECT_FALSE(e.TabControlRoot()->isEnabled());
+    const QRect panel = e.CalloutPanelLogin()->geometry();
+    const QRect area = e.LayoutMain()->geometry();
+    EXPECT_TRUE(area.contains(panel)) << "panel " << panel.width() << "x" << panel.height();
+    EXPECT_LE(std::abs(panel.center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(panel.center().y() - area.center().y()), 1);
+    delays.Advance(30);
+    TakePicture(e, "quoteeditor_login", QSize(kEditorWidth, kEditorHeight));
+    e.HideLoginScreen();
+    EXPECT_FALSE(Dimmed());
+    EXPECT_TRUE(e.TabControlMain()->isEnabled());
+    EXPECT_TRUE(e.TabControlRoot()->isEnabled());
+}
+
+TEST_F(EditorWindow, TheBulkControllerStepsAQuoteThroughAndClosesIt) {
+    const std::string file = SaveSampleQuote();
+    TConfigReader::SetBulkTesting(true);
+    TConfigReader::SetBulkQuoteActive(true, 1);
+    TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::Opened);
+    std::vector<std::pair<int, int>> gate;
+    TfrmQuoteBuilderMainForm& e = Open(file, [&](TfrmQuoteBuilderMainForm& w) {
+        // The gate of a later issue, standing in for the proposal and the application.
+        w.LoadMenu = [&](int from, int to) {
+            gate.emplace_back(from, to);
+            TConfigReader::SetBulkQuoteCurrentStep(to == 4 ? TBulkQuoteCurrentStep::ProposalValidated
+                                                           : TBulkQuoteCurrentStep::Submitted);
+        };
+    });
+    EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentStep(), TBulkQuoteCurrentStep::QuoteValidated);
+    delays.Advance(999);
+    EXPECT_TRUE(gate.empty());
+    delays.Advance(1);
+    EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentStep(), TBulkQuoteCurrentStep::ProposalValidating);
+    delays.Advance(50);
+    ASSERT_EQ(gate.size(), 1u);
+    EXPECT_EQ(gate[0], std::make_pair(0, 4));
+    delays.Advance(10);
+    EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentStep(), TBulkQuoteCurrentStep::ApplicationValidating);
+    delays.Advance(50);
+    ASSERT_EQ(gate.size(), 2u);
+    EXPECT_EQ(gate[1], std::make_pair(4, 7));
+    delays.Advance(10);
+    EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentStep(), TBulkQuoteCurrentStep::Closing);
+    EXPECT_TRUE(e.isVisible());
+    delays.Advance(50 + 250);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_TRUE(dialogs->Shown.empty());
+    EXPECT_FALSE(TConfigReader::IsBulkQuoteActive());
+    EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentStep(), TBulkQuoteCurrentStep::None);
+    // The controller has stopped: nothing more comes of it.
+    delays.Advance(1000);
+    EXPECT_EQ(delays.Pending(), 0);
+    EXPECT_EQ(gate.size(), 2u);
+}
+
+TEST_F(EditorWindow, AReusedWindowRunsItsShowSequenceForEachQuote) {
+    TConfigReader::SetCreateFormsDynamically(false);
+    TfrmQuoteBuilderMainForm& e = Open();
+    EXPECT_EQ(e.Placeholder("framePackageSelection1")->Initialized(), 1);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    delays.Advance(250);
+    ASSERT_FALSE(e.isVisible());
+    // Kept for the run: its objects stay, only the illustrative values are emptied.
+    EXPECT_NE(e.QuoteDataEntity(), nullptr);
+    e.ClearComponents();
+    EXPECT_FALSE(e.AlreadyShowed());
+    EXPECT_EQ(e.Placeholder("frameFullApplication")->Cleared(), 1);
+    const std::string file = SaveSampleQuote();
+    Open(file);
+    EXPECT_TRUE(e.AlreadyShowed());
+    EXPECT_EQ(Name(RootPage()), "TabItemQuoteMain");
+    EXPECT_EQ(e.Placeholder("FrameReport1")->Initialized(), 2);
+    EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentStep(), TBulkQuoteCurrentStep::QuoteValidated);
+}
+
+TEST_F(EditorWindow, WindowsMadeOnDemandFreeTheirQuoteOnClosing) {
+    TConfigReader::SetCreateFormsDynamically(true);
+    TfrmQuoteBuilderMainForm& e = Open();
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    delays.Advance(250);
+    EXPECT_EQ(e.QuoteDataEntity(), nullptr);
+    EXPECT_EQ(SharedIllustrativeValuesList, nullptr);
+    TConfigReader::SetCreateFormsDynamically(false);
+}
+
+}  // namespace
+}  // namespace vx::quoteeditor::testing
+
+namespace vx::quoteeditor::testing {
+namespace {
+
+TEST_F(EditorWindow, TheInvalidBenefitsListTakesOverAndTheBackArrowReturns) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    ASSERT_TRUE(e.ValidationsHelper()->OnShowInvalidBenefit());
+    e.ValidationsHelper()->OnShowInvalidBenefit()("These benefits are no longer valid");
+    EXPECT_EQ(Name(RootPage()), "TabItemInvalidBenefits");
+    EXPECT_EQ(e.Placeholder("frameInvalidBenefits1")->Initialized(), 2);
+    // Its calculated values went with it.
+    EXPECT_EQ(e.QuoteDataEntity()->TotalMonthlyPremium(), 0);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    EXPECT_EQ(Name(RootPage()), "TabItemQuoteMain");
+    EXPECT_TRUE(dialogs->Shown.empty());
+    EXPECT_TRUE(e.isVisible());
+}
+
+TEST_F(EditorWindow, EnterInTheNameFieldSavesUnderThatNameAMomentLater) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    TKDesignerQuoteDataEntity& q = *e.QuoteDataEntity();
+    q.SetAlias("");
+    const std::string proposed = QuoteAliasCandidate(QuoteAliasApplicant(q), TQuoteAliasForms::BirthDateIDOrNames, -1);
+    e.SetQuoteFileName("");
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    ASSERT_FALSE(e.CalloutPanelSaveReport()->isHidden());
+    EXPECT_EQ(e.txtVextaName()->text().toStdString(), proposed);
+    EXPECT_EQ(e.QuoteFileName(), QuoteLibraryFile(proposed));
+    e.txtVextaName()->clear();
+    QTest::keyClick(e.txtVextaName(), Qt::Key_Return);
+    delays.Advance(50);
+    EXPECT_FALSE(fs::exists(e.QuoteFileName())) << "an empty name saves nothing";
+    vx::testing::TypeInto(&e, "txtVextaName", "Smith cover");
+    QTest::keyClick(e.txtVextaName(), Qt::Key_Return);
+    EXPECT_FALSE(fs::exists(e.QuoteFileName()));
+    delays.Advance(50);
+    EXPECT_TRUE(fs::exists(e.QuoteFileName()));
+    EXPECT_EQ(q.Alias(), "Smith cover");
+    EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
+    EXPECT_TRUE(e.isVisible());
+}
+
+TEST_F(EditorWindow, TheFramesThatStandTakeTheProtocolAsTheyAre) {
+    vx::testing::TFrameTestHost host;
+    advisers::TframePreparedBy preparedBy;
+    std::unique_ptr<TFrameProtocolAdapter> adapter = AdaptPreparedBy(preparedBy);
+    host.Host(*adapter);
+    EXPECT_EQ(preparedBy.VextaDataEnity(), &host.Quote());
+}
+
+}  // namespace
+}  // namespace vx::quoteeditor::testing
