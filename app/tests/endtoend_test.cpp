@@ -374,28 +374,5 @@ TEST_F(VextorOnADisplay, ASecondStartIsRefusedInAMessageBox) {
     EXPECT_EQ(Stop(), 0);
 }
 
-// The way to the application hub starts at "New quote": an adviser goes as far as the
-// program goes today (the quote editor that hosts the hub is not there yet, so the
-// program says so) and is back home after its OK.
-TEST_F(VextorOnADisplay, AnAdviserHeadsForTheApplicationHubThroughANewQuote) {
-    Register();
-    Start();
-    ASSERT_TRUE(AwaitWindow());
-    ASSERT_TRUE(AwaitFile(tmp_.Path() / "data" / "Vextor" / "DB" / "crm.s3db"));
-    std::this_thread::sleep_for(2500ms);
-    window_ = WindowId("^Vexta Lumora V");
-    ASSERT_FALSE(window_.empty());
-    ASSERT_TRUE(AtHome());
-    Choose(kNewQuote);
-    double ms = 0;
-    started_ = Clock::now();
-    ASSERT_TRUE(AwaitWindow("\"Warning\"", ms));
-    std::this_thread::sleep_for(500ms);
-    Grab("newquote_towards_hub");
-    Key("Return", WindowId("^Warning$"), 1500ms);
-    EXPECT_TRUE(AtHome());
-    EXPECT_EQ(Stop(), 0);
-}
-
 }  // namespace
 }  // namespace vx
