@@ -59,5 +59,35 @@ void BM_OpenStubSectionPage(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenStubSectionPage)->Unit(benchmark::kMillisecond);
 
+// Every circle's bubble and the acceptance gate over the sample quote.
+void BM_UpdateMainMenuPercentages(benchmark::State& state) {
+    THubBench f;
+    f.Start();
+    f.Hub().FrameInitializeBeforeShow();
+    f.Hub().FrameShortInitialize();
+    f.Hub().show();
+    for (auto _ : state) f.Hub().UpdateMainMenuPercentages();
+    f.Stop();
+}
+BENCHMARK(BM_UpdateMainMenuPercentages)->Unit(benchmark::kMillisecond);
+
+// The acceptance circle's popup: the role-player list rebuilt and each row's bubble.
+void BM_OpenRolePlayerPopup(benchmark::State& state) {
+    THubBench f;
+    f.Start();
+    f.Hub().ReportUsage = [](const navigation::TUsageEvent&) {};
+    f.Hub().FrameInitializeBeforeShow();
+    f.Hub().FrameShortInitialize();
+    f.Hub().show();
+    QObject* circle = f.Hub().findChild<QObject*>("CircleAcceptance");
+    for (auto _ : state) {
+        f.Hub().HandleCircleClicked(circle);
+        QApplication::processEvents();
+        f.Hub().PopupMultipleLivesClosePopup();
+    }
+    f.Stop();
+}
+BENCHMARK(BM_OpenRolePlayerPopup)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vx::wizard::testing

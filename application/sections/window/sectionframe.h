@@ -52,8 +52,12 @@ public:
     virtual float UpdatePercentages() = 0;
     // One role player: appends its messages.
     virtual float PercentageComplete(const std::string& SeqNo, TRolePlayerKind kind) = 0;
+    // Loads the section's answers for one role player (its populate operation).
+    virtual void PopulateFromDataEntity(const std::string& /*SeqNo*/, TRolePlayerKind /*kind*/) {}
     // Locks the inputs by the quote's and the life's status.
     virtual void DisableAllControls() {}
+    // Acceptance: alterations are allowed until the role player has accepted.
+    virtual void SetAlterationsEnabled(bool /*enabled*/) {}
     virtual void ShortInitializeFrame() {}
     virtual void ClearComponents() {}
     virtual void FinalizeFrame() {}

@@ -37,28 +37,6 @@ namespace {
 
 constexpr const char* kLog = "TFrameFullApplication.";
 
-struct TSectionCircle {
-    const char* circle;
-    const char* caption;
-    const char* rectangle;
-    const char* page;
-};
-// Row by row, four to a row.
-constexpr TSectionCircle kCircles[12] = {
-    {"CirclePolicyHolder", "Policyholder", "RectangleSection1PolicyHolder", "TabItemSection1PolicyHolder"},
-    {"CircleInsuredLives", "Insured lives", "RectangleSection2LifeAssureds", "TabItemSection2InsuredLives"},
-    {"CircleUnderWriting", "Underwriting", "RectangleSection4Underwriting", "TabItemSection4SubQuestions"},
-    {"CircleIncomeBenefits", "Income benefits", "RectangleSection5IncomeBenefits", "TabItemSection5SubQuestions"},
-    {"CirclePremium", "Premium payer", "RectangleSection8Premium", "TabItemSection8Premium"},
-    {"CircleBeneficiaries", "Beneficiaries", "RectangleSection7Beneficiaries", "TabItemSection7Beneficiaries"},
-    {"CircleInsuranceHistory", "Advice", "RectangleInsuranceHistory", "TabItemInsuranceHistory"},
-    {"CircleBrokerNotes", "Notes", "RectangleBrokerNotes", "TabItemNotes"},
-    {"CircleAcceptance", "Acceptance", "RectangleSection9Acceptance", "TabItemAcceptance"},
-    {"CircleSubmitPolicy", "Submit policy", "RectangleSection10Submission", "TabItemSubmission"},
-    {"CircleAppointments", "Online appointments", "RectangleBookAppointments", "TabItemAppointments"},
-    {"CircleDocuments", "Documents", "RectangleDocuments", "TabItemDocuments"},
-};
-
 // The rectangles whose bubbles a visit of the tab hides.
 constexpr const char* kBubbleRectangles[9] = {
     "RectangleSection1PolicyHolder",  "RectangleSection2LifeAssureds", "RectangleSection4Underwriting",
@@ -239,6 +217,7 @@ void TCircle::keyPressEvent(QKeyEvent* e) {
 TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFactory factory) : QWidget(parent) {
     setObjectName("FrameFullApplication");
     saver_ = ProgramQuoteSaver();
+    InstallProgramServices();
     rectangleMain_ = new QWidget(this);
     rectangleMain_->setObjectName("RectangleFullApplicationMain");
     rectangleMain_->setAttribute(Qt::WA_StyledBackground);
@@ -333,10 +312,7 @@ TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFacto
     lblNoInternet_->setStyleSheet("color: #E11B22; background: transparent;");
     lblNoInternet_->hide();
 
-    listBoxQuoteUsers_ = new QListWidget(this);
-    listBoxQuoteUsers_->setObjectName("ListBoxQuoteUsers");
-    SetStyleLookup(listBoxQuoteUsers_, "corvanelistbox");
-    listBoxQuoteUsers_->hide();
+    BuildPopup();
 
     rectangleSectionErrors_ = new QWidget(this);
     rectangleSectionErrors_->setObjectName("RectangleSectionErrors");
@@ -406,12 +382,12 @@ void TFrameFullApplication::BuildMainPage(QWidget* page) {
     auto* grid = new QGridLayout(page);
     grid->setObjectName("GridPanelLayout2");
     grid->setContentsMargins(24, 40, 24, 24);
-    for (int i = 0; i < 12; ++i) {
-        const TSectionCircle& c = kCircles[i];
+    for (int i = 0; i < static_cast<int>(navigation::kCircleCount); ++i) {
+        const navigation::TCircleSpec& c = navigation::AllCircles()[i];
         auto* rect = new QWidget(page);
-        rect->setObjectName(c.rectangle);
+        rect->setObjectName(c.Rectangle);
         rect->setFixedSize(200, 125);
-        auto* circle = new TCircle(c.circle, c.caption, i, rect);
+        auto* circle = new TCircle(c.Circle, c.Caption, i, rect);
         circle->setGeometry(0, 0, 200, 125);
         circle->OnClick = [this](QObject* s) { CirclePolicyHolderClick(s); };
         circle->OnMouseEnter = [](QObject* s) {
@@ -429,7 +405,7 @@ void TFrameFullApplication::BuildMainPage(QWidget* page) {
 void TFrameFullApplication::resizeEvent(QResizeEvent*) {
     rectangleMain_->setGeometry(rect());
     lblNoInternet_->setGeometry(0, 4, width(), 40);
-    listBoxQuoteUsers_->setGeometry((width() - 540) / 2, 60, 540, std::max(100, height() - 120));
+    PlacePopup();
     PlaceErrorsOverlay();
     FrameResize();
 }
@@ -577,8 +553,7 @@ void TFrameFullApplication::FrameShortInitialize() {
     step(3);
     EnableIncomeRectangle();
     step(4);
-    // The role-player list comes with the section navigation.
-    listBoxQuoteUsers_->clear();
+    PopulateRolePlayerList();
     step(5);
     Frame(TSectionFrameKind::Premium)->ShortInitializeFrame();
     step(6);
@@ -646,34 +621,6 @@ void TFrameFullApplication::CirclePolicyHolderClick(QObject* Sender) {
     circle->SetFill(QColor(0xCC, 0xCC, 0xCC));
     ShowLoading("Loading...", false);
     TDelayedExecution::Execute(this, std::function<void()>([this, circle] { HandleCircleClicked(circle); }), 250);
-}
-
-void TFrameFullApplication::HandleCircleClicked(QObject* Sender) {
-    auto* circle = dynamic_cast<TCircle*>(Sender);
-    if (!circle) return;
-    if (circle->Fill() == QColor(0xCC, 0xCC, 0xCC)) circle->SetFill(QColor(0, 0, 0, 0));
-    const QString name = circle->objectName();
-    QString page;
-    for (const TSectionCircle& c : kCircles)
-        if (name == c.circle) page = c.page;
-    // The direct way; the role-player popup and each section's own preparation come
-    // with the section navigation.
-    FMainMenuSelectionProc = [this, page, name] {
-        QWidget* target = Page(page);
-        if (!target) return;
-        for (std::size_t i = 0; i < kSectionFrameCount; ++i)
-            if (target->isAncestorOf(frames_[i]->Widget())) {
-                frames_[i]->ShortInitializeFrame();
-                frames_[i]->DisableAllControls();
-            }
-        if (FQuote && FQuote->Table(TQuoteTable::LifeAssureds))
-            UpdateDisplayHeaderWithName(target, FQuote->LifeAssuredDescription());
-        if (name == "CircleAppointments") tabAppointments_->setCurrentIndex(0);
-        HideLoading();
-        tabMain_->setCurrentWidget(target);
-    };
-    ShowLoading("Loading...", false);
-    TDelayedExecution::Execute(this, std::function<void()>([this] { FMainMenuSelectionProc(); }), 250);
 }
 
 void TFrameFullApplication::UpdateDisplayHeaderWithName(QWidget* page, const std::string& name) {
@@ -952,7 +899,7 @@ void TFrameFullApplication::OnBookATele(int modalResult) {
 // ---- errors overlay, reset, resize
 
 void TFrameFullApplication::RoundRectInfoBubbleClick(QObject* Sender) {
-    listBoxQuoteUsers_->hide();
+    if (popup_->isVisible()) PopupMultipleLivesClosePopup();
     FSectionErrMsg.SetText(TagString(Sender).toStdString());
     if (Trim(FSectionErrMsg.Text()).empty()) return;
     rectangleMain_->setEnabled(false);

@@ -18,6 +18,7 @@
 
 #include "application/sections/window/sectionframe.h"
 #include "application/sections/window/validationsectionhelpers.h"
+#include "application/wizard/core/navigation.h"
 #include "application/wizard/core/sectionvalues.h"
 #include "platform/stringlist.h"
 #include "quotemodel/quotedataentity.h"
@@ -135,6 +136,29 @@ public:
     QWidget* InfoBubble(const QWidget* owner) const;
     void UpdateSubmissionPercentage();
     void UpdateNurseAndTelePercentages();
+    float PercentageNurseOrTeleComplete(const std::string& SeqNo);
+
+    // The role-player list and its popup.
+    void PopulateRolePlayerList();
+    using TRolePlayerPercentage = std::function<float(const std::string& SeqNo, TRolePlayerKind kind)>;
+    void ShowRolePlayerPercentages(navigation::TCircleId circle, const TRolePlayerPercentage& percentage);
+    void ListBoxQuoteUsersItemClick(QListWidgetItem* item);
+    void RolePlayerLabelClick(QObject* label);
+    void PopupMultipleLivesPopup();
+    void PopupMultipleLivesClosePopup();
+    QWidget* PopupMultipleLives() const { return popup_; }
+    QListWidget* ListBoxQuoteUsers() const { return listBoxQuoteUsers_; }
+    // The row widget of a list item (the owner of its bubble).
+    QWidget* RolePlayerRow(int index) const;
+    const std::string& SeqNo() const { return FSeqNo; }
+
+    // What the hub asks of the world around it; each has the program's answer and tests
+    // may replace it.
+    std::function<void(const navigation::TUsageEvent&)> ReportUsage;
+    // The default registered adviser: house code, user code.
+    std::function<std::pair<std::string, std::string>()> RegisteredAdviser;
+    std::function<bool(const std::string& house, const std::string& user)> IsROABetaUser;
+    std::function<bool(int occupation)> OccupationHasExtension;
 
     void RoundRectInfoBubbleClick(QObject* Sender);
     void LayoutCloseLoginClick();
@@ -153,6 +177,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMainPage(QWidget* page);
@@ -167,6 +192,17 @@ private:
     void BubbleFromFrame(const char* rectangle, TSectionFrameKind kind, float key, bool record);
     void OnBookATele(int modalResult);
     void PlaceErrorsOverlay();
+    void PlacePopup();
+    void BuildPopup();
+    void InstallProgramServices();
+    void OpenSection(navigation::TCircleId id);
+    void MarkRequired(navigation::TCircleId id, const navigation::TOpeningFacts& facts);
+    navigation::TOpeningFacts OpeningFacts();
+    TRolePlayerPercentage PercentageFor(navigation::TCircleId id);
+    void FirstLife();
+    bool FastTrackWay();
+    void ShowTabOf(const char* tabControl, const char* page);
+    void Report(const navigation::TUsageEvent& e);
 
     TKDesignerQuoteDataEntity* FQuote = nullptr;
     TKLumoraQuoteService* FQuoteService = nullptr;
@@ -191,6 +227,9 @@ private:
     QPlainTextEdit* memoSectionErrors_ = nullptr;
     QTextEdit* notesEditor_ = nullptr;
     QListWidget* listBoxQuoteUsers_ = nullptr;
+    QWidget* popup_ = nullptr;
+    QWidget* popupBackdrop_ = nullptr;
+    bool roaBeta_ = false;
 };
 
 }  // namespace vx::wizard

@@ -236,15 +236,18 @@ TEST_F(THubTest, ACircleClickedOpensItsSectionAfterTwoDelays) {
     hub_->show();
     QApplication::processEvents();
     Log.clear();
-    vx::testing::Click(hub_.get(), "CircleUnderWriting");
+    Overlay.clear();
+    vx::testing::Click(hub_.get(), "CircleBeneficiaries");
     EXPECT_EQ(Overlay.back(), "show Loading... disable loading");
     delays_.Advance(250);
     EXPECT_TRUE(OnMainPage());
+    EXPECT_EQ(Overlay.back(), "show Loading beneficiaries... disable wait loading");
     delays_.Advance(250);
-    EXPECT_EQ(Current(), hub_->Page("TabItemSection4SubQuestions"));
-    EXPECT_EQ(Log, (std::vector<std::string>{"short frameSection4"}));
+    EXPECT_EQ(Current(), hub_->Page("TabItemSection7Beneficiaries"));
+    EXPECT_EQ(Log, (std::vector<std::string>{"short frameBeneficiaries", "populate frameBeneficiaries " +
+                                                 quote_.LifeAssuredSeqNo() + " 1",
+                                             "disable frameBeneficiaries"}));
     EXPECT_FALSE(OverlayShown);
-    EXPECT_NE(Spy(K::Section4).Title()->text().indexOf(" ["), -1);
 }
 
 TEST_F(THubTest, ClearingForTheNextQuoteClearsTheFramesInOrder) {

@@ -37,17 +37,31 @@ public:
         }
         return Percentage;
     }
-    float PercentageComplete(const std::string& seq, sections::TRolePlayerKind) override {
-        log_.push_back(std::string("one ") + SectionFrameName(kind_) + " " + seq);
-        return OnePercentage;
+    float PercentageComplete(const std::string& seq, sections::TRolePlayerKind kind) override {
+        log_.push_back(std::string("one ") + SectionFrameName(kind_) + " " + seq + " " +
+                       std::to_string(static_cast<int>(kind)));
+        if (Init.ErrMsg && !OneMessage.empty()) Init.ErrMsg->Add(OneMessage);
+        const auto it = OneBySeq.find(seq);
+        return it == OneBySeq.end() ? OnePercentage : it->second;
     }
     void ClearComponents() override { log_.push_back(std::string("clear ") + SectionFrameName(kind_)); }
     void FinalizeFrame() override { log_.push_back(std::string("finalize ") + SectionFrameName(kind_)); }
     void ShortInitializeFrame() override { log_.push_back(std::string("short ") + SectionFrameName(kind_)); }
+    void PopulateFromDataEntity(const std::string& seq, sections::TRolePlayerKind kind) override {
+        log_.push_back(std::string("populate ") + SectionFrameName(kind_) + " " + seq + " " +
+                       std::to_string(static_cast<int>(kind)));
+    }
+    void DisableAllControls() override { log_.push_back(std::string("disable ") + SectionFrameName(kind_)); }
+    void SetAlterationsEnabled(bool enabled) override {
+        log_.push_back(std::string(enabled ? "alterations on " : "alterations off ") + SectionFrameName(kind_));
+    }
     bool TeleInterviewRequired() const override { return TeleRequired; }
 
     sections::TSectionFrameInit Init;
     float Percentage = 100, OnePercentage = 100;
+    // One role player's percentage by sequence number, else OnePercentage.
+    std::map<std::string, float> OneBySeq;
+    std::string OneMessage;
     std::vector<std::string> Messages;
     bool TeleRequired = false;
 

@@ -37,3 +37,28 @@ TEST_F(THubTest, PictureOfTheMainPageOnTheSampleQuote) {
 
 }  // namespace
 }  // namespace vx::wizard::testing
+
+namespace vx::wizard::testing {
+namespace {
+
+// The role-player popup of the acceptance circle over the dimmed main page: heading,
+// a separate premium payer and both lives, each with its bubble.
+TEST_F(THubTest, PictureOfTheRolePlayerPopup) {
+    TStringList& payer = *quote_.Store(TQuoteStore::PremiumPayerDetails);
+    payer.SetValues("ID", "7001015800086");
+    payer.SetValues("ACCOUNT_HOLDER_NAME", "Ann");
+    payer.SetValues("ACCOUNT_HOLDER_SURNAME", "Payer");
+    Spy(Kind::Acceptance).OneBySeq = {{Older, 100}, {Man, 40}, {"0", 0}};
+    hub_->ReportUsage = [](const navigation::TUsageEvent&) {};
+    hub_->FrameInitializeBeforeShow();
+    quote_.SetQuoteStatus(2);
+    hub_->FrameShortInitialize();
+    hub_->show();
+    hub_->HandleCircleClicked(hub_->findChild<QObject*>("CircleAcceptance"));
+    ASSERT_TRUE(hub_->PopupMultipleLives()->isVisible());
+    EXPECT_EQ(hub_->ListBoxQuoteUsers()->count(), 4);
+    vx::testing::TakePicture(*hub_, "application_hub_roleplayers", QSize(1100, 700));
+}
+
+}  // namespace
+}  // namespace vx::wizard::testing
