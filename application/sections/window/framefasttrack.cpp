@@ -92,6 +92,7 @@ TframeFastTrack::TframeFastTrack(QWidget* parent) : QWidget(parent) {
 void TframeFastTrack::BuildNotice() {
     TSectionPage p = MakeSectionPage("TabItemFastTrackNotification", "Fast track notice", "");
     notice_ = p.Page;
+    tabs_->addWidget(notice_);
     p.Rows->addWidget(Bold(p.Content, "Section 4G - Medical conditions", 15));
     header_ = MakeQuestionLabel(p.Content, {}, "lblFastTrackQualifyHeader");
     p.Rows->addWidget(header_);
@@ -105,12 +106,12 @@ void TframeFastTrack::BuildNotice() {
     p.Rows->addWidget(footer_);
     p.Rows->addStretch(1);
     p.Bar->hide();
-    tabs_->addWidget(notice_);
 }
 
 void TframeFastTrack::BuildIndividual() {
     TSectionPage p = MakeSectionPage("TabItemSection4FTIndividualQuestions", "Individual questions", "");
     individual_ = p.Page;
+    tabs_->addWidget(individual_);
     NameList(p, "ListBoxIndividualQuestions");
     individualList_ = p.Content;
     for (const ft::TStatement& s : ft::kIndividualStatements) {
@@ -132,12 +133,12 @@ void TframeFastTrack::BuildIndividual() {
             [this] { IndividualBackClick(); });
     connect(AddBarButton(p, "LayoutIndividualNext", "Next", true), &QPushButton::clicked, this,
             [this] { IndividualNextClick(); });
-    tabs_->addWidget(individual_);
 }
 
 void TframeFastTrack::BuildHealth() {
     TSectionPage p = MakeSectionPage("TabItemSection4FTMedicalUnderWriting", "Health assessment", "");
     health_ = p.Page;
+    tabs_->addWidget(health_);
     NameList(p, "ListBoxMedicalUnderWriting");
     healthList_ = p.Content;
 
@@ -194,12 +195,12 @@ void TframeFastTrack::BuildHealth() {
             [this] { MedicalBackClick(); });
     connect(AddBarButton(p, "LayoutMedicalNext", "Next", true), &QPushButton::clicked, this,
             [this] { MedicalNextClick(); });
-    tabs_->addWidget(health_);
 }
 
 void TframeFastTrack::BuildVerdict() {
     TSectionPage p = MakeSectionPage("TabItemFastTrackFinalMessage", "Fast track final message", "");
     verdict_ = p.Page;
+    tabs_->addWidget(verdict_);
     rectErrors_ = Panel(p.Content, "RectangleErrors", "#E11B22");
     htLabelErrors_ = MakeQuestionLabel(rectErrors_, {}, "HtLabelErrors");
     htLabelErrors_->setTextFormat(Qt::RichText);
@@ -221,7 +222,6 @@ void TframeFastTrack::BuildVerdict() {
     connect(AddBarButton(p, "LayoutFinalBack", "Back", false), &QPushButton::clicked, this, [this] { FinalBackClick(); });
     connect(AddBarButton(p, "btnContinueWithApplication", "Continue with application", true), &QPushButton::clicked,
             this, [this] { ContinueWithApplicationClick(); });
-    tabs_->addWidget(verdict_);
 }
 
 void TframeFastTrack::ShowPage(QWidget* page) {
@@ -459,6 +459,8 @@ void TframeFastTrack::EvaluateFastTrack() {
     const std::string seq = Seq();
     auto qualifies = [&](bool ignoreLOACheck, bool allAnswered) {
         try {
+            // The rules leave the lives on their first row; the screen stays on its life.
+            TQuotePositionGuard guard(*FQuote);
             return TFastTrackHelper::DoesPolicyQualifyForFastTrack(*FQuote, ignoreLOACheck, allAnswered);
         } catch (const std::exception& e) {
             // A date the rules cannot age (birth after inception) leaves the life on the full route.
