@@ -9,6 +9,7 @@
 #include "application/sections/core/section4form.h"
 #include "application/sections/window/tests/sectionfixture.h"
 #include "application/sections/window/validationsectionhelpers.h"
+#include "application/wizard/core/sectionvalues.h"
 #include "foundation/utils.h"
 #include "platform/textfmt.h"
 
@@ -313,6 +314,51 @@ TEST_F(Section4Screen, FamilyRowsAndTheWeightChangeFollowTheirAnswers) {
     PickItem(frame_, "cbSection4EWeightChange", "Yes");
     EXPECT_FALSE(C("LayoutSection4EWeightKG")->isHidden());
     EXPECT_FALSE(C("LayoutSection4EWeightReasons")->isHidden());
+}
+
+}  // namespace
+}  // namespace vx::sections::testing
+
+namespace vx::sections::testing {
+namespace {
+
+TEST_F(Section4Screen, TheShippedListsNameTheFormsControlsAndOpenTheFollowUps) {
+    Open();
+    Populate();
+    std::vector<std::string> unknown;
+    auto check = [&](const std::string& section, const TNameList& names) {
+        for (const std::string& n : names) {
+            bool found = false;
+            WalkControls(frame_, [&](QObject* o) {
+                found = sectionvalues::NameMatchesEntry(o->objectName().toStdString(), n);
+                return found;
+            });
+            if (!found) unknown.push_back(section + ": " + n);
+        }
+    };
+    for (const char* code : {"SECTION4A", "SECTION4ANOOCCEXT", "SECTION4B", "SECTION4C", "SECTION4E", "SECTION4F",
+                             "SECTION4H"}) {
+        const TNameList page = TApplicationUIHelper::FindRequiredValues(code, "");
+        EXPECT_FALSE(page.empty()) << code;
+        check(code, page);
+        for (const std::string& n : page)
+            if (TApplicationUIHelper::DoesHaveSubComponents(n)) {
+                check(n, TApplicationUIHelper::FindRequiredValues(n, ""));
+                check(n, TApplicationUIHelper::FindRequiredOneOfValues(n, ""));
+            }
+    }
+    EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
+
+    // As the hub marks page 4A: "Yes" opens the details, "No" clears and closes them.
+    TValidationSectionHelpers marks(frame_);
+    marks.IndicateRequiredValues(frame_->PageControls(TPage::P4A), TApplicationUIHelper::FindRequiredValues("SECTION4A", ""));
+    EXPECT_FALSE(C("txtSection4AOccupationExposedDetails")->isEnabled());
+    PickItem(frame_, "cbSection4AOccupationExposed", "Yes");
+    EXPECT_TRUE(C("txtSection4AOccupationExposedDetails")->isEnabled());
+    C<QLineEdit>("txtSection4AOccupationExposedDetails")->setText("Mine shafts");
+    PickItem(frame_, "cbSection4AOccupationExposed", "No");
+    EXPECT_FALSE(C("txtSection4AOccupationExposedDetails")->isEnabled());
+    EXPECT_EQ(C<QLineEdit>("txtSection4AOccupationExposedDetails")->text(), "");
 }
 
 }  // namespace
