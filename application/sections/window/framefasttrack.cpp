@@ -82,6 +82,8 @@ TframeFastTrack::TframeFastTrack(QWidget* parent) : QWidget(parent) {
     connect(skip, &QPushButton::clicked, this, [this] { btnSkipFastTrackClick(); });
     connect(cont, &QPushButton::clicked, this, [this] { btnContinueClick(); });
 
+    // However the page changes, the skip bar belongs to the first-time notice only.
+    connect(tabs_, &QStackedWidget::currentChanged, this, [this] { UpdateSkipBar(); });
     BuildNotice();
     BuildIndividual();
     BuildHealth();
@@ -226,7 +228,11 @@ void TframeFastTrack::BuildVerdict() {
 
 void TframeFastTrack::ShowPage(QWidget* page) {
     tabs_->setCurrentWidget(page);
-    skipBar_->setVisible(page == notice_ && FFastTrackFrameType == TFastTrackFrameType::ftFirstTime);
+    UpdateSkipBar();
+}
+
+void TframeFastTrack::UpdateSkipBar() {
+    skipBar_->setVisible(tabs_->currentWidget() == notice_ && FFastTrackFrameType == TFastTrackFrameType::ftFirstTime);
 }
 
 std::string TframeFastTrack::Seq() const { return FQuote ? FQuote->LifeAssuredSeqNo() : std::string(); }

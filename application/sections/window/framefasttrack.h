@@ -65,6 +65,7 @@ private:
     void BuildHealth();
     void BuildVerdict();
     void ShowPage(QWidget* page);
+    void UpdateSkipBar();
     std::string Seq() const;
     controls::TKComboBox* Combo(const char* name) const;
     // Walks every TKComboBox below a list: any without a choice (visible items only,

@@ -134,6 +134,8 @@ void TframeSection4::BuildPage(TPage page) {
         AddTableRow(p.Content, target, c);
         if (std::string_view(c.Name) == "cbSection4EMajorIllness") BuildFamilyTable(p.Content, p.Rows);
     }
+    for (const auto& [name, inner] : containers)
+        if (Horizontal(name)) inner->addStretch(1);
     if (page == TPage::P4G)
         p.Rows->addWidget(MakeQuestionLabel(p.Content, "The medical history questions are not available in this "
                                                        "version yet.",

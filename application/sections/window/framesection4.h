@@ -7,6 +7,7 @@
 // in the quote's application-form store under the life's sequence number, "_" and the
 // control's name. The hub drives it through the section-frame protocol. Main thread
 // only.
+#include <QBoxLayout>
 #include <QStackedWidget>
 #include <QWidget>
 

@@ -81,6 +81,7 @@ TKComboBox* MakeCombo(QWidget* parent, const QString& name, const std::vector<st
     for (const std::string& i : items) c->addItem(QString::fromStdString(i));
     c->setCurrentIndex(-1);
     c->setMinimumWidth(320);
+    c->setMaximumWidth(560);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (!hint.isEmpty()) SetControlHint(c, hint);
     return c;
