@@ -24,8 +24,8 @@ using TShowLoadingScreen =
     std::function<void(const std::string& Msg, bool DisableAll, bool ShowWaitAnimation, bool ShowLoading)>;
 using THideLoadingScreen = std::function<void()>;
 
-// The first-time page of the fast-track frame.
-enum class TFastTrackFrameType : unsigned char { ftFirstTime };
+// Where the fast-track frame is used: the hub's first-time page or section 4's page.
+enum class TFastTrackFrameType : unsigned char { ftFirstTime, ftSection4 };
 
 struct TSectionFrameInit {
     TKDesignerQuoteDataEntity* VextaDataEntity = nullptr;

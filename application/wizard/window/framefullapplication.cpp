@@ -19,6 +19,8 @@
 #include "application/sections/core/acceptance.h"
 #include "application/sections/core/fasttrack.h"
 #include "application/sections/window/applicationuihelper.h"
+#include "application/sections/window/framefasttrack.h"
+#include "application/sections/window/framesection4.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
 #include "platform/textfmt.h"
@@ -62,6 +64,18 @@ constexpr TFrameSpec kFrames[kSectionFrameCount] = {
     {"frameFastTrack1", "TabItemFastTrackFirstTime", "Fast track", true},
     {"frameApplicationDocuments1", "TabItemDocuments", "Documents", true},
 };
+
+}  // namespace
+
+std::unique_ptr<ISectionFrame> ProgramSectionFrame(TSectionFrameKind kind) {
+    switch (kind) {
+        case TSectionFrameKind::Section4: return std::make_unique<TframeSection4>();
+        case TSectionFrameKind::FastTrack: return std::make_unique<TframeFastTrack>();
+        default: return nullptr;
+    }
+}
+
+namespace {
 
 const TFrameSpec& SpecOf(TSectionFrameKind k) { return kFrames[static_cast<std::size_t>(k)]; }
 
@@ -339,7 +353,7 @@ TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFacto
     // The frames, each on its page.
     for (std::size_t i = 0; i < kSectionFrameCount; ++i) {
         const auto kind = static_cast<TSectionFrameKind>(i);
-        std::unique_ptr<ISectionFrame> frame = factory ? factory(kind) : nullptr;
+        std::unique_ptr<ISectionFrame> frame = factory ? factory(kind) : ProgramSectionFrame(kind);
         if (!frame) frame = std::make_unique<TStubSectionFrame>(kFrames[i].name, kFrames[i].title);
         QWidget* page = Page(kFrames[i].page);
         page->layout()->addWidget(frame->Widget());

@@ -52,6 +52,9 @@ const char* SectionFrameName(TSectionFrameKind kind);
 
 // Makes the frame of a kind; a factory that answers nullptr gets the stub.
 using TSectionFrameFactory = std::function<std::unique_ptr<ISectionFrame>(TSectionFrameKind)>;
+// The program's frames (the hub's choice when it is given no factory); nullptr for a
+// section whose frame is not there yet.
+std::unique_ptr<ISectionFrame> ProgramSectionFrame(TSectionFrameKind kind);
 
 // A section circle: a disc (transparent until hovered or pressed) around its icon,
 // with the caption below; the whole section rectangle takes its clicks.

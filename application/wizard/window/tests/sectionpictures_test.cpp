@@ -1,0 +1,75 @@
+// Section 4's page 4E and the fast-track health assessment on the hub's own pages, for
+// the sample quote's main life, as an adviser meets them.
+#include <gtest/gtest.h>
+
+#include "application/sections/window/framefasttrack.h"
+#include "application/sections/window/framesection4.h"
+#include "application/wizard/window/tests/hubfixture.h"
+
+namespace vx::wizard::testing {
+namespace {
+
+class SectionPictures : public THubTest {
+protected:
+    // The hub with the program's own frames.
+    void UseProgramFrames() {
+        hub_.reset();
+        hub_ = std::make_unique<TFrameFullApplication>();
+        hub_->resize(1100, 700);
+        hub_->SetQuoteService(service_.get());
+        hub_->SetVextaDataEnity(&quote_);
+        hub_->SetQuoteSaver([](TKDesignerQuoteDataEntity&, TKLumoraQuoteService*) { return true; });
+        hub_->FrameInitializeBeforeShow();
+        ASSERT_TRUE(quote_.SelectLifeAssured(Older));
+    }
+    void ShowPage(const char* page) {
+        QWidget* p = hub_->Page(page);
+        hub_->TabControlApplicationMain()->setCurrentWidget(p);
+        hub_->UpdateDisplayHeaderWithName(p, quote_.LifeAssuredDescription());
+    }
+};
+
+TEST_F(SectionPictures, PictureOfSection4Page4E) {
+    UseProgramFrames();
+    auto* frame = dynamic_cast<sections::TframeSection4*>(hub_->Frame(Kind::Section4));
+    ASSERT_NE(frame, nullptr);
+    quote_.SetLifeAssuredUsedTobacco("Yes");
+    quote_.SetLifeAssuredHeight(1.78);
+    quote_.SetLifeAssuredWeight(84);
+    App().SetValues(Older + "_cbSection4ESmoking", "1");
+    App().SetValues(Older + "_cbSection4EAlcohol", "1");
+    App().SetValues(Older + "_cbSection4EAlcoholAdvise", "0");
+    App().SetValues(Older + "_cbSection4EWeightChange", "0");
+    App().SetValues(Older + "_cbSection4EMajorIllness", "1");
+    App().SetValues(Older + "_chkSection4EDisorderHeart", "TRUE");
+    App().SetValues(Older + "_txtSection4EDisorderHeartCount", "1");
+    frame->PopulateSection4FromDataEntity(Older);
+    frame->TabControlSection4SubQuestions()->setCurrentWidget(frame->Page(section4form::TPage::P4E));
+    ShowPage("TabItemSection4SubQuestions");
+    EXPECT_EQ(vx::testing::FindControl<QLabel>(frame, "lblSection4EBMI")->text(), "BMI: 26,51");
+    EXPECT_TRUE(vx::testing::FindControl<QWidget>(frame, "LayoutSection4EWeightKG")->isHidden());
+    vx::testing::TakePicture(*hub_, "section4_page4e", QSize(1100, 700));
+}
+
+TEST_F(SectionPictures, PictureOfTheFastTrackHealthAssessment) {
+    UseProgramFrames();
+    auto* frame = dynamic_cast<sections::TframeFastTrack*>(hub_->Frame(Kind::FastTrack));
+    ASSERT_NE(frame, nullptr);
+    quote_.SetLifeAssuredUsedTobacco("No");
+    quote_.SetLifeAssuredHeight(1.78);
+    quote_.SetLifeAssuredWeight(84);
+    TStringList& medical = *quote_.Store(TQuoteStore::FastTrackMedicalQuestions);
+    for (const char* key : {"CHOL", "HART", "BLOD", "NERV", "CANC", "ACCI", "HAR2", "DRUG"})
+        medical.Add(std::string(key) + "_" + Older + "=A");
+    frame->ShortInitializeFrame();
+    frame->PopulateMedicalFromDataEntity();
+    frame->TabControlFastTrack()->setCurrentIndex(2);
+    ShowPage("TabItemFastTrackFirstTime");
+    EXPECT_TRUE(frame->ShowsHealthAssessment());
+    EXPECT_TRUE(vx::testing::FindControl<QWidget>(frame, "LayoutSkipfastTrack")->isHidden());
+    EXPECT_EQ(frame->BMITotal()->text(), "BMI: 26,51");
+    vx::testing::TakePicture(*hub_, "fasttrack_health", QSize(1100, 700));
+}
+
+}  // namespace
+}  // namespace vx::wizard::testing
