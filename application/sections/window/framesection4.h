@@ -35,6 +35,10 @@ public:
     float PercentageComplete(const std::string& SeqNo, TRolePlayerKind kind) override;
 
     void PopulateSection4FromDataEntity(const std::string& SeqNo);
+    // The hub loads a chosen life's answers through the section-frame interface.
+    void PopulateFromDataEntity(const std::string& SeqNo, TRolePlayerKind) override {
+        PopulateSection4FromDataEntity(SeqNo);
+    }
     void SaveToDataEntityAtAnyTime();
 
     // Navigation, as the buttons run it.

@@ -1,6 +1,9 @@
 // Section 4's page 4E and the fast-track health assessment on the hub's own pages, for
-// the sample quote's main life, as an adviser meets them.
+// the sample quote's main life, as an adviser meets them; and the program's frames
+// loading a life the hub chooses.
 #include <gtest/gtest.h>
+
+#include <QComboBox>
 
 #include "application/sections/window/framefasttrack.h"
 #include "application/sections/window/framesection4.h"
@@ -49,6 +52,23 @@ TEST_F(SectionPictures, PictureOfSection4Page4E) {
     EXPECT_EQ(vx::testing::FindControl<QLabel>(frame, "lblSection4EBMI")->text(), "BMI: 26,51");
     EXPECT_TRUE(vx::testing::FindControl<QWidget>(frame, "LayoutSection4EWeightKG")->isHidden());
     vx::testing::TakePicture(*hub_, "section4_page4e", QSize(1100, 700));
+}
+
+// The hub loads the life it opens a section for through the section-frame interface:
+// section 4 then shows that life's stored answers, not the first life's.
+TEST_F(SectionPictures, SectionFourLoadsTheLifeTheHubChooses) {
+    UseProgramFrames();
+    sections::ISectionFrame* frame = hub_->Frame(Kind::Section4);
+    ASSERT_NE(frame, nullptr);
+    App().SetValues(Older + "_cbSection4EAlcohol", "1");
+    App().SetValues(Man + "_cbSection4EAlcohol", "0");
+    auto* alcohol = vx::testing::FindControl<QComboBox>(frame->Widget(), "cbSection4EAlcohol");
+    ASSERT_NE(alcohol, nullptr);
+    for (const std::string& seq : {Man, Older, Man}) {
+        ASSERT_TRUE(quote_.SelectLifeAssured(seq));
+        frame->PopulateFromDataEntity(seq, sections::TRolePlayerKind::cLife);
+        EXPECT_EQ(alcohol->currentIndex(), seq == Man ? 0 : 1) << seq;
+    }
 }
 
 TEST_F(SectionPictures, PictureOfTheFastTrackHealthAssessment) {
