@@ -220,10 +220,8 @@ std::vector<std::string> ChangeLines(const TEntries& e, const TStringList& store
     return lines;
 }
 
-bool LogChanges(TKDesignerQuoteDataEntity& quote, const TEntries& entries, TDateTime when) {
-    TStringList* store = quote.Store(TQuoteStore::PremiumPayerDetails);
-    if (!store) return false;
-    const std::vector<std::string> added = ChangeLines(entries, *store);
+bool LogChanges(TKDesignerQuoteDataEntity& quote, const TEntries& entries, const TStringList& saved, TDateTime when) {
+    const std::vector<std::string> added = ChangeLines(entries, saved);
     if (added.empty()) return false;
     std::vector<std::string> log = ReadChangeLog(quote);
     log.push_back("User (" + quote.IntermediaryCode() + ":" + quote.BrokerageCode() +

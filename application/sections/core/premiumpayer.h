@@ -89,10 +89,10 @@ void WriteStore(const TEntries& entries, TStringList& store);
 
 // The change-log lines of what differs between the entries and the stored values.
 std::vector<std::string> ChangeLines(const TEntries& entries, const TStringList& store);
-// Compares the entries with the store and, when anything differs, adds the lines under
-// their header to the application change log, followed by two "-" lines, and marks the
-// premium payer as not yet sent. True when lines were added.
-bool LogChanges(TKDesignerQuoteDataEntity& quote, const TEntries& entries, TDateTime when);
+// Compares the entries with the values last saved and, when anything differs, adds the
+// lines under their header to the application change log, followed by two "-" lines,
+// and marks the premium payer as not yet sent. True when lines were added.
+bool LogChanges(TKDesignerQuoteDataEntity& quote, const TEntries& entries, const TStringList& saved, TDateTime when);
 
 // The counted faults and items of a completion check, with its messages in order.
 struct TCompletionCount {

@@ -231,7 +231,7 @@ TEST_F(ChangeLog, OneBlockPerSaveWithHeaderAndUploadFlag) {
     e.ID = "8506150123089";
     e.AccountNumber = "62099999999";
     const TDateTime when = EncodeDate(2024, 3, 5) + EncodeTime(14, 30, 0, 0);
-    EXPECT_TRUE(premiumpayer::LogChanges(q_, e, when));
+    EXPECT_TRUE(premiumpayer::LogChanges(q_, e, *q_.Store(TQuoteStore::PremiumPayerDetails), when));
     const std::vector<std::string> expected{
         "Policyholder name changed from A to B",
         "User (BR001:H0042) has made bank detail changes on " + DateTimeToStr(when),
@@ -244,7 +244,7 @@ TEST_F(ChangeLog, OneBlockPerSaveWithHeaderAndUploadFlag) {
     // The saved values: nothing more to log.
     premiumpayer::WriteStore(e, *q_.Store(TQuoteStore::PremiumPayerDetails));
     q_.Store(TQuoteStore::FullApplication)->SetValues("0_PREMIUM_UPLOADED", "1");
-    EXPECT_FALSE(premiumpayer::LogChanges(q_, e, when));
+    EXPECT_FALSE(premiumpayer::LogChanges(q_, e, *q_.Store(TQuoteStore::PremiumPayerDetails), when));
     EXPECT_EQ(ReadChangeLog(q_), expected);
     EXPECT_EQ(q_.Store(TQuoteStore::FullApplication)->Values("0_PREMIUM_UPLOADED"), "1");
 }
