@@ -64,13 +64,9 @@ TframeBeneficiaries::TframeBeneficiaries(QWidget* parent)
     }
     for (QPushButton* b : {ui_->btnBeneficiariesAdd, ui_->btnBeneficiariesDel})
         controls::SetStyleLookup(b, "CorvaneDarkMidGrayButton");
-    for (QLabel* l : {ui_->lblBeneficiariesIntroHeader, ui_->lblBeneficiariesHeader}) {
-        QFont f = l->font();
-        f.setPixelSize(20);
-        f.setBold(true);
-        l->setFont(f);
-        l->setAlignment(Qt::AlignCenter);
-    }
+    // In the sheet, so that the program's default font leaves the titles as they are.
+    for (QLabel* l : {ui_->lblBeneficiariesIntroHeader, ui_->lblBeneficiariesHeader})
+        l->setStyleSheet("font-size: 20px; font-weight: bold; color: #333333;");
     ui_->lblDoNominateBeneficiaries->setStyleSheet("font-weight: bold;");
     QListWidget* list = ui_->ListBoxBeneficiaries;
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -125,7 +121,8 @@ QWidget* TframeBeneficiaries::BuildTemplate() {
     auto* del = new QPushButton("\u2715", item);
     controls::SetStyleLookup(del, "btnDeleteBeneficiary");
     del->setToolTip("Delete this beneficiary");
-    del->setFixedSize(32, 28);
+    del->setFixedSize(40, 30);
+    del->setStyleSheet("QPushButton { padding: 0px; font-size: 16px; color: #E11B22; }");
     grid->addWidget(del, 0, 3, Qt::AlignRight);
     // Captions over their fields, three fields a row.
     int cell = 0;
@@ -172,6 +169,8 @@ QWidget* TframeBeneficiaries::BuildTemplate() {
     auto* import = new QPushButton("Search", item);
     controls::SetStyleLookup(import, "PopupBoxBeneficiaryImport");
     import->setToolTip("Copy the details of the policyholder or an insured life");
+    import->setStyleSheet("QPushButton { color: #003366; background: #FFFFFF; border: 1px solid #003366; "
+                          "border-radius: 4px; padding: 4px 12px; }");
     place("Copy from", import);
     place("Benefit name", combo("cbBeneficiaryBenefits", {}), 3);
     for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);

@@ -111,10 +111,7 @@ TframeSection8PremiumDetails::TframeSection8PremiumDetails(QWidget* parent, cons
     ui_->PopupBoxBankImport->setMenu(new QMenu(ui_->PopupBoxBankImport));
     ui_->LabelBranchNotFound->setStyleSheet("color: #E11B22;");
     ui_->LabelBranchNotFound->hide();
-    QFont header = ui_->lblSection8Header->font();
-    header.setPixelSize(20);
-    header.setBold(true);
-    ui_->lblSection8Header->setFont(header);
+    ui_->lblSection8Header->setStyleSheet("font-size: 20px; font-weight: bold; color: #333333;");
     ui_->lblSection8Header->setAlignment(Qt::AlignCenter);
 
     // The hints the completion lists and the required-field marks show.

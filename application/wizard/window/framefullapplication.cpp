@@ -19,6 +19,8 @@
 #include "application/sections/core/acceptance.h"
 #include "application/sections/core/fasttrack.h"
 #include "application/sections/window/applicationuihelper.h"
+#include "application/sections/window/framebeneficiaries.h"
+#include "application/sections/window/framepremiumdetails.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
 #include "platform/textfmt.h"
@@ -364,6 +366,10 @@ TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFacto
     for (std::size_t i = 0; i < kSectionFrameCount; ++i) {
         const auto kind = static_cast<TSectionFrameKind>(i);
         std::unique_ptr<ISectionFrame> frame = factory ? factory(kind) : nullptr;
+        if (!frame && !factory) {
+            if (kind == TSectionFrameKind::Premium) frame = std::make_unique<sections::TframeSection8PremiumDetails>();
+            if (kind == TSectionFrameKind::Beneficiaries) frame = std::make_unique<sections::TframeBeneficiaries>();
+        }
         if (!frame) frame = std::make_unique<TStubSectionFrame>(kFrames[i].name, kFrames[i].title);
         QWidget* page = Page(kFrames[i].page);
         page->layout()->addWidget(frame->Widget());
