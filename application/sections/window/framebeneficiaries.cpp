@@ -171,7 +171,8 @@ QWidget* TframeBeneficiaries::BuildTemplate() {
     import->setToolTip("Copy the details of the policyholder or an insured life");
     import->setStyleSheet("QPushButton { color: #003366; background: #FFFFFF; border: 1px solid #003366; "
                           "border-radius: 4px; padding: 4px 12px; }");
-    place("Copy from", import);
+    // The pop-up has no caption of its own; its button says what it does.
+    place("", import);
     place("Benefit name", combo("cbBeneficiaryBenefits", {}), 3);
     for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
     return item;
