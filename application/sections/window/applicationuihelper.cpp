@@ -91,7 +91,8 @@ void CopyCommon(const QWidget* t, QWidget* c) {
     c->setStyleSheet(t->styleSheet());
     c->setFont(t->font());
     c->setEnabled(t->isEnabled());
-    c->setVisible(!t->isHidden());
+    // Only hidden is copied: showing a copy before it has a parent would open it as a window.
+    if (t->isHidden()) c->hide();
     c->setCursor(t->cursor());
     c->setAttribute(Qt::WA_StyledBackground, t->testAttribute(Qt::WA_StyledBackground));
     for (const char* p : {"styleLookup", "tag", "hint", "tagString"})

@@ -19,7 +19,9 @@
 #include "application/sections/core/acceptance.h"
 #include "application/sections/core/fasttrack.h"
 #include "application/sections/window/applicationuihelper.h"
+#include "application/sections/window/framebeneficiaries.h"
 #include "application/sections/window/framefasttrack.h"
+#include "application/sections/window/framepremiumdetails.h"
 #include "application/sections/window/framesection4.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
@@ -71,6 +73,8 @@ std::unique_ptr<ISectionFrame> ProgramSectionFrame(TSectionFrameKind kind) {
     switch (kind) {
         case TSectionFrameKind::Section4: return std::make_unique<TframeSection4>();
         case TSectionFrameKind::FastTrack: return std::make_unique<TframeFastTrack>();
+        case TSectionFrameKind::Premium: return std::make_unique<sections::TframeSection8PremiumDetails>();
+        case TSectionFrameKind::Beneficiaries: return std::make_unique<sections::TframeBeneficiaries>();
         default: return nullptr;
     }
 }

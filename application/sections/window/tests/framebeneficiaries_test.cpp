@@ -1,0 +1,248 @@
+// The beneficiaries' section driven as an adviser would: answering the nominate
+// question, adding and removing beneficiary items, typing, importing a life, answering
+// the dialogs, checking the store.
+#include "application/sections/window/framebeneficiaries.h"
+
+#include <QMenu>
+#include <QTest>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "application/sections/window/tests/sectionfixture.h"
+#include "platform/textfmt.h"
+
+namespace vx::sections {
+namespace {
+
+using controls::TKComboBox;
+using controls::TKSpinBox;
+using controls::TKTMSFMXEdit;
+using controls::TVDateEdit;
+using vx::testing::Click;
+using vx::testing::FindControl;
+
+class BeneficiariesSection : public testing::TSectionTest {
+protected:
+    void SetUp() override {
+        TSectionTest::SetUp();
+        if (HasFatalFailure()) return;
+        frame_ = std::make_unique<TframeBeneficiaries>();
+        frame_->resize(960, 900);
+        Initialize(*frame_);
+        frame_->show();
+        frame_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    }
+    void TearDown() override {
+        frame_.reset();
+        TSectionTest::TearDown();
+    }
+    template <class T = QWidget>
+    T* Find(const char* name) {
+        return FindControl<T>(frame_.get(), name);
+    }
+    TStringList& Beneficiaries() { return Store(TQuoteStore::Beneficiaries); }
+    std::vector<QWidget*> Items() { return frame_->Items(); }
+    template <class T>
+    T* In(QWidget* item, const char* style) {
+        T* c = TframeBeneficiaries::Control<T>(item, style);
+        EXPECT_TRUE(c) << style;
+        return c;
+    }
+    void Type(QWidget* item, const char* style, const QString& text) {
+        auto* e = In<TKTMSFMXEdit>(item, style);
+        e->setFocus();
+        QTest::keyClicks(e, text);
+    }
+    void LeaveID(QWidget* item) {
+        auto* e = In<TKTMSFMXEdit>(item, "txtBeneficiaryID");
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    void Pick(QWidget* item, const char* style, const QString& text) {
+        auto* c = In<TKComboBox>(item, style);
+        const int i = c->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        c->setCurrentIndex(i);
+    }
+    // A complete beneficiary of the term cover of the second life.
+    void Fill(QWidget* item, const char* name, const char* id, int share) {
+        Type(item, "txtBeneficiaryName", name);
+        Type(item, "txtBeneficiarySurname", "Ndlovu");
+        Type(item, "txtBeneficiaryID", id);
+        LeaveID(item);
+        Pick(item, "cbBeneficiariesClientType", "Natural person - RSA");
+        Pick(item, "cbBeneficiaryRelationship", "Son");
+        Pick(item, "cbBeneficiaryBenefits", QString::fromStdString(frame_->BeneficiaryBenefits().back().Description));
+        In<TKSpinBox>(item, "spinBeneficiaryProceeds")->setValue(share);
+    }
+    void Open() { frame_->OpenSection(); }
+    // Answers "Yes" and goes on to the beneficiaries' page.
+    void OpenBeneficiariesPage() {
+        Click(frame_.get(), "rbDoNominateBeneficiariesYes");
+        Click(frame_.get(), "LayoutBeneficiariesIntroNext");
+        ASSERT_EQ(Find<QStackedWidget>("TabControlBeneficiaries")->currentWidget(), Find("TabItemBeneficiaries"));
+        QApplication::processEvents();  // the list lays its items out
+    }
+    std::unique_ptr<TframeBeneficiaries> frame_;
+};
+
+TEST_F(BeneficiariesSection, EmptyStoreAnsweredNoSavesOneEmptyBeneficiary) {
+    Open();
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_TRUE(frame_->TemplateItem() && frame_->TemplateItem()->objectName() == "ListBoxItem19");
+    EXPECT_EQ(In<TKSpinBox>(Items()[0], "spinBeneficiaryProceeds")->value(), 100);
+    EXPECT_EQ(frame_->UpdatePercentages(), 0.f);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Indicate whether you want to nominate beneficiaries"});
+    Click(frame_.get(), "LayoutBeneficiariesIntroNext");
+    EXPECT_EQ(scripted_->Last().Text, "Please specify whether you want to nominate beneficiaries.");
+    EXPECT_EQ(scripted_->Last().Type, TMsgDlgType::mtError);
+    EXPECT_TRUE(BackToMain.empty());
+    Click(frame_.get(), "rbDoNominateBeneficiariesNo");
+    Click(frame_.get(), "LayoutBeneficiariesIntroNext");
+    ASSERT_EQ(BackToMain.size(), 1u);
+    EXPECT_EQ(Beneficiaries().Text(), "CEDED=N\r\nDOSPECIFYBENEFICIARIES=N\r\nNAME0=\r\nSURNAME0=\r\nID0=\r\n"
+                                      "PERCENTAGE0=100\r\nCLIENTTYPE0=-1\r\n");
+    EXPECT_EQ(frame_->UpdatePercentages(), 100.f);
+}
+
+TEST_F(BeneficiariesSection, SharesOfOneBenefitMustMakeAHundred) {
+    Open();
+    OpenBeneficiariesPage();
+    Click(frame_.get(), "btnBeneficiariesAdd");
+    ASSERT_EQ(Items().size(), 2u);
+    Fill(Items()[0], "Sipho", "9203025123085", 60);
+    Fill(Items()[1], "Lindiwe", "9001010123080", 40);
+    Click(frame_.get(), "LayoutSection7Next");
+    ASSERT_EQ(BackToMain.size(), 1u);
+    const auto& benefit = frame_->BeneficiaryBenefits().back();
+    EXPECT_EQ(benefit.Value, Man + "_" + Term);
+    EXPECT_EQ(Beneficiaries().Values("LIFEASSURED_SEQ_NO1"), Man);
+    EXPECT_EQ(Beneficiaries().Values("BENEFIT_SEQ_NO1"), Term);
+    EXPECT_EQ(Beneficiaries().Values("BENEFITNAME1"), benefit.Description);
+    EXPECT_EQ(Beneficiaries().Values("RELATIONSHIP0"), "SON");
+    EXPECT_EQ(Beneficiaries().Values("GENDER0"), "Male");  // from the ID
+    EXPECT_EQ(Beneficiaries().Values("DATEOFBIRTH0"), FloatToStr(EncodeDate(1992, 3, 2), FormatSettings()));
+    EXPECT_EQ(frame_->UpdatePercentages(), 100.f);
+    EXPECT_TRUE(Messages().empty());
+    In<TKSpinBox>(Items()[1], "spinBeneficiaryProceeds")->setValue(30);
+    frame_->SaveToDataEntityAtAnyTime();
+    // 22 items and one sum: 100 - 1/23 x 100.
+    EXPECT_NEAR(frame_->UpdatePercentages(), 100 - 100.0 / 23, 1e-4);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Not all the beneficiaries add up to 100%. Please check that."});
+}
+
+TEST_F(BeneficiariesSection, DuplicateIDWarnsWhenLeftAndCountsOncePerBenefit) {
+    Open();
+    OpenBeneficiariesPage();
+    Click(frame_.get(), "btnBeneficiariesAdd");
+    Fill(Items()[0], "Sipho", "9203025123085", 50);
+    EXPECT_TRUE(scripted_->Shown.empty());
+    Fill(Items()[1], "Sipho", "9203025123085", 50);
+    ASSERT_EQ(scripted_->Shown.size(), 1u);
+    EXPECT_EQ(scripted_->Last().Text,
+              "This ID number is already used by another beneficiary. Please take note of that.");
+    frame_->SaveToDataEntityAtAnyTime();
+    frame_->UpdatePercentages();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"A duplicate ID/registration number exists. (9203025123085)"});
+}
+
+TEST_F(BeneficiariesSection, PassportClearsTheDateAndGender) {
+    Open();
+    OpenBeneficiariesPage();
+    QWidget* item = Items()[0];
+    Type(item, "txtBeneficiaryID", "9203025123085");
+    LeaveID(item);
+    EXPECT_EQ(In<TVDateEdit>(item, "dtBeneficiaryDOB")->Date(), EncodeDate(1992, 3, 2));
+    In<TKTMSFMXEdit>(item, "txtBeneficiaryID")->clear();
+    Type(item, "txtBeneficiaryID", "A1234567");
+    LeaveID(item);
+    EXPECT_EQ(In<TVDateEdit>(item, "dtBeneficiaryDOB")->Date(), 0);
+    EXPECT_EQ(In<TKComboBox>(item, "cbBeneficiaryGender")->currentIndex(), -1);
+}
+
+TEST_F(BeneficiariesSection, DeletingAsksFirst) {
+    Open();
+    OpenBeneficiariesPage();
+    Click(frame_.get(), "btnBeneficiariesAdd");
+    ASSERT_EQ(Items().size(), 2u);
+    Find<QListWidget>("ListBoxBeneficiaries")->clearSelection();
+    Click(frame_.get(), "btnBeneficiariesDel");
+    EXPECT_EQ(scripted_->Last().Text, "No beneficiary is selected to be deleted.");
+    QWidget* second = Items()[1];
+    scripted_->Answer(mrNo);
+    Click(second, In<QPushButton>(second, "btnDeleteBeneficiary")->objectName());
+    EXPECT_EQ(scripted_->Last().Text, "Are you sure you want to delete this beneficiary?");
+    EXPECT_EQ(scripted_->Last().Default, TMsgDlgBtn::mbNo);
+    EXPECT_EQ(Items().size(), 2u);
+    scripted_->Answer(mrYes);
+    In<QPushButton>(second, "btnDeleteBeneficiary")->click();
+    ASSERT_EQ(Items().size(), 1u);
+    // Selected through its field.
+    Type(Items()[0], "txtBeneficiaryName", "A");
+    scripted_->Answer(mrYes);
+    Click(frame_.get(), "btnBeneficiariesDel");
+    EXPECT_EQ(scripted_->Last().Text, "Are you sure you want to delete the selected beneficiary?");
+    EXPECT_TRUE(Items().empty());
+}
+
+TEST_F(BeneficiariesSection, NoWithStoredBeneficiariesRemovesThemAfterAsking) {
+    Beneficiaries().SetText("CEDED=Y\r\nDOSPECIFYBENEFICIARIES=Y\r\nNAME0=Sipho\r\nCLIENTTYPE0=0\r\n");
+    Open();
+    EXPECT_TRUE(Find<QCheckBox>("chkCededPolicy")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>("rbDoNominateBeneficiariesYes")->isChecked());
+    Click(frame_.get(), "rbDoNominateBeneficiariesNo");
+    EXPECT_FALSE(frame_->BeneficiariesPageVisible());
+    scripted_->Answer(mrNo);
+    Click(frame_.get(), "LayoutBeneficiariesIntroNext");
+    EXPECT_EQ(scripted_->Last().Text, "Are you sure you want to delete all of the nominated beneficiaries?");
+    EXPECT_EQ(Items().size(), 1u);
+    EXPECT_TRUE(BackToMain.empty());
+    scripted_->Answer(mrYes);
+    Click(frame_.get(), "LayoutBeneficiariesIntroNext");
+    EXPECT_TRUE(Items().empty());
+    EXPECT_EQ(Beneficiaries().Text(), "CEDED=Y\r\nDOSPECIFYBENEFICIARIES=N\r\n");
+    ASSERT_EQ(BackToMain.size(), 1u);
+    EXPECT_EQ(BackToMain[0], nullptr);
+}
+
+TEST_F(BeneficiariesSection, NumberingGapLoadsOnlyTheFirstAndTheSaveDropsTheRest) {
+    Beneficiaries().SetText("CEDED=N\r\nDOSPECIFYBENEFICIARIES=Y\r\nNAME0=Sipho\r\nCLIENTTYPE0=0\r\n"
+                            "NAME2=Lost\r\nCLIENTTYPE2=0\r\n");
+    Open();
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_EQ(In<TKTMSFMXEdit>(Items()[0], "txtBeneficiaryName")->text(), "Sipho");
+    frame_->SaveToDataEntityAtAnyTime();
+    EXPECT_EQ(Beneficiaries().IndexOfName("NAME2"), -1);
+    EXPECT_EQ(Beneficiaries().Values("NAME0"), "Sipho");
+}
+
+TEST_F(BeneficiariesSection, ImportOfALifeTakesTheDateFromItsID) {
+    Open();
+    QWidget* item = Items()[0];
+    QMenu* menu = In<QPushButton>(item, "PopupBoxBeneficiaryImport")->menu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(frame_->ImportList().Names(1), "LA" + Man);
+    quote_.SelectLifeAssured(Man);
+    quote_.SetLifeAssuredDateOfBirth(EncodeDate(1982, 5, 16));  // the ID says the 15th
+    quote_.SelectLifeAssured(Older);
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(In<TKTMSFMXEdit>(item, "txtBeneficiaryName")->text(), "Thabo");
+    EXPECT_EQ(In<TKTMSFMXEdit>(item, "txtBeneficiarySurname")->text(), "Ndlovu");
+    EXPECT_EQ(In<TKTMSFMXEdit>(item, "txtBeneficiaryID")->text(), testing::kManID);
+    EXPECT_EQ(In<TVDateEdit>(item, "dtBeneficiaryDOB")->Date(), EncodeDate(1982, 5, 15));
+    EXPECT_EQ(In<TKComboBox>(item, "cbBeneficiaryGender")->currentText(), "Male");
+    EXPECT_EQ(In<TKComboBox>(item, "cbBeneficiariesClientType")->currentIndex(), -1);  // not touched
+}
+
+TEST_F(BeneficiariesSection, LockedLifeOrSubmittedQuoteDisablesTheList) {
+    quote_.SetQuoteStatus(5);
+    Open();
+    EXPECT_FALSE(Find("ListBoxBeneficiaries")->isEnabled());
+    EXPECT_FALSE(Find("btnBeneficiariesAdd")->isEnabled());
+    EXPECT_FALSE(Find("chkCededPolicy")->isEnabled());
+}
+
+}  // namespace
+}  // namespace vx::sections
