@@ -8,7 +8,7 @@
 
 #include "application/sections/window/framebeneficiaries.h"
 #include "application/sections/window/framepremiumdetails.h"
-#include "application/sections/window/tests/sectionfixture.h"
+#include "application/sections/window/tests/rolesectionfixture.h"
 #include "testsupport/testsupport.h"
 
 namespace vx::sections::testing {

@@ -343,7 +343,15 @@ void WriteLine(TDateTime time, std::string_view text) {
 // Writes what waits from a fatal signal's handler: no lock is waited for and nothing
 // allocated, the file opened anew by name.
 void WriteBatchFromSignal() {
-    if (!gLogMutex.try_lock()) return;  // held (perhaps by the thread that failed): left
+    // The flusher holds the lock only for moments; the failing thread itself may hold it
+    // for good, so wait a little and then leave the lines.
+    bool locked = gLogMutex.try_lock();
+    for (int i = 0; !locked && i < 100; ++i) {
+        const timespec pause{0, 1000000};
+        ::nanosleep(&pause, nullptr);
+        locked = gLogMutex.try_lock();
+    }
+    if (!locked) return;
     if (!gBatch.empty()) {
         const int fd = ::open(gBatchFile.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd >= 0) {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include "application/sections/window/tests/sectionfixture.h"
+#include "application/sections/window/tests/rolesectionfixture.h"
 #include "platform/textfmt.h"
 
 namespace vx::sections {

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "application/sections/window/tests/sectionfixture.h"
+#include "application/sections/window/tests/rolesectionfixture.h"
 #include "foundation/utils.h"
 #include "platform/textfmt.h"
 
