@@ -297,9 +297,6 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     SetPageAreaOpacity(1);
     lblNoInternet_->hide();
 
-    framePreparedBy2_->SetFormType(advisers::TPreparedByFormType::frmRegistration);
-    framePreparedBy2_->SetShowLoadingScreen(LoadingStep());
-    framePreparedBy2_->SetHideLoadingScreen(HideLoadingStep());
     FSelectMenuItem = -1;
     CalloutPanelMainMenu_->InitializeMenuLabelPositions();
     CalloutPanelMainMenu_->Label("lblImportVextaCRM")->hide();
@@ -453,12 +450,6 @@ void TfrmVextaMainForm::BuildControls() {
     };
     CalloutPanelConfig_->SetHost(std::move(config));
 
-    QObject::connect(framePreparedBy2_->RegisterButton(), &QPushButton::clicked, this,
-                     [this] { framePreparedBy2btnPreparedByContinueClick(); });
-    if (auto* verify = framePreparedBy2_->findChild<QPushButton*>("btnVerify"))
-        QObject::connect(verify, &QPushButton::clicked, this, [this] { framePreparedBy2btnVerifyClick(); });
-    framePreparedBy2_->TermsLabel()->installEventFilter(this);
-    framePreparedBy2_->TermsLabel()->setCursor(Qt::PointingHandCursor);
     QObject::connect(LayoutMainHamburgerMenu_, &QToolButton::clicked, this, [this] { ImageMainMenuClick(); });
 }
 
@@ -476,8 +467,39 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     lblConfigurationSection_ = new TConfigurationLabel;
     HomePage_->AddConfigurationLabel(lblConfigurationSection_);
 
-    TabRegistration_ = PlaceholderPage("TabItemNewProfile");
-    auto* reg = new QVBoxLayout(TabRegistration_);
+    TQuoteImportHost import;
+    import.ShowLoading = LoadingStep();
+    import.HideLoading = HideLoadingStep();
+    import.HideProgressBar = HideProgressBarStep();
+    import.OpenQuote = [this](const std::string& fileName) { OpenQuoteInEditor(fileName); };
+    import.ReloadSavedQuotes = [this] {
+        if (TabLibrary_ && TabControl2_->currentWidget() == TabLibrary_) SavedQuotesPage_->TimerLoadProposalsTimer();
+    };
+    import.ShowOlderProductLabels = [this] {
+        CalloutPanelMainMenu_->Label("lblImportVextaCRM")->show();
+        CalloutPanelMainMenu_->Label("lblBulkImport")->show();
+        CalloutPanelMainMenu_->UpdateMenuLabelOrder();
+    };
+    import.ReloadClientList = [this] { ClientsPage()->ReloadClientList(); };
+    QuoteImport_ = new TQuoteImportFlow(std::move(import), this);
+
+    tabLogger_ = PlaceholderPage("tabLogger");
+    for (QWidget* page : {TabHome_, tabLogger_}) TabControl2_->addWidget(page);
+    master->addWidget(TabControl2_, 1);
+}
+
+// The pages other than home are built the first time they are asked for: the first
+// window shows sooner and holds less. Each gets the default font before it joins the
+// stack, as the pages built with the window do.
+void TfrmVextaMainForm::AddPage(QWidget* page) {
+    controls::TFMXFontChanger::SetDefaultFont(page);
+    TabControl2_->addWidget(page);
+}
+
+QWidget* TfrmVextaMainForm::TabRegistration() {
+    if (TabRegistration_) return TabRegistration_;
+    auto* page = PlaceholderPage("TabItemNewProfile");
+    auto* reg = new QVBoxLayout(page);
     reg->setContentsMargins(24, 16, 24, 24);
     auto* heading = new QLabel(kRegistrationHeading);
     heading->setObjectName("lblRegistrationHeading");
@@ -493,7 +515,35 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     regRow->addWidget(framePreparedBy2_, 10);
     regRow->addStretch(1);
     reg->addLayout(regRow, 1);
+    TabRegistration_ = page;
 
+    framePreparedBy2_->SetFormType(advisers::TPreparedByFormType::frmRegistration);
+    framePreparedBy2_->SetShowLoadingScreen(LoadingStep());
+    framePreparedBy2_->SetHideLoadingScreen(HideLoadingStep());
+    QObject::connect(framePreparedBy2_->RegisterButton(), &QPushButton::clicked, this,
+                     [this] { framePreparedBy2btnPreparedByContinueClick(); });
+    if (auto* verify = framePreparedBy2_->findChild<QPushButton*>("btnVerify"))
+        QObject::connect(verify, &QPushButton::clicked, this, [this] { framePreparedBy2btnVerifyClick(); });
+    framePreparedBy2_->TermsLabel()->installEventFilter(this);
+    framePreparedBy2_->TermsLabel()->setCursor(Qt::PointingHandCursor);
+    AddPage(page);
+    if (FDatabasesInitialized) InitializeRegistrationFrame();
+    return TabRegistration_;
+}
+
+advisers::TframePreparedBy* TfrmVextaMainForm::framePreparedBy2() {
+    TabRegistration();
+    return framePreparedBy2_;
+}
+
+void TfrmVextaMainForm::InitializeRegistrationFrame() {
+    framePreparedBy2_->SetParentForm(this);
+    framePreparedBy2_->SetVextaDataEnity(nullptr);
+    framePreparedBy2_->FrameInitializeBeforeShow();
+}
+
+TClientsPage* TfrmVextaMainForm::ClientsPage() {
+    if (ClientsPage_) return ClientsPage_;
     TClientsPageHost clients;
     clients.ShowLoading = LoadingStep();
     clients.HideLoading = HideLoadingStep();
@@ -506,7 +556,15 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     clients.GoHome = [this] { GoHome(); };
     ClientsPage_ = new TClientsPage(std::move(clients));
     TabClients_ = ClientsPage_;
+    AddPage(ClientsPage_);
+    if (FDatabasesInitialized) ClientsPage_->AfterDatabasesInitialized();
+    return ClientsPage_;
+}
 
+QWidget* TfrmVextaMainForm::TabClients() { return ClientsPage(); }
+
+TSavedQuotesPage* TfrmVextaMainForm::SavedQuotesPage() {
+    if (SavedQuotesPage_) return SavedQuotesPage_;
     const auto askLoginThenRun = [this](std::function<void()> action) { AskLoginThenRun(std::move(action)); };
 
     TQuoteStatusHost status;
@@ -529,7 +587,8 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     SavedQuotesPage_ = new TSavedQuotesPage(std::move(saved));
     SavedQuotesPage_->setObjectName("SavedQuotesPage");
     SavedQuotesPage_->SetStatusPanel(frameQuoteStatus1_);
-    FSavedQuotes = SavedQuotesPage_;
+    // A list handed over before the page existed stays in force.
+    if (!FSavedQuotesSet) FSavedQuotes = SavedQuotesPage_;
     QObject::connect(frameQuoteStatus1_->btnDeleteProposal(), &QPushButton::clicked, this,
                      [this] { SavedQuotesPage_->btnDeleteProposalClick(); });
     QObject::connect(frameQuoteStatus1_->btnOpenProposal(), &QPushButton::clicked, this,
@@ -550,50 +609,68 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     }
     eappLayout->addWidget(EAppOnlineTab_);
 
-    TQuoteImportHost import;
-    import.ShowLoading = LoadingStep();
-    import.HideLoading = HideLoadingStep();
-    import.HideProgressBar = HideProgressBarStep();
-    import.OpenQuote = [this](const std::string& fileName) { OpenQuoteInEditor(fileName); };
-    import.ReloadSavedQuotes = [this] {
-        if (TabControl2_->currentWidget() == TabLibrary_) SavedQuotesPage_->TimerLoadProposalsTimer();
-    };
-    import.ShowOlderProductLabels = [this] {
-        CalloutPanelMainMenu_->Label("lblImportVextaCRM")->show();
-        CalloutPanelMainMenu_->Label("lblBulkImport")->show();
-        CalloutPanelMainMenu_->UpdateMenuLabelOrder();
-    };
-    import.ReloadClientList = [this] { ClientsPage_->ReloadClientList(); };
-    QuoteImport_ = new TQuoteImportFlow(std::move(import), this);
-
     QToolButton* back = nullptr;
     TabLibrary_ = TitledPage("TabLibrary", "Saved quotes", "LayoutProposalsBack", &back, SavedQuotesPage_);
     // Its captions and check boxes are dark text: the page has a light ground of its own.
     TabLibrary_->setAttribute(Qt::WA_StyledBackground);
     TabLibrary_->setStyleSheet("#TabLibrary { background: #F2F2F2; }");
     QObject::connect(back, &QToolButton::clicked, this, [this] { LayoutProposalsBackClick(); });
+    AddPage(TabLibrary_);
+    return SavedQuotesPage_;
+}
+
+QWidget* TfrmVextaMainForm::TabLibrary() {
+    SavedQuotesPage();
+    return TabLibrary_;
+}
+
+TframeQuoteStatus* TfrmVextaMainForm::frameQuoteStatus1() {
+    SavedQuotesPage();
+    return frameQuoteStatus1_;
+}
+
+TEAppOnlineTab* TfrmVextaMainForm::EAppOnlineTab() {
+    SavedQuotesPage();
+    return EAppOnlineTab_;
+}
+
+void TfrmVextaMainForm::SetSavedQuotesList(ISavedQuotesList* list) {
+    FSavedQuotes = list;
+    FSavedQuotesSet = true;
+}
+
+QWidget* TfrmVextaMainForm::TabFeedback() {
+    if (FeedbackPage_) return FeedbackPage_;
     TFeedbackPageHost feedback;
     feedback.ShowLoading = LoadingStep();
     feedback.HideLoading = HideLoadingStep();
     FeedbackPage_ = new TFeedbackPage(std::move(feedback));
     TabItemFeedback_ = FeedbackPage_;
+    AddPage(FeedbackPage_);
+    return FeedbackPage_;
+}
+
+TInformationPage* TfrmVextaMainForm::InformationPage() {
+    if (InformationPage_) return InformationPage_;
     TInformationPageHost information;
     information.ShowLoading = LoadingStep();
     information.HideLoading = HideLoadingStep();
     information.BackClicked = [this] { LayoutBackToRegisterClick(); };
     InformationPage_ = new TInformationPage(std::move(information));
     TabItemInformation_ = InformationPage_;
+    AddPage(InformationPage_);
+    return InformationPage_;
+}
 
+QWidget* TfrmVextaMainForm::TabInformation() { return InformationPage(); }
+
+TTechSupportPopup* TfrmVextaMainForm::PopupContactUs() {
+    if (PopupContactUs_) return PopupContactUs_;
     TTechSupportPopupHost support;
     support.Opened = [this] { RectangleMaster_->setEnabled(false); };
     support.Closed = [this] { RectangleMaster_->setEnabled(true); };
     PopupContactUs_ = new TTechSupportPopup(std::move(support), this);
-    tabLogger_ = PlaceholderPage("tabLogger");
-
-    for (QWidget* page : {TabHome_, TabRegistration_, TabClients_, TabLibrary_, TabItemFeedback_,
-                          TabItemInformation_, tabLogger_})
-        TabControl2_->addWidget(page);
-    master->addWidget(TabControl2_, 1);
+    return PopupContactUs_;
 }
 
 void TfrmVextaMainForm::PlaceOverlays() {
@@ -745,10 +822,8 @@ void TfrmVextaMainForm::CRMConvertStatus(const std::string& Msg, bool Err, bool 
 }
 
 void TfrmVextaMainForm::AfterDatabasesInitialized() {
-    framePreparedBy2_->SetParentForm(this);
-    framePreparedBy2_->SetVextaDataEnity(nullptr);
-    framePreparedBy2_->FrameInitializeBeforeShow();
-    ClientsPage_->AfterDatabasesInitialized();
+    if (framePreparedBy2_) InitializeRegistrationFrame();
+    if (ClientsPage_) ClientsPage_->AfterDatabasesInitialized();
     if (!sDERoziVersion.empty())
         lblVersion_->setText(
             QString::fromStdString(VersionLabelText(FDisplayAppVersion, CountryCodeText(), sDERoziVersion)));
@@ -788,9 +863,9 @@ void TfrmVextaMainForm::TimerRegistrationFormTimer() {
     // The registration page: the default adviser's profile to fill in.
     LayoutMainHamburgerMenu_->setEnabled(false);
     SetOpacity(LayoutMainHamburgerMenu_->findChild<QWidget*>("ImageMainMenu"), IsRegistrationRequired() ? 0 : 1);
-    framePreparedBy2_->SetFormType(advisers::TPreparedByFormType::frmRegistration);
+    framePreparedBy2()->SetFormType(advisers::TPreparedByFormType::frmRegistration);
     framePreparedBy2_->FrameInitializeAfterShow();
-    ChangePage(TabRegistration_);
+    ChangePage(TabRegistration());
     TDelayedExecution::Execute(this, std::function<void()>([this] { framePreparedBy2_->TimerLoadDefaultUserTimer(); }),
                                50);
 }
@@ -1097,7 +1172,7 @@ void TfrmVextaMainForm::MainMenuSelected() {
             break;
         case TMenuAction::TechnicalSupport: ShowTechnicalSupport(); break;
         case TMenuAction::Feedback:
-            ChangePage(TabItemFeedback_);
+            ChangePage(TabFeedback());
             RectangleMaster_->setEnabled(true);
             break;
         case TMenuAction::TermsAndConditions: ShowInformationPage(kTermsFileName, kTermsTitle); break;
@@ -1115,7 +1190,7 @@ void TfrmVextaMainForm::ShowTechnicalSupport() {
     // The pop-up disables the page area while it is open; a document that cannot be
     // shown leaves the page area as it was.
     RectangleMaster_->setEnabled(true);
-    PopupContactUs_->Open(LayoutMainHamburgerMenu_);
+    PopupContactUs()->Open(LayoutMainHamburgerMenu_);
 }
 
 void TfrmVextaMainForm::ShowConfiguration() {
@@ -1139,7 +1214,7 @@ void TfrmVextaMainForm::ShowCaptionAndVersion() {
 }
 
 void TfrmVextaMainForm::ShowInformationPage(const char* fileName, const char* title) {
-    if (!ChangePage(TabItemInformation_)) {
+    if (!ChangePage(TabInformation())) {
         RectangleMaster_->setEnabled(true);
         return;
     }
@@ -1161,7 +1236,7 @@ bool TfrmVextaMainForm::ChangePage(QWidget* page) {
 void TfrmVextaMainForm::TabControl2Change() {
     QWidget* page = TabControl2_->currentWidget();
     if (FSavedTopBarHeight > 0) LayoutTop_->setFixedHeight(FSavedTopBarHeight);
-    if (page != TabItemInformation_) InformationPage_->ClearDocument();
+    if (InformationPage_ && page != TabItemInformation_) InformationPage_->ClearDocument();
     if (page == TabItemInformation_ || page == TabClients_ || page == TabLibrary_) LayoutTop_->setFixedHeight(0);
     // Back home every circle is as it was, even one a pointer seemed to be over as the
     // page came back.
@@ -1181,14 +1256,14 @@ void TfrmVextaMainForm::ImageSubItemsGoBackClick() {
 }
 
 void TfrmVextaMainForm::LayoutProposalsBackClick() {
-    frameQuoteStatus1_->FinalizeQuoteStatusScreen();
+    frameQuoteStatus1()->FinalizeQuoteStatusScreen();
     GoHome();
 }
 
 void TfrmVextaMainForm::LayoutBackToRegisterClick() {
     if (bReturnToRegistration) {
         bReturnToRegistration = false;
-        ChangePage(TabRegistration_);
+        ChangePage(TabRegistration());
         return;
     }
     GoHome();
@@ -1205,7 +1280,7 @@ void TfrmVextaMainForm::OpenClients() {
         HideLoading();
         return;
     }
-    if (!ChangePage(TabClients_)) {
+    if (!ChangePage(TabClients())) {
         HideLoading();
         return;
     }
@@ -1231,7 +1306,7 @@ void TfrmVextaMainForm::StartNewQuote() {
 void TfrmVextaMainForm::OpenSavedQuotes() {
     HomePage_->RestoreCircle(HomePage_->CircleSavedQuotes());
     CloseSideMenu();
-    if (!ChangePage(TabLibrary_)) {
+    if (!ChangePage(TabLibrary())) {
         HideLoading();
         return;
     }
@@ -1240,25 +1315,25 @@ void TfrmVextaMainForm::OpenSavedQuotes() {
     TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerLoadProposalsTimer, 50);
 }
 
-void TfrmVextaMainForm::TimerLoadProposalsTimer() { SavedQuotesPage_->TimerLoadProposalsTimer(); }
+void TfrmVextaMainForm::TimerLoadProposalsTimer() { SavedQuotesPage()->TimerLoadProposalsTimer(); }
 
 // ---- The registration page ----
 
 void TfrmVextaMainForm::framePreparedBy2btnPreparedByContinueClick() {
     const advisers::TUserRegInfo registered = advisers::TRegistrationHelper::GetDefaultRegisteredUser();
-    const advisers::TAdviserProfile entered = framePreparedBy2_->EnteredProfile();
+    const advisers::TAdviserProfile entered = framePreparedBy2()->EnteredProfile();
     const bool changed = !(entered.Code == registered.Usercode && entered.HouseCode == registered.UserHouse);
     if (TConfigReader::NeedRegistrationAuthentication(entered.Name) && SessionUserName().empty()) {
         // Nothing is saved before the sign-in has succeeded: a No, a closed sign-in or a
         // failed one leaves the registration page as it was.
-        if (!framePreparedBy2_->CheckEntry()) return;
+        if (!framePreparedBy2()->CheckEntry()) return;
         AskLoginThenRun([this] { CompleteRegistration(); }, entered.Code, entered.HouseCode);
         FRegistrationSignIn = true;
         FRegistrationBrokerCode = entered.Code;
         FRegistrationHouseCode = entered.HouseCode;
         return;
     }
-    if (!framePreparedBy2_->VerifyAndApplyClick()) return;
+    if (!framePreparedBy2()->VerifyAndApplyClick()) return;
     CompleteRegistration();
     ClearSessionIfAdviserChanged(changed);
 }
@@ -1270,8 +1345,8 @@ void TfrmVextaMainForm::ClearSessionIfAdviserChanged(bool changed) {
 
 void TfrmVextaMainForm::CompleteRegistration() {
     FRegistrationSignIn = false;
-    if (!framePreparedBy2_->VerifyAndApplyClick()) return;
-    const std::string key = framePreparedBy2_->CurrentSelectedGUID();
+    if (!framePreparedBy2()->VerifyAndApplyClick()) return;
+    const std::string key = framePreparedBy2()->CurrentSelectedGUID();
     if (!key.empty() && Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()).empty())
         advisers::TRegistrationHelper::SetAsDefaultRegUser(key);
     ShowCaptionAndVersion();
@@ -1523,7 +1598,7 @@ void TfrmVextaMainForm::lblImportVextaCRMClick() {
         return;
     }
     if (!ImportVextaClients(FEnvironment.CompanionFolder)) ShowError(kCRMNotMounted);
-    ClientsPage_->ReloadClientList();
+    ClientsPage()->ReloadClientList();
 }
 
 }  // namespace vx::mainwindow
