@@ -252,9 +252,6 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     frameBusyFrame_->lower();
     frameMessage_ = new overlays::TframeMessage(this);
     frameMessage_->hide();
-    frameLoginPrompt_ = new advisers::TframeLoginPrompt(this);
-    frameLoginPrompt_->setObjectName("frameLoginPrompt");
-    frameLoginPrompt_->hide();
     framePasswordPrompt_ = new overlays::TframePasswordPrompt(this);
     framePasswordPrompt_->setObjectName("framePasswordPrompt");
     framePasswordPrompt_->hide();
@@ -390,9 +387,15 @@ void TfrmVextaMainForm::BuildControls() {
         int least = 0;
         for (const QString& text : texts) {
             label->setText(text);
-            int w = 80;
-            while (w < 600 && label->heightForWidth(w) > kTopBarHeight - 8) w += 10;
-            least = std::max(least, w);
+            // The least of 80, 90, ... 600 at which the text fits the bar: a wrapped
+            // text is never taller at a larger width, so halving the range finds it.
+            int low = 0, high = (600 - 80) / 10;
+            while (low < high) {
+                const int mid = (low + high) / 2;
+                if (label->heightForWidth(80 + 10 * mid) > kTopBarHeight - 8) low = mid + 1;
+                else high = mid;
+            }
+            least = std::max(least, 80 + 10 * low);
         }
         label->setText(shown);
         label->setMinimumWidth(least);
@@ -433,22 +436,6 @@ void TfrmVextaMainForm::BuildControls() {
     }
     QObject::connect(CalloutPanelMainMenu_->LayoutMainMenuClose(), &QToolButton::clicked, this,
                      [this] { LayoutMainMenuCloseClick(); });
-
-    CalloutPanelConfig_ = new TConfigCallout(this);
-    CalloutPanelConfig_->hide();
-    TConfigCalloutHost config;
-    config.Opening = [this] { DimPageArea(); };
-    config.Closed = [this] {
-        RestorePageArea();
-        ShowCaptionAndVersion();
-    };
-    config.ConfigurationReloaded = [this] { SetConfigurationSectionText(); };
-    config.ShowPasswordPrompt = [this](std::function<void()> onCorrect) {
-        framePasswordPrompt_->ShowPassword([onCorrect = std::move(onCorrect)](QObject*) {
-            if (onCorrect) onCorrect();
-        });
-    };
-    CalloutPanelConfig_->SetHost(std::move(config));
 
     QObject::connect(LayoutMainHamburgerMenu_, &QToolButton::clicked, this, [this] { ImageMainMenuClick(); });
 }
@@ -549,7 +536,7 @@ TClientsPage* TfrmVextaMainForm::ClientsPage() {
     clients.HideLoading = HideLoadingStep();
     clients.HideProgressBar = HideProgressBarStep();
     clients.ShowLogin = [this](std::function<void()> afterSignIn) {
-        frameLoginPrompt_->ShowLogin([afterSignIn = std::move(afterSignIn)](QObject*) {
+        frameLoginPrompt()->ShowLogin([afterSignIn = std::move(afterSignIn)](QObject*) {
             if (afterSignIn) afterSignIn();
         });
     };
@@ -673,6 +660,36 @@ TTechSupportPopup* TfrmVextaMainForm::PopupContactUs() {
     return PopupContactUs_;
 }
 
+TConfigCallout* TfrmVextaMainForm::CalloutPanelConfig() {
+    if (CalloutPanelConfig_) return CalloutPanelConfig_;
+    CalloutPanelConfig_ = new TConfigCallout(this);
+    CalloutPanelConfig_->hide();
+    TConfigCalloutHost config;
+    config.Opening = [this] { DimPageArea(); };
+    config.Closed = [this] {
+        RestorePageArea();
+        ShowCaptionAndVersion();
+    };
+    config.ConfigurationReloaded = [this] { SetConfigurationSectionText(); };
+    config.ShowPasswordPrompt = [this](std::function<void()> onCorrect) {
+        framePasswordPrompt_->ShowPassword([onCorrect = std::move(onCorrect)](QObject*) {
+            if (onCorrect) onCorrect();
+        });
+    };
+    CalloutPanelConfig_->SetHost(std::move(config));
+    return CalloutPanelConfig_;
+}
+
+advisers::TframeLoginPrompt* TfrmVextaMainForm::frameLoginPrompt() {
+    if (frameLoginPrompt_) return frameLoginPrompt_;
+    frameLoginPrompt_ = new advisers::TframeLoginPrompt(this);
+    frameLoginPrompt_->setObjectName("frameLoginPrompt");
+    frameLoginPrompt_->hide();
+    frameLoginPrompt_->InitializeLoginPrompt(
+        LoadingStep(), HideLoadingStep(), [this] { ShowLoginScreen(); }, [this] { HideLoginScreen(); });
+    return frameLoginPrompt_;
+}
+
 void TfrmVextaMainForm::PlaceOverlays() {
     ImageHomeBackground_->setGeometry(rect());
     RectangleMaster_->setGeometry(rect());
@@ -747,8 +764,6 @@ void TfrmVextaMainForm::FormShow() {
             RestorePageArea();
             frameMessage_->hide();
         });
-    frameLoginPrompt_->InitializeLoginPrompt(
-        LoadingStep(), HideLoadingStep(), [this] { ShowLoginScreen(); }, [this] { HideLoginScreen(); });
     framePasswordPrompt_->InitializePasswordPrompt(
         LoadingStep(), HideLoadingStep(),
         [this] {
@@ -1063,11 +1078,12 @@ void TfrmVextaMainForm::keyPressEvent(QKeyEvent* e) {
     }
     e->accept();
     if (e->isAutoRepeat()) return;
-    if (!frameLoginPrompt_->isHidden()) {
+    if (frameLoginPrompt_ && !frameLoginPrompt_->isHidden()) {
         HideLoginScreen();
         return;
     }
-    const bool menuOrCallout = !CalloutPanelMainMenu_->isHidden() || !CalloutPanelConfig_->isHidden();
+    const bool menuOrCallout =
+        !CalloutPanelMainMenu_->isHidden() || (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden());
     CloseMenuAndCallout();
     if (menuOrCallout) return;
     if (TabControl2_->currentWidget() == TabHome_) {
@@ -1091,8 +1107,9 @@ void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
 
 void TfrmVextaMainForm::mousePressEvent(QMouseEvent* e) {
     // A press beside the side menu closes it, as its close button does.
-    if (frameLoginPrompt_->isHidden() && (RectangleMaster_->isEnabled() || !CalloutPanelMainMenu_->isHidden() ||
-                                          !CalloutPanelConfig_->isHidden()))
+    if ((!frameLoginPrompt_ || frameLoginPrompt_->isHidden()) &&
+        (RectangleMaster_->isEnabled() || !CalloutPanelMainMenu_->isHidden() ||
+         (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden())))
         CloseMenuAndCallout();
     QWidget::mousePressEvent(e);
 }
@@ -1155,7 +1172,8 @@ void TfrmVextaMainForm::CloseSideMenu() {
 void TfrmVextaMainForm::CloseMenuAndCallout() {
     CalloutPanelMainMenu_->hide();
     // The callout applies as its close button does.
-    if (!CalloutPanelConfig_->isHidden()) CalloutPanelConfig_->TMSFMXImageCallOutPanelConfigCloseClick();
+    if (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden())
+        CalloutPanelConfig_->TMSFMXImageCallOutPanelConfigCloseClick();
     RestorePageArea();
 }
 
@@ -1194,11 +1212,12 @@ void TfrmVextaMainForm::ShowTechnicalSupport() {
 }
 
 void TfrmVextaMainForm::ShowConfiguration() {
-    CalloutPanelConfig_->Open();
+    CalloutPanelConfig()->Open();
     PlaceConfigCallout();
 }
 
 void TfrmVextaMainForm::PlaceConfigCallout() {
+    if (!CalloutPanelConfig_) return;
     CalloutPanelConfig_->adjustSize();
     CalloutPanelConfig_->move(std::max(0, (width() - CalloutPanelConfig_->width()) / 2), kTopBarHeight + 24);
 }
@@ -1380,16 +1399,17 @@ void TfrmVextaMainForm::AskLoginThenRun(std::function<void()> action, const std:
                [self, action = std::move(action), overrideBrokerCode, overrideHouseCode](int result) {
                    if (!self || (result != mrYes && result != mrOk)) return;
                    if (!overrideBrokerCode.empty() || !overrideHouseCode.empty()) {
-                       self->frameLoginPrompt_->SetOverrideBrokerCode(overrideBrokerCode);
-                       self->frameLoginPrompt_->SetOverrideHouseCode(overrideHouseCode);
+                       self->frameLoginPrompt()->SetOverrideBrokerCode(overrideBrokerCode);
+                       self->frameLoginPrompt()->SetOverrideHouseCode(overrideHouseCode);
                    }
-                   self->frameLoginPrompt_->ShowLogin([action](QObject*) {
+                   self->frameLoginPrompt()->ShowLogin([action](QObject*) {
                        if (action) action();
                    });
                });
 }
 
 void TfrmVextaMainForm::ShowLoginScreen() {
+    frameLoginPrompt();
     if (FRegistrationSignIn && TabControl2_->currentWidget() == TabRegistration_) {
         frameLoginPrompt_->SetOverrideBrokerCode(FRegistrationBrokerCode);
         frameLoginPrompt_->SetOverrideHouseCode(FRegistrationHouseCode);
@@ -1409,10 +1429,11 @@ void TfrmVextaMainForm::ShowLoginScreen() {
 
 void TfrmVextaMainForm::HideLoginScreen() {
     RestorePageArea();
-    frameLoginPrompt_->hide();
+    if (frameLoginPrompt_) frameLoginPrompt_->hide();
 }
 
 void TfrmVextaMainForm::PlaceLoginPanel() {
+    if (!frameLoginPrompt_) return;
     // A panel of its own size, centred over the page area.
     frameLoginPrompt_->resize(frameLoginPrompt_->sizeHint().expandedTo(frameLoginPrompt_->minimumSize()));
     const QRect area = RectangleMaster_->geometry();

@@ -194,7 +194,8 @@ public:
 
     // The configuration label on the home page (visibility, text and the notice).
     void SetConfigurationSectionText();
-    TConfigCallout* CalloutPanelConfig() const { return CalloutPanelConfig_; }
+    // Built the first time it is asked for, as the sign-in overlay is.
+    TConfigCallout* CalloutPanelConfig();
     TConfigurationLabel* lblConfigurationSection() const { return lblConfigurationSection_; }
 
     // Bulk quote testing: started 2000 ms after creation when the program was asked to.
@@ -222,7 +223,7 @@ public:
     // first time one of these asks for them.
     QWidget* TabRegistration();
     advisers::TframePreparedBy* framePreparedBy2();
-    advisers::TframeLoginPrompt* frameLoginPrompt() const { return frameLoginPrompt_; }
+    advisers::TframeLoginPrompt* frameLoginPrompt();
     overlays::TframePasswordPrompt* framePasswordPrompt() const { return framePasswordPrompt_; }
     TSideMenu* CalloutPanelMainMenu() const { return CalloutPanelMainMenu_; }
     QWidget* TabClients();
