@@ -250,11 +250,6 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     frameBusyFrame_ = new overlays::TframeBusy(this);
     frameBusyFrame_->hide();
     frameBusyFrame_->lower();
-    frameMessage_ = new overlays::TframeMessage(this);
-    frameMessage_->hide();
-    framePasswordPrompt_ = new overlays::TframePasswordPrompt(this);
-    framePasswordPrompt_->setObjectName("framePasswordPrompt");
-    framePasswordPrompt_->hide();
 
     if (TConfigReader::AppStatsEnabled()) {
         TClientStatsThread::InitializeStatsThread(TConfigReader::AppStatsURL(), Folders().sLogPath);
@@ -295,13 +290,7 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     lblNoInternet_->hide();
 
     FSelectMenuItem = -1;
-    CalloutPanelMainMenu_->InitializeMenuLabelPositions();
-    CalloutPanelMainMenu_->Label("lblImportVextaCRM")->hide();
-    CalloutPanelMainMenu_->Label("lblBulkImport")->hide();
-    CalloutPanelMainMenu_->Label("lblImportQuote")->show();
-    CalloutPanelMainMenu_->UpdateMenuLabelOrder();
     ScheduleBulkQuoteTesting();
-    controls::TFMXFontChanger::SetDefaultFont(CalloutPanelMainMenu_);
     controls::TFMXFontChanger::SetDefaultFont(TabControl2_);
     // No adviser is signed in at start.
     ClearSessionCredentials();
@@ -423,20 +412,6 @@ void TfrmVextaMainForm::BuildControls() {
 
     BuildPages(master);
 
-    CalloutPanelMainMenu_ = new TSideMenu(this);
-    CalloutPanelMainMenu_->hide();
-    for (TMenuLabel* label : CalloutPanelMainMenu_->Labels()) {
-        const QString name = label->objectName();
-        if (name == "lblBulkImport")
-            label->OnClick = [this](TMenuLabel*) { lblBulkImportClick(); };
-        else if (name == "lblImportVextaCRM")
-            label->OnClick = [this](TMenuLabel*) { lblImportVextaCRMClick(); };
-        else
-            label->OnClick = [this](TMenuLabel* l) { lblHomeClick(l); };
-    }
-    QObject::connect(CalloutPanelMainMenu_->LayoutMainMenuClose(), &QToolButton::clicked, this,
-                     [this] { LayoutMainMenuCloseClick(); });
-
     QObject::connect(LayoutMainHamburgerMenu_, &QToolButton::clicked, this, [this] { ImageMainMenuClick(); });
 }
 
@@ -463,9 +438,10 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
         if (TabLibrary_ && TabControl2_->currentWidget() == TabLibrary_) SavedQuotesPage_->TimerLoadProposalsTimer();
     };
     import.ShowOlderProductLabels = [this] {
-        CalloutPanelMainMenu_->Label("lblImportVextaCRM")->show();
-        CalloutPanelMainMenu_->Label("lblBulkImport")->show();
-        CalloutPanelMainMenu_->UpdateMenuLabelOrder();
+        TSideMenu* menu = CalloutPanelMainMenu();
+        menu->Label("lblImportVextaCRM")->show();
+        menu->Label("lblBulkImport")->show();
+        menu->UpdateMenuLabelOrder();
     };
     import.ReloadClientList = [this] { ClientsPage()->ReloadClientList(); };
     QuoteImport_ = new TQuoteImportFlow(std::move(import), this);
@@ -672,7 +648,7 @@ TConfigCallout* TfrmVextaMainForm::CalloutPanelConfig() {
     };
     config.ConfigurationReloaded = [this] { SetConfigurationSectionText(); };
     config.ShowPasswordPrompt = [this](std::function<void()> onCorrect) {
-        framePasswordPrompt_->ShowPassword([onCorrect = std::move(onCorrect)](QObject*) {
+        framePasswordPrompt()->ShowPassword([onCorrect = std::move(onCorrect)](QObject*) {
             if (onCorrect) onCorrect();
         });
     };
@@ -690,18 +666,88 @@ advisers::TframeLoginPrompt* TfrmVextaMainForm::frameLoginPrompt() {
     return frameLoginPrompt_;
 }
 
+TSideMenu* TfrmVextaMainForm::CalloutPanelMainMenu() {
+    if (CalloutPanelMainMenu_) return CalloutPanelMainMenu_;
+    CalloutPanelMainMenu_ = new TSideMenu(this);
+    CalloutPanelMainMenu_->hide();
+    for (TMenuLabel* label : CalloutPanelMainMenu_->Labels()) {
+        const QString name = label->objectName();
+        if (name == "lblBulkImport")
+            label->OnClick = [this](TMenuLabel*) { lblBulkImportClick(); };
+        else if (name == "lblImportVextaCRM")
+            label->OnClick = [this](TMenuLabel*) { lblImportVextaCRMClick(); };
+        else
+            label->OnClick = [this](TMenuLabel* l) { lblHomeClick(l); };
+    }
+    QObject::connect(CalloutPanelMainMenu_->LayoutMainMenuClose(), &QToolButton::clicked, this,
+                     [this] { LayoutMainMenuCloseClick(); });
+    CalloutPanelMainMenu_->InitializeMenuLabelPositions();
+    CalloutPanelMainMenu_->Label("lblImportVextaCRM")->hide();
+    CalloutPanelMainMenu_->Label("lblBulkImport")->hide();
+    CalloutPanelMainMenu_->Label("lblImportQuote")->show();
+    CalloutPanelMainMenu_->UpdateMenuLabelOrder();
+    controls::TFMXFontChanger::SetDefaultFont(CalloutPanelMainMenu_);
+    PlaceSideMenu();
+    return CalloutPanelMainMenu_;
+}
+
+overlays::TframeMessage* TfrmVextaMainForm::frameMessage() {
+    if (frameMessage_) return frameMessage_;
+    frameMessage_ = new overlays::TframeMessage(this);
+    frameMessage_->hide();
+    frameMessage_->InitializeCustomMessage(
+        LoadingStep(),
+        HideLoadingStep(),
+        [this] {
+            DimPageArea();
+            frameMessage_->setGeometry(rect());
+            frameMessage_->show();
+            frameMessage_->raise();
+        },
+        [this] {
+            RestorePageArea();
+            frameMessage_->hide();
+        });
+    return frameMessage_;
+}
+
+overlays::TframePasswordPrompt* TfrmVextaMainForm::framePasswordPrompt() {
+    if (framePasswordPrompt_) return framePasswordPrompt_;
+    framePasswordPrompt_ = new overlays::TframePasswordPrompt(this);
+    framePasswordPrompt_->setObjectName("framePasswordPrompt");
+    framePasswordPrompt_->hide();
+    framePasswordPrompt_->InitializePasswordPrompt(
+        LoadingStep(), HideLoadingStep(),
+        [this] {
+            // Over the dimmed window, with the typing going into the password at once.
+            DimPageArea();
+            framePasswordPrompt_->setGeometry(rect());
+            framePasswordPrompt_->show();
+            framePasswordPrompt_->raise();
+            framePasswordPrompt_->edtLoginPassword()->setFocus(Qt::OtherFocusReason);
+        },
+        [this] {
+            // Whether the callout comes back or not, the page area is not left disabled.
+            framePasswordPrompt_->hide();
+            RestorePageArea();
+        },
+        "extra configuration options");
+    return framePasswordPrompt_;
+}
+
 void TfrmVextaMainForm::PlaceOverlays() {
     ImageHomeBackground_->setGeometry(rect());
     RectangleMaster_->setGeometry(rect());
     frameBusyFrame_->setGeometry(rect());
-    frameMessage_->setGeometry(rect());
+    if (frameMessage_) frameMessage_->setGeometry(rect());
     PlaceLoginPanel();
-    framePasswordPrompt_->setGeometry(rect());
+    if (framePasswordPrompt_) framePasswordPrompt_->setGeometry(rect());
     PlaceSideMenu();
     PlaceConfigCallout();
 }
 
 void TfrmVextaMainForm::PlaceSideMenu() {
+    if (!CalloutPanelMainMenu_) return;
     CalloutPanelMainMenu_->setGeometry(0, 0, CalloutPanelMainMenu_->width(), height());
 }
 
@@ -751,35 +797,6 @@ void TfrmVextaMainForm::showEvent(QShowEvent* e) {
 
 void TfrmVextaMainForm::FormShow() {
     bShowing = true;
-    frameMessage_->InitializeCustomMessage(
-        LoadingStep(),
-        HideLoadingStep(),
-        [this] {
-            DimPageArea();
-            frameMessage_->setGeometry(rect());
-            frameMessage_->show();
-            frameMessage_->raise();
-        },
-        [this] {
-            RestorePageArea();
-            frameMessage_->hide();
-        });
-    framePasswordPrompt_->InitializePasswordPrompt(
-        LoadingStep(), HideLoadingStep(),
-        [this] {
-            // Over the dimmed window, with the typing going into the password at once.
-            DimPageArea();
-            framePasswordPrompt_->setGeometry(rect());
-            framePasswordPrompt_->show();
-            framePasswordPrompt_->raise();
-            framePasswordPrompt_->edtLoginPassword()->setFocus(Qt::OtherFocusReason);
-        },
-        [this] {
-            // Whether the callout comes back or not, the page area is not left disabled.
-            framePasswordPrompt_->hide();
-            RestorePageArea();
-        },
-        "extra configuration options");
     PlaceOverlays();
     LayoutBackground();
     ShowLoading(kInitializingApplication, true, false, true);
@@ -868,7 +885,7 @@ void TfrmVextaMainForm::TimerVerifyRegistrationTimer() {
     TClientStats::StatsConfig(FAppVersion, sDERoziVersion,
                               Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()),
                               advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode());
-    CalloutPanelMainMenu_->Label("lblImportQuote")->show();
+    CalloutPanelMainMenu()->Label("lblImportQuote")->show();
     CalloutPanelMainMenu_->Label("lblBulkImport")->hide();
     QuoteImport_->CheckForVextaImportOption();
     CalloutPanelMainMenu_->UpdateMenuLabelOrder();
@@ -911,7 +928,7 @@ void TfrmVextaMainForm::LayoutBackground() {
 
 void TfrmVextaMainForm::closeEvent(QCloseEvent* e) {
     e->ignore();
-    frameMessage_->hide();
+    if (frameMessage_) frameMessage_->hide();
     if (bCloseNow) {
         e->accept();
         // FormClose.
@@ -1083,11 +1100,11 @@ void TfrmVextaMainForm::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const bool menuOrCallout =
-        !CalloutPanelMainMenu_->isHidden() || (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden());
+        MainMenuShown() || (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden());
     CloseMenuAndCallout();
     if (menuOrCallout) return;
     if (TabControl2_->currentWidget() == TabHome_) {
-        frameMessage_->hide();
+        if (frameMessage_) frameMessage_->hide();
         MessageDlg(kCloseQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
                    TMsgDlgBtn::mbNo, 0, [this](int result) { OnCloseApp(result); });
         return;
@@ -1108,7 +1125,7 @@ void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
 void TfrmVextaMainForm::mousePressEvent(QMouseEvent* e) {
     // A press beside the side menu closes it, as its close button does.
     if ((!frameLoginPrompt_ || frameLoginPrompt_->isHidden()) &&
-        (RectangleMaster_->isEnabled() || !CalloutPanelMainMenu_->isHidden() ||
+        (RectangleMaster_->isEnabled() || MainMenuShown() ||
          (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden())))
         CloseMenuAndCallout();
     QWidget::mousePressEvent(e);
@@ -1127,8 +1144,10 @@ void TfrmVextaMainForm::resizeEvent(QResizeEvent* e) {
 
 // ---- The side menu ----
 
+bool TfrmVextaMainForm::MainMenuShown() const { return CalloutPanelMainMenu_ && !CalloutPanelMainMenu_->isHidden(); }
+
 void TfrmVextaMainForm::ImageMainMenuClick() {
-    CalloutPanelMainMenu_->ResetLabelStyles();
+    CalloutPanelMainMenu()->ResetLabelStyles();
     CalloutPanelMainMenu_->show();
     TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer, 1);
     PlaceSideMenu();
@@ -1145,7 +1164,7 @@ void TfrmVextaMainForm::lblHomeClick(TMenuLabel* label) {
 }
 
 void TfrmVextaMainForm::LayoutMainMenuCloseClick() {
-    CalloutPanelMainMenu_->hide();
+    if (CalloutPanelMainMenu_) CalloutPanelMainMenu_->hide();
     RestorePageArea();
 }
 
@@ -1165,12 +1184,12 @@ void TfrmVextaMainForm::RestorePageArea() {
 }
 
 void TfrmVextaMainForm::CloseSideMenu() {
-    CalloutPanelMainMenu_->hide();
+    if (CalloutPanelMainMenu_) CalloutPanelMainMenu_->hide();
     SetPageAreaOpacity(1);
 }
 
 void TfrmVextaMainForm::CloseMenuAndCallout() {
-    CalloutPanelMainMenu_->hide();
+    if (CalloutPanelMainMenu_) CalloutPanelMainMenu_->hide();
     // The callout applies as its close button does.
     if (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden())
         CalloutPanelConfig_->TMSFMXImageCallOutPanelConfigCloseClick();

@@ -224,8 +224,9 @@ public:
     QWidget* TabRegistration();
     advisers::TframePreparedBy* framePreparedBy2();
     advisers::TframeLoginPrompt* frameLoginPrompt();
-    overlays::TframePasswordPrompt* framePasswordPrompt() const { return framePasswordPrompt_; }
-    TSideMenu* CalloutPanelMainMenu() const { return CalloutPanelMainMenu_; }
+    overlays::TframePasswordPrompt* framePasswordPrompt();
+    TSideMenu* CalloutPanelMainMenu();
+    overlays::TframeMessage* frameMessage();
     QWidget* TabClients();
     TClientsPage* ClientsPage();
     THomePage* HomePage() const { return HomePage_; }
@@ -274,6 +275,7 @@ private:
     void RestorePageArea();
     void ClearSessionIfAdviserChanged(bool changed);
     void PlaceSideMenu();
+    bool MainMenuShown() const;
     void BulkNextQuote();
     void BulkWaitForQuote();
     // Ends the batch; with a reason it was stopped, which is shown.

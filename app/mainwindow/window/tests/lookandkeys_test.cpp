@@ -344,10 +344,8 @@ TEST_F(Look, TheOverlaysAndEveryMenuLabelReadOverTheWindow) {
     password->LayoutCloseLogin()->click();
     ASSERT_FALSE(password->isVisible());
 
-    // The class has no meta object of its own: found by its name.
-    QFrame* found = form_->findChild<QFrame*>("frameMessage", Qt::FindDirectChildrenOnly);
-    ASSERT_NE(found, nullptr);
-    auto* message = static_cast<overlays::TframeMessage*>(found);
+    overlays::TframeMessage* message = form_->frameMessage();
+    ASSERT_NE(message, nullptr);
     message->ShowCustomMessage("Information", "The quote was saved in your library.", "Do not show this again", false,
                                {"OK", "Open the quote"},
                                [message](QObject*) { message->LayoutCloseCustomMessageClick(nullptr); });
