@@ -5,7 +5,8 @@
 //     xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/bench_startup
 // Each run starts the program, waits for its window (xwininfo), reads its resident
 // memory then and once the start has settled, then stops it with SIGTERM; only the
-// wait for the window is timed.
+// wait for the window is timed. VX_STARTUP_EARLIER names another build of Vextor (an
+// earlier commit's, say) to start by turns with the two, for a before-and-after in one run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -160,15 +161,19 @@ void BM_StartUpBesideABareQtWindow(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         StopProgram(pid);
     }
-    TStart vextor, bare;  // sums
+    const char* earlierProgram = std::getenv("VX_STARTUP_EARLIER");
+    TStart vextor, bare, earlier;  // sums
     for (auto _ : state) {
         const TStart b = StartOnce(VX_BARE_WINDOW_PROGRAM, kBareTitle);
         const TStart v = StartOnce(VX_VEXTOR_PROGRAM, kVextorTitle);
-        if (!b.shown || !v.shown) {
-            state.SkipWithError(b.shown ? "Vextor did not show its window" : "the bare window did not show");
+        const TStart e = earlierProgram ? StartOnce(earlierProgram, kVextorTitle) : TStart{true};
+        if (!b.shown || !v.shown || !e.shown) {
+            state.SkipWithError(!b.shown ? "the bare window did not show"
+                                : !v.shown ? "Vextor did not show its window"
+                                           : "the earlier build did not show its window");
             return;
         }
-        for (auto [sum, one] : {std::pair{&vextor, &v}, std::pair{&bare, &b}}) {
+        for (auto [sum, one] : {std::pair{&vextor, &v}, std::pair{&bare, &b}, std::pair{&earlier, &e}}) {
             sum->seconds += one->seconds;
             sum->rssShown += one->rssShown;
             sum->rssSettled += one->rssSettled;
@@ -184,6 +189,12 @@ void BM_StartUpBesideABareQtWindow(benchmark::State& state) {
     state.counters["vextor_settled_MiB"] = vextor.rssSettled / n;
     state.counters["bare_settled_MiB"] = bare.rssSettled / n;
     state.counters["rss_ratio"] = vextor.rssSettled / bare.rssSettled;
+    if (earlierProgram) {
+        state.counters["earlier_ms"] = 1000 * earlier.seconds / n;
+        state.counters["earlier_time_ratio"] = earlier.seconds / bare.seconds;
+        state.counters["earlier_settled_MiB"] = earlier.rssSettled / n;
+        state.counters["earlier_rss_ratio"] = earlier.rssSettled / bare.rssSettled;
+    }
 }
 BENCHMARK(BM_StartUpBesideABareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -2,11 +2,12 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 
 #include <atomic>
 #include <memory>
-#include <mutex>
+#include <type_traits>
 
 #include "foundation/logger.h"
 #include "platform/textfmt.h"
@@ -18,9 +19,71 @@ namespace {
 
 std::atomic<long long> gTimeoutCapMs{0};
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the libraries it brings (TLS, Kerberos, LDAP, SSH and more) are loaded by
+// the first call that needs them, not with the program: loading them was a tenth of a
+// start, which shows its window before any call.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+struct TCurl {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&curl_url) url = nullptr;
+    decltype(&curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&curl_url_set) url_set = nullptr;
+    decltype(&curl_url_get) url_get = nullptr;
+    decltype(&curl_url_strerror) url_strerror = nullptr;
+    decltype(&curl_free) free = nullptr;
+    std::string Error;  // why it is not there; empty once loaded
+};
+
+TCurl LoadCurl() {
+    TCurl c;
+    void* lib = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* why = ::dlerror();
+        c.Error = why ? why : kCurlLibrary;
+        return c;
+    }
+    std::string missing;
+    const auto bind = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+        if (!fn) missing += std::string(missing.empty() ? "" : ", ") + name;
+    };
+    bind(c.global_init, "curl_global_init");
+    bind(c.easy_init, "curl_easy_init");
+    bind(c.easy_cleanup, "curl_easy_cleanup");
+    bind(c.easy_setopt, "curl_easy_setopt");
+    bind(c.easy_perform, "curl_easy_perform");
+    bind(c.easy_getinfo, "curl_easy_getinfo");
+    bind(c.easy_strerror, "curl_easy_strerror");
+    bind(c.slist_append, "curl_slist_append");
+    bind(c.slist_free_all, "curl_slist_free_all");
+    bind(c.url, "curl_url");
+    bind(c.url_cleanup, "curl_url_cleanup");
+    bind(c.url_set, "curl_url_set");
+    bind(c.url_get, "curl_url_get");
+    bind(c.url_strerror, "curl_url_strerror");
+    bind(c.free, "curl_free");
+    if (!missing.empty()) {
+        c.Error = std::string(kCurlLibrary) + " lacks " + missing;
+        return c;
+    }
+    c.global_init(CURL_GLOBAL_DEFAULT);
+    return c;
+}
+
+// Loaded once, by whichever thread asks first; throws EHttpError when it cannot be.
+const TCurl& Curl() {
+    static const TCurl curl = LoadCurl();
+    if (!curl.Error.empty()) throw EHttpError("The network library could not be loaded: " + curl.Error);
+    return curl;
 }
 
 struct TUrlParts {
@@ -30,22 +93,22 @@ struct TUrlParts {
 
 // Splits an address with libcurl's own parser; throws EHttpError when it is malformed.
 TUrlParts ParseURL(std::string_view url) {
-    GlobalInit();
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+    const TCurl& c = Curl();
+    std::unique_ptr<CURLU, decltype(c.url_cleanup)> u(c.url(), c.url_cleanup);
     if (!u) throw EHttpError("Out of memory");
     const std::string text(url);
-    const CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, text.c_str(), 0);
-    if (rc != CURLUE_OK) throw EHttpError("Malformed URL: " + std::string(curl_url_strerror(rc)));
+    const CURLUcode rc = c.url_set(u.get(), CURLUPART_URL, text.c_str(), 0);
+    if (rc != CURLUE_OK) throw EHttpError("Malformed URL: " + std::string(c.url_strerror(rc)));
     TUrlParts parts;
     char* part = nullptr;
-    if (curl_url_get(u.get(), CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
+    if (c.url_get(u.get(), CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
         parts.Scheme = LowerCase(part);
-        curl_free(part);
+        c.free(part);
     }
     part = nullptr;
-    if (curl_url_get(u.get(), CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+    if (c.url_get(u.get(), CURLUPART_HOST, &part, 0) == CURLUE_OK) {
         parts.Host = LowerCase(part);
-        curl_free(part);
+        c.free(part);
     }
     return parts;
 }
@@ -148,10 +211,11 @@ int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, cur
 }
 
 struct TCurlSlist {
+    const TCurl& curl;
     curl_slist* list = nullptr;
-    ~TCurlSlist() { curl_slist_free_all(list); }
+    ~TCurlSlist() { curl.slist_free_all(list); }
     void Add(const std::string& line) {
-        curl_slist* next = curl_slist_append(list, line.c_str());
+        curl_slist* next = curl.slist_append(list, line.c_str());
         if (!next) throw EHttpError("Out of memory");
         list = next;
     }
@@ -207,8 +271,8 @@ void CheckServiceURL(std::string_view url) {
 THttpResponse HttpExecute(const THttpRequest& request) {
     const TLogOperation logged;  // the call's lines are in the file when it returns
     CheckServiceURL(request.URL);
-    GlobalInit();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const TCurl& c = Curl();
+    std::unique_ptr<CURL, decltype(c.easy_cleanup)> curl(c.easy_init(), c.easy_cleanup);
     if (!curl) throw EHttpError("Out of memory");
     CURL* h = curl.get();
 
@@ -222,50 +286,50 @@ THttpResponse HttpExecute(const THttpRequest& request) {
     char errbuf[CURL_ERROR_SIZE] = {0};
 
     const bool loopback = IsLoopbackURL(request.URL);
-    curl_easy_setopt(h, CURLOPT_URL, request.URL.c_str());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, loopback ? "http,https" : "https");
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.FollowRedirects ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, request.MaxRedirects);
+    c.easy_setopt(h, CURLOPT_URL, request.URL.c_str());
+    c.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+    c.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, loopback ? "http,https" : "https");
+    c.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    c.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    c.easy_setopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    c.easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.FollowRedirects ? 1L : 0L);
+    c.easy_setopt(h, CURLOPT_MAXREDIRS, request.MaxRedirects);
     // POST stays POST after a 301/302/303, as the service expects its body.
-    curl_easy_setopt(h, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+    c.easy_setopt(h, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
     if (request.ConnectTimeout.count() > 0)
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.ConnectTimeout.count()));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &st);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &st);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &st);
+        c.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.ConnectTimeout.count()));
+    c.easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+    c.easy_setopt(h, CURLOPT_WRITEDATA, &st);
+    c.easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
+    c.easy_setopt(h, CURLOPT_HEADERDATA, &st);
+    c.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    c.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    c.easy_setopt(h, CURLOPT_XFERINFODATA, &st);
 
     if (request.BasicAuth) {
-        curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(h, CURLOPT_USERNAME, request.UserName.c_str());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, request.Password.c_str());
+        c.easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        c.easy_setopt(h, CURLOPT_USERNAME, request.UserName.c_str());
+        c.easy_setopt(h, CURLOPT_PASSWORD, request.Password.c_str());
     }
 
-    if (!request.Range.empty()) curl_easy_setopt(h, CURLOPT_RANGE, request.Range.c_str());
+    if (!request.Range.empty()) c.easy_setopt(h, CURLOPT_RANGE, request.Range.c_str());
 
     const std::string method = UpperCase(request.Method);
     if (method == "HEAD") {
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        c.easy_setopt(h, CURLOPT_NOBODY, 1L);
     } else if (method == "POST" || method == "PUT") {
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        c.easy_setopt(h, CURLOPT_POST, 1L);
         const curl_off_t size = request.SendBody ? static_cast<curl_off_t>(request.Body.size()) : 0;
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, size);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.Body.c_str());
-        if (method == "PUT") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "PUT");
+        c.easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, size);
+        c.easy_setopt(h, CURLOPT_POSTFIELDS, request.Body.c_str());
+        if (method == "PUT") c.easy_setopt(h, CURLOPT_CUSTOMREQUEST, "PUT");
     } else if (method != "GET") {
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
+        c.easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
-    TCurlSlist headers;
+    TCurlSlist headers{c};
     bool contentType = false;
     for (const std::string& line : request.Headers) {
         headers.Add(line);
@@ -274,10 +338,10 @@ THttpResponse HttpExecute(const THttpRequest& request) {
     // libcurl would call a bare POST a form.
     if (!contentType) headers.Add("Content-Type:");
     headers.Add("Expect:");  // no 100-continue round trip before a large body
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+    c.easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
 
     st.LastActivity = std::chrono::steady_clock::now();
-    const CURLcode rc = curl_easy_perform(h);
+    const CURLcode rc = c.easy_perform(h);
     if (st.TooLarge)
         throw EHttpError(Format("The server's reply is larger than the %d bytes a call accepts.",
                                 {static_cast<long long>(st.MaxBody)}));
@@ -287,14 +351,14 @@ THttpResponse HttpExecute(const THttpRequest& request) {
         if (st.TimedOut || rc == CURLE_OPERATION_TIMEDOUT)
             throw EHttpUnreachable(st.TimedOut ? Format("The server did not answer within %d ms.",
                                                         {static_cast<long long>(request.ReadTimeout.count())})
-                                               : std::string(errbuf[0] ? errbuf : curl_easy_strerror(rc)));
-        const std::string why = Trim(errbuf[0] ? errbuf : curl_easy_strerror(rc));
+                                               : std::string(errbuf[0] ? errbuf : c.easy_strerror(rc)));
+        const std::string why = Trim(errbuf[0] ? errbuf : c.easy_strerror(rc));
         if (rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY || rc == CURLE_COULDNT_CONNECT)
             throw EHttpUnreachable(why);
         throw EHttpError(why);
     }
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    c.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     response.Status = status;
     if (response.Reason.empty()) response.Reason = StandardReasonPhrase(status);
     return response;

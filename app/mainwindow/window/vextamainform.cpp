@@ -250,14 +250,6 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     frameBusyFrame_ = new overlays::TframeBusy(this);
     frameBusyFrame_->hide();
     frameBusyFrame_->lower();
-    frameMessage_ = new overlays::TframeMessage(this);
-    frameMessage_->hide();
-    frameLoginPrompt_ = new advisers::TframeLoginPrompt(this);
-    frameLoginPrompt_->setObjectName("frameLoginPrompt");
-    frameLoginPrompt_->hide();
-    framePasswordPrompt_ = new overlays::TframePasswordPrompt(this);
-    framePasswordPrompt_->setObjectName("framePasswordPrompt");
-    framePasswordPrompt_->hide();
 
     if (TConfigReader::AppStatsEnabled()) {
         TClientStatsThread::InitializeStatsThread(TConfigReader::AppStatsURL(), Folders().sLogPath);
@@ -297,17 +289,8 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     SetPageAreaOpacity(1);
     lblNoInternet_->hide();
 
-    framePreparedBy2_->SetFormType(advisers::TPreparedByFormType::frmRegistration);
-    framePreparedBy2_->SetShowLoadingScreen(LoadingStep());
-    framePreparedBy2_->SetHideLoadingScreen(HideLoadingStep());
     FSelectMenuItem = -1;
-    CalloutPanelMainMenu_->InitializeMenuLabelPositions();
-    CalloutPanelMainMenu_->Label("lblImportVextaCRM")->hide();
-    CalloutPanelMainMenu_->Label("lblBulkImport")->hide();
-    CalloutPanelMainMenu_->Label("lblImportQuote")->show();
-    CalloutPanelMainMenu_->UpdateMenuLabelOrder();
     ScheduleBulkQuoteTesting();
-    controls::TFMXFontChanger::SetDefaultFont(CalloutPanelMainMenu_);
     controls::TFMXFontChanger::SetDefaultFont(TabControl2_);
     // No adviser is signed in at start.
     ClearSessionCredentials();
@@ -393,9 +376,15 @@ void TfrmVextaMainForm::BuildControls() {
         int least = 0;
         for (const QString& text : texts) {
             label->setText(text);
-            int w = 80;
-            while (w < 600 && label->heightForWidth(w) > kTopBarHeight - 8) w += 10;
-            least = std::max(least, w);
+            // The least of 80, 90, ... 600 at which the text fits the bar: a wrapped
+            // text is never taller at a larger width, so halving the range finds it.
+            int low = 0, high = (600 - 80) / 10;
+            while (low < high) {
+                const int mid = (low + high) / 2;
+                if (label->heightForWidth(80 + 10 * mid) > kTopBarHeight - 8) low = mid + 1;
+                else high = mid;
+            }
+            least = std::max(least, 80 + 10 * low);
         }
         label->setText(shown);
         label->setMinimumWidth(least);
@@ -423,42 +412,6 @@ void TfrmVextaMainForm::BuildControls() {
 
     BuildPages(master);
 
-    CalloutPanelMainMenu_ = new TSideMenu(this);
-    CalloutPanelMainMenu_->hide();
-    for (TMenuLabel* label : CalloutPanelMainMenu_->Labels()) {
-        const QString name = label->objectName();
-        if (name == "lblBulkImport")
-            label->OnClick = [this](TMenuLabel*) { lblBulkImportClick(); };
-        else if (name == "lblImportVextaCRM")
-            label->OnClick = [this](TMenuLabel*) { lblImportVextaCRMClick(); };
-        else
-            label->OnClick = [this](TMenuLabel* l) { lblHomeClick(l); };
-    }
-    QObject::connect(CalloutPanelMainMenu_->LayoutMainMenuClose(), &QToolButton::clicked, this,
-                     [this] { LayoutMainMenuCloseClick(); });
-
-    CalloutPanelConfig_ = new TConfigCallout(this);
-    CalloutPanelConfig_->hide();
-    TConfigCalloutHost config;
-    config.Opening = [this] { DimPageArea(); };
-    config.Closed = [this] {
-        RestorePageArea();
-        ShowCaptionAndVersion();
-    };
-    config.ConfigurationReloaded = [this] { SetConfigurationSectionText(); };
-    config.ShowPasswordPrompt = [this](std::function<void()> onCorrect) {
-        framePasswordPrompt_->ShowPassword([onCorrect = std::move(onCorrect)](QObject*) {
-            if (onCorrect) onCorrect();
-        });
-    };
-    CalloutPanelConfig_->SetHost(std::move(config));
-
-    QObject::connect(framePreparedBy2_->RegisterButton(), &QPushButton::clicked, this,
-                     [this] { framePreparedBy2btnPreparedByContinueClick(); });
-    if (auto* verify = framePreparedBy2_->findChild<QPushButton*>("btnVerify"))
-        QObject::connect(verify, &QPushButton::clicked, this, [this] { framePreparedBy2btnVerifyClick(); });
-    framePreparedBy2_->TermsLabel()->installEventFilter(this);
-    framePreparedBy2_->TermsLabel()->setCursor(Qt::PointingHandCursor);
     QObject::connect(LayoutMainHamburgerMenu_, &QToolButton::clicked, this, [this] { ImageMainMenuClick(); });
 }
 
@@ -476,8 +429,40 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     lblConfigurationSection_ = new TConfigurationLabel;
     HomePage_->AddConfigurationLabel(lblConfigurationSection_);
 
-    TabRegistration_ = PlaceholderPage("TabItemNewProfile");
-    auto* reg = new QVBoxLayout(TabRegistration_);
+    TQuoteImportHost import;
+    import.ShowLoading = LoadingStep();
+    import.HideLoading = HideLoadingStep();
+    import.HideProgressBar = HideProgressBarStep();
+    import.OpenQuote = [this](const std::string& fileName) { OpenQuoteInEditor(fileName); };
+    import.ReloadSavedQuotes = [this] {
+        if (TabLibrary_ && TabControl2_->currentWidget() == TabLibrary_) SavedQuotesPage_->TimerLoadProposalsTimer();
+    };
+    import.ShowOlderProductLabels = [this] {
+        TSideMenu* menu = CalloutPanelMainMenu();
+        menu->Label("lblImportVextaCRM")->show();
+        menu->Label("lblBulkImport")->show();
+        menu->UpdateMenuLabelOrder();
+    };
+    import.ReloadClientList = [this] { ClientsPage()->ReloadClientList(); };
+    QuoteImport_ = new TQuoteImportFlow(std::move(import), this);
+
+    tabLogger_ = PlaceholderPage("tabLogger");
+    for (QWidget* page : {TabHome_, tabLogger_}) TabControl2_->addWidget(page);
+    master->addWidget(TabControl2_, 1);
+}
+
+// The pages other than home are built the first time they are asked for: the first
+// window shows sooner and holds less. Each gets the default font before it joins the
+// stack, as the pages built with the window do.
+void TfrmVextaMainForm::AddPage(QWidget* page) {
+    controls::TFMXFontChanger::SetDefaultFont(page);
+    TabControl2_->addWidget(page);
+}
+
+QWidget* TfrmVextaMainForm::TabRegistration() {
+    if (TabRegistration_) return TabRegistration_;
+    auto* page = PlaceholderPage("TabItemNewProfile");
+    auto* reg = new QVBoxLayout(page);
     reg->setContentsMargins(24, 16, 24, 24);
     auto* heading = new QLabel(kRegistrationHeading);
     heading->setObjectName("lblRegistrationHeading");
@@ -493,20 +478,56 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     regRow->addWidget(framePreparedBy2_, 10);
     regRow->addStretch(1);
     reg->addLayout(regRow, 1);
+    TabRegistration_ = page;
 
+    framePreparedBy2_->SetFormType(advisers::TPreparedByFormType::frmRegistration);
+    framePreparedBy2_->SetShowLoadingScreen(LoadingStep());
+    framePreparedBy2_->SetHideLoadingScreen(HideLoadingStep());
+    QObject::connect(framePreparedBy2_->RegisterButton(), &QPushButton::clicked, this,
+                     [this] { framePreparedBy2btnPreparedByContinueClick(); });
+    if (auto* verify = framePreparedBy2_->findChild<QPushButton*>("btnVerify"))
+        QObject::connect(verify, &QPushButton::clicked, this, [this] { framePreparedBy2btnVerifyClick(); });
+    framePreparedBy2_->TermsLabel()->installEventFilter(this);
+    framePreparedBy2_->TermsLabel()->setCursor(Qt::PointingHandCursor);
+    AddPage(page);
+    if (FDatabasesInitialized) InitializeRegistrationFrame();
+    return TabRegistration_;
+}
+
+advisers::TframePreparedBy* TfrmVextaMainForm::framePreparedBy2() {
+    TabRegistration();
+    return framePreparedBy2_;
+}
+
+void TfrmVextaMainForm::InitializeRegistrationFrame() {
+    framePreparedBy2_->SetParentForm(this);
+    framePreparedBy2_->SetVextaDataEnity(nullptr);
+    framePreparedBy2_->FrameInitializeBeforeShow();
+}
+
+TClientsPage* TfrmVextaMainForm::ClientsPage() {
+    if (ClientsPage_) return ClientsPage_;
     TClientsPageHost clients;
     clients.ShowLoading = LoadingStep();
     clients.HideLoading = HideLoadingStep();
     clients.HideProgressBar = HideProgressBarStep();
     clients.ShowLogin = [this](std::function<void()> afterSignIn) {
-        frameLoginPrompt_->ShowLogin([afterSignIn = std::move(afterSignIn)](QObject*) {
+        frameLoginPrompt()->ShowLogin([afterSignIn = std::move(afterSignIn)](QObject*) {
             if (afterSignIn) afterSignIn();
         });
     };
     clients.GoHome = [this] { GoHome(); };
     ClientsPage_ = new TClientsPage(std::move(clients));
     TabClients_ = ClientsPage_;
+    AddPage(ClientsPage_);
+    if (FDatabasesInitialized) ClientsPage_->AfterDatabasesInitialized();
+    return ClientsPage_;
+}
 
+QWidget* TfrmVextaMainForm::TabClients() { return ClientsPage(); }
+
+TSavedQuotesPage* TfrmVextaMainForm::SavedQuotesPage() {
+    if (SavedQuotesPage_) return SavedQuotesPage_;
     const auto askLoginThenRun = [this](std::function<void()> action) { AskLoginThenRun(std::move(action)); };
 
     TQuoteStatusHost status;
@@ -529,7 +550,8 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     SavedQuotesPage_ = new TSavedQuotesPage(std::move(saved));
     SavedQuotesPage_->setObjectName("SavedQuotesPage");
     SavedQuotesPage_->SetStatusPanel(frameQuoteStatus1_);
-    FSavedQuotes = SavedQuotesPage_;
+    // A list handed over before the page existed stays in force.
+    if (!FSavedQuotesSet) FSavedQuotes = SavedQuotesPage_;
     QObject::connect(frameQuoteStatus1_->btnDeleteProposal(), &QPushButton::clicked, this,
                      [this] { SavedQuotesPage_->btnDeleteProposalClick(); });
     QObject::connect(frameQuoteStatus1_->btnOpenProposal(), &QPushButton::clicked, this,
@@ -550,64 +572,182 @@ void TfrmVextaMainForm::BuildPages(QVBoxLayout* master) {
     }
     eappLayout->addWidget(EAppOnlineTab_);
 
-    TQuoteImportHost import;
-    import.ShowLoading = LoadingStep();
-    import.HideLoading = HideLoadingStep();
-    import.HideProgressBar = HideProgressBarStep();
-    import.OpenQuote = [this](const std::string& fileName) { OpenQuoteInEditor(fileName); };
-    import.ReloadSavedQuotes = [this] {
-        if (TabControl2_->currentWidget() == TabLibrary_) SavedQuotesPage_->TimerLoadProposalsTimer();
-    };
-    import.ShowOlderProductLabels = [this] {
-        CalloutPanelMainMenu_->Label("lblImportVextaCRM")->show();
-        CalloutPanelMainMenu_->Label("lblBulkImport")->show();
-        CalloutPanelMainMenu_->UpdateMenuLabelOrder();
-    };
-    import.ReloadClientList = [this] { ClientsPage_->ReloadClientList(); };
-    QuoteImport_ = new TQuoteImportFlow(std::move(import), this);
-
     QToolButton* back = nullptr;
     TabLibrary_ = TitledPage("TabLibrary", "Saved quotes", "LayoutProposalsBack", &back, SavedQuotesPage_);
     // Its captions and check boxes are dark text: the page has a light ground of its own.
     TabLibrary_->setAttribute(Qt::WA_StyledBackground);
     TabLibrary_->setStyleSheet("#TabLibrary { background: #F2F2F2; }");
     QObject::connect(back, &QToolButton::clicked, this, [this] { LayoutProposalsBackClick(); });
+    AddPage(TabLibrary_);
+    return SavedQuotesPage_;
+}
+
+QWidget* TfrmVextaMainForm::TabLibrary() {
+    SavedQuotesPage();
+    return TabLibrary_;
+}
+
+TframeQuoteStatus* TfrmVextaMainForm::frameQuoteStatus1() {
+    SavedQuotesPage();
+    return frameQuoteStatus1_;
+}
+
+TEAppOnlineTab* TfrmVextaMainForm::EAppOnlineTab() {
+    SavedQuotesPage();
+    return EAppOnlineTab_;
+}
+
+void TfrmVextaMainForm::SetSavedQuotesList(ISavedQuotesList* list) {
+    FSavedQuotes = list;
+    FSavedQuotesSet = true;
+}
+
+QWidget* TfrmVextaMainForm::TabFeedback() {
+    if (FeedbackPage_) return FeedbackPage_;
     TFeedbackPageHost feedback;
     feedback.ShowLoading = LoadingStep();
     feedback.HideLoading = HideLoadingStep();
     FeedbackPage_ = new TFeedbackPage(std::move(feedback));
     TabItemFeedback_ = FeedbackPage_;
+    AddPage(FeedbackPage_);
+    return FeedbackPage_;
+}
+
+TInformationPage* TfrmVextaMainForm::InformationPage() {
+    if (InformationPage_) return InformationPage_;
     TInformationPageHost information;
     information.ShowLoading = LoadingStep();
     information.HideLoading = HideLoadingStep();
     information.BackClicked = [this] { LayoutBackToRegisterClick(); };
     InformationPage_ = new TInformationPage(std::move(information));
     TabItemInformation_ = InformationPage_;
+    AddPage(InformationPage_);
+    return InformationPage_;
+}
 
+QWidget* TfrmVextaMainForm::TabInformation() { return InformationPage(); }
+
+TTechSupportPopup* TfrmVextaMainForm::PopupContactUs() {
+    if (PopupContactUs_) return PopupContactUs_;
     TTechSupportPopupHost support;
     support.Opened = [this] { RectangleMaster_->setEnabled(false); };
     support.Closed = [this] { RectangleMaster_->setEnabled(true); };
     PopupContactUs_ = new TTechSupportPopup(std::move(support), this);
-    tabLogger_ = PlaceholderPage("tabLogger");
+    return PopupContactUs_;
+}
 
-    for (QWidget* page : {TabHome_, TabRegistration_, TabClients_, TabLibrary_, TabItemFeedback_,
-                          TabItemInformation_, tabLogger_})
-        TabControl2_->addWidget(page);
-    master->addWidget(TabControl2_, 1);
+TConfigCallout* TfrmVextaMainForm::CalloutPanelConfig() {
+    if (CalloutPanelConfig_) return CalloutPanelConfig_;
+    CalloutPanelConfig_ = new TConfigCallout(this);
+    CalloutPanelConfig_->hide();
+    TConfigCalloutHost config;
+    config.Opening = [this] { DimPageArea(); };
+    config.Closed = [this] {
+        RestorePageArea();
+        ShowCaptionAndVersion();
+    };
+    config.ConfigurationReloaded = [this] { SetConfigurationSectionText(); };
+    config.ShowPasswordPrompt = [this](std::function<void()> onCorrect) {
+        framePasswordPrompt()->ShowPassword([onCorrect = std::move(onCorrect)](QObject*) {
+            if (onCorrect) onCorrect();
+        });
+    };
+    CalloutPanelConfig_->SetHost(std::move(config));
+    return CalloutPanelConfig_;
+}
+
+advisers::TframeLoginPrompt* TfrmVextaMainForm::frameLoginPrompt() {
+    if (frameLoginPrompt_) return frameLoginPrompt_;
+    frameLoginPrompt_ = new advisers::TframeLoginPrompt(this);
+    frameLoginPrompt_->setObjectName("frameLoginPrompt");
+    frameLoginPrompt_->hide();
+    frameLoginPrompt_->InitializeLoginPrompt(
+        LoadingStep(), HideLoadingStep(), [this] { ShowLoginScreen(); }, [this] { HideLoginScreen(); });
+    return frameLoginPrompt_;
+}
+
+TSideMenu* TfrmVextaMainForm::CalloutPanelMainMenu() {
+    if (CalloutPanelMainMenu_) return CalloutPanelMainMenu_;
+    CalloutPanelMainMenu_ = new TSideMenu(this);
+    CalloutPanelMainMenu_->hide();
+    for (TMenuLabel* label : CalloutPanelMainMenu_->Labels()) {
+        const QString name = label->objectName();
+        if (name == "lblBulkImport")
+            label->OnClick = [this](TMenuLabel*) { lblBulkImportClick(); };
+        else if (name == "lblImportVextaCRM")
+            label->OnClick = [this](TMenuLabel*) { lblImportVextaCRMClick(); };
+        else
+            label->OnClick = [this](TMenuLabel* l) { lblHomeClick(l); };
+    }
+    QObject::connect(CalloutPanelMainMenu_->LayoutMainMenuClose(), &QToolButton::clicked, this,
+                     [this] { LayoutMainMenuCloseClick(); });
+    CalloutPanelMainMenu_->InitializeMenuLabelPositions();
+    CalloutPanelMainMenu_->Label("lblImportVextaCRM")->hide();
+    CalloutPanelMainMenu_->Label("lblBulkImport")->hide();
+    CalloutPanelMainMenu_->Label("lblImportQuote")->show();
+    CalloutPanelMainMenu_->UpdateMenuLabelOrder();
+    controls::TFMXFontChanger::SetDefaultFont(CalloutPanelMainMenu_);
+    PlaceSideMenu();
+    return CalloutPanelMainMenu_;
+}
+
+overlays::TframeMessage* TfrmVextaMainForm::frameMessage() {
+    if (frameMessage_) return frameMessage_;
+    frameMessage_ = new overlays::TframeMessage(this);
+    frameMessage_->hide();
+    frameMessage_->InitializeCustomMessage(
+        LoadingStep(),
+        HideLoadingStep(),
+        [this] {
+            DimPageArea();
+            frameMessage_->setGeometry(rect());
+            frameMessage_->show();
+            frameMessage_->raise();
+        },
+        [this] {
+            RestorePageArea();
+            frameMessage_->hide();
+        });
+    return frameMessage_;
+}
+
+overlays::TframePasswordPrompt* TfrmVextaMainForm::framePasswordPrompt() {
+    if (framePasswordPrompt_) return framePasswordPrompt_;
+    framePasswordPrompt_ = new overlays::TframePasswordPrompt(this);
+    framePasswordPrompt_->setObjectName("framePasswordPrompt");
+    framePasswordPrompt_->hide();
+    framePasswordPrompt_->InitializePasswordPrompt(
+        LoadingStep(), HideLoadingStep(),
+        [this] {
+            // Over the dimmed window, with the typing going into the password at once.
+            DimPageArea();
+            framePasswordPrompt_->setGeometry(rect());
+            framePasswordPrompt_->show();
+            framePasswordPrompt_->raise();
+            framePasswordPrompt_->edtLoginPassword()->setFocus(Qt::OtherFocusReason);
+        },
+        [this] {
+            // Whether the callout comes back or not, the page area is not left disabled.
+            framePasswordPrompt_->hide();
+            RestorePageArea();
+        },
+        "extra configuration options");
+    return framePasswordPrompt_;
 }
 
 void TfrmVextaMainForm::PlaceOverlays() {
     ImageHomeBackground_->setGeometry(rect());
     RectangleMaster_->setGeometry(rect());
     frameBusyFrame_->setGeometry(rect());
-    frameMessage_->setGeometry(rect());
+    if (frameMessage_) frameMessage_->setGeometry(rect());
     PlaceLoginPanel();
-    framePasswordPrompt_->setGeometry(rect());
+    if (framePasswordPrompt_) framePasswordPrompt_->setGeometry(rect());
     PlaceSideMenu();
     PlaceConfigCallout();
 }
 
 void TfrmVextaMainForm::PlaceSideMenu() {
+    if (!CalloutPanelMainMenu_) return;
     CalloutPanelMainMenu_->setGeometry(0, 0, CalloutPanelMainMenu_->width(), height());
 }
 
@@ -657,37 +797,6 @@ void TfrmVextaMainForm::showEvent(QShowEvent* e) {
 
 void TfrmVextaMainForm::FormShow() {
     bShowing = true;
-    frameMessage_->InitializeCustomMessage(
-        LoadingStep(),
-        HideLoadingStep(),
-        [this] {
-            DimPageArea();
-            frameMessage_->setGeometry(rect());
-            frameMessage_->show();
-            frameMessage_->raise();
-        },
-        [this] {
-            RestorePageArea();
-            frameMessage_->hide();
-        });
-    frameLoginPrompt_->InitializeLoginPrompt(
-        LoadingStep(), HideLoadingStep(), [this] { ShowLoginScreen(); }, [this] { HideLoginScreen(); });
-    framePasswordPrompt_->InitializePasswordPrompt(
-        LoadingStep(), HideLoadingStep(),
-        [this] {
-            // Over the dimmed window, with the typing going into the password at once.
-            DimPageArea();
-            framePasswordPrompt_->setGeometry(rect());
-            framePasswordPrompt_->show();
-            framePasswordPrompt_->raise();
-            framePasswordPrompt_->edtLoginPassword()->setFocus(Qt::OtherFocusReason);
-        },
-        [this] {
-            // Whether the callout comes back or not, the page area is not left disabled.
-            framePasswordPrompt_->hide();
-            RestorePageArea();
-        },
-        "extra configuration options");
     PlaceOverlays();
     LayoutBackground();
     ShowLoading(kInitializingApplication, true, false, true);
@@ -745,10 +854,8 @@ void TfrmVextaMainForm::CRMConvertStatus(const std::string& Msg, bool Err, bool 
 }
 
 void TfrmVextaMainForm::AfterDatabasesInitialized() {
-    framePreparedBy2_->SetParentForm(this);
-    framePreparedBy2_->SetVextaDataEnity(nullptr);
-    framePreparedBy2_->FrameInitializeBeforeShow();
-    ClientsPage_->AfterDatabasesInitialized();
+    if (framePreparedBy2_) InitializeRegistrationFrame();
+    if (ClientsPage_) ClientsPage_->AfterDatabasesInitialized();
     if (!sDERoziVersion.empty())
         lblVersion_->setText(
             QString::fromStdString(VersionLabelText(FDisplayAppVersion, CountryCodeText(), sDERoziVersion)));
@@ -778,7 +885,7 @@ void TfrmVextaMainForm::TimerVerifyRegistrationTimer() {
     TClientStats::StatsConfig(FAppVersion, sDERoziVersion,
                               Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()),
                               advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode());
-    CalloutPanelMainMenu_->Label("lblImportQuote")->show();
+    CalloutPanelMainMenu()->Label("lblImportQuote")->show();
     CalloutPanelMainMenu_->Label("lblBulkImport")->hide();
     QuoteImport_->CheckForVextaImportOption();
     CalloutPanelMainMenu_->UpdateMenuLabelOrder();
@@ -788,9 +895,9 @@ void TfrmVextaMainForm::TimerRegistrationFormTimer() {
     // The registration page: the default adviser's profile to fill in.
     LayoutMainHamburgerMenu_->setEnabled(false);
     SetOpacity(LayoutMainHamburgerMenu_->findChild<QWidget*>("ImageMainMenu"), IsRegistrationRequired() ? 0 : 1);
-    framePreparedBy2_->SetFormType(advisers::TPreparedByFormType::frmRegistration);
+    framePreparedBy2()->SetFormType(advisers::TPreparedByFormType::frmRegistration);
     framePreparedBy2_->FrameInitializeAfterShow();
-    ChangePage(TabRegistration_);
+    ChangePage(TabRegistration());
     TDelayedExecution::Execute(this, std::function<void()>([this] { framePreparedBy2_->TimerLoadDefaultUserTimer(); }),
                                50);
 }
@@ -821,7 +928,7 @@ void TfrmVextaMainForm::LayoutBackground() {
 
 void TfrmVextaMainForm::closeEvent(QCloseEvent* e) {
     e->ignore();
-    frameMessage_->hide();
+    if (frameMessage_) frameMessage_->hide();
     if (bCloseNow) {
         e->accept();
         // FormClose.
@@ -988,15 +1095,16 @@ void TfrmVextaMainForm::keyPressEvent(QKeyEvent* e) {
     }
     e->accept();
     if (e->isAutoRepeat()) return;
-    if (!frameLoginPrompt_->isHidden()) {
+    if (frameLoginPrompt_ && !frameLoginPrompt_->isHidden()) {
         HideLoginScreen();
         return;
     }
-    const bool menuOrCallout = !CalloutPanelMainMenu_->isHidden() || !CalloutPanelConfig_->isHidden();
+    const bool menuOrCallout =
+        MainMenuShown() || (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden());
     CloseMenuAndCallout();
     if (menuOrCallout) return;
     if (TabControl2_->currentWidget() == TabHome_) {
-        frameMessage_->hide();
+        if (frameMessage_) frameMessage_->hide();
         MessageDlg(kCloseQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
                    TMsgDlgBtn::mbNo, 0, [this](int result) { OnCloseApp(result); });
         return;
@@ -1016,8 +1124,9 @@ void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
 
 void TfrmVextaMainForm::mousePressEvent(QMouseEvent* e) {
     // A press beside the side menu closes it, as its close button does.
-    if (frameLoginPrompt_->isHidden() && (RectangleMaster_->isEnabled() || !CalloutPanelMainMenu_->isHidden() ||
-                                          !CalloutPanelConfig_->isHidden()))
+    if ((!frameLoginPrompt_ || frameLoginPrompt_->isHidden()) &&
+        (RectangleMaster_->isEnabled() || MainMenuShown() ||
+         (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden())))
         CloseMenuAndCallout();
     QWidget::mousePressEvent(e);
 }
@@ -1035,8 +1144,10 @@ void TfrmVextaMainForm::resizeEvent(QResizeEvent* e) {
 
 // ---- The side menu ----
 
+bool TfrmVextaMainForm::MainMenuShown() const { return CalloutPanelMainMenu_ && !CalloutPanelMainMenu_->isHidden(); }
+
 void TfrmVextaMainForm::ImageMainMenuClick() {
-    CalloutPanelMainMenu_->ResetLabelStyles();
+    CalloutPanelMainMenu()->ResetLabelStyles();
     CalloutPanelMainMenu_->show();
     TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer, 1);
     PlaceSideMenu();
@@ -1053,7 +1164,7 @@ void TfrmVextaMainForm::lblHomeClick(TMenuLabel* label) {
 }
 
 void TfrmVextaMainForm::LayoutMainMenuCloseClick() {
-    CalloutPanelMainMenu_->hide();
+    if (CalloutPanelMainMenu_) CalloutPanelMainMenu_->hide();
     RestorePageArea();
 }
 
@@ -1073,14 +1184,15 @@ void TfrmVextaMainForm::RestorePageArea() {
 }
 
 void TfrmVextaMainForm::CloseSideMenu() {
-    CalloutPanelMainMenu_->hide();
+    if (CalloutPanelMainMenu_) CalloutPanelMainMenu_->hide();
     SetPageAreaOpacity(1);
 }
 
 void TfrmVextaMainForm::CloseMenuAndCallout() {
-    CalloutPanelMainMenu_->hide();
+    if (CalloutPanelMainMenu_) CalloutPanelMainMenu_->hide();
     // The callout applies as its close button does.
-    if (!CalloutPanelConfig_->isHidden()) CalloutPanelConfig_->TMSFMXImageCallOutPanelConfigCloseClick();
+    if (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden())
+        CalloutPanelConfig_->TMSFMXImageCallOutPanelConfigCloseClick();
     RestorePageArea();
 }
 
@@ -1097,7 +1209,7 @@ void TfrmVextaMainForm::MainMenuSelected() {
             break;
         case TMenuAction::TechnicalSupport: ShowTechnicalSupport(); break;
         case TMenuAction::Feedback:
-            ChangePage(TabItemFeedback_);
+            ChangePage(TabFeedback());
             RectangleMaster_->setEnabled(true);
             break;
         case TMenuAction::TermsAndConditions: ShowInformationPage(kTermsFileName, kTermsTitle); break;
@@ -1115,15 +1227,16 @@ void TfrmVextaMainForm::ShowTechnicalSupport() {
     // The pop-up disables the page area while it is open; a document that cannot be
     // shown leaves the page area as it was.
     RectangleMaster_->setEnabled(true);
-    PopupContactUs_->Open(LayoutMainHamburgerMenu_);
+    PopupContactUs()->Open(LayoutMainHamburgerMenu_);
 }
 
 void TfrmVextaMainForm::ShowConfiguration() {
-    CalloutPanelConfig_->Open();
+    CalloutPanelConfig()->Open();
     PlaceConfigCallout();
 }
 
 void TfrmVextaMainForm::PlaceConfigCallout() {
+    if (!CalloutPanelConfig_) return;
     CalloutPanelConfig_->adjustSize();
     CalloutPanelConfig_->move(std::max(0, (width() - CalloutPanelConfig_->width()) / 2), kTopBarHeight + 24);
 }
@@ -1139,7 +1252,7 @@ void TfrmVextaMainForm::ShowCaptionAndVersion() {
 }
 
 void TfrmVextaMainForm::ShowInformationPage(const char* fileName, const char* title) {
-    if (!ChangePage(TabItemInformation_)) {
+    if (!ChangePage(TabInformation())) {
         RectangleMaster_->setEnabled(true);
         return;
     }
@@ -1161,7 +1274,7 @@ bool TfrmVextaMainForm::ChangePage(QWidget* page) {
 void TfrmVextaMainForm::TabControl2Change() {
     QWidget* page = TabControl2_->currentWidget();
     if (FSavedTopBarHeight > 0) LayoutTop_->setFixedHeight(FSavedTopBarHeight);
-    if (page != TabItemInformation_) InformationPage_->ClearDocument();
+    if (InformationPage_ && page != TabItemInformation_) InformationPage_->ClearDocument();
     if (page == TabItemInformation_ || page == TabClients_ || page == TabLibrary_) LayoutTop_->setFixedHeight(0);
     // Back home every circle is as it was, even one a pointer seemed to be over as the
     // page came back.
@@ -1181,14 +1294,14 @@ void TfrmVextaMainForm::ImageSubItemsGoBackClick() {
 }
 
 void TfrmVextaMainForm::LayoutProposalsBackClick() {
-    frameQuoteStatus1_->FinalizeQuoteStatusScreen();
+    frameQuoteStatus1()->FinalizeQuoteStatusScreen();
     GoHome();
 }
 
 void TfrmVextaMainForm::LayoutBackToRegisterClick() {
     if (bReturnToRegistration) {
         bReturnToRegistration = false;
-        ChangePage(TabRegistration_);
+        ChangePage(TabRegistration());
         return;
     }
     GoHome();
@@ -1205,7 +1318,7 @@ void TfrmVextaMainForm::OpenClients() {
         HideLoading();
         return;
     }
-    if (!ChangePage(TabClients_)) {
+    if (!ChangePage(TabClients())) {
         HideLoading();
         return;
     }
@@ -1231,7 +1344,7 @@ void TfrmVextaMainForm::StartNewQuote() {
 void TfrmVextaMainForm::OpenSavedQuotes() {
     HomePage_->RestoreCircle(HomePage_->CircleSavedQuotes());
     CloseSideMenu();
-    if (!ChangePage(TabLibrary_)) {
+    if (!ChangePage(TabLibrary())) {
         HideLoading();
         return;
     }
@@ -1240,25 +1353,25 @@ void TfrmVextaMainForm::OpenSavedQuotes() {
     TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerLoadProposalsTimer, 50);
 }
 
-void TfrmVextaMainForm::TimerLoadProposalsTimer() { SavedQuotesPage_->TimerLoadProposalsTimer(); }
+void TfrmVextaMainForm::TimerLoadProposalsTimer() { SavedQuotesPage()->TimerLoadProposalsTimer(); }
 
 // ---- The registration page ----
 
 void TfrmVextaMainForm::framePreparedBy2btnPreparedByContinueClick() {
     const advisers::TUserRegInfo registered = advisers::TRegistrationHelper::GetDefaultRegisteredUser();
-    const advisers::TAdviserProfile entered = framePreparedBy2_->EnteredProfile();
+    const advisers::TAdviserProfile entered = framePreparedBy2()->EnteredProfile();
     const bool changed = !(entered.Code == registered.Usercode && entered.HouseCode == registered.UserHouse);
     if (TConfigReader::NeedRegistrationAuthentication(entered.Name) && SessionUserName().empty()) {
         // Nothing is saved before the sign-in has succeeded: a No, a closed sign-in or a
         // failed one leaves the registration page as it was.
-        if (!framePreparedBy2_->CheckEntry()) return;
+        if (!framePreparedBy2()->CheckEntry()) return;
         AskLoginThenRun([this] { CompleteRegistration(); }, entered.Code, entered.HouseCode);
         FRegistrationSignIn = true;
         FRegistrationBrokerCode = entered.Code;
         FRegistrationHouseCode = entered.HouseCode;
         return;
     }
-    if (!framePreparedBy2_->VerifyAndApplyClick()) return;
+    if (!framePreparedBy2()->VerifyAndApplyClick()) return;
     CompleteRegistration();
     ClearSessionIfAdviserChanged(changed);
 }
@@ -1270,8 +1383,8 @@ void TfrmVextaMainForm::ClearSessionIfAdviserChanged(bool changed) {
 
 void TfrmVextaMainForm::CompleteRegistration() {
     FRegistrationSignIn = false;
-    if (!framePreparedBy2_->VerifyAndApplyClick()) return;
-    const std::string key = framePreparedBy2_->CurrentSelectedGUID();
+    if (!framePreparedBy2()->VerifyAndApplyClick()) return;
+    const std::string key = framePreparedBy2()->CurrentSelectedGUID();
     if (!key.empty() && Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()).empty())
         advisers::TRegistrationHelper::SetAsDefaultRegUser(key);
     ShowCaptionAndVersion();
@@ -1305,16 +1418,17 @@ void TfrmVextaMainForm::AskLoginThenRun(std::function<void()> action, const std:
                [self, action = std::move(action), overrideBrokerCode, overrideHouseCode](int result) {
                    if (!self || (result != mrYes && result != mrOk)) return;
                    if (!overrideBrokerCode.empty() || !overrideHouseCode.empty()) {
-                       self->frameLoginPrompt_->SetOverrideBrokerCode(overrideBrokerCode);
-                       self->frameLoginPrompt_->SetOverrideHouseCode(overrideHouseCode);
+                       self->frameLoginPrompt()->SetOverrideBrokerCode(overrideBrokerCode);
+                       self->frameLoginPrompt()->SetOverrideHouseCode(overrideHouseCode);
                    }
-                   self->frameLoginPrompt_->ShowLogin([action](QObject*) {
+                   self->frameLoginPrompt()->ShowLogin([action](QObject*) {
                        if (action) action();
                    });
                });
 }
 
 void TfrmVextaMainForm::ShowLoginScreen() {
+    frameLoginPrompt();
     if (FRegistrationSignIn && TabControl2_->currentWidget() == TabRegistration_) {
         frameLoginPrompt_->SetOverrideBrokerCode(FRegistrationBrokerCode);
         frameLoginPrompt_->SetOverrideHouseCode(FRegistrationHouseCode);
@@ -1334,10 +1448,11 @@ void TfrmVextaMainForm::ShowLoginScreen() {
 
 void TfrmVextaMainForm::HideLoginScreen() {
     RestorePageArea();
-    frameLoginPrompt_->hide();
+    if (frameLoginPrompt_) frameLoginPrompt_->hide();
 }
 
 void TfrmVextaMainForm::PlaceLoginPanel() {
+    if (!frameLoginPrompt_) return;
     // A panel of its own size, centred over the page area.
     frameLoginPrompt_->resize(frameLoginPrompt_->sizeHint().expandedTo(frameLoginPrompt_->minimumSize()));
     const QRect area = RectangleMaster_->geometry();
@@ -1523,7 +1638,7 @@ void TfrmVextaMainForm::lblImportVextaCRMClick() {
         return;
     }
     if (!ImportVextaClients(FEnvironment.CompanionFolder)) ShowError(kCRMNotMounted);
-    ClientsPage_->ReloadClientList();
+    ClientsPage()->ReloadClientList();
 }
 
 }  // namespace vx::mainwindow

@@ -189,11 +189,12 @@ public:
     const std::string& QuoteFileName() const { return FQuoteFileName; }
     const std::string& EditorQuoteFileName() const { return frmQuoteBuilderMainFormQuoteFileName; }
     // The saved-quotes page's list, for the return from the editor (none: skipped).
-    void SetSavedQuotesList(ISavedQuotesList* list) { FSavedQuotes = list; }
+    void SetSavedQuotesList(ISavedQuotesList* list);
 
     // The configuration label on the home page (visibility, text and the notice).
     void SetConfigurationSectionText();
-    TConfigCallout* CalloutPanelConfig() const { return CalloutPanelConfig_; }
+    // Built the first time it is asked for, as the sign-in overlay is.
+    TConfigCallout* CalloutPanelConfig();
     TConfigurationLabel* lblConfigurationSection() const { return lblConfigurationSection_; }
 
     // Bulk quote testing: started 2000 ms after creation when the program was asked to.
@@ -217,23 +218,26 @@ public:
     QWidget* RectangleMaster() const { return RectangleMaster_; }
     QStackedWidget* TabControl2() const { return TabControl2_; }
     QWidget* TabHome() const { return TabHome_; }
-    QWidget* TabRegistration() const { return TabRegistration_; }
-    advisers::TframePreparedBy* framePreparedBy2() const { return framePreparedBy2_; }
-    advisers::TframeLoginPrompt* frameLoginPrompt() const { return frameLoginPrompt_; }
-    overlays::TframePasswordPrompt* framePasswordPrompt() const { return framePasswordPrompt_; }
-    TSideMenu* CalloutPanelMainMenu() const { return CalloutPanelMainMenu_; }
-    QWidget* TabClients() const { return TabClients_; }
-    TClientsPage* ClientsPage() const { return ClientsPage_; }
+    // The pages other than home, their frames and the support pop-up are built the
+    // first time one of these asks for them.
+    QWidget* TabRegistration();
+    advisers::TframePreparedBy* framePreparedBy2();
+    advisers::TframeLoginPrompt* frameLoginPrompt();
+    overlays::TframePasswordPrompt* framePasswordPrompt();
+    TSideMenu* CalloutPanelMainMenu();
+    overlays::TframeMessage* frameMessage();
+    QWidget* TabClients();
+    TClientsPage* ClientsPage();
     THomePage* HomePage() const { return HomePage_; }
-    TSavedQuotesPage* SavedQuotesPage() const { return SavedQuotesPage_; }
-    TframeQuoteStatus* frameQuoteStatus1() const { return frameQuoteStatus1_; }
-    TEAppOnlineTab* EAppOnlineTab() const { return EAppOnlineTab_; }
+    TSavedQuotesPage* SavedQuotesPage();
+    TframeQuoteStatus* frameQuoteStatus1();
+    TEAppOnlineTab* EAppOnlineTab();
     TQuoteImportFlow* QuoteImport() const { return QuoteImport_; }
-    TInformationPage* InformationPage() const { return InformationPage_; }
-    TTechSupportPopup* PopupContactUs() const { return PopupContactUs_; }
-    QWidget* TabLibrary() const { return TabLibrary_; }
-    QWidget* TabFeedback() const { return TabItemFeedback_; }
-    QWidget* TabInformation() const { return TabItemInformation_; }
+    TInformationPage* InformationPage();
+    TTechSupportPopup* PopupContactUs();
+    QWidget* TabLibrary();
+    QWidget* TabFeedback();
+    QWidget* TabInformation();
     bool ReturnToRegistration() const { return bReturnToRegistration; }
 
 protected:
@@ -253,6 +257,8 @@ private:
     void TakeDeployResult(TDeployResult result);
     void ShowUnpackProgress(double percent);
     void BuildPages(QVBoxLayout* master);
+    void AddPage(QWidget* page);
+    void InitializeRegistrationFrame();
     void ShowInformationPage(const char* fileName, const char* title);
     void ShowTechnicalSupport();
     void ShowConfiguration();
@@ -268,6 +274,7 @@ private:
     void RestorePageArea();
     void ClearSessionIfAdviserChanged(bool changed);
     void PlaceSideMenu();
+    bool MainMenuShown() const;
     void BulkNextQuote();
     void BulkWaitForQuote();
     // Ends the batch; with a reason it was stopped, which is shown.
@@ -306,6 +313,7 @@ private:
     std::string frmQuoteBuilderMainFormQuoteFileName;
     std::unique_ptr<IQuoteEditorWindow> frmQuoteBuilderMainForm_;
     ISavedQuotesList* FSavedQuotes = nullptr;
+    bool FSavedQuotesSet = false;
     int FSavedTopBarHeight = 0;
     // A registration waiting for its sign-in: every showing of the sign-in overlay, a
     // retry after a failure too, signs in with the codes entered.

@@ -305,6 +305,25 @@ TEST_F(Look, TheOverlaysAndEveryMenuLabelReadOverTheWindow) {
     form_->resize(form_->minimumSize());
     QApplication::processEvents();
     fitted("mainwindow_look_bar_failed_smallest");
+    // Squeezed to its least width, each text the bar may hold still fits the bar's height.
+    const struct {
+        const char* label;
+        std::vector<std::string> texts;
+    } squeezed[] = {
+        {"lblNoInternet", {kNoInternet}},
+        {"lblNewVersionAvailable",
+         {Format(kUpdateDownloading, {"10.10.10.10"}), kUpdateFailed, Format(kUpdateFromStore, {"10.10.10.10"})}},
+        {"lblVersion", {VersionLabelText("10.10.10.10", "RSA", "2021.09.1-sample")}},
+    };
+    for (const auto& c : squeezed) {
+        auto* l = FindControl<QLabel>(form_.get(), c.label);
+        const QString shown = l->text();
+        for (const std::string& text : c.texts) {
+            l->setText(QString::fromStdString(text));
+            EXPECT_LE(l->heightForWidth(l->minimumWidth()), top->height() - 8) << c.label << ": " << text;
+        }
+        l->setText(shown);
+    }
     form_->PackageDownloadStatus(TDownloadStatus::stDownloaded, dir_.File("vextor-3.1.0.deb"));
     QApplication::processEvents();
     fitted("mainwindow_look_bar_ready_smallest");
@@ -344,10 +363,8 @@ TEST_F(Look, TheOverlaysAndEveryMenuLabelReadOverTheWindow) {
     password->LayoutCloseLogin()->click();
     ASSERT_FALSE(password->isVisible());
 
-    // The class has no meta object of its own: found by its name.
-    QFrame* found = form_->findChild<QFrame*>("frameMessage", Qt::FindDirectChildrenOnly);
-    ASSERT_NE(found, nullptr);
-    auto* message = static_cast<overlays::TframeMessage*>(found);
+    overlays::TframeMessage* message = form_->frameMessage();
+    ASSERT_NE(message, nullptr);
     message->ShowCustomMessage("Information", "The quote was saved in your library.", "Do not show this again", false,
                                {"OK", "Open the quote"},
                                [message](QObject*) { message->LayoutCloseCustomMessageClick(nullptr); });

@@ -19,6 +19,7 @@
 #include "app/advisers/window/framepreparedby.h"
 #include "app/controls/window/qtservices.h"
 #include "app/mainwindow/core/startuprules.h"
+#include "app/mainwindow/window/clientspage.h"
 #include "app/overlays/window/framebusy.h"
 #include "foundation/configreader.h"
 #include "foundation/crmstore.h"
@@ -88,6 +89,28 @@ TEST_F(MainForm, AnUnregisteredInstallationIsSentToTheRegistrationPage) {
     EXPECT_EQ(form_->TabControl2()->currentWidget(), form_->TabRegistration());
     EXPECT_EQ(form_->framePreparedBy2()->FormType(), advisers::TPreparedByFormType::frmRegistration);
     EXPECT_TRUE(form_->framePreparedBy2()->RegisterButton()->isVisible());
+}
+
+// The pages other than home are built when first asked for: one asked for while the
+// databases are still being deployed is set up once they are, one asked for later as it
+// is built.
+TEST_F(MainForm, APageAskedForBeforeTheDatabasesAreUpIsSetUpWhenTheyAre) {
+    Start();
+    RegisterDefaultAdviser();
+    advisers::TframePreparedBy* registration = form_->framePreparedBy2();
+    // The client list offers people and entities to choose between once it is set up.
+    auto* choose = vx::testing::FindControl<QLabel>(form_->ClientsPage(), "LabelSelectClient");
+    EXPECT_EQ(registration->ParentForm(), nullptr);
+    EXPECT_FALSE(choose->isHidden());
+    RunStartUp();
+    EXPECT_EQ(registration->ParentForm(), form_.get());
+    EXPECT_TRUE(choose->isHidden());
+}
+
+TEST_F(MainForm, APageFirstAskedForAfterTheStartUpIsSetUpAsItIsBuilt) {
+    StartRegistered();
+    EXPECT_EQ(form_->framePreparedBy2()->ParentForm(), form_.get());
+    EXPECT_TRUE(vx::testing::FindControl<QLabel>(form_->ClientsPage(), "LabelSelectClient")->isHidden());
 }
 
 TEST_F(MainForm, AClientStoreThatCannotBeMountedKeepsTheOverlay) {
