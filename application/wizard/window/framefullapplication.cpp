@@ -19,6 +19,7 @@
 #include "application/sections/core/acceptance.h"
 #include "application/sections/core/fasttrack.h"
 #include "application/sections/window/applicationuihelper.h"
+#include "application/wizard/window/framesubmission.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
 #include "platform/textfmt.h"
@@ -340,6 +341,7 @@ TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFacto
     for (std::size_t i = 0; i < kSectionFrameCount; ++i) {
         const auto kind = static_cast<TSectionFrameKind>(i);
         std::unique_ptr<ISectionFrame> frame = factory ? factory(kind) : nullptr;
+        if (!frame && kind == TSectionFrameKind::Submission) frame = MakeSubmissionFrame();
         if (!frame) frame = std::make_unique<TStubSectionFrame>(kFrames[i].name, kFrames[i].title);
         QWidget* page = Page(kFrames[i].page);
         page->layout()->addWidget(frame->Widget());
