@@ -106,6 +106,26 @@ TEST_F(DocumentUploadScreen, TheSecondOfTwoRowsRefusedMarksRowOneAndNamesFileTwo
     EXPECT_EQ(scripted_->Last().Text, kUploadedMessage);
 }
 
+TEST_F(DocumentUploadScreen, ARefusalStopsTheJobBeforeTheRowsAfterIt) {
+    std::atomic<int> calls{0};
+    fake_.Handle(TServiceAddress::DOCUploadURL, "POST", [&](const vx::testing::TRecordedRequest&) {
+        return ++calls == 2 ? TextReply(404, "No policy 1234567") : JsonReply(200, "{}");
+    });
+    OpenDocuments();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) Docs().btnDocumentUploadAddClick();
+        ChooseFile(i, UserFile("doc" + std::to_string(i) + ".pdf"));
+        PickType(i, "Medical");
+    }
+    Upload();
+    EXPECT_EQ(fake_.RequestsTo(TServiceAddress::DOCUploadURL).size(), 2u);
+    EXPECT_TRUE(Docs().RowUploaded(0));
+    EXPECT_FALSE(Docs().RowUploaded(1));
+    EXPECT_FALSE(Docs().RowUploaded(2));
+    EXPECT_EQ(Uploaded().size(), 1u);
+    EXPECT_NE(scripted_->Last().Text.find("No policy 1234567"), std::string::npos) << scripted_->Last().Text;
+}
+
 TEST_F(DocumentUploadScreen, ARowWithoutATypeSendsNothing) {
     fake_.Reply(TServiceAddress::DOCUploadURL, "POST", JsonReply(200, "{}"));
     OpenDocuments();
