@@ -23,6 +23,7 @@
 #include "application/sections/window/framefasttrack.h"
 #include "application/sections/window/framepremiumdetails.h"
 #include "application/sections/window/framesection4.h"
+#include "application/wizard/window/framesubmission.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
 #include "platform/textfmt.h"
@@ -358,6 +359,7 @@ TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFacto
     for (std::size_t i = 0; i < kSectionFrameCount; ++i) {
         const auto kind = static_cast<TSectionFrameKind>(i);
         std::unique_ptr<ISectionFrame> frame = factory ? factory(kind) : ProgramSectionFrame(kind);
+        if (!frame && kind == TSectionFrameKind::Submission) frame = MakeSubmissionFrame();
         if (!frame) frame = std::make_unique<TStubSectionFrame>(kFrames[i].name, kFrames[i].title);
         QWidget* page = Page(kFrames[i].page);
         page->layout()->addWidget(frame->Widget());
