@@ -56,7 +56,8 @@ QVariant TFuneralMembersModel::data(const QModelIndex& index, int role) const {
 
 QVariant TFuneralMembersModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2) return {};
-    return QString::fromUtf8(kFuneralHeaders[section].data());
+    // "Date of birth" wraps in its narrow column.
+    return section == 1 ? QStringLiteral("Date of\nbirth") : QString::fromUtf8(kFuneralHeaders[section].data());
 }
 
 Qt::ItemFlags TFuneralMembersModel::flags(const QModelIndex& index) const {

@@ -60,8 +60,14 @@ QVariant TRiderGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant TRiderGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= 8) return {};
-    if (role == Qt::DisplayRole) return QString::fromUtf8(kRiderHeaders[section].data());
-    return {};
+    if (role != Qt::DisplayRole) return {};
+    // The header wraps its words in the narrow columns.
+    QString text = QString::fromUtf8(kRiderHeaders[section].data());
+    if (kRiderColumnWidths[section] > 0 && kRiderColumnWidths[section] < 100) {
+        const int blank = text.indexOf(' ');
+        if (blank > 0) text[blank] = '\n';
+    }
+    return text;
 }
 
 Qt::ItemFlags TRiderGridModel::flags(const QModelIndex& index) const {

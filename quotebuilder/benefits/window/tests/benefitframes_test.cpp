@@ -28,6 +28,7 @@
 #include "quotebuilder/editor/testing/framehost.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/loadsavequote.h"
+#include "quoteservice/quotehelper.h"
 #include "quoteservice/quotefilestore.h"
 #include "quoteservice/quoteservice.h"
 #include "testsupport/screens/samplequote/pricedsamplequote.h"
@@ -52,6 +53,8 @@ protected:
         TKLumoraQuoteService service(quote_);
         ASSERT_TRUE(TLoadSaveQuote::SaveQuote(quote_, service, file, file.substr(0, file.size() - 4) + ".VXP", false));
         host = std::make_unique<vx::testing::TFrameTestHost>(file);
+        // As the editor does on opening a quote.
+        TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&host->Quote());
     }
     void TearDown() override {
         host.reset();
@@ -87,6 +90,7 @@ TEST_F(BenefitFrames, CommissionRowsFollowTheLivesAndAreBuiltOncePerShow) {
               Format("Life1 Sample (%s)", {DateToStr(EncodeDate(1977, 5, 15))}));
     ASSERT_EQ(frame.MyListItems().size(), 3u);
     EXPECT_EQ(frame.MyListItems()[0].Spin[ctUpfront]->value(), 40);
+    EXPECT_FALSE(frame.MyListItems()[0].Item->findChild<QLabel*>("Text")->text().isEmpty());
     EXPECT_FALSE(frame.MyListItems()[0].Spin[ctAsAndWhen]->isEnabled());
     frame.FrameInitializeBeforeShow();
     delays.Advance(50);
@@ -144,7 +148,8 @@ TEST_F(BenefitFrames, TheRiderGridShowsTheRiderWithItsKeysHidden) {
     EXPECT_EQ(row.Cells[0], host->QuoteService().GetRiderBenefitNameFromCode("DALF"));
     EXPECT_TRUE(frame.RiderDBGrid()->isColumnHidden(6));
     EXPECT_TRUE(frame.RiderDBGrid()->isColumnHidden(7));
-    EXPECT_EQ(frame.Model().headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Benefit payment term");
+    EXPECT_EQ(frame.Model().headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Benefit\npayment term");
+    EXPECT_EQ(frame.Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Description");
     EXPECT_FALSE(frame.EditRiderBtn()->isHidden());
     EXPECT_EQ(frame.EditRiderBtn()->toolTip(), "Remove ancillary benefit");
     EXPECT_TRUE(frame.UpdateTotalOptionPnl()->isHidden());

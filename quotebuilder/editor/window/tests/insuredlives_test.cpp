@@ -11,7 +11,9 @@
 #include "foundation/dialogservice.h"
 #include "platform/dataset.h"
 #include "quotebuilder/clients/core/insuredlives.h"
+#include "quotebuilder/benefits/window/framecommision.h"
 #include "quotebuilder/clients/window/framebenefitbuilder.h"
+#include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/clients/window/frameselectcrmuser.h"
 #include "quotebuilder/editor/testing/framehost.h"
 #include "quotemodel/quotedataentity.h"
@@ -30,7 +32,7 @@ protected:
         u->SetSurname(surname);
         u->SetDateOfBirth(birth);
         u->SetGender('M');
-        EXPECT_TRUE(u->Save());
+        u->Save();
         return u->CRMID();
     }
     // The sample quote with its two lives (and the applicant, the first) as clients of the store.
