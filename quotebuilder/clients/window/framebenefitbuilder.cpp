@@ -171,7 +171,7 @@ TframeBenefitBuilder::TframeBenefitBuilder(QWidget* parent) : QFrame(parent) {
     details_ = new TFrameCRMDetails(detail_);
     details_->setObjectName("FrameCRMDetails1");
     dl->addWidget(details_);
-    ll->addWidget(detail_);
+    ll->addWidget(detail_, 1);
     hint_ = new QFrame(layoutLives);
     hint_->setObjectName("LayoutNoLifeAssureds");
     hint_->setProperty("styleLookup", "whitePanel");
@@ -186,7 +186,7 @@ TframeBenefitBuilder::TframeBenefitBuilder(QWidget* parent) : QFrame(parent) {
     hl->addStretch(1);
     hint_->installEventFilter(this);
     ll->addWidget(hint_);
-    ll->addStretch(1);
+    ll->addStretch(0);
     scroll_->setWidget(layoutLives);
     lifeDetailTab_->layout()->addWidget(scroll_);
     addExistingTab_ = NamedPage("tabAddExistingCRMUser");
