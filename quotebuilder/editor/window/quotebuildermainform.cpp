@@ -35,8 +35,10 @@
 #include "platform/textfmt.h"
 #include "productmodel/definitions/definitions.h"
 #include "proposal/core/illustrativecache.h"
+#include "quotebuilder/benefits/window/framecommision.h"
 #include "quotebuilder/clients/core/clientdetails.h"
 #include "quotebuilder/clients/core/crmpicker.h"
+#include "quotebuilder/clients/window/framebenefitbuilder.h"
 #include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/clients/window/frameselectcrmuser.h"
 #include "quotemodel/quotedataentity.h"
@@ -136,6 +138,20 @@ std::unique_ptr<TFrameProtocolAdapter> AdaptPreparedBy(advisers::TframePreparedB
         frame.SetVextaDataEnity(o.Quote);
         frame.SetShowLoadingScreen(o.ShowLoadingScreen);
         frame.SetHideLoadingScreen(o.HideLoadingScreen);
+    };
+    a->OnInitializeBeforeShow = [&frame] { frame.FrameInitializeBeforeShow(); };
+    return a;
+}
+
+std::unique_ptr<TFrameProtocolAdapter> AdaptBenefitBuilder(clients::TframeBenefitBuilder& frame,
+                                                           std::function<void(const std::string&)> updateHeader) {
+    auto a = std::make_unique<TFrameProtocolAdapter>();
+    a->OnObjects = [&frame, updateHeader = std::move(updateHeader)](const TQuoteEditorObjects& o) {
+        frame.SetQuote(o.Quote);
+        frame.SetValidationHelper(o.ValidationsHelper);
+        frame.SetShowLoadingScreen(o.ShowLoadingScreen);
+        frame.SetHideLoadingScreen(o.HideLoadingScreen);
+        frame.FUpdateHeaderProc = updateHeader;
     };
     a->OnInitializeBeforeShow = [&frame] { frame.FrameInitializeBeforeShow(); };
     return a;
@@ -320,7 +336,11 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     TabPreparedFor_->layout()->addWidget(TabControlPreparedFor_);
     TabControlMain_->addWidget(TabPreparedFor_);
 
-    AddPlaceholder(TabControlMain_, "TabBenefits", "frameBenefitBuilder1", "Insured lives");
+    QWidget* lives = Page("TabBenefits");
+    lives->layout()->setContentsMargins(16, 16, 16, 16);
+    frameBenefitBuilder1_ = new clients::TframeBenefitBuilder(lives);
+    lives->layout()->addWidget(frameBenefitBuilder1_);
+    TabControlMain_->addWidget(lives);
     AddPlaceholder(TabControlMain_, "tabLiveBenefitBuilder", "frameLiveBenefitBuilder1", "Benefits");
 
     tabFurtherInfo_ = Page("tabFurtherInfo");
@@ -330,11 +350,19 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     tabPolicyInfo_ = AddPlaceholder(nullptr, "tabPolicyInfo", "framePolicyInformation1", "Policy detail")->parentWidget();
     QWidget* advisers =
         AddPlaceholder(nullptr, "TabItemFinancialAdvisors", "frameCommisionSplit1", "Financial advisers")->parentWidget();
-    TabCommision_ = AddPlaceholder(nullptr, "TabCommision", "frameCommision1", "Commission")->parentWidget();
+    TabCommision_ = Page("TabCommision");
+    TabCommision_->layout()->setContentsMargins(16, 16, 16, 16);
+    frameCommision1_ = new benefits::TframeCommision(TabCommision_);
+    TabCommision_->layout()->addWidget(frameCommision1_);
     TabControlFurtherInfo_->addTab(tabPolicyInfo_, QStringLiteral("Policy detail"));
     TabControlFurtherInfo_->addTab(advisers, QStringLiteral("Financial advisers"));
     TabControlFurtherInfo_->addTab(TabCommision_, QStringLiteral("Commission"));
     tabFurtherInfo_->layout()->addWidget(TabControlFurtherInfo_);
+    // The commission list is built each time its tab is shown.
+    QObject::connect(TabControlFurtherInfo_, &QTabWidget::currentChanged, this, [this] {
+        if (TabControlFurtherInfo_->currentWidget() == TabCommision_ && bAlreadyInitialized)
+            frameCommision1_->FrameInitializeBeforeShow();
+    });
     TabControlMain_->addWidget(tabFurtherInfo_);
 
     AddPlaceholder(TabControlMain_, "tabProposal", "FrameReport1", "Proposal");
@@ -623,7 +651,10 @@ void TfrmQuoteBuilderMainForm::HandFramesTheirObjects() {
     if (FFrames.empty()) {
         FAdapters.push_back(AdaptClientPicker(*frameSelectCRMUser1_, [] { return false; }));
         FAdapters.push_back(AdaptClientDetails(*FrameCRMDetails1_));
+        FAdapters.push_back(AdaptBenefitBuilder(*frameBenefitBuilder1_, [this](const std::string& h) { UpdateHeader(h); }));
+        FBenefitBuilderFrame = FAdapters.back().get();
         for (auto& a : FAdapters) FFrames.push_back(a.get());
+        FFrames.push_back(frameCommision1_);
         for (TPlaceholderFrame* p : FPlaceholders) FFrames.push_back(p);
     }
     const TQuoteEditorObjects objects =
@@ -724,6 +755,8 @@ void TfrmQuoteBuilderMainForm::OnShowInvalidBenefits(const std::string& Heading)
 void TfrmQuoteBuilderMainForm::ShowQuotePage(int item) {
     if (item < 0 || item >= kQuotePageCount) return;
     TabControlMain_->setCurrentIndex(item);
+    // The insured-lives page is prepared each time it is entered.
+    if (item == kInsuredLives && FBenefitBuilderFrame) FBenefitBuilderFrame->FrameInitializeBeforeShow();
 }
 
 void TfrmQuoteBuilderMainForm::CorvaneTopMenu1MenuSelected(int PreviousItem, int SelectedItem) {

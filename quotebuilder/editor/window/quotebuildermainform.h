@@ -25,6 +25,12 @@ class QStackedWidget;
 class QToolButton;
 
 namespace vx {
+namespace benefits {
+class TframeCommision;
+}
+namespace clients {
+class TframeBenefitBuilder;
+}
 class TFrameCRMDetails;
 class TframeSelectCRMUser;
 namespace controls {
@@ -84,6 +90,10 @@ std::unique_ptr<TFrameProtocolAdapter> AdaptClientDetails(TFrameCRMDetails& fram
 // The picker: initialised for persons or legal entities as showLegalEntity answers.
 std::unique_ptr<TFrameProtocolAdapter> AdaptClientPicker(TframeSelectCRMUser& frame,
                                                          std::function<bool()> showLegalEntity);
+// The insured-lives page: the quote, the validation helper, the busy pair and the
+// editor's header.
+std::unique_ptr<TFrameProtocolAdapter> AdaptBenefitBuilder(clients::TframeBenefitBuilder& frame,
+                                                           std::function<void(const std::string&)> updateHeader);
 // The adviser frame: the quote and the busy pair.
 std::unique_ptr<TFrameProtocolAdapter> AdaptPreparedBy(advisers::TframePreparedBy& frame);
 
@@ -181,6 +191,8 @@ public:
     QLabel* lblEnvironment() const { return lblEnvironment_; }
     TFrameCRMDetails* FrameCRMDetails1() const { return FrameCRMDetails1_; }
     TframeSelectCRMUser* frameSelectCRMUser1() const { return frameSelectCRMUser1_; }
+    clients::TframeBenefitBuilder* frameBenefitBuilder1() const { return frameBenefitBuilder1_; }
+    benefits::TframeCommision* frameCommision1() const { return frameCommision1_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -257,6 +269,9 @@ private:
     QWidget* TabItemPreparedForLeft_ = nullptr;
     TFrameCRMDetails* FrameCRMDetails1_ = nullptr;
     TframeSelectCRMUser* frameSelectCRMUser1_ = nullptr;
+    clients::TframeBenefitBuilder* frameBenefitBuilder1_ = nullptr;
+    benefits::TframeCommision* frameCommision1_ = nullptr;
+    IQuoteEditorFrame* FBenefitBuilderFrame = nullptr;
 
     overlays::TframeBusy* frameBusyFrame_ = nullptr;
     QFrame* CalloutPanelLogin_ = nullptr;

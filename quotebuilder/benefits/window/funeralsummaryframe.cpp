@@ -1,0 +1,276 @@
+#include "quotebuilder/benefits/window/funeralsummaryframe.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/controls/window/controlhelpers.h"
+#include "app/controls/window/kcontrols.h"
+#include "foundation/dialogservice.h"
+#include "foundation/logger.h"
+#include "platform/stringlist.h"
+#include "platform/textfmt.h"
+#include "productmodel/definitions/definitions.h"
+#include "quotemodel/quotedataentity.h"
+#include "quoteservice/quoteservice.h"
+
+namespace vx::benefits {
+
+namespace {
+
+QPushButton* FuneralButton(QWidget* parent, const char* name, const char* text, const char* style) {
+    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+    b->setObjectName(name);
+    // The hint is the rider frame's, as the product has it.
+    b->setToolTip(QStringLiteral("Add ancillary benefit"));
+    b->setProperty("styleLookup", style);
+    return b;
+}
+
+}  // namespace
+
+int TFuneralMembersModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+int TFuneralMembersModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 5; }
+
+QVariant TFuneralMembersModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const TFuneralMemberRow& r = rows_[index.row()];
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+            case 0: return QString::fromStdString(r.Name);
+            case 1: return QString::fromStdString(r.DateOfBirth);
+            case 3: return QString::fromStdString(r.LifeNo);
+            case 4: return QString::fromStdString(r.LinkedBenefitNo);
+            default: return {};  // the combo stands in column 2
+        }
+    }
+    if (role == Qt::TextAlignmentRole && index.column() == 1) return int(Qt::AlignCenter);
+    if (role == Qt::ForegroundRole) return QColor(Qt::black);
+    return {};
+}
+
+QVariant TFuneralMembersModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2) return {};
+    // "Date of birth" wraps in its narrow column.
+    return section == 1 ? QStringLiteral("Date of\nbirth") : QString::fromUtf8(kFuneralHeaders[section].data());
+}
+
+Qt::ItemFlags TFuneralMembersModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void TFuneralMembersModel::SetRows(std::vector<TFuneralMemberRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void TFuneralMembersModel::Append(TFuneralMemberRow row) {
+    const int at = rowCount();
+    beginInsertRows({}, at, at);
+    rows_.push_back(std::move(row));
+    endInsertRows();
+}
+
+TFuneralSummaryFrame::TFuneralSummaryFrame(QWidget* parent) : QFrame(parent) {
+    LogMessage("TFuneralSummaryFrame.Create");
+    setObjectName("FuneralSummaryFrame2");
+    setProperty("styleLookup", "whitePanel");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+    auto* bar = new QFrame(this);
+    bar->setObjectName("Panel1");
+    bar->setProperty("styleLookup", "PanelCorvanestyleNoBorder");
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    add_ = FuneralButton(bar, "AddFuneralButton", "Add", "CorvaneRedButton");
+    remove_ = FuneralButton(bar, "RemoveFuneralBtn", "Remove", "CorvaneDarkMidGrayButton");
+    remove_->setToolTip(QStringLiteral("Remove ancillary benefit"));
+    remove_->setEnabled(false);
+    buttons->addWidget(add_);
+    buttons->addWidget(remove_);
+    buttons->addStretch(1);
+    layout->addWidget(bar);
+    QObject::connect(remove_, &QPushButton::clicked, this, [this] { RemoveFuneralBtnClick(); });
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName("FuneralsDBGrid");
+    model_ = new TFuneralMembersModel(grid_);
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(48);
+    grid_->horizontalHeader()->setFixedHeight(48);
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid_->horizontalHeader()->setStyleSheet(
+        "QHeaderView::section { background-color: #666666; color: white; font-weight: bold; padding: 2px 4px; "
+        "border: none; border-right: 1px solid #999999; }");
+    grid_->setStyleSheet("QTableView { selection-background-color: #CCCCCC; selection-color: black; }");
+    grid_->setMinimumSize(700, 288);
+    layout->addWidget(grid_, 1);
+    QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                     [this](const QModelIndex& now) { remove_->setEnabled(now.isValid()); });
+
+    amountArea_ = new QFrame(this);
+    amountArea_->setObjectName("RectangleExtendedBenefitAmount");
+    auto* amount = new QHBoxLayout(amountArea_);
+    amount->setContentsMargins(0, 4, 0, 4);
+    auto* label = new QLabel(QString::fromUtf8(kExtendedAmountLabel.data()), amountArea_);
+    label->setObjectName("ExtInsuredAmountLbl");
+    amount_ = new controls::TKTMSFMXEdit(amountArea_);
+    amount_->setObjectName("ExtenedInsuredAmountDBCE");
+    amount_->setProperty("styleLookup", "corvaneedit");
+    amount_->SetEditType(controls::TEditType::etMoney);
+    amount_->setText("0");
+    amount_->setMinimumWidth(160);
+    amount->addStretch(1);
+    amount->addWidget(label);
+    amount->addWidget(amount_);
+    layout->addWidget(amountArea_);
+    QObject::connect(amount_, &QLineEdit::editingFinished, this, [this] { ExtenedInsuredAmountDBCEExit(); });
+    amountArea_->hide();
+}
+
+TFuneralSummaryFrame::~TFuneralSummaryFrame() { LogMessage("TFuneralSummaryFrame.Destroy"); }
+
+controls::TKComboBox* TFuneralSummaryFrame::RelationshipCombo(int row) const {
+    return dynamic_cast<controls::TKComboBox*>(grid_->indexWidget(model_->index(row, 2)));
+}
+
+void TFuneralSummaryFrame::FrameInitializeBeforeShow() {
+    Rebuild();
+    if (!grid_->currentIndex().isValid() && model_->rowCount() > 0) grid_->selectRow(0);
+    if (FQuote) amount_->SetValue(FQuote->DefaultExtendedBenefitInsuredAmount());
+}
+
+void TFuneralSummaryFrame::Rebuild() {
+    model_->SetRows({});
+    for (int c = 0; c < 5; ++c) grid_->setColumnWidth(c, kFuneralColumnWidths[c]);
+    grid_->setColumnHidden(3, true);
+    grid_->setColumnHidden(4, true);
+    remove_->setEnabled(false);
+    if (!FQuote) return;
+    for (TFuneralMemberRow& r : FuneralMemberRows(*FQuote)) AddMemberRow(std::move(r));
+    RefreshAmountArea();
+}
+
+// One factory for every member row with its relationship combo.
+void TFuneralSummaryFrame::AddMemberRow(TFuneralMemberRow row) {
+    const std::vector<TRelationshipChoice> choices = RelationshipChoices(row.CodeType);
+    const std::string life = row.LifeNo, relationship = row.Relationship;
+    model_->Append(std::move(row));
+    const int at = model_->rowCount() - 1;
+    auto* combo = new controls::TKComboBox;
+    combo->setObjectName("RelationshipCombo");
+    combo->setProperty("styleLookup", "corvanecombobox");
+    combo->setContentsMargins(4, 8, 4, 8);
+    TStringList lines;
+    for (const TRelationshipChoice& c : choices) {
+        combo->addItem(QString::fromStdString(c.Description));
+        lines.Add(ChoiceLine(c));
+    }
+    combo->setProperty("TagString", QString::fromStdString(lines.Text()));
+    combo->setProperty("Tag", QString::fromStdString(life));
+    int selected = -1;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (!relationship.empty() && choices[i].Code == relationship) selected = static_cast<int>(i);
+    combo->setCurrentIndex(selected);
+    combo->SetOnChange([this, combo](QObject*) { RelationshipChanged(combo); });
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this, combo] { RelationshipChanged(combo); });
+    grid_->setIndexWidget(model_->index(at, 2), combo);
+    controls::TFMXFontChanger::SetDefaultFont(combo);
+}
+
+void TFuneralSummaryFrame::RelationshipChanged(controls::TKComboBox* combo) {
+    if (!FQuote || combo->currentIndex() < 0) return;
+    TStringList lines;
+    lines.SetText(combo->property("TagString").toString().toStdString());
+    if (combo->currentIndex() >= lines.Count()) return;
+    SetMemberRelationship(*FQuote, combo->property("Tag").toString().toStdString(),
+                          ChoiceLineCode(lines[combo->currentIndex()]));
+}
+
+bool TFuneralSummaryFrame::VerifyExtendedFamily() { return !FQuote || benefits::VerifyExtendedFamily(*FQuote); }
+
+bool TFuneralSummaryFrame::AddExtendedFuneralBenefit(const std::string& LifeAssuredSeqNo) {
+    if (!FQuote) return false;
+    if (FLumoraQuoteService && !FLumoraQuoteService->CanAddBenefits(false)) return false;
+    FQuote->ClearBenefitCalculatedValues();
+    int age = 0;
+    {
+        TQuotePositionGuard places(*FQuote);
+        if (!FQuote->SelectLifeAssured(LifeAssuredSeqNo)) return false;
+        age = FQuote->LifeAssuredAgeNextBirthday();
+    }
+    const TMemberKind kind = MemberKindForAge(age);
+    bool children = false, family = false;
+    TPMDefinitionDSNImpl::CanAddMoreFuneralBenefits(*FQuote, children, family);
+    if (kind.CodeType == "CHLD" && !children) {
+        AppMessageDlg(kMaxChildrenReached, TMsgDlgType::mtInformation);
+        return true;
+    }
+    if (kind.CodeType == "FAML" && !family) {
+        AppMessageDlg(kMaxFamilyReached, TMsgDlgType::mtInformation);
+        return true;
+    }
+    const std::string linked = FQuote->CreateFuneralBenefitOnNotUnderwrittenLife(LifeAssuredSeqNo, kind.MemberCode, "");
+    AddMemberRow(FuneralMemberRow(*FQuote, LifeAssuredSeqNo, linked, kind.CodeType, ""));
+    RefreshAmountArea();
+    return true;
+}
+
+void TFuneralSummaryFrame::RemoveFuneralBtnClick() {
+    if (!FQuote) return;
+    // Cleared before the question, whatever the answer, as the product does.
+    FQuote->ClearBenefitTotalPremium();
+    const QModelIndex current = grid_->currentIndex();
+    if (!current.isValid() || current.row() >= model_->rowCount()) {
+        AppMessageDlg(kSelectMemberToDelete, TMsgDlgType::mtWarning);
+        return;
+    }
+    const TFuneralMemberRow row = model_->Rows()[current.row()];
+    if (row.LifeNo.empty() || row.LinkedBenefitNo.empty()) return;
+    MessageDlg(Format(kRemoveMemberQuestion, {row.Name}), TMsgDlgType::mtConfirmation,
+               {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbYes, 0, [this, row](int result) {
+                   if (result != mrYes) return;
+                   FQuote->RemoveLinkedBenefit(row.LifeNo, row.LinkedBenefitNo, false);
+                   {
+                       TQuotePositionGuard places(*FQuote);
+                       if (FQuote->SelectLifeAssured(row.LifeNo) && FQuote->GetNumberOfBenefits() == 0)
+                           FQuote->RemoveLifeAssured(row.LifeNo, false);
+                   }
+                   FQuote->ClearBenefitCalculatedValues();
+                   Rebuild();
+               });
+}
+
+void TFuneralSummaryFrame::ExtenedInsuredAmountDBCEExit() {
+    if (!FQuote || !FQuote->HasLinkedFamilyBenefits()) return;
+    const double value = amount_->Value();
+    if (value != FQuote->DefaultExtendedBenefitInsuredAmount()) FQuote->ClearBenefitCalculatedValues();
+    FQuote->SetDefaultExtendedBenefitInsuredAmount(value);
+}
+
+void TFuneralSummaryFrame::RefreshAmountArea() {
+    if (!FQuote) return;
+    if (FQuote->HasLinkedFamilyBenefits()) {
+        amountArea_->show();
+        if (FQuote->DefaultExtendedBenefitInsuredAmount() != 0 || !(amount_->Value() > 0))
+            amount_->SetValue(FQuote->DefaultExtendedBenefitInsuredAmount());
+        else
+            FQuote->SetDefaultExtendedBenefitInsuredAmount(amount_->Value());
+    } else {
+        amountArea_->hide();
+        FQuote->SetDefaultExtendedBenefitInsuredAmount(0);
+    }
+}
+
+}  // namespace vx::benefits

@@ -1,0 +1,493 @@
+#include "quotebuilder/clients/window/framebenefitbuilder.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/controls/window/controlhelpers.h"
+#include "app/controls/window/customwidgets.h"
+#include "app/controls/window/delayedexecution.h"
+#include "foundation/crmuser.h"
+#include "foundation/dialogservice.h"
+#include "foundation/logger.h"
+#include "platform/stringlist.h"
+#include "platform/textfmt.h"
+#include "productmodel/definitions/definitions.h"
+#include "quotebuilder/clients/core/crmbridge.h"
+#include "quotebuilder/clients/window/framecrmdetails.h"
+#include "quotebuilder/clients/window/frameselectcrmuser.h"
+#include "quotemodel/quotedataentity.h"
+#include "quoteservice/validationshelper.h"
+
+namespace vx::clients {
+
+using controls::TDelayedExecution;
+
+namespace {
+
+std::string ClientText(std::int64_t crmId) { return TCRMUser::GetCRMUserDescription(crmId, false); }
+
+QWidget* NamedPage(const char* name) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    return w;
+}
+
+}  // namespace
+
+// ---- The list ----
+
+int TLivesListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant TLivesListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const TLifeListRow& r = rows_[index.row()];
+    switch (role) {
+        case Qt::DisplayRole:
+            return r.Detail.empty() ? QString::fromStdString(r.Text)
+                                    : QString::fromStdString(r.Text + "\n" + r.Detail);
+        case Qt::ForegroundRole: return QColor(Qt::black);
+        case Qt::SizeHintRole: return QSize(0, 53);
+        case DetailRole: return QString::fromStdString(r.Detail);
+        case TagRole: return QVariant::fromValue<qlonglong>(r.CRMID);
+        case TagStringRole: return QString::fromStdString(r.SeqNo);
+        case TagFloatRole: return r.SeqNoNumber;
+        default: return {};
+    }
+}
+
+void TLivesListModel::Merge(const std::vector<TLifeListRow>& lives) {
+    beginResetModel();
+    MergeLifeListRows(rows_, lives);
+    endResetModel();
+}
+
+void TLivesListModel::Clear() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+void TLivesListModel::RemoveRow(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+// ---- The frame ----
+
+TframeBenefitBuilder::TframeBenefitBuilder(QWidget* parent) : QFrame(parent) {
+    LogMessage("TframeBenefitBuilder.Create");
+    setObjectName("frameBenefitBuilder1");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    master_ = new QFrame(this);
+    master_->setObjectName("PanelMaster");
+    auto* row = new QHBoxLayout(master_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+
+    auto* left = new QFrame(master_);
+    left->setObjectName("LayoutLives");
+    left->setProperty("styleLookup", "whitePanel");
+    left->setFixedWidth(300);
+    auto* lv = new QVBoxLayout(left);
+    lv->setContentsMargins(8, 8, 8, 8);
+    auto* heading = new QHBoxLayout;
+    auto* header = new QLabel(QString::fromUtf8(kInsuredLivesHeader.data()), left);
+    header->setObjectName("lblLifeAssuredListBoxHeader");
+    header->setProperty("styleLookup", "heading");
+    heading->addWidget(header, 1);
+    add_ = new QToolButton(left);
+    add_->setObjectName("btnLifeAssuredAdd");
+    add_->setText(QStringLiteral("+"));
+    add_->setToolTip(QStringLiteral("Add"));
+    del_ = new QToolButton(left);
+    del_->setObjectName("btnLifeAssuredDel");
+    del_->setText(QStringLiteral("\u2212"));
+    del_->setToolTip(QStringLiteral("Remove"));
+    heading->addWidget(add_);
+    heading->addWidget(del_);
+    lv->addLayout(heading);
+    list_ = new QListView(left);
+    list_->setObjectName("ListBoxLives");
+    model_ = new TLivesListModel(list_);
+    list_->setModel(model_);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv->addWidget(list_, 1);
+    row->addWidget(left);
+    QObject::connect(add_, &QToolButton::clicked, this, [this] { btnLifeAssuredAddClick(); });
+    QObject::connect(del_, &QToolButton::clicked, this, [this] { btnLifeAssuredDelClick(); });
+    QObject::connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) { ListBoxLivesItemClick(i.row()); });
+    list_->installEventFilter(this);
+
+    menu_ = new QMenu(add_);
+    menu_->setObjectName("PopupLifeAssuredMenu");
+    QAction* existing = menu_->addAction(QStringLiteral("Existing client"));
+    existing->setObjectName("ListBoxLifeAssuredItemPopupExistingUser");
+    QAction* fresh = menu_->addAction(QStringLiteral("New client"));
+    fresh->setObjectName("ListBoxLifeAssuredItemPopupNewUser");
+    QAction* cancel = menu_->addAction(QStringLiteral("Cancel"));
+    cancel->setObjectName("ListBoxLifeAssuredItemPopupCancel");
+    QObject::connect(existing, &QAction::triggered, this, [this] { ListBoxLifeAssuredItemPopupExistingUserClick(); });
+    QObject::connect(fresh, &QAction::triggered, this, [this] { ListBoxLifeAssuredItemPopupNewUserClick(); });
+    QObject::connect(cancel, &QAction::triggered, this, [this] { ListBoxLifeAssuredItemPopupCancelClick(); });
+    // Closing the menu in any way gives the page back.
+    QObject::connect(menu_, &QMenu::aboutToHide, this, [this] { master_->setEnabled(true); });
+
+    mainTabs_ = new controls::TMyTabControl(master_);
+    mainTabs_->setObjectName("TabControllifeAndBenefitMain");
+    mainTabs_->setTabPosition(QTabWidget::North);
+    personal_ = NamedPage("TabItemLivesDetailPersonal");
+    lifeTabs_ = new QStackedWidget(personal_);
+    lifeTabs_->setObjectName("TabControlLifeAssureds");
+    lifeDetailTab_ = NamedPage("TabItemLifeAssuredDetail");
+    scroll_ = new QScrollArea(lifeDetailTab_);
+    scroll_->setObjectName("VertScrollBoxLifeAssureds");
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    auto* layoutLives = new QWidget;
+    layoutLives->setObjectName("LayoutLifeAssureds");
+    auto* ll = new QVBoxLayout(layoutLives);
+    ll->setContentsMargins(0, 0, 0, 0);
+    detail_ = new QWidget(layoutLives);
+    detail_->setObjectName("PanelLifeAssuredDetail");
+    auto* dl = new QVBoxLayout(detail_);
+    dl->setContentsMargins(0, 0, 0, 0);
+    details_ = new TFrameCRMDetails(detail_);
+    details_->setObjectName("FrameCRMDetails1");
+    dl->addWidget(details_);
+    ll->addWidget(detail_, 1);
+    hint_ = new QFrame(layoutLives);
+    hint_->setObjectName("LayoutNoLifeAssureds");
+    hint_->setProperty("styleLookup", "whitePanel");
+    auto* hl = new QHBoxLayout(hint_);
+    hl->setContentsMargins(16, 24, 16, 24);
+    hl->addStretch(1);
+    hl->addWidget(new QLabel(QString::fromUtf8(kNoLivesHintLeft.data()), hint_));
+    auto* plus = new QLabel(QStringLiteral("+"), hint_);
+    plus->setObjectName("lblNoLivesAdd");
+    hl->addWidget(plus);
+    hl->addWidget(new QLabel(QString::fromUtf8(kNoLivesHintRight.data()), hint_));
+    hl->addStretch(1);
+    hint_->installEventFilter(this);
+    ll->addWidget(hint_);
+    ll->addStretch(0);
+    scroll_->setWidget(layoutLives);
+    lifeDetailTab_->layout()->addWidget(scroll_);
+    addExistingTab_ = NamedPage("tabAddExistingCRMUser");
+    picker_ = new TframeSelectCRMUser(addExistingTab_);
+    picker_->setObjectName("frameSelectCRMUser1");
+    addExistingTab_->layout()->addWidget(picker_);
+    lifeTabs_->addWidget(lifeDetailTab_);
+    lifeTabs_->addWidget(addExistingTab_);
+    lifeTabs_->setCurrentWidget(lifeDetailTab_);
+    personal_->layout()->addWidget(lifeTabs_);
+    mainTabs_->addTab(personal_, QStringLiteral("Personal"));
+    mainTabs_->SetOnChange([this](QObject*) { TabControllifeAndBenefitMainChange(); });
+    mainTabs_->SetOnBeforeTabItemChange([this](QObject*, int current, int, bool& canChange) {
+        canChange = true;
+        if (bAlreadyInitialized && mainTabs_->widget(current) == personal_ && details_->HasUserChanged() &&
+            detail_->isVisible())
+            canChange = details_->VerifyAndApply();
+    });
+    row->addWidget(mainTabs_, 1);
+    outer->addWidget(master_);
+
+    picker_->OnListViewUsersItemClick = [this](int shownRow) { frameSelectCRMUser1ListViewUsersItemClick(shownRow); };
+}
+
+TframeBenefitBuilder::~TframeBenefitBuilder() {
+    LogMessage("TframeBenefitBuilder.Destroy");
+    TDelayedExecution::Cancel(this);
+    if (FQuote) FQuote->ClearBindings();
+}
+
+bool TframeBenefitBuilder::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == hint_ && event->type() == QEvent::MouseButtonRelease) {
+        btnLifeAssuredAddClick();
+        return true;
+    }
+    if (watched == list_ && event->type() == QEvent::KeyRelease) {
+        const QModelIndex i = list_->currentIndex();
+        if (i.isValid()) ListBoxLivesItemClick(i.row());
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void TframeBenefitBuilder::ShowBusy(const std::string& msg) {
+    if (!FShowLoadingScreen) return;
+    FShowLoadingScreen(msg.empty() ? std::string(kBusyLoadingData) : msg, true, false, true);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TframeBenefitBuilder::HideBusy() {
+    if (!FHideLoadingScreen) return;
+    FHideLoadingScreen();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TframeBenefitBuilder::ShowDetails(bool show) {
+    detail_->setVisible(show);
+    hint_->setVisible(!show);
+}
+
+void TframeBenefitBuilder::PrepareDesignerFrame() { ShowDetails(model_->rowCount() > 0); }
+
+void TframeBenefitBuilder::FrameInitializeBeforeShow() {
+    ShowBusy(std::string(kPreparingBenefitScreen));
+    if (FQuote) FQuote->OnInsertLifeAssured = [this](const std::string&) { RefreshLifeAssureds(); };
+    PrepareDesignerFrame();
+    menu_->hide();
+    if (FUpdateHeaderProc) FUpdateHeaderProc("");
+    master_->setEnabled(false);
+    mainTabs_->SetDisableChangeChecking(true);
+    mainTabs_->setCurrentWidget(personal_);
+    mainTabs_->SetDisableChangeChecking(false);
+    model_->Clear();
+    TDelayedExecution::Execute(this, &TframeBenefitBuilder::TimerIntializeTimer, 10);
+}
+
+void TframeBenefitBuilder::TimerIntializeTimer() {
+    details_->SetFormType(TCRMFormType::frmLifeAssured);
+    details_->SetHideSaveCancelButtons(false);
+    details_->SetUserCreatedCallback([this](int id) { UserCreated(id); });
+    details_->SetUserChangedCallback([this](int id) { UserChanged(id); });
+    details_->SetUserDiscardedCallback([this] { UserDiscarded(); });
+    details_->SetOnShowLoadingScreen(FShowLoadingScreen);
+    details_->SetOnHideLoadingScreen(FHideLoadingScreen);
+    RefreshLifeAssureds();
+    if (!bAlreadyInitialized) details_->FrameInitializeBeforeShow();
+    if (model_->rowCount() == 0) {
+        ShowDetails(false);
+    } else {
+        list_->setCurrentIndex(model_->index(0));
+        ListBoxLivesItemClick(0);
+        hint_->hide();
+    }
+    master_->setEnabled(true);
+    if (FValidationHelper) FValidationHelper->ValidateClient();
+    bAlreadyInitialized = true;
+    HideBusy();
+}
+
+void TframeBenefitBuilder::RefreshLifeAssureds() {
+    if (!FQuote) return;
+    list_->setUpdatesEnabled(false);
+    const QModelIndex current = list_->currentIndex();
+    model_->Merge(LifeListRows(*FQuote, &ClientText));
+    if (current.isValid() && current.row() < model_->rowCount()) list_->setCurrentIndex(model_->index(current.row()));
+    list_->setUpdatesEnabled(true);
+    controls::TFMXFontChanger::SetDefaultFont(list_);
+}
+
+void TframeBenefitBuilder::UpdateHeader() {
+    if (!FUpdateHeaderProc) return;
+    const QModelIndex i = list_->currentIndex();
+    FUpdateHeaderProc(i.isValid() ? std::string(kLifeAssuredHeader) + model_->Rows()[i.row()].Text : std::string());
+}
+
+void TframeBenefitBuilder::ListBoxLivesItemClick(int row, bool fromList) {
+    if (!FQuote || row < 0 || row >= model_->rowCount()) return;
+    const TLifeListRow life = model_->Rows()[row];
+    if (!FQuote->SelectLifeAssuredRole(life.SeqNo)) return;
+    lifeTabs_->setCurrentWidget(lifeDetailTab_);
+    ShowBusy({});
+    ShowDetails(true);
+    if (fromList) {
+        hint_->hide();
+        const std::int32_t subcode = FQuote->InsurableInterestSubcode();
+        if (subcode > 0 && TPMDefinitionDSNImpl::IsOptionPolicy(subcode)) details_->DisableInteractiveForOptionPolicies();
+        details_->SetInceptionDate(FQuote->InceptionDate());
+        details_->SetOccupationClass(FQuote->LifeAssuredOccupationClass());
+        details_->SetImpairmentClass(FQuote->LifeAssuredImpairmentClass());
+        details_->SetCRMID(static_cast<int>(FQuote->LifeAssuredCRMClientID()));
+        if (!bNewUserAdded) {
+            mainTabs_->SetDisableChangeChecking(true);
+            mainTabs_->setCurrentWidget(personal_);
+            mainTabs_->SetDisableChangeChecking(false);
+        }
+    }
+    if (list_->currentIndex().row() != row) list_->setCurrentIndex(model_->index(row));
+    UpdateHeader();
+    HideBusy();
+}
+
+void TframeBenefitBuilder::SelectLifeByCRMID(std::int64_t crmId) {
+    const std::vector<TLifeListRow>& rows = model_->Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].CRMID != crmId) continue;
+        list_->setCurrentIndex(model_->index(static_cast<int>(i)));
+        ListBoxLivesItemClick(static_cast<int>(i));
+        return;
+    }
+}
+
+void TframeBenefitBuilder::btnLifeAssuredAddClick() {
+    master_->setEnabled(false);
+    menu_->setActiveAction(menu_->actions().front());
+    menu_->popup(add_->mapToGlobal(QPoint(0, add_->height())));
+}
+
+void TframeBenefitBuilder::ListBoxLifeAssuredItemPopupCancelClick() {
+    lifeTabs_->setCurrentWidget(lifeDetailTab_);
+    master_->setEnabled(true);
+    menu_->hide();
+}
+
+void TframeBenefitBuilder::ListBoxLifeAssuredItemPopupNewUserClick() {
+    lifeTabs_->setCurrentWidget(lifeDetailTab_);
+    master_->setEnabled(true);
+    menu_->hide();
+    ShowDetails(true);
+    details_->SetCRMID(-1);
+    bAlreadyInitialized = false;
+    mainTabs_->setCurrentWidget(personal_);
+    bAlreadyInitialized = true;
+    TabControllifeAndBenefitMainChange();
+}
+
+void TframeBenefitBuilder::ListBoxLifeAssuredItemPopupExistingUserClick() {
+    if (FShowLoadingScreen) FShowLoadingScreen(std::string(kLoadingClients), true, false, true);
+    master_->setEnabled(true);
+    menu_->hide();
+    picker_->OnUserSelectedCallback = [this](const TSelectedArray& ids) {
+        if (ids.empty()) return;
+        if (ids.front() > 0) {
+            FUserCRMIDSelection = ids;
+        } else {
+            // The picker's cancel: back to the details.
+            picker_->ClearAllUsers();
+            lifeTabs_->setCurrentWidget(lifeDetailTab_);
+        }
+    };
+    picker_->FrameInitializeBeforeShow(false);
+    TDelayedExecution::Execute(this,
+                               std::function<void()>([this] {
+                                   picker_->SetShowLegalEntity(false);
+                                   picker_->LoadAndRefreshAllUsers();
+                                   mainTabs_->setCurrentWidget(personal_);
+                                   TabControllifeAndBenefitMainChange();
+                                   lifeTabs_->setCurrentWidget(addExistingTab_);
+                                   HideBusy();
+                               }),
+                               250);
+}
+
+void TframeBenefitBuilder::frameSelectCRMUser1ListViewUsersItemClick(int shownRow) {
+    if (shownRow >= 0) {
+        picker_->ListViewUsers()->setCurrentIndex(picker_->Model().index(shownRow));
+        picker_->btnAddExistingCRMUserClick();
+        if (!FUserCRMIDSelection.empty() && FQuote) {
+            const std::int64_t id = FUserCRMIDSelection.front();
+            // Used once: a later click that reports nothing (a header) adds nobody.
+            FUserCRMIDSelection.clear();
+            if (TLumoraDataEntityCRMBridge::CRMIDAlreadyAsLifeAssured(*FQuote, id)) {
+                MessageDlg(kLifeAlreadyLoaded, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+            } else {
+                HideBusy();
+                TLumoraDataEntityCRMBridge::AddCRMUserToLifeAssured(*FQuote, id);
+                RefreshLifeAssureds();
+                SelectLifeByCRMID(id);
+            }
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        lifeTabs_->setCurrentWidget(lifeDetailTab_);
+    }
+    picker_->ClearAllUsers();
+}
+
+void TframeBenefitBuilder::frameSelectCRMUser1LayoutCancelExistingCRMUserClick() {
+    picker_->LayoutCancelExistingCRMUserClick();
+    picker_->ClearAllUsers();
+    lifeTabs_->setCurrentWidget(lifeDetailTab_);
+}
+
+void TframeBenefitBuilder::btnLifeAssuredDelClick() {
+    const QModelIndex i = list_->currentIndex();
+    if (!FQuote || !i.isValid() || !list_->selectionModel()->isSelected(i)) return;
+    const TLifeListRow life = model_->Rows()[i.row()];
+    if (!FQuote->SelectLifeAssuredRole(life.SeqNo)) return;
+    bRemoveBenefit = false;
+    AskRemoval(LifeRemovalQuestions(ReadLifeRemovalFacts(*FQuote), life.Text), 0, false, i.row());
+}
+
+// One confirmation after another; only Yes goes on, and the last Yes removes the life.
+void TframeBenefitBuilder::AskRemoval(std::vector<TLifeRemovalQuestion> questions, std::size_t next,
+                                      bool removeBenefit, int row) {
+    if (next >= questions.size()) {
+        bRemoveBenefit = removeBenefit;
+        if (row < 0 || row >= model_->rowCount()) return;
+        const std::string seqNo = model_->Rows()[row].SeqNo;
+        RemoveInsuredLife(*FQuote, seqNo, bRemoveBenefit);
+        model_->RemoveRow(row);
+        list_->clearSelection();
+        ShowDetails(false);
+        return;
+    }
+    const TLifeRemovalQuestion q = questions[next];
+    MessageDlg(q.Text, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbYes, 0,
+               [this, questions = std::move(questions), next, removeBenefit, row, q](int result) {
+                   if (result != mrYes) return;
+                   AskRemoval(questions, next + 1, removeBenefit || q.RemovesSubLifeBenefits, row);
+               });
+}
+
+void TframeBenefitBuilder::UserCreated(int NewCRMID) {
+    if (NewCRMID < 0 || !FQuote) return;
+    bNewUserAdded = true;
+    TLumoraDataEntityCRMBridge::AddCRMUserToLifeAssured(*FQuote, NewCRMID);
+    RefreshLifeAssureds();
+    SelectLifeByCRMID(NewCRMID);
+    bNewUserAdded = false;
+    if (FClearAvailableBenefits) FClearAvailableBenefits();
+}
+
+void TframeBenefitBuilder::UserChanged(int CRMID) {
+    if (CRMID < 0 || !FQuote) return;
+    TStringList changes;
+    TLumoraDataEntityCRMBridge::SyncCRMUserToLifeAssureds(*FQuote, &changes, false);
+    if (FQuote->IsLifeAssuredSameAsMainApplicant())
+        TLumoraDataEntityCRMBridge::SyncCRMUserToApplicant(*FQuote, &changes, false);
+    if (FValidationHelper) {
+        FValidationHelper->HandleCRMChanges(changes);
+        details_->ShowInteractive(FValidationHelper->ShowInterActive());
+    }
+    RefreshLifeAssureds();
+    {
+        TQuotePositionGuard places(*FQuote);
+        TDataSet* roles = FQuote->DataSetOf(TQuoteTable::LifeRole);
+        if (roles)
+            for (roles->First(); !roles->Eof(); roles->Next())
+                if (FQuote->LifeAssuredCRMClientID() == CRMID) FQuote->ClearLifeCalculatedValues();
+    }
+    if (FClearAvailableBenefits) FClearAvailableBenefits();
+}
+
+void TframeBenefitBuilder::UserDiscarded() {
+    if (model_->rowCount() == 0) {
+        ShowDetails(false);
+        return;
+    }
+    const QModelIndex i = list_->currentIndex();
+    if (i.isValid()) ListBoxLivesItemClick(i.row());
+    ShowDetails(true);
+}
+
+void TframeBenefitBuilder::TabControllifeAndBenefitMainChange() { mainTabs_->RefreshTabItems(); }
+
+}  // namespace vx::clients
