@@ -95,13 +95,13 @@ TframeBeneficiaries::TframeBeneficiaries(QWidget* parent)
     connect(ui_->LayoutSection7BeneficiariesBack, &QPushButton::clicked, this,
             [this] { LayoutSection7BeneficiariesBackClick(); });
     // Working in an item's field selects its item, so that the list's delete finds it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (QWidget* item = ItemOfWidget(now))
             if (QListWidgetItem* li = ListItemOf(item)) ui_->ListBoxBeneficiaries->setCurrentItem(li);
     });
 }
 
-TframeBeneficiaries::~TframeBeneficiaries() = default;
+TframeBeneficiaries::~TframeBeneficiaries() { QObject::disconnect(focusWatch_); }
 
 QWidget* TframeBeneficiaries::BuildTemplate() {
     auto* item = new QWidget;

@@ -77,6 +77,8 @@ public:
     QWidget* TemplateItem() const { return ListBoxItemBeneficiaryParent; }
 
 private:
+    // Focus moves while the widget base is being torn down: the frame stops listening first.
+    QMetaObject::Connection focusWatch_;
     static QObject* TValidationSectionHelpersGetObj(const QWidget* item, const char* styleName);
     QWidget* BuildTemplate();
     void SaveBeneficiariesToDataEntity();

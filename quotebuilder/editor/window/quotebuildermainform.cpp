@@ -185,6 +185,12 @@ std::unique_ptr<TfrmQuoteBuilderMainForm> TfrmQuoteBuilderMainForm::CreateWithEx
 TfrmQuoteBuilderMainForm::~TfrmQuoteBuilderMainForm() {
     LogMessage("TfrmQuoteBuilderMainForm.FormDestroy");
     TDelayedExecution::Cancel(this);
+    ReleaseQuoteObjects();
+}
+
+// The frames outlive the quote objects (they go with the widget base): they let go first.
+void TfrmQuoteBuilderMainForm::ReleaseQuoteObjects() {
+    for (IQuoteEditorFrame* frame : FFrames) frame->SetQuoteObjects(TQuoteEditorObjects{});
     FObjects.Free();
 }
 
@@ -891,7 +897,7 @@ void TfrmQuoteBuilderMainForm::closeEvent(QCloseEvent* e) {
     // FormClose: the window hides; the main window takes the file name back.
     bAlreadyInitialized = false;
     CalloutPanelSaveReport_->hide();
-    if (TConfigReader::GetCreateFormsDynamically()) FObjects.Free();
+    if (TConfigReader::GetCreateFormsDynamically()) ReleaseQuoteObjects();
     else if (IllustrativeValuesListCache()) IllustrativeValuesListCache()->ClearIllustrativeValuesList();
     TConfigReader::SetBulkQuoteActive(false, TConfigReader::GetBulkQuoteCurrentSequenceNo());
     bCanClose = false;
