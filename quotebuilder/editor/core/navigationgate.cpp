@@ -99,7 +99,8 @@ void PrepareApplication(TGateRun& r) {
             const int i = app->IndexOfName(q.LifeAssuredSeqNo() + "_FastTrackFirstTime");
             if (i >= 0) app->Delete(i);
         }
-        q.GenerateReferenceNo(false);
+        // A new number in place of the one the quote has.
+        q.GenerateReferenceNo(true);
     }
     q.SetStartPremium(total);
 }

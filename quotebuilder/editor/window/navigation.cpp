@@ -234,14 +234,15 @@ void TfrmQuoteBuilderMainForm::TimerShowApplicantTimer() {
     ShowEnvironmentMarker();
     auto* same = FrameCRMDetails1_->findChild<QCheckBox*>("CheckBoxApplicantSameAsLifeAssured");
     auto* cancel = FrameCRMDetails1_->findChild<QWidget*>("btnCancel");
-    if (QuoteHasApplicant(*q)) {
-        FrameCRMDetails1_->SetCRMID(static_cast<int>(q->ApplicantCRMClientID()));
-        if (same) same->setChecked(q->IsLifeAssuredSameAsMainApplicant());
-    } else {
-        FrameCRMDetails1_->SetCRMID(-1);
-        if (same) same->setChecked(false);
-        if (cancel) cancel->setEnabled(false);
+    const bool applicant = QuoteHasApplicant(*q);
+    FrameCRMDetails1_->SetCRMID(applicant ? static_cast<int>(q->ApplicantCRMClientID()) : -1);
+    if (same) {
+        // Set from the quote: the client form stays unchanged.
+        const QSignalBlocker quiet(same);
+        same->setChecked(applicant && q->IsLifeAssuredSameAsMainApplicant());
     }
+    FrameCRMDetails1_->ApplyApplicantRowsRule();
+    if (!applicant && cancel) cancel->setEnabled(false);
     HideLoading();
 }
 

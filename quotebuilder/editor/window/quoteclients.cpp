@@ -32,8 +32,15 @@ namespace {
 
 QCheckBox* SameAsLife(TFrameCRMDetails* f) { return f->findChild<QCheckBox*>("CheckBoxApplicantSameAsLifeAssured"); }
 
+// Set from the quote, not typed: the client form keeps its unchanged state.
 void SetSameAsLife(TFrameCRMDetails* f, bool on) {
-    if (QCheckBox* box = SameAsLife(f)) box->setChecked(on);
+    QCheckBox* box = SameAsLife(f);
+    if (!box) return;
+    {
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
+    }
+    f->ApplyApplicantRowsRule();
 }
 
 // One step of a callback: a failure is logged with its prefix and the next still runs.
