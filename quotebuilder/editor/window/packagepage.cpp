@@ -1,6 +1,7 @@
 // The package page.
 #include "quotebuilder/editor/window/packagepage.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -43,17 +44,25 @@ void TPackageItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                                  const QModelIndex& index) const {
     QStyleOptionViewItem o(option);
     initStyleOption(&o, index);
+    const QString text = o.text;
+    o.text.clear();
+    const QWidget* view = o.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &o, painter, view);  // the row's ground only
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
     constexpr int chevronRoom = 36;
-    o.rect.adjust(12, 0, -chevronRoom, 0);
-    QStyledItemDelegate::paint(painter, option, QModelIndex());  // the row's ground
-    QStyledItemDelegate::paint(painter, o, index);
-    // The accessory "More": a chevron pointing right.
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    QPen pen((option.state & QStyle::State_Selected) ? option.palette.highlightedText().color() : QColor("#666666"));
+    const QRect r = option.rect;
+    const QRect textRect = r.adjusted(16, 0, -chevronRoom, 0);
+    painter->setPen(selected ? option.palette.highlightedText().color() : QColor("#333333"));
+    painter->setFont(o.font);
+    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                      o.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    // The accessory "More": a chevron pointing right.
+    QPen pen(selected ? option.palette.highlightedText().color() : QColor("#666666"));
     pen.setWidthF(2);
     painter->setPen(pen);
-    const QRect r = option.rect;
     const QPointF c(r.right() - 18, r.center().y() + 0.5);
     QPainterPath path;
     path.moveTo(c.x() - 3, c.y() - 6);
