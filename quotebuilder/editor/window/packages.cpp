@@ -70,6 +70,9 @@ void TfrmQuoteBuilderMainForm::ListViewPackagesItemClick(int Row) {
                                    UpdateQuoteHeader();
                                    LoadTaxStatusList();
                                    TabControlRoot_->setCurrentWidget(TabItemQuoteMain_);
+                                   // Prepared for is shown as its filler leaves it: an empty
+                                   // client form, ready for the policyholder.
+                                   TimerShowApplicantTimer();
                                    HideLoading();
                                }),
                                kPackageChosenDelayMs);

@@ -118,6 +118,8 @@ TEST_F(EditorPackages, AChosenPackageIsWrittenAndTheQuotePagesOpen) {
     EXPECT_EQ(e.lblHeader()->text().toStdString(),
               "[" + TPMDefinitionDSNImpl::GetPackageDescription(q) + "]: <Not saved>");
     EXPECT_FALSE(e.frameBusyFrame()->isVisible());
+    // The client form is ready for the policyholder.
+    EXPECT_TRUE(Control("FirstName")->isEnabled());
     // The tax statuses of the package's products.
     auto* taxes = e.FrameCRMDetails1()->findChild<QComboBox*>("cbTaxStatus");
     ASSERT_NE(taxes, nullptr);
