@@ -234,6 +234,10 @@ TEST_F(EditorNavigation, LeavingBenefitsWithAnUncalculatedBenefitCalculatesItFir
     EXPECT_EQ(Menu(), 2);
     EXPECT_EQ(PageIndex(), 2);
     EXPECT_FALSE(Editor().frameBusyFrame()->isVisible());
+    // The next try calculates again.
+    Choose(3);
+    delays.Advance(kGateDelayMs);
+    EXPECT_EQ(benefits_.calculations, 3);
 }
 
 TEST_F(EditorNavigation, LeavingBenefitsWithACalculatedBenefitSwitchesAtOnce) {
