@@ -69,6 +69,24 @@ void ShowOnMain(std::function<std::string()> text, TMsgDlgType type, TInputClose
 
 }  // namespace
 
+void IDialogService::TaskDialog(const TTaskDialogSpec& Dialog, const TInputCloseDialogProc& CloseDialogProc) {
+    LogMessage("Task dialog (" + Dialog.Instruction + "): " + Dialog.Content);
+    if (CloseDialogProc) CloseDialogProc(mrNone);
+}
+
+void TaskMessageDlg(const TTaskDialogSpec& Dialog, TInputCloseDialogProc CloseDialogProc) {
+    Synchronize([&] {
+        if (TConfigReader::IsBulkTesting()) {
+            LogMessage("BulkQuoteSeq = " + IntToStr(TConfigReader::GetBulkQuoteCurrentSequenceNo()) +
+                       " Msg: " + Dialog.Content);
+            if (CloseDialogProc) CloseDialogProc(mrNone);
+            return;
+        }
+        FlushLog();
+        DialogService().TaskDialog(Dialog, CloseDialogProc);
+    });
+}
+
 IDialogService& DialogService() {
     IDialogService* s = gService.load();
     return s ? *s : LogService();

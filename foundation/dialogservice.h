@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/messages.h"
 
@@ -44,6 +45,23 @@ constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIg
 // Receives the modal result of the button pressed (0: no result).
 using TInputCloseDialogProc = std::function<void(int ModalResult)>;
 
+// A dialog with buttons of its own: an instruction above the content, custom buttons
+// that answer their own modal results, common buttons (Close answers 8), and details
+// that a toggle shows and hides.
+struct TTaskDialogButton {
+    std::string Caption;
+    int ModalResult = mrNone;
+};
+struct TTaskDialogSpec {
+    std::string Title;
+    std::string Instruction;
+    std::string Content;
+    std::vector<TTaskDialogButton> CustomButtons;
+    TMsgDlgButtons CommonButtons;
+    std::string ExpandedText;  // empty: no toggle
+    std::string ExpandButtonCaption, CollapseButtonCaption;
+};
+
 class IDialogService {
 public:
     virtual ~IDialogService() = default;
@@ -53,6 +71,8 @@ public:
                                TMsgDlgBtn DefaultButton, int HelpCtx, const TInputCloseDialogProc& CloseDialogProc) = 0;
     // The plain message box.
     virtual void ShowMessage(const std::string& Msg) = 0;
+    // A task dialog; a service without one writes it to the log and answers no result.
+    virtual void TaskDialog(const TTaskDialogSpec& Dialog, const TInputCloseDialogProc& CloseDialogProc);
 };
 
 // The service in use; never null.
@@ -83,6 +103,8 @@ void AppMessageDlg(std::string_view AMessage, TMsgDlgType ADlgType, int HelpCtx 
 void MessageDlg(std::string_view AMessage, TMsgDlgType ADialogType, TMsgDlgButtons AButtons,
                 TMsgDlgBtn ADefaultButton, int AHelpCtx, TInputCloseDialogProc ACloseDialogProc = nullptr,
                 bool ASynchronize = true);
+// The task dialog, on the main thread; in bulk mode it is logged and answered 0.
+void TaskMessageDlg(const TTaskDialogSpec& Dialog, TInputCloseDialogProc CloseDialogProc = nullptr);
 // The plain message box, shown in bulk mode too.
 void ShowMessage(std::string_view Msg);
 

@@ -326,6 +326,41 @@ TEST_F(VextorOnADisplay, AnAdviserOpensANewQuoteInTheEditorAndLeavesIt) {
     EXPECT_EQ(Stop(), 0);
 }
 
+// A new quote opens on the package page; the adviser changes the group, goes back to
+// Personal, picks a package and the quote pages open on Prepared for.
+TEST_F(VextorOnADisplay, AnAdviserPicksAPackageForANewQuote) {
+    Register();
+    Start();
+    ASSERT_TRUE(AwaitWindow());
+    ASSERT_TRUE(AwaitFile(tmp_.Path() / "data" / "Vextor" / "DB" / "crm.s3db"));
+    std::this_thread::sleep_for(2500ms);
+    window_ = WindowId("^Vexta Lumora V");
+    ASSERT_FALSE(window_.empty());
+    ASSERT_TRUE(AtHome());
+    Choose(kNewQuote);
+    double ms = 0;
+    ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms));
+    std::this_thread::sleep_for(2000ms);
+    const std::string editor = WindowId("^New quotation$");
+    ASSERT_FALSE(editor.empty());
+    const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) {
+        Run({"xdotool", "mousemove", "--window", editor, std::to_string(x), std::to_string(y), "click", "1"});
+        std::this_thread::sleep_for(settle);
+    };
+    // The Business radio, then Personal again (the list is Personal's on entry).
+    clickIn(290, 73, 1500ms);
+    Grab("quoteeditor_packages_business");
+    clickIn(80, 73, 1500ms);
+    Grab("quoteeditor_packages");
+    // The first package of the list: the quote pages open.
+    clickIn(300, 153, 2500ms);
+    Grab("quoteeditor_preparedfor");
+    Key("Escape", editor, 1500ms);
+    EXPECT_TRUE(Await([&] { return !WindowShown("\"New quotation\""); }));
+    ASSERT_TRUE(AtHome());
+    EXPECT_EQ(Stop(), 0);
+}
+
 // A new installation: the registration message, then the registration page, also at
 // the window's smallest size.
 TEST_F(VextorOnADisplay, ANewInstallationMeetsTheRegistrationPage) {

@@ -364,3 +364,7 @@ CREATE TABLE fpdfubprpf (fubfubseq INTEGER, fubrtedte TEXT, fubgender TEXT, fuba
 CREATE INDEX fpdfubprpf_seq ON fpdfubprpf (fubfubseq, fubrtedte, fubagenxb);
 CREATE TABLE fpdroppdpf (ropropseq INTEGER, roprtedte TEXT, ropagenxb INTEGER, roptabcde TEXT, ropprcrte REAL);
 CREATE INDEX fpdroppdpf_seq ON fpdroppdpf (ropropseq, roprtedte, ropagenxb);
+
+-- Package tree of the package page: a slash-separated path (segments may stand in double
+-- quotes), the product and the insurable-interest subcode (a whole number as text).
+CREATE TABLE doc_tree (full_path TEXT NOT NULL, product_code TEXT, plan_code TEXT);

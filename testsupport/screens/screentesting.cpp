@@ -66,6 +66,13 @@ void TScriptedDialogs::ShowMessage(const std::string& Msg) {
     Scripted(Msg);
 }
 
+void TScriptedDialogs::TaskDialog(const TTaskDialogSpec& Dialog, const TInputCloseDialogProc& CloseDialogProc) {
+    Shown.push_back({TMsgDlgType::mtCustom, Dialog.Content, Dialog.CommonButtons, TMsgDlgBtn::mbOK, false, true});
+    Tasks.push_back(Dialog);
+    const int answer = Scripted(Dialog.Content);
+    if (CloseDialogProc) CloseDialogProc(answer);
+}
+
 std::vector<std::string> TScriptedDialogs::Texts() const {
     std::vector<std::string> texts;
     for (const TShown& s : Shown) texts.push_back(s.Text);

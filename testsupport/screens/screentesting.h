@@ -35,6 +35,7 @@ public:
         TMsgDlgButtons Buttons;
         TMsgDlgBtn Default = TMsgDlgBtn::mbOK;
         bool Plain = false;  // ShowMessage
+        bool Task = false;   // TaskDialog: its spec is in Tasks
     };
 
     TScriptedDialogs();
@@ -59,6 +60,9 @@ public:
     void MessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, TMsgDlgBtn DefaultButton,
                        int HelpCtx, const TInputCloseDialogProc& CloseDialogProc) override;
     void ShowMessage(const std::string& Msg) override;
+    // Recorded with its content as the text; answered by script like the others.
+    void TaskDialog(const TTaskDialogSpec& Dialog, const TInputCloseDialogProc& CloseDialogProc) override;
+    std::vector<TTaskDialogSpec> Tasks;
 
 private:
     int Scripted(const std::string& text);

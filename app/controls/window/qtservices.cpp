@@ -3,6 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QThread>
 
@@ -117,6 +121,105 @@ void TQtDialogService::ShowMessage(const std::string& Msg) {
         Prepare(box, Msg, TMsgDlgType::mtCustom, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK);
         box.exec();
     });
+}
+
+void TQtDialogService::TaskDialog(const TTaskDialogSpec& Dialog, const TInputCloseDialogProc& CloseDialogProc) {
+    int result = mrNone;
+    OnMainThreadAndWait([&] {
+        TQtTaskDialog box(Dialog, QApplication::activeWindow());
+        box.exec();
+        result = box.ModalResult();
+    });
+    if (CloseDialogProc) CloseDialogProc(result);
+}
+
+TQtTaskDialog::TQtTaskDialog(const TTaskDialogSpec& spec, QWidget* parent) : QDialog(parent) {
+    setObjectName("TaskDialog");
+    setWindowTitle(QString::fromStdString(spec.Title.empty() ? spec.Instruction : spec.Title));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(10);
+    auto* instruction = new QLabel(QString::fromStdString(spec.Instruction), this);
+    instruction->setObjectName("lblInstruction");
+    QFont bold = instruction->font();
+    bold.setBold(true);
+    bold.setPixelSize(std::max(bold.pixelSize(), 15));
+    instruction->setFont(bold);
+    layout->addWidget(instruction);
+    // The dialog texts' "\n\r" is one line break on screen.
+    QString content = QString::fromStdString(spec.Content);
+    content.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    auto* text = new QLabel(content.trimmed(), this);
+    text->setObjectName("lblContent");
+    text->setWordWrap(true);
+    text->setMinimumWidth(420);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(text);
+    QPlainTextEdit* details = nullptr;
+    QPushButton* toggle = nullptr;
+    if (!spec.ExpandedText.empty()) {
+        details = new QPlainTextEdit(QString::fromStdString(spec.ExpandedText), this);
+        details->setObjectName("txtDetails");
+        details->setReadOnly(true);
+        details->setMinimumHeight(90);
+        details->hide();
+        toggle = new QPushButton(QString::fromStdString(spec.ExpandButtonCaption), this);
+        toggle->setObjectName("btnDetails");
+        toggle->setFlat(true);
+        const QString see = QString::fromStdString(spec.ExpandButtonCaption);
+        const QString hide = QString::fromStdString(spec.CollapseButtonCaption);
+        QObject::connect(toggle, &QPushButton::clicked, this, [this, details, toggle, see, hide] {
+            details->setVisible(!details->isVisible());
+            toggle->setText(details->isVisible() ? hide : see);
+            adjustSize();
+        });
+        layout->addWidget(details);
+    }
+    auto* buttons = new QHBoxLayout;
+    if (toggle) buttons->addWidget(toggle);
+    buttons->addStretch(1);
+    const auto add = [&](const QString& caption, int result, const char* name) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setProperty("modalResult", result);
+        QObject::connect(b, &QPushButton::clicked, this, [this, result] {
+            modalResult_ = result;
+            accept();
+        });
+        buttons->addWidget(b);
+        return b;
+    };
+    bool first = true;
+    for (const TTaskDialogButton& c : spec.CustomButtons) {
+        QPushButton* b = add(QString::fromStdString(c.Caption), c.ModalResult, "btnCustom");
+        b->setObjectName(QStringLiteral("btnCustom%1").arg(c.ModalResult));
+        if (first) b->setDefault(true);
+        first = false;
+    }
+    const struct {
+        TMsgDlgBtn button;
+        const char* caption;
+        int result;
+    } common[] = {{TMsgDlgBtn::mbOK, "OK", mrOk},     {TMsgDlgBtn::mbYes, "Yes", mrYes},
+                  {TMsgDlgBtn::mbNo, "No", mrNo},     {TMsgDlgBtn::mbCancel, "Cancel", mrCancel},
+                  {TMsgDlgBtn::mbClose, "Close", mrClose}};
+    for (const auto& c : common)
+        if (spec.CommonButtons.Contains(c.button)) add(QString::fromUtf8(c.caption), c.result, c.caption)->setObjectName(QStringLiteral("btn%1").arg(c.caption));
+    layout->addLayout(buttons);
+    const bool closable = spec.CommonButtons.Contains(TMsgDlgBtn::mbClose);
+    QObject::connect(this, &QDialog::rejected, this, [this, closable] {
+        if (modalResult_ == mrNone && closable) modalResult_ = mrClose;
+    });
+}
+
+bool TQtTaskDialog::Press(int modalResult) {
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->property("modalResult").isValid() && b->property("modalResult").toInt() == modalResult) {
+            b->click();
+            return true;
+        }
+    return false;
 }
 
 bool TQtMainThreadDispatcher::IsMainThread() const { return OnMainThread(); }

@@ -2,6 +2,7 @@
 // The Qt forms of the core's services: message boxes, the hand-over to the main thread
 // and the file pickers. The program installs them at start; tests install the screen
 // kit's scripted ones instead.
+#include <QDialog>
 #include <QMessageBox>
 
 #include <optional>
@@ -21,12 +22,28 @@ public:
     void MessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, TMsgDlgBtn DefaultButton,
                        int HelpCtx, const TInputCloseDialogProc& CloseDialogProc) override;
     void ShowMessage(const std::string& Msg) override;
+    // A modal TQtTaskDialog.
+    void TaskDialog(const TTaskDialogSpec& Dialog, const TInputCloseDialogProc& CloseDialogProc) override;
 
     // The box as it is shown (for the kit and for tests): icon, title, text, buttons.
     static void Prepare(QMessageBox& box, const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                         TMsgDlgBtn DefaultButton);
     // The modal result of the button pressed in a prepared box; mrNone when none was.
     static int ModalResultOf(const QMessageBox& box);
+};
+
+// The task dialog's form: the instruction in bold above the content, the details below
+// behind their toggle, the custom buttons and then the common ones; a button's press
+// closes it with that button's modal result (Escape: Close when offered, else none).
+class TQtTaskDialog : public QDialog {
+public:
+    TQtTaskDialog(const TTaskDialogSpec& spec, QWidget* parent = nullptr);
+    int ModalResult() const { return modalResult_; }
+    // Presses the button with that modal result (tests and the keyboard).
+    bool Press(int modalResult);
+
+private:
+    int modalResult_ = mrNone;
 };
 
 // Steps handed to the main thread through the application's event loop: RunAndWait

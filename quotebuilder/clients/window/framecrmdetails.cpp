@@ -819,6 +819,14 @@ void TFrameCRMDetails::SetTaxStatus(const std::string& code) {
     if (codes && std::find(codes->begin(), codes->end(), code) != codes->end()) SelectCode(cbTaxStatus, code);
 }
 
+void TFrameCRMDetails::FillTaxStatuses(const TLookupItems& items) {
+    TLookupItems trimmed;
+    for (const TLookupItem& item : items) trimmed.push_back({Trim(item.Code), Trim(item.Text)});
+    FillList(cbTaxStatus, trimmed);
+}
+
+int TFrameCRMDetails::TaxStatusCount() const { return cbTaxStatus->count(); }
+
 bool TFrameCRMDetails::TaxStatusEnabled() const { return cbTaxStatus->isEnabled(); }
 void TFrameCRMDetails::SetTaxStatusEnabled(bool enabled) { cbTaxStatus->SetEnabled(enabled); }
 

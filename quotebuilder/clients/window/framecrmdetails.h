@@ -69,6 +69,10 @@ public:
     void SetHideSaveCancelButtons(bool hide);
     std::string TaxStatus() const;
     void SetTaxStatus(const std::string& code);
+    // The host's tax statuses in place of the frame's own list: descriptions shown and
+    // codes kept, both trimmed, nothing selected and nothing reported.
+    void FillTaxStatuses(const TLookupItems& items);
+    int TaxStatusCount() const;
     bool TaxStatusEnabled() const;
     void SetTaxStatusEnabled(bool enabled);
 

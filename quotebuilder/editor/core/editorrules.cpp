@@ -82,7 +82,7 @@ TEnvironmentMarker EnvironmentMarker(std::string_view section, bool localFileOnl
 }
 
 std::string QuoteHeaderText(const std::string& packageDescription, const std::string& alias) {
-    return Format("[%s]: %s", {packageDescription, alias});
+    return Format("[%s]: %s", {packageDescription, alias.empty() ? std::string("<Not saved>") : alias});
 }
 
 bool HeaderFollowsCaption(const std::string& caption) {

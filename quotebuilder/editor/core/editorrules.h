@@ -87,7 +87,7 @@ struct TEnvironmentMarker {
 };
 TEnvironmentMarker EnvironmentMarker(std::string_view section, bool localFileOnly, bool showEnvironmentLabels);
 
-// "[%s]: %s": the package description and the alias.
+// "[%s]: %s": the package description and the alias ("<Not saved>" without one).
 std::string QuoteHeaderText(const std::string& packageDescription, const std::string& alias);
 // The header is refreshed unless the caption, upper-cased, holds "BENEFIT".
 bool HeaderFollowsCaption(const std::string& caption);

@@ -26,6 +26,7 @@
 #include "app/controls/window/windowutils.h"
 #include "app/overlays/window/framebusy.h"
 #include "app/overlays/window/framemessage.h"
+#include "application/wizard/window/framefullapplication.h"
 #include "app/advisers/core/registrationhelper.h"
 #include "foundation/configreader.h"
 #include "foundation/dialogservice.h"
@@ -41,6 +42,8 @@
 #include "quotebuilder/clients/window/framebenefitbuilder.h"
 #include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/clients/window/frameselectcrmuser.h"
+#include "quotebuilder/editor/core/navigationgate.h"
+#include "quotebuilder/editor/window/packagepage.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/loadsavequote.h"
 #include "quoteservice/quotehelper.h"
@@ -132,6 +135,20 @@ std::unique_ptr<TFrameProtocolAdapter> AdaptClientPicker(TframeSelectCRMUser& fr
     return a;
 }
 
+// The hub: the quote, its service and the busy pair; initialised as it stands.
+std::unique_ptr<TFrameProtocolAdapter> AdaptFullApplication(wizard::TFrameFullApplication& frame) {
+    auto a = std::make_unique<TFrameProtocolAdapter>();
+    a->OnObjects = [&frame](const TQuoteEditorObjects& o) {
+        frame.SetVextaDataEnity(o.Quote);
+        frame.SetQuoteService(o.QuoteService);
+        frame.SetShowLoadingScreen(o.ShowLoadingScreen);
+        frame.SetHideLoadingScreen(o.HideLoadingScreen);
+    };
+    a->OnInitializeBeforeShow = [&frame] { frame.FrameInitializeBeforeShow(); };
+    a->OnClearComponents = [&frame] { frame.ClearComponents(); };
+    return a;
+}
+
 std::unique_ptr<TFrameProtocolAdapter> AdaptPreparedBy(advisers::TframePreparedBy& frame) {
     auto a = std::make_unique<TFrameProtocolAdapter>();
     a->OnObjects = [&frame](const TQuoteEditorObjects& o) {
@@ -212,12 +229,12 @@ void TfrmQuoteBuilderMainForm::BuildWindow() {
     TabControlRoot_->addWidget(TabItemSelectPackage_);
     TabControlRoot_->addWidget(TabItemQuoteMain_);
     TabControlRoot_->addWidget(TabItemInvalidBenefits_);
-    // The package page and the invalid-benefits list come with their own issues.
+    // The invalid-benefits list comes with its own issue.
     {
-        auto* package = new TPlaceholderFrame("framePackageSelection1", "Select a package", TabItemSelectPackage_);
-        TabItemSelectPackage_->layout()->setContentsMargins(16, 16, 16, 16);
-        TabItemSelectPackage_->layout()->addWidget(package);
-        FPlaceholders.push_back(package);
+        FPackagePage = new TPackagePage(TabItemSelectPackage_);
+        TabItemSelectPackage_->layout()->addWidget(FPackagePage);
+        FPackagePage->OnGroupChecked = [this](int group) { rbPackagePersonalChange(group); };
+        FPackagePage->OnItemClick = [this](int row) { ListViewPackagesItemClick(row); };
         auto* invalid = new TPlaceholderFrame("frameInvalidBenefits1", "Invalid benefits", TabItemInvalidBenefits_);
         TabItemInvalidBenefits_->layout()->setContentsMargins(16, 16, 16, 16);
         TabItemInvalidBenefits_->layout()->addWidget(invalid);
@@ -225,6 +242,8 @@ void TfrmQuoteBuilderMainForm::BuildWindow() {
     }
     main->addWidget(TabControlRoot_);
     root->addWidget(LayoutMain_, 1);
+    QObject::connect(TabControlRoot_, &QStackedWidget::currentChanged, this, [this] { TabControlRootChange(); });
+    QObject::connect(TabControlMain_, &QStackedWidget::currentChanged, this, [this] { TabControlMainChange(); });
     BuildOverlays();
 }
 
@@ -374,8 +393,11 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     AddPlaceholder(TabControlMain_, "tabProposal", "FrameReport1", "Proposal");
     tabOvalis_ = AddPlaceholder(TabControlMain_, "tabOvalis", "frameOvalis1", "Ovalis")->parentWidget();
     AddPlaceholder(TabControlMain_, "tabRequestReports", "frameReportRequestFrame1", "Reports");
-    TabItemApplication_ =
-        AddPlaceholder(TabControlMain_, "TabItemApplication", "frameFullApplication", "Application")->parentWidget();
+    TabItemApplication_ = Page("TabItemApplication");
+    frameFullApplication_ = new wizard::TFrameFullApplication(TabItemApplication_);
+    frameFullApplication_->setObjectName("frameFullApplication");
+    TabItemApplication_->layout()->addWidget(frameFullApplication_);
+    TabControlMain_->addWidget(TabItemApplication_);
     return quoteMain;
 }
 
@@ -463,6 +485,7 @@ void TfrmQuoteBuilderMainForm::resizeEvent(QResizeEvent* e) {
 
 void TfrmQuoteBuilderMainForm::InitializeVariables() {
     RectangleQuoteSubmitted_->hide();
+    bAutoSaveOn = false;
     bAlreadyInitialized = false;
     bBusySynching = false;
     ErrLifeAssuredCRMID = -1;
@@ -633,13 +656,15 @@ void TfrmQuoteBuilderMainForm::ShowSequence() {
         if (FQuoteAutoNavigate == TKQuoteScreenAutoNavigate::qanPolicyInformation) ShowPolicyDetail();
         FQuoteAutoNavigate = TKQuoteScreenAutoNavigate::qanNone;
     } else {
-        Placeholder("framePackageSelection1")->FrameInitializeBeforeShow();
+        LoadPackageList(1);
         TabControlRoot_->setCurrentWidget(TabItemSelectPackage_);
     }
     FrameCRMDetails1_->SetTaxStatusEnabled(q.GetNumberOfBenefits() == 0);
+    if (QuoteHasApplicant(q)) LoadTaxStatusList();
     HideLoading();
     bBusySynching = false;
     ShowEnvironmentMarker();
+    if (!bIsNewQuote) CheckPackageForAdviser();
     // Answers given while the sequence ran take effect now, on the pages it left.
     std::vector<std::function<void()>> pending;
     pending.swap(FAfterShowSequence);
@@ -659,6 +684,7 @@ void TfrmQuoteBuilderMainForm::HandFramesTheirObjects() {
         FAdapters.push_back(AdaptClientDetails(*FrameCRMDetails1_));
         FAdapters.push_back(AdaptBenefitBuilder(*frameBenefitBuilder1_, [this](const std::string& h) { UpdateHeader(h); }));
         FBenefitBuilderFrame = FAdapters.back().get();
+        FAdapters.push_back(AdaptFullApplication(*frameFullApplication_));
         for (auto& a : FAdapters) FFrames.push_back(a.get());
         FFrames.push_back(frameCommision1_);
         for (TPlaceholderFrame* p : FPlaceholders) FFrames.push_back(p);
@@ -689,17 +715,16 @@ void TfrmQuoteBuilderMainForm::InitializeEditorFromQuote() {
 
     // Every hosted frame has the quote objects before its first initialisation.
     HandFramesTheirObjects();
-    frameSelectCRMUser1_->OnUserSelectedCallback = [this](const TSelectedArray& selected) {
-        FSelectedApplicantCRMID = selected.empty() ? -1 : selected.front();
-    };
+    WireClientFrames();
     FAdapters[0]->FrameInitializeBeforeShow();
     FrameCRMDetails1_->SetFormType(TCRMFormType::frmApplicant);
     FAdapters[1]->FrameInitializeBeforeShow();
     FrameCRMDetails1_->ShowTaxStatus(true);
     FrameCRMDetails1_->SetHideSaveCancelButtons(false);
     if (QuoteHasApplicant(q)) FrameCRMDetails1_->SetTaxStatus(q.TaxStatus());
-    for (const char* frame : {"FrameReport1", "frameReportRequestFrame1", "frameFullApplication", "frameCommisionSplit1"})
-        Placeholder(frame)->FrameInitializeBeforeShow();
+    for (const char* frame : {"FrameReport1", "frameReportRequestFrame1"}) Placeholder(frame)->FrameInitializeBeforeShow();
+    FAdapters[2]->FrameInitializeBeforeShow();
+    Placeholder("frameCommisionSplit1")->FrameInitializeBeforeShow();
 }
 
 void TfrmQuoteBuilderMainForm::ValidateExistingQuote() {
@@ -707,12 +732,16 @@ void TfrmQuoteBuilderMainForm::ValidateExistingQuote() {
     const TExistingQuoteVerdict v =
         quoteeditor::ValidateExistingQuote(q, ValidateAndCalc ? ValidateAndCalc : ServiceValidateAndCalc(*QuoteService()));
     if (v.OpenPolicyInformation) FQuoteAutoNavigate = TKQuoteScreenAutoNavigate::qanPolicyInformation;
-    if (v.Valid) return;
+    if (v.Valid) {
+        RunAfterShowSequence([this] { CheckExistingQuoteUsersAgainstCRM(true); });
+        return;
+    }
     if (v.ToPolicyDetail) {
         MessageDlg(v.DialogText, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0,
-                   [this](int) { RunAfterShowSequence([this] { ShowPolicyDetail(); }); });
+                   [this](int) { RunAfterShowSequence([this] { RecheckClientsOnPolicyDetail(); }); });
     } else {
-        MessageDlg(v.DialogText, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        MessageDlg(v.DialogText, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0,
+                   [this](int) { RunAfterShowSequence([this] { RecheckClients(); }); });
     }
 }
 
@@ -767,8 +796,12 @@ void TfrmQuoteBuilderMainForm::ShowQuotePage(int item) {
 
 void TfrmQuoteBuilderMainForm::CorvaneTopMenu1MenuSelected(int PreviousItem, int SelectedItem) {
     if (PreviousItem == SelectedItem || !bAlreadyInitialized || bBusySynching) return;
-    if (LoadMenu) LoadMenu(PreviousItem, SelectedItem);
-    else ShowQuotePage(SelectedItem);
+    ShowLoading(kGateLoading, true, true, true);
+    TDelayedExecution::Execute(this, std::function<void()>([this, PreviousItem, SelectedItem] {
+                                   if (LoadMenu) LoadMenu(PreviousItem, SelectedItem);
+                                   else RunLoadMenu(PreviousItem, SelectedItem);
+                               }),
+                               kGateDelayMs);
 }
 
 TPlaceholderFrame* TfrmQuoteBuilderMainForm::Placeholder(const QString& name) const {
@@ -786,7 +819,7 @@ void TfrmQuoteBuilderMainForm::ShowSaveQuoteCallout(bool ShowCallout, bool ShowS
         return;
     }
     TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&q);
-    if (TabControlMain_->currentIndex() == kApplication) Placeholder("frameFullApplication")->SaveToDataEntityAtAnyTime();
+    if (TabControlMain_->currentIndex() == kApplication) frameFullApplication_->SaveQuote();
     const TProposedQuoteName proposed = ProposeQuoteName(q);
     if (FQuoteFilename.empty()) FQuoteFilename = proposed.FileName;
     lblSaveStatus_->hide();
@@ -1007,14 +1040,14 @@ void TfrmQuoteBuilderMainForm::ControlBulkTesting() {
             case TBulkAction::RunGateToProposal:
                 TDelayedExecution::Execute(this, std::function<void()>([this] {
                                                if (LoadMenu) LoadMenu(kPreparedFor, kProposal);
-                                               else ShowQuotePage(kProposal);
+                                               else RunLoadMenu(kPreparedFor, kProposal);
                                            }),
                                            kBulkActionDelayMs);
                 break;
             case TBulkAction::RunGateToApplication:
                 TDelayedExecution::Execute(this, std::function<void()>([this] {
                                                if (LoadMenu) LoadMenu(kProposal, kApplication);
-                                               else ShowQuotePage(kApplication);
+                                               else RunLoadMenu(kProposal, kApplication);
                                            }),
                                            kBulkActionDelayMs);
                 break;

@@ -16,6 +16,8 @@
 #include "foundation/constants.h"
 #include "quotebuilder/editor/core/editorquote.h"
 #include "quotebuilder/editor/core/hostedframe.h"
+#include "quotebuilder/editor/core/pageframes.h"
+#include "platform/stringlist.h"
 
 class QLabel;
 class QLineEdit;
@@ -45,13 +47,26 @@ namespace advisers {
 class TframeLoginPrompt;
 class TframePreparedBy;
 }  // namespace advisers
+namespace wizard {
+class TFrameFullApplication;
+}
 }  // namespace vx
 
 namespace vx::quoteeditor {
 
+class TPackagePage;
+class TEditorGateHost;
+
 // A page of a later issue: it holds its place in the page tree, takes the protocol and
-// says what it will hold.
-class TPlaceholderFrame : public QFrame, public IQuoteEditorFrame {
+// says what it will hold; behind the gate it answers as a page with nothing open.
+class TPlaceholderFrame : public QFrame,
+                          public IQuoteEditorFrame,
+                          public ILiveBenefitBuilderPage,
+                          public IInsuredLivesPage,
+                          public IPolicyInformationPage,
+                          public IProposalPage,
+                          public IReportRequestPage,
+                          public IOvalisPage {
 public:
     TPlaceholderFrame(const QString& name, const QString& title, QWidget* parent = nullptr);
     void SetQuoteObjects(const TQuoteEditorObjects& objects) override { objects_ = objects; }
@@ -159,11 +174,73 @@ public:
     void ShowPolicyDetail();
 
     // What later issues put in: the validation of a whole quote (none: the quote
-    // service's), the navigation gate (none: the page of the item is shown), the save
-    // of the quote (none: the quote file is written in place).
+    // service's), the navigation gate (none: the editor's own), the save of the quote
+    // (none: the quote file is written in place).
     TValidateAndCalc ValidateAndCalc;
     std::function<void(int PreviousItem, int SelectedItem)> LoadMenu;
     std::function<bool()> SaveQuoteStep;
+
+    // The navigation gate (navigation.cpp).
+    void RunLoadMenu(int PreviousItem, int SelectedItem);
+    void ChangeMenu(int PreviousItem, int SelectedItem, bool Allowed);
+    void TabControlMainChange();
+    void TabControlRootChange();
+    void TabItemApplicationClick();
+    void TimerShowApplicantTimer();
+    void TimerShowProposalTimer();
+    void TimerShowRequestReportTimer();
+    void TimerShowOvalisTimerTimer();
+    void TimerTimerLiveBenefitBuilderTimer();
+    void TimerAutoSaveTimer();
+    bool AutoSaveOn() const { return bAutoSaveOn; }
+    // The pages the gate asks; unset, their placeholders answer.
+    void SetBenefitsPage(ILiveBenefitBuilderPage* page) { FBenefitsPage = page; }
+    void SetInsuredLivesPage(IInsuredLivesPage* page) { FInsuredLivesPage = page; }
+    void SetPolicyInformationPage(IPolicyInformationPage* page) { FPolicyInformationPage = page; }
+    void SetProposalPage(IProposalPage* page) { FProposalPage = page; }
+    ILiveBenefitBuilderPage* BenefitsPage() const;
+    // The login prompt the Application page asks for (none: the editor's login callout).
+    std::function<void(std::function<void()> afterLogin)> ShowLoginForSubmission;
+    // The hub's fast-track check after a sign-in (none: nothing to check yet).
+    std::function<void()> VerifyFastTrackLOAandSumAtRisk;
+    // Whether an adviser is signed in (none: the session's user name is set).
+    std::function<bool()> AdviserSignedIn;
+
+    // The package page (packages.cpp).
+    void rbPackagePersonalChange(int Group);
+    void LoadPackageList(int Group);
+    void ListViewPackagesItemClick(int Row);
+    void UpdateQuoteHeader();
+    void CheckPackageForAdviser();
+    void PerformAutoNavigation();
+    TPackagePage* PackagePage() const { return FPackagePage; }
+
+    // The clients of the quote (quoteclients.cpp).
+    void SelectExistingPressed(bool IsLegalEntity);
+    void frameSelectCRMUser1ListViewUsersItemClick(int Row);
+    void frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
+    void AddExistingClient();
+    void ApplicantUserCreatedCallback(int NewCRMID);
+    void ApplicantUserChangedCallback(int CRMID);
+    void ApplicantUserDiscardedCallback();
+    bool ApplicantIsLifeAssured();
+    bool SyncApplicantLifeAssured();
+    void CheckExistingQuoteUsersAgainstCRM(bool ClearFQuoteChanged);
+    void TaskDialogCRMDifferencesResult(int ModalResult);
+    void RecheckClients();
+    void RecheckClientsOnPolicyDetail();
+    void LoadTaxStatusList();
+    void ShowClientKindForTaxStatus();
+    void OnCRMTaxStatusChange();
+    void ApplicantTaxStatusChanged();
+    void FrameCRMDetails1ComboBox1Change();
+    void FrameCRMDetails1ComboBoxOptionPolicyChange();
+    void FrameCRMDetails1btnCancelClick();
+    int SelectedApplicantCRMID() const { return FSelectedApplicantCRMID; }
+    const TStringList& ChangeLog() const { return FChangeLog; }
+    wizard::TFrameFullApplication* frameFullApplication() const { return frameFullApplication_; }
+    int ErrLifeAssuredCRMIDValue() const { return ErrLifeAssuredCRMID; }
+    const std::string& ErrBenefitSeqNoValue() const { return ErrBenefitSeqNo; }
 
     // Every hosted frame, in the order they are initialised.
     const std::vector<IQuoteEditorFrame*>& HostedFrames() const { return FFrames; }
@@ -221,6 +298,10 @@ private:
     void CentreOnActiveWindow();
     TPlaceholderFrame* AddPlaceholder(QStackedWidget* stack, const QString& pageName, const QString& frameName,
                                       const QString& title);
+    void WireClientFrames();
+    void StartBenefitCalculation(int PreviousItem, int SelectedItem);
+    void ShowApplicationPage();
+    friend class TEditorGateHost;
 
     TEditorQuoteObjects FObjects;
     std::string FQuoteFilename;
@@ -238,6 +319,16 @@ private:
     std::string ErrBenefitSeqNo;
     int FSelectedApplicantCRMID = -1;
     std::vector<std::function<void()>> FAfterShowSequence;
+    bool bAutoSaveOn = false;
+    bool bCalculatingBenefit = false;
+    int FCRMImports = 0;
+    TStringList FChangeLog;
+    ILiveBenefitBuilderPage* FBenefitsPage = nullptr;
+    IInsuredLivesPage* FInsuredLivesPage = nullptr;
+    IPolicyInformationPage* FPolicyInformationPage = nullptr;
+    IProposalPage* FProposalPage = nullptr;
+    TPackagePage* FPackagePage = nullptr;
+    wizard::TFrameFullApplication* frameFullApplication_ = nullptr;
 
     std::vector<IQuoteEditorFrame*> FFrames;
     std::vector<std::unique_ptr<TFrameProtocolAdapter>> FAdapters;

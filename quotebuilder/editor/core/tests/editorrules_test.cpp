@@ -131,6 +131,7 @@ TEST(EditorEnvironmentMarker, ShownOutsideProductionOrWithTheLocalFileOnly) {
 
 TEST(EditorHeader, PackageAndAliasUnlessTheCaptionNamesABenefit) {
     EXPECT_EQ(QuoteHeaderText("Personal", "Smith"), "[Personal]: Smith");
+    EXPECT_EQ(QuoteHeaderText("Personal", ""), "[Personal]: <Not saved>");
     EXPECT_TRUE(HeaderFollowsCaption(""));
     EXPECT_TRUE(HeaderFollowsCaption("Insured lives"));
     EXPECT_FALSE(HeaderFollowsCaption("Add benefit"));

@@ -25,6 +25,7 @@
 #include "foundation/crmuser.h"
 #include "foundation/mainthread.h"
 #include "foundation/startupstate.h"
+#include "quotebuilder/clients/core/crmbridge.h"
 #include "quotebuilder/editor/window/quotebuildermainform.h"
 #include "quoteservice/loadsavequote.h"
 #include "quoteservice/quotefilestore.h"
@@ -77,6 +78,14 @@ protected:
     // The priced sample quote saved into the library under its alias.
     std::string SaveSampleQuote(const std::string& alias = "Sample family") {
         EXPECT_TRUE(BuildPricedSampleQuote()) << PriceMessage;
+        // Its people are clients of the store, the applicant as the store holds the first
+        // life, so the opened quote agrees with the store.
+        TLumoraDataEntityCRMBridge::ImportUserIntoCRMFromLumoraDataEntity(quote_);
+        quote_.SelectFirstLifeRole();
+        TLumoraDataEntityCRMBridge::AddCRMUserToApplicant(&quote_, quote_.LifeAssuredCRMClientID());
+        quote_.SetCRMClientID(quote_.ApplicantCRMClientID());
+        TLumoraDataEntityCRMBridge::SyncCRMUserToLifeAssureds(quote_, nullptr, false);
+        TLumoraDataEntityCRMBridge::SyncCRMUserToApplicant(quote_, nullptr, false);
         quote_.SetAlias(alias);
         const std::string file = (fs::path(Folders().sQuoteLibPath) / (alias + ".ini")).string();
         TKLumoraQuoteService service(quote_);

@@ -14,7 +14,9 @@
 #include "productmodel/definitions/definitions.h"
 #include "proposal/core/illustrativecache.h"
 #include "quotebuilder/clients/window/framecrmdetails.h"
+#include "quotebuilder/editor/core/navigationgate.h"
 #include "quotebuilder/editor/testing/framehost.h"
+#include "quotebuilder/editor/window/packagepage.h"
 #include "quoteservice/quotealias.h"
 #include "quoteservice/validationshelper.h"
 #include "quoteservice/quoteservice.h"
@@ -46,9 +48,8 @@ TEST_F(EditorWindow, ANewQuoteOpensOnThePackagePageWithItsDefaults) {
     EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
     EXPECT_EQ(SharedIllustrativeValuesList, &e.IllustrativeValuesListCache()->MainIllustrativeValuesList());
     // Every hosted page had the quote objects and the busy pair before it was first filled.
-    for (const QString name : {"framePackageSelection1", "frameInvalidBenefits1", "framePolicyInformation1",
-                               "FrameReport1", "frameReportRequestFrame1", "frameFullApplication",
-                               "frameCommisionSplit1"}) {
+    for (const QString name : {"frameInvalidBenefits1", "framePolicyInformation1", "FrameReport1",
+                               "frameReportRequestFrame1", "frameCommisionSplit1"}) {
         TPlaceholderFrame* p = e.Placeholder(name);
         ASSERT_NE(p, nullptr) << name.toStdString();
         EXPECT_EQ(p->Initialized(), 1) << name.toStdString();
@@ -231,10 +232,12 @@ TEST_F(EditorWindow, AChangedQuoteAsksAndCancelKeepsItOpen) {
 
 TEST_F(EditorWindow, TheApplicationPageAlwaysAsks) {
     TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    // Entering the page asks a signed-out adviser to sign in first; No stays there.
+    dialogs->Answer(mrNo, "login");
     e.TabControlMain()->setCurrentIndex(7);
     dialogs->Answer(mrCancel);
     vx::testing::Click(&e, "LayoutSubItemsGoBack");
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    EXPECT_EQ(dialogs->Texts(), (std::vector<std::string>{kLoginToSubmit, kSaveBeforeClosing}));
 }
 
 TEST_F(EditorWindow, YesOnANamedQuoteSavesItAtOnceAndCloses) {
@@ -366,7 +369,7 @@ TEST_F(EditorWindow, TheBulkControllerStepsAQuoteThroughAndClosesIt) {
 TEST_F(EditorWindow, AReusedWindowRunsItsShowSequenceForEachQuote) {
     TConfigReader::SetCreateFormsDynamically(false);
     TfrmQuoteBuilderMainForm& e = Open();
-    EXPECT_EQ(e.Placeholder("framePackageSelection1")->Initialized(), 1);
+    EXPECT_GT(e.PackagePage()->Model().rowCount(), 0);
     vx::testing::Click(&e, "LayoutSubItemsGoBack");
     delays.Advance(250);
     ASSERT_FALSE(e.isVisible());
@@ -374,7 +377,7 @@ TEST_F(EditorWindow, AReusedWindowRunsItsShowSequenceForEachQuote) {
     EXPECT_NE(e.QuoteDataEntity(), nullptr);
     e.ClearComponents();
     EXPECT_FALSE(e.AlreadyShowed());
-    EXPECT_EQ(e.Placeholder("frameFullApplication")->Cleared(), 1);
+    EXPECT_EQ(e.Placeholder("FrameReport1")->Cleared(), 1);
     const std::string file = SaveSampleQuote();
     Open(file);
     EXPECT_TRUE(e.AlreadyShowed());

@@ -1,0 +1,348 @@
+// The quote editor's navigation: the gate over its pages, the page change and the page
+// fillers that run 350 ms after a page opens.
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include "app/advisers/core/registrationhelper.h"
+#include "app/advisers/window/loginprompt.h"
+#include "app/controls/window/customwidgets.h"
+#include "app/controls/window/delayedexecution.h"
+#include "application/wizard/window/framefullapplication.h"
+#include "foundation/configreader.h"
+#include "foundation/dialogservice.h"
+#include "foundation/logger.h"
+#include "foundation/startupstate.h"
+#include "quotebuilder/clients/window/framecrmdetails.h"
+#include "quotebuilder/editor/core/navigationgate.h"
+#include "quotebuilder/editor/window/packagepage.h"
+#include "quotebuilder/editor/window/quotebuildermainform.h"
+#include "platform/textfmt.h"
+#include "quotemodel/quotedataentity.h"
+#include "quoteservice/quoteservice.h"
+#include "quoteservice/validationshelper.h"
+
+namespace vx::quoteeditor {
+
+using controls::TDelayedExecution;
+
+// The editor as the gate's host.
+class TEditorGateHost : public IGateHost {
+public:
+    explicit TEditorGateHost(TfrmQuoteBuilderMainForm& e) : e_(e) {}
+
+    TKDesignerQuoteDataEntity* GateQuote() override { return e_.QuoteDataEntity(); }
+    TKLumoraQuoteService* GateQuoteService() override { return e_.QuoteService(); }
+    bool GateReady() override { return e_.QuoteDataEntity() && e_.bAlreadyInitialized && !e_.bBusySynching; }
+    void GateShowOverlay(const std::string& text, bool waitAnimation) override {
+        e_.ShowLoading(text, true, waitAnimation, true);
+    }
+    void GatePaintOverlay() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+    bool ClientHasUnsavedEdits() override { return e_.FrameCRMDetails1_->HasUserChanged(); }
+    bool VerifyAndApplyClient() override { return e_.FrameCRMDetails1_->VerifyAndApply(); }
+    void SelectClientIDType(bool permanentID) override {
+        if (auto* b = e_.FrameCRMDetails1_->findChild<QRadioButton*>(permanentID ? "rbIDTypePermanent"
+                                                                                 : "rbIDTypePassport"))
+            b->setChecked(true);
+    }
+    void SyncApplicantLifeAssured() override { e_.SyncApplicantLifeAssured(); }
+    bool InsuredLifeHasUnsavedEdits() override { return InsuredLives().DetailLifeHasUnsavedEdits(); }
+    bool VerifyAndApplyInsuredLife() override { return InsuredLives().VerifyAndApply(); }
+    void ClearAvailableBenefits() override { e_.BenefitsPage()->ClearAvailableBenefits(); }
+    bool BenefitsShowAddOrEditSubPage() override { return e_.BenefitsPage()->ShowsAddOrEditSubPage(); }
+    bool BenefitsShowDesignerSubPage() override { return e_.BenefitsPage()->ShowsDesignerSubPage(); }
+    bool BenefitsShowBenefitDetail() override { return e_.BenefitsPage()->ShowsBenefitDetail(); }
+    bool IsCurrentBenefitCalculated() override { return e_.BenefitsPage()->IsCurrentBenefitCalculated(); }
+    void ReselectBenefitDetail() override {
+        e_.BenefitsPage()->SelectBenefitDetail();
+        e_.QuoteDataEntity()->ClearBindings();
+    }
+    void StartBenefitCalculation(int previousItem, int selectedItem) override {
+        e_.StartBenefitCalculation(previousItem, selectedItem);
+    }
+    TPolicyInfoSubPage PolicyInfoSubPage() override {
+        QWidget* page = e_.TabControlFurtherInfo_->currentWidget();
+        if (page == e_.tabPolicyInfo_) return TPolicyInfoSubPage::PolicyDetail;
+        if (page == e_.TabCommision_) return TPolicyInfoSubPage::Commission;
+        return PolicyInformation().ShowsAdviserList() ? TPolicyInfoSubPage::AdviserList
+                                                      : TPolicyInfoSubPage::PreparedByForm;
+    }
+    bool VerifyPolicyInfo() override { return PolicyInformation().VerifyPolicyInfo(); }
+    bool PreparedByHasUnsavedDetails() override { return PolicyInformation().PreparedByHasUnsavedDetails(); }
+    bool VerifyAndApplyPreparedBy() override { return PolicyInformation().VerifyAndApplyPreparedBy(); }
+    bool ValidatePercentages() override { return PolicyInformation().ValidatePercentages(); }
+    bool AutoSaveOn() override { return e_.bAutoSaveOn; }
+    void StartAutoSave() override {
+        e_.bAutoSaveOn = true;
+        TDelayedExecution::Execute(&e_, &TfrmQuoteBuilderMainForm::TimerAutoSaveTimer, kAutoSaveDelayMs);
+    }
+    bool ValidateAndCalcQuote(std::string& errorMessage) override {
+        if (e_.ValidateAndCalc) return e_.ValidateAndCalc(errorMessage);
+        return e_.QuoteService()->ValidateAndCalcQuote(errorMessage, true, false);
+    }
+    void ReportsToRequestPage() override { e_.Placeholder("frameReportRequestFrame1")->ShowRequestPage(); }
+    void ClearProposal() override {
+        Proposal().ClearAllReports();
+        Proposal().ShowFirstTab();
+    }
+    void SaveApplicationSection() override {
+        // The hub's section frames keep their answers in the quote as they go; the hub
+        // itself has nothing open to write back yet.
+        LogMessage("TfrmQuoteBuilderMainForm.LoadMenu: application section kept");
+    }
+    std::string RegisteredAdviserEmail() override { return advisers::TRegistrationHelper::GetRegisteredEmail(); }
+    void ChangeMenu(int previousItem, int selectedItem, bool allowed) override {
+        e_.ChangeMenu(previousItem, selectedItem, allowed);
+    }
+
+private:
+    IInsuredLivesPage& InsuredLives() {
+        return e_.FInsuredLivesPage ? *e_.FInsuredLivesPage : *e_.Placeholder("frameBenefitBuilder1");
+    }
+    IPolicyInformationPage& PolicyInformation() {
+        return e_.FPolicyInformationPage ? *e_.FPolicyInformationPage : *e_.Placeholder("framePolicyInformation1");
+    }
+    IProposalPage& Proposal() { return e_.FProposalPage ? *e_.FProposalPage : *e_.Placeholder("FrameReport1"); }
+    TfrmQuoteBuilderMainForm& e_;
+};
+
+ILiveBenefitBuilderPage* TfrmQuoteBuilderMainForm::BenefitsPage() const {
+    return FBenefitsPage ? FBenefitsPage : Placeholder("frameLiveBenefitBuilder1");
+}
+
+void TfrmQuoteBuilderMainForm::RunLoadMenu(int PreviousItem, int SelectedItem) {
+    TEditorGateHost host(*this);
+    const TGateOutcome outcome = quoteeditor::LoadMenu(host, PreviousItem, SelectedItem);
+    if (outcome.HideOverlayAfter) HideLoading();
+}
+
+void TfrmQuoteBuilderMainForm::ChangeMenu(int PreviousItem, int SelectedItem, bool Allowed) {
+    CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
+    CorvaneTopMenu1_->SetActiveIndex(Allowed ? SelectedItem : PreviousItem);
+    CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
+    if (!Allowed) return;
+    if (SelectedItem >= 0 && SelectedItem < TabControlMain_->count()) TabControlMain_->setCurrentIndex(SelectedItem);
+    if (SelectedItem == miProposal)
+        TDelayedExecution::Execute(this, std::function<void()>([] {
+                                       TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::ProposalValidated);
+                                   }),
+                                   kProposalBulkStepDelayMs);
+}
+
+// The benefit being left is calculated on the main thread once the overlay has painted
+// (the quote and its bound controls are never used from a worker), and after a success
+// the gate runs again for the chosen page, so its own checks run and the page opens.
+void TfrmQuoteBuilderMainForm::StartBenefitCalculation(int PreviousItem, int SelectedItem) {
+    if (bCalculatingBenefit) return;
+    bCalculatingBenefit = true;
+    TDelayedExecution::Execute(
+        this, std::function<void()>([this, PreviousItem, SelectedItem] {
+            TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+            bool ok = false;
+            try {
+                if (q) {
+                    TValidationsHelper::UpdateCalcForLifeAssured(*q);
+                    ok = BenefitsPage()->BenefitCalculation(true);
+                }
+            } catch (const std::exception& ex) {
+                LogMessage(std::string("Exception(TfrmQuoteBuilderMainForm.BenefitCalculation) ") + ex.what());
+            }
+            HideLoading();
+            if (!ok || !BenefitsPage()->IsCurrentBenefitCalculated()) {
+                bCalculatingBenefit = false;
+                return;
+            }
+            BenefitsPage()->SelectBenefitDetail();
+            q->ClearBindings();
+            CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
+            CorvaneTopMenu1_->SetActiveIndex(SelectedItem);
+            CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
+            bCalculatingBenefit = false;
+            ShowLoading(kGateLoading, true, true, true);
+            RunLoadMenu(PreviousItem, SelectedItem);
+        }),
+        kGateDelayMs);
+}
+
+void TfrmQuoteBuilderMainForm::TimerAutoSaveTimer() {
+    HideLoading();
+    bAutoSaveOn = false;
+}
+
+// ---- The page fillers ----
+
+void TfrmQuoteBuilderMainForm::TabControlMainChange() {
+    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    if (!q || bBusySynching || !bAlreadyInitialized) return;
+    ApplyQuoteLockState();
+    const auto later = [this](void (TfrmQuoteBuilderMainForm::*step)()) {
+        TDelayedExecution::Execute(this, step, kFillerDelayMs);
+    };
+    switch (TabControlMain_->currentIndex()) {
+        case miPreparedFor:
+            ShowLoading(kLoadingPleaseWait, true, true, true);
+            FrameCRMDetails1_->SetTaxStatusEnabled(q->GetNumberOfBenefits() == 0);
+            later(&TfrmQuoteBuilderMainForm::TimerShowApplicantTimer);
+            break;
+        case miInsuredLives:
+            ShowLoading(kBusyLoadingBenefitData, true, true, true);
+            TDelayedExecution::Execute(this, std::function<void()>([this] {
+                                           Placeholder("frameBenefitBuilder1")->FrameInitializeBeforeShow();
+                                           HideLoading();
+                                       }),
+                                       kFillerDelayMs);
+            break;
+        case miPolicyInformation:
+            TabControlFurtherInfo_->SetDisableChangeChecking(true);
+            TabControlFurtherInfo_->setCurrentWidget(tabPolicyInfo_);
+            TabControlFurtherInfo_->SetDisableChangeChecking(false);
+            Placeholder("frameCommisionSplit1")->FrameInitializeBeforeShow();
+            break;
+        case miProposal:
+            (FProposalPage ? FProposalPage : Placeholder("FrameReport1"))->ShowFirstTab();
+            ShowLoading(kValidatingAndCalculating, true, true, true);
+            later(&TfrmQuoteBuilderMainForm::TimerShowProposalTimer);
+            break;
+        case miReports:
+            ShowLoading(kValidatingAndCalculating, true, true, true);
+            later(&TfrmQuoteBuilderMainForm::TimerShowRequestReportTimer);
+            break;
+        case miOvalis:
+            ShowLoading(kCalculatingDiscounts, true, true, true);
+            later(&TfrmQuoteBuilderMainForm::TimerShowOvalisTimerTimer);
+            break;
+        case miBenefits:
+            ShowLoading(kLoadingDetails, true, true, true);
+            later(&TfrmQuoteBuilderMainForm::TimerTimerLiveBenefitBuilderTimer);
+            break;
+        case miApplication:
+            ShowLoading(kLoadingDetails, true, true, true);
+            ShowApplicationPage();
+            break;
+        default: break;
+    }
+}
+
+void TfrmQuoteBuilderMainForm::TimerShowApplicantTimer() {
+    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    if (!q) return;
+    FSelectedApplicantCRMID = -1;
+    TabControlPreparedFor_->setCurrentWidget(TabItemPreparedForLeft_);
+    FrameCRMDetails1_->SetInceptionDate(q->InceptionDate());
+    ShowEnvironmentMarker();
+    auto* same = FrameCRMDetails1_->findChild<QCheckBox*>("CheckBoxApplicantSameAsLifeAssured");
+    auto* cancel = FrameCRMDetails1_->findChild<QWidget*>("btnCancel");
+    const bool applicant = QuoteHasApplicant(*q);
+    FrameCRMDetails1_->SetCRMID(applicant ? static_cast<int>(q->ApplicantCRMClientID()) : -1);
+    if (same) {
+        // Set from the quote: the client form stays unchanged.
+        const QSignalBlocker quiet(same);
+        same->setChecked(applicant && q->IsLifeAssuredSameAsMainApplicant());
+    }
+    FrameCRMDetails1_->ApplyApplicantRowsRule();
+    if (!applicant && cancel) cancel->setEnabled(false);
+    HideLoading();
+}
+
+namespace {
+// A failed fill goes back to "Insured lives", naming the life and benefit at fault.
+bool FillValidated(IProposalPage& proposal) {
+    try {
+        return proposal.InitializeAndValidateQuote();
+    } catch (const std::exception& e) {
+        LogMessage(std::string("Exception(TfrmQuoteBuilderMainForm.InitializeAndValidateQuote) ") + e.what());
+        return false;
+    }
+}
+}  // namespace
+
+void TfrmQuoteBuilderMainForm::TimerShowProposalTimer() {
+    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    IProposalPage& proposal = FProposalPage ? *FProposalPage : *Placeholder("FrameReport1");
+    if (FillValidated(proposal)) {
+        proposal.ShowFirstTab();
+        HideLoading();
+    } else {
+        ErrLifeAssuredCRMID = static_cast<int>(q->LifeAssuredCRMClientID());
+        ErrBenefitSeqNo = q->BenefitSeqNo();
+        HideLoading();
+        TabControlMain_->setCurrentIndex(miInsuredLives);
+    }
+    TabControlMain_->setEnabled(true);
+    TabControlFurtherInfo_->setEnabled(true);
+}
+
+void TfrmQuoteBuilderMainForm::TimerShowRequestReportTimer() {
+    IProposalPage& proposal = FProposalPage ? *FProposalPage : *Placeholder("FrameReport1");
+    const bool valid = FillValidated(proposal);
+    if (valid) Placeholder("frameReportRequestFrame1")->FrameInitializeBeforeShow();
+    HideLoading();
+    if (!valid) TabControlMain_->setCurrentIndex(miInsuredLives);
+}
+
+void TfrmQuoteBuilderMainForm::TimerShowOvalisTimerTimer() {
+    IProposalPage& proposal = FProposalPage ? *FProposalPage : *Placeholder("FrameReport1");
+    const bool valid = FillValidated(proposal);
+    if (valid) Placeholder("frameOvalis1")->FillRewards();
+    HideLoading();
+    if (!valid) TabControlMain_->setCurrentIndex(miInsuredLives);
+}
+
+void TfrmQuoteBuilderMainForm::TimerTimerLiveBenefitBuilderTimer() {
+    Placeholder("frameLiveBenefitBuilder1")->FrameInitializeBeforeShow();
+    HideLoading();
+}
+
+void TfrmQuoteBuilderMainForm::ShowApplicationPage() {
+    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
+    // Saved without the name callout and without the saving overlay.
+    const TProposedQuoteName proposed = ProposeQuoteName(q);
+    if (FQuoteFilename.empty()) FQuoteFilename = proposed.FileName;
+    if (Trim(q.Alias()).empty() && !proposed.Alias.empty()) q.SetAlias(proposed.Alias);
+    if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace())) q.SetChanged(false);
+    q.SetQuoteStatus(static_cast<std::int8_t>(ApplicationEntryStatus(q.GetQuoteStatus())));
+    frameFullApplication_->FrameShortInitialize();
+    HideLoading();
+    const bool signedIn = AdviserSignedIn ? AdviserSignedIn() : AdviserIsSignedIn();
+    if (signedIn) {
+        if (VerifyFastTrackLOAandSumAtRisk) VerifyFastTrackLOAandSumAtRisk();
+        return;
+    }
+    MessageDlg(kLoginToSubmit, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbNo,
+               0, [this](int answer) {
+                   TKDesignerQuoteDataEntity* quote = QuoteDataEntity();
+                   if (!quote) return;
+                   if (answer == mrYes) {
+                       const auto after = [this] {
+                           if (VerifyFastTrackLOAandSumAtRisk) VerifyFastTrackLOAandSumAtRisk();
+                       };
+                       if (ShowLoginForSubmission) ShowLoginForSubmission(after);
+                       else frameLoginPrompt_->ShowLogin([after](QObject*) { after(); });
+                       return;
+                   }
+                   if (TStringList* app = quote->Store(TQuoteStore::FullApplication))
+                       app->SetValues(quote->LifeAssuredSeqNo() + "_LOASumAssuredCheck", "0");
+                   if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace()))
+                       quote->SetChanged(false);
+               });
+}
+
+void TfrmQuoteBuilderMainForm::TabControlRootChange() {
+    if (TabControlRoot_->currentWidget() != TabItemQuoteMain_ || !FPackagePage) return;
+    FPackagePage->Model().Clear();
+    CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
+    CorvaneTopMenu1_->SetActiveIndex(miPreparedFor);
+    CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
+}
+
+void TfrmQuoteBuilderMainForm::TabItemApplicationClick() {
+    QStackedWidget* hub = frameFullApplication_->TabControlApplicationMain();
+    if (hub->currentWidget() != frameFullApplication_->Page("TabItemMainPage")) {
+        frameFullApplication_->UpdateMainMenuPercentages();
+        frameFullApplication_->ShowMainPage();
+    }
+}
+
+}  // namespace vx::quoteeditor

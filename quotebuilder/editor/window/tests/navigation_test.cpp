@@ -1,0 +1,283 @@
+// The navigation gate driven through the top menu of the editor on a saved sample quote:
+// each refusal with the menu put back, Prepared for always reachable, the checks of the
+// Application page in their order, the benefit left uncalculated, the step from Reports
+// to Proposal, and what entering Application writes.
+#include "quotebuilder/editor/window/tests/editorfixture.h"
+
+#include <QTest>
+
+#include "app/controls/window/customwidgets.h"
+#include "foundation/dialogservice.h"
+#include "foundation/identity.h"
+#include "platform/memtable.h"
+#include "platform/textfmt.h"
+#include "quotebuilder/editor/core/editorrules.h"
+#include "quotebuilder/editor/core/navigationgate.h"
+#include "quotemodel/quotedataentity.h"
+
+namespace vx::quoteeditor::testing {
+namespace {
+
+// A benefits page that shows what the test says and calculates when asked.
+class TStubBenefitsPage : public ILiveBenefitBuilderPage {
+public:
+    bool addOrEdit = false, designer = false, detail = false, calculated = true, calculationSucceeds = true;
+    int calculations = 0, reselected = 0;
+    bool ShowsAddOrEditSubPage() override { return addOrEdit; }
+    bool ShowsDesignerSubPage() override { return designer; }
+    bool ShowsBenefitDetail() override { return detail; }
+    bool IsCurrentBenefitCalculated() override { return calculated; }
+    void SelectBenefitDetail() override { ++reselected; }
+    bool BenefitCalculation(bool) override {
+        ++calculations;
+        calculated = calculationSucceeds;
+        return calculationSucceeds;
+    }
+};
+
+class TStubPolicyPage : public IPolicyInformationPage {
+public:
+    bool adviserList = true;
+    bool ShowsAdviserList() override { return adviserList; }
+};
+
+std::string SAID(const std::string& yymmdd) {
+    const std::string first12 = yymmdd + "500908";
+    return first12 + std::to_string(TVerifySAID::CheckDigit(first12));
+}
+
+class EditorNavigation : public EditorWindow {
+protected:
+    TfrmQuoteBuilderMainForm& OpenSample() {
+        if (file_.empty()) file_ = SaveSampleQuote();
+        TfrmQuoteBuilderMainForm& e = Open(file_);
+        e.SetBenefitsPage(&benefits_);
+        e.SetPolicyInformationPage(&policy_);
+        delays.RunAll();
+        dialogs->Shown.clear();
+        return e;
+    }
+    TKDesignerQuoteDataEntity& Q() { return *Editor().QuoteDataEntity(); }
+    // The page and the menu on an item, as after an allowed move.
+    void StandOn(int item) {
+        Editor().ChangeMenu(item, item, true);
+        delays.RunAll();
+        dialogs->Shown.clear();
+    }
+    // A click on a menu item, then the gate 350 ms later.
+    void Choose(int item) {
+        QTest::mouseClick(Editor().CorvaneTopMenu1()->Item(item), Qt::LeftButton);
+        EXPECT_EQ(Busy(), kGateLoading);
+        delays.Advance(kGateDelayMs - 1);
+        EXPECT_TRUE(dialogs->Shown.empty());
+        delays.Advance(1);
+    }
+    int Menu() { return Editor().CorvaneTopMenu1()->ActiveIndex(); }
+    int PageIndex() { return Editor().TabControlMain()->currentIndex(); }
+    void Empty(TQuoteTable t) { Q().Table(t)->ClientDataSet().EmptyDataSet(); }
+    void SetLifeIDs() {
+        TMemTable& lives = Q().Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+        for (lives.First(); !lives.Eof(); lives.Next()) {
+            const std::string dob = FormatDateTime("yymmdd", Q().LifeAssuredDateOfBirth());
+            Q().SetLifeAssuredID(SAID(dob));
+            Q().SetLifeAssuredIDType("RSA");
+        }
+        TMemTable& applicants = Q().Table(TQuoteTable::Applicants)->ClientDataSet();
+        for (applicants.First(); !applicants.Eof(); applicants.Next()) {
+            Q().SetApplicantID(SAID(FormatDateTime("yymmdd", Q().ApplicantClientDateOfBirth())));
+            Q().SetApplicantIDType("RSA");
+        }
+    }
+    void RegisterWithEmail(const std::string& email) {
+        const std::string key = TRegistrationHelper::GetDefaultRegisteredUser().Userkey;
+        TRegistrationHelper::UpdateUser(key, "Anna Smit", "BR001", "Smit Brokers", "123456", "8001015009087", "4411",
+                                        "0821234567", email, 2);
+    }
+    void RegisterWithoutEmail() { RegisterWithEmail(""); }
+    std::string file_;
+    TStubBenefitsPage benefits_;
+    TStubPolicyPage policy_;
+};
+
+TEST_F(EditorNavigation, EachRefusalShowsItsTextAndPutsTheMenuBack) {
+    struct TCase {
+        const char* what;
+        int from, to;
+        std::function<void()> set;
+        std::vector<std::string> texts;
+        TMsgDlgType type = TMsgDlgType::mtWarning;
+    };
+    const std::vector<TCase> cases = {
+        {"tax status changed", 3, 1, [this] { Q().SetApplicantCRMClientID(-3); },
+         {kTaxStatusChanged}},
+        {"no policy holder", 0, 2, [this] { Empty(TQuoteTable::Applicants); },
+         {kSelectPolicyHolder}},
+        {"no benefit for Proposal", 3, 4, [this] { Empty(TQuoteTable::Benefits); },
+         {kQuoteNeedsBenefits}},
+        {"a failed validation", 3, 6,
+         [this] {
+             Editor().ValidateAndCalc = [](std::string& e) {
+                 e = "The cover is too low.";
+                 return false;
+             };
+         },
+         {}},
+        {"Insured lives without a policy holder", 3, 1, [this] { Empty(TQuoteTable::Applicants); },
+         {kNoApplicantForBenefits}},
+        {"Ovalis without benefits or lives", 3, 5,
+         [this] {
+             benefits_.addOrEdit = true;  // the benefits page's own validation is skipped
+             Empty(TQuoteTable::Benefits);
+             Empty(TQuoteTable::LifeRole);
+         },
+         {kOvalisNoBenefit, kOvalisNoLife}},
+        {"Benefits without lives", 3, 2, [this] { Empty(TQuoteTable::LifeRole); },
+         {kNotEnoughLives}},
+        {"leaving Benefits while adding", 2, 3, [this] { benefits_.addOrEdit = true; },
+         {kCannotChangeTabs}, TMsgDlgType::mtInformation},
+        {"leaving Benefits in the designer", 2, 3, [this] { benefits_.designer = true; },
+         {kCannotChangeTabs}, TMsgDlgType::mtInformation},
+        {"leaving the prepared-by form", 3, 1,
+         [this] {
+             policy_.adviserList = false;
+             Editor().TabControlFurtherInfo()->setCurrentIndex(1);
+         },
+         {kCannotChangeTabs}, TMsgDlgType::mtInformation},
+        {"Application without the adviser's e-mail", 3, 7, [this] { RegisterWithoutEmail(); },
+         {kBrokerEmailRequired}, TMsgDlgType::mtInformation},
+        {"Application without identity numbers", 3, 7, [this] { RegisterWithEmail("anna@smit.co.za"); }, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor_.reset();
+        benefits_ = TStubBenefitsPage();
+        policy_ = TStubPolicyPage();
+        TfrmQuoteBuilderMainForm& e = OpenSample();
+        StandOn(c.from);
+        c.set();
+        std::vector<std::string> texts = c.texts;
+        if (std::string(c.what) == "a failed validation")
+            texts = {NormaliseLineBreaks(Format(kGateNotValidatedDetail,
+                                                {std::string("The cover is too low."),
+                                                 LifeText(Q().LifeAssuredFirstName(), Q().LifeAssuredSurname(),
+                                                          Q().LifeAssuredDateOfBirthAsString()),
+                                                 Q().BenefitReadibleDescription()}))};
+        if (std::string(c.what) == "Application without identity numbers") {
+            TMemTable& applicants = Q().Table(TQuoteTable::Applicants)->ClientDataSet();
+            applicants.First();
+            texts = {"Applicant " + Q().ApplicantDescription() +
+                     " does not have an identity/registration number. This is a requirement to complete the "
+                     "application process."};
+        }
+        Choose(c.to);
+        EXPECT_EQ(dialogs->Texts(), texts);
+        if (!dialogs->Shown.empty()) EXPECT_EQ(dialogs->Last().Type, c.type);
+        EXPECT_EQ(Menu(), c.from);
+        EXPECT_EQ(PageIndex(), c.from);
+        delays.RunAll();
+        EXPECT_FALSE(e.frameBusyFrame()->isVisible());
+        EXPECT_TRUE(e.CorvaneTopMenu1()->isEnabled());
+    }
+}
+
+TEST_F(EditorNavigation, PreparedForStaysReachableWhenTheChecksFail) {
+    OpenSample();
+    StandOn(3);
+    Q().SetApplicantCRMClientID(-3);
+    Choose(0);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kTaxStatusChanged});
+    EXPECT_EQ(Menu(), 0);
+    EXPECT_EQ(Name(MainPage()), "TabPreparedFor");
+}
+
+TEST_F(EditorNavigation, FromReportsToProposalNoCheckRuns) {
+    OpenSample();
+    StandOn(6);
+    Empty(TQuoteTable::Benefits);
+    Choose(4);
+    EXPECT_TRUE(dialogs->Shown.empty());
+    EXPECT_EQ(Menu(), 4);
+    EXPECT_EQ(Name(MainPage()), "tabProposal");
+    // The proposal page's filler hides the overlay.
+    EXPECT_EQ(Busy(), kValidatingAndCalculating);
+    delays.Advance(kFillerDelayMs);
+    EXPECT_FALSE(Editor().frameBusyFrame()->isVisible());
+}
+
+TEST_F(EditorNavigation, LeavingBenefitsWithAnUncalculatedBenefitCalculatesItFirst) {
+    OpenSample();
+    StandOn(2);
+    benefits_.detail = true;
+    benefits_.calculated = false;
+    Choose(3);
+    EXPECT_EQ(Busy(), kCalculatingBenefit);
+    EXPECT_TRUE(Editor().frameBusyFrame()->isVisible());
+    EXPECT_EQ(Menu(), 2);
+    EXPECT_EQ(PageIndex(), 2);
+    EXPECT_EQ(benefits_.calculations, 0);
+    delays.Advance(kGateDelayMs);
+    // Calculated: the gate runs again and the chosen page opens.
+    EXPECT_EQ(benefits_.calculations, 1);
+    EXPECT_GE(benefits_.reselected, 1);
+    EXPECT_EQ(Menu(), 3);
+    EXPECT_EQ(Name(MainPage()), "tabFurtherInfo");
+    EXPECT_TRUE(dialogs->Shown.empty());
+    EXPECT_FALSE(Editor().frameBusyFrame()->isVisible());
+
+    // A calculation that fails leaves the editor on Benefits.
+    StandOn(2);
+    benefits_.calculated = false;
+    benefits_.calculationSucceeds = false;
+    Choose(3);
+    delays.Advance(kGateDelayMs);
+    EXPECT_EQ(benefits_.calculations, 2);
+    EXPECT_EQ(Menu(), 2);
+    EXPECT_EQ(PageIndex(), 2);
+    EXPECT_FALSE(Editor().frameBusyFrame()->isVisible());
+    // The next try calculates again.
+    Choose(3);
+    delays.Advance(kGateDelayMs);
+    EXPECT_EQ(benefits_.calculations, 3);
+}
+
+TEST_F(EditorNavigation, LeavingBenefitsWithACalculatedBenefitSwitchesAtOnce) {
+    OpenSample();
+    StandOn(2);
+    benefits_.detail = true;
+    Choose(3);
+    EXPECT_EQ(benefits_.calculations, 0);
+    EXPECT_EQ(benefits_.reselected, 1);
+    EXPECT_EQ(Menu(), 3);
+    EXPECT_EQ(Name(MainPage()), "tabFurtherInfo");
+}
+
+TEST_F(EditorNavigation, EnteringApplicationWithAChangedPremiumTakesANewReference) {
+    OpenSample();
+    StandOn(3);
+    SetLifeIDs();
+    Q().SetStartPremium(Q().TotalMonthlyPremium() + 10);
+    Q().SetQuoteStatus(1);
+    const std::string reference = Q().ReferenceNo();
+    dialogs->Answer(mrNo, "login");
+    Choose(7);
+    EXPECT_EQ(Menu(), 7);
+    EXPECT_EQ(Name(MainPage()), "TabItemApplication");
+    EXPECT_NE(Q().ReferenceNo(), reference);
+    EXPECT_EQ(Q().StartPremium(), Q().TotalMonthlyPremium());
+    EXPECT_EQ(Q().GetQuoteStatus(), 2);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kLoginToSubmit});
+    EXPECT_EQ(Q().Store(TQuoteStore::FullApplication)->Values(Q().LifeAssuredSeqNo() + "_LOASumAssuredCheck"), "0");
+    delays.Advance(kAutoSaveDelayMs);
+    EXPECT_FALSE(Editor().frameBusyFrame()->isVisible());
+
+    // Again with the premium unchanged: the reference stays.
+    StandOn(3);
+    const std::string kept = Q().ReferenceNo();
+    dialogs->Answer(mrNo, "login");
+    Choose(7);
+    EXPECT_EQ(Menu(), 7);
+    EXPECT_EQ(Q().ReferenceNo(), kept);
+}
+
+}  // namespace
+}  // namespace vx::quoteeditor::testing
