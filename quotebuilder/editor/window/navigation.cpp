@@ -99,7 +99,7 @@ public:
 
 private:
     IInsuredLivesPage& InsuredLives() {
-        return e_.FInsuredLivesPage ? *e_.FInsuredLivesPage : *e_.Placeholder("frameBenefitBuilder1");
+        return e_.FInsuredLivesPage ? *e_.FInsuredLivesPage : *e_.FInsuredLivesGate;
     }
     IPolicyInformationPage& PolicyInformation() {
         return e_.FPolicyInformationPage ? *e_.FPolicyInformationPage : *e_.Placeholder("framePolicyInformation1");
@@ -189,7 +189,7 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
         case miInsuredLives:
             ShowLoading(kBusyLoadingBenefitData, true, true, true);
             TDelayedExecution::Execute(this, std::function<void()>([this] {
-                                           Placeholder("frameBenefitBuilder1")->FrameInitializeBeforeShow();
+                                           if (FBenefitBuilderFrame) FBenefitBuilderFrame->FrameInitializeBeforeShow();
                                            HideLoading();
                                        }),
                                        kFillerDelayMs);

@@ -160,6 +160,20 @@ std::unique_ptr<TFrameProtocolAdapter> AdaptPreparedBy(advisers::TframePreparedB
     return a;
 }
 
+// The insured-lives frame answering the navigation gate: its client form's unsaved edits
+// and their check and apply.
+class TInsuredLivesGatePage final : public IInsuredLivesPage {
+public:
+    explicit TInsuredLivesGatePage(clients::TframeBenefitBuilder& frame) : frame_(frame) {}
+    bool DetailLifeHasUnsavedEdits() override {
+        return frame_.PanelLifeAssuredDetail()->isVisible() && frame_.FrameCRMDetails1()->HasUserChanged();
+    }
+    bool VerifyAndApply() override { return frame_.FrameCRMDetails1()->VerifyAndApply(); }
+
+private:
+    clients::TframeBenefitBuilder& frame_;
+};
+
 std::unique_ptr<TFrameProtocolAdapter> AdaptBenefitBuilder(clients::TframeBenefitBuilder& frame,
                                                            std::function<void(const std::string&)> updateHeader) {
     auto a = std::make_unique<TFrameProtocolAdapter>();
@@ -364,6 +378,7 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     QWidget* lives = Page("TabBenefits");
     lives->layout()->setContentsMargins(16, 16, 16, 16);
     frameBenefitBuilder1_ = new clients::TframeBenefitBuilder(lives);
+    FInsuredLivesGate = std::make_unique<TInsuredLivesGatePage>(*frameBenefitBuilder1_);
     lives->layout()->addWidget(frameBenefitBuilder1_);
     TabControlMain_->addWidget(lives);
     AddPlaceholder(TabControlMain_, "tabLiveBenefitBuilder", "frameLiveBenefitBuilder1", "Benefits");

@@ -325,6 +325,8 @@ private:
     TStringList FChangeLog;
     ILiveBenefitBuilderPage* FBenefitsPage = nullptr;
     IInsuredLivesPage* FInsuredLivesPage = nullptr;
+    // The insured-lives frame as the navigation gate asks it (FInsuredLivesPage replaces it in tests).
+    std::unique_ptr<IInsuredLivesPage> FInsuredLivesGate;
     IPolicyInformationPage* FPolicyInformationPage = nullptr;
     IProposalPage* FProposalPage = nullptr;
     TPackagePage* FPackagePage = nullptr;

@@ -208,18 +208,28 @@ TEST_F(InsuredLives, AQuoteWithoutLivesShowsTheHintWhoseClickOpensTheMenu) {
 }
 
 TEST_F(InsuredLives, TheLivesPageAndTheCommissionTabInTheEditor) {
-    const std::string file = SaveQuoteOfClients();
+    // Its people as the store holds them, so that opening it finds no differences.
+    const std::string file = SaveSampleQuote("Botha family");
     TfrmQuoteBuilderMainForm& e = Open(file);
-    e.CorvaneTopMenu1()->SetActiveIndex(1);
-    delays.Advance(10);
+    // Standing on the pages as after moves the navigation gate allowed (its checks are
+    // the editor's navigation tests').
+    e.ChangeMenu(1, 1, true);
+    delays.RunAll();
     EXPECT_EQ(Name(MainPage()), "TabBenefits");
     ASSERT_EQ(e.frameBenefitBuilder1()->Model().rowCount(), 2);
     EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
     vx::testing::TakePicture(e, "insured_lives", QSize(kEditorWidth, kEditorHeight));
+    // Leaving it through the menu, the gate asks the lives frame itself about unsaved edits.
+    QTest::mouseClick(e.CorvaneTopMenu1()->Item(0), Qt::LeftButton);
+    delays.RunAll();
+    EXPECT_EQ(Name(MainPage()), "TabPreparedFor");
+    e.ChangeMenu(1, 1, true);
+    delays.RunAll();
 
-    e.CorvaneTopMenu1()->SetActiveIndex(3);
+    e.ChangeMenu(3, 3, true);
+    delays.RunAll();
     e.TabControlFurtherInfo()->setCurrentIndex(2);
-    delays.Advance(60);
+    delays.RunAll();
     EXPECT_EQ(e.frameCommision1()->MyListItems().size(), 3u);
     vx::testing::TakePicture(e, "commission_in_editor", QSize(kEditorWidth, kEditorHeight));
 }
