@@ -21,6 +21,7 @@
 #include "application/sections/window/applicationuihelper.h"
 #include "application/sections/window/framefasttrack.h"
 #include "application/sections/window/framesection4.h"
+#include "application/sections/window/framenursebooking.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
 #include "platform/textfmt.h"
@@ -71,6 +72,7 @@ std::unique_ptr<ISectionFrame> ProgramSectionFrame(TSectionFrameKind kind) {
     switch (kind) {
         case TSectionFrameKind::Section4: return std::make_unique<TframeSection4>();
         case TSectionFrameKind::FastTrack: return std::make_unique<TframeFastTrack>();
+        case TSectionFrameKind::NurseBooking: return std::make_unique<TFrameNurseBooking>();
         default: return nullptr;
     }
 }
