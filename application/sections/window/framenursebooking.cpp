@@ -232,8 +232,19 @@ TFrameNurseBooking::TFrameNurseBooking(QWidget* parent) : QWidget(parent) {
     bookedRow->addWidget(lblNurseBooked);
     layout->addWidget(RectangleNurseBooked);
 
+    // Titles that lead back within the frame.
+    titleTargets_ = {{covid.Title, TabItemFindLocation},
+                     {find.Title, TabItemFindLocation},
+                     {extra.Title, TabItemFindLocation},
+                     {book.Title, TabItemExtraAddressInformation}};
     auto* filter = new TNurseEventFilter(this);
     filter->Handler = [this](QObject* o, QEvent* e) {
+        if (e->type() == QEvent::MouseButtonRelease)
+            for (const auto& [title, page] : titleTargets_)
+                if (o == title) {
+                    ShowPage(page);
+                    return true;
+                }
         if (o == txtLocation && e->type() == QEvent::MouseButtonRelease && txtLocation->isEnabled()) {
             LocationClick();
             return true;
@@ -252,6 +263,10 @@ TFrameNurseBooking::TFrameNurseBooking(QWidget* parent) : QWidget(parent) {
         }
         return false;
     };
+    for (const auto& t : titleTargets_) {
+        t.first->installEventFilter(filter);
+        t.first->setCursor(Qt::PointingHandCursor);
+    }
     txtLocation->installEventFilter(filter);
     edtSearchAddress->installEventFilter(filter);
     ListViewAddresses->installEventFilter(filter);
@@ -403,11 +418,12 @@ void TFrameNurseBooking::StartSearchThread(const std::string& SearchPattern) {
     CorvaneAni1->show();
     auto counters = counters_;
     auto number = std::make_shared<int>(0);
+    // Counted before the worker starts, so a keystroke right after sees it running.
+    ++counters->FThreadRunningCount;
     RunNurseCall(
         this,
         [counters, number, url] {
             *number = ++counters->FThreadIndex;
-            ++counters->FThreadRunningCount;
             TNurseCallReply r;
             std::string content;
             r.Ok = TRESTGet::GetRESTData(url, r.Status, r.Raw, content, &r.Flat, {}, {});

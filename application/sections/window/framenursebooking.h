@@ -17,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/controls/window/kcontrols.h"
@@ -102,6 +103,7 @@ private:
     TShowLoadingScreen FShowLoadingScreen;
     THideLoadingScreen FHideLoadingScreen;
     bool navigatingAfterLoad_ = false;
+    std::vector<std::pair<QWidget*, QWidget*>> titleTargets_;
 
     QStackedWidget* TabControlNurseBooking = nullptr;
     QWidget* TabItemCovid19 = nullptr;

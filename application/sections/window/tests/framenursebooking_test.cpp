@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -392,6 +393,64 @@ TEST_F(NurseBookingScreen, OnlyTheLatestAddressSearchFillsTheList) {
     EXPECT_EQ(frame_->Location(), "SANDTON");
     EXPECT_EQ(FindControl<QLineEdit>(frame_, "txtAddress")->text(), "12 SMITH STREET, SANDTON");
     EXPECT_EQ(frame_->Pages()->currentWidget()->objectName(), "TabItemExtraAddressInformation");
+}
+
+TEST_F(NurseBookingScreen, QuickKeystrokesWhileASearchRunsStartNoSecondOne) {
+    std::atomic<int> searches{0};
+    std::vector<std::string> inputs;
+    fake_.HandlePath("GET", "/maps/api/place/autocomplete/json", [&](const TRecordedRequest& r) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            inputs.push_back(r.Param("input"));
+        }
+        ++searches;
+        TFakeReply reply = JsonReply(
+            200, R"({"predictions":[{"description":"1 Main Road, Rosebank","terms":[{"value":"1"},{"value":"Main Road"},{"value":"Rosebank"}]}]})");
+        reply.Delay = std::chrono::milliseconds(300);
+        return reply;
+    });
+    frame_->ShortInitializeFrame();
+    auto* edit = FindControl<QLineEdit>(frame_, "edtSearchAddress");
+    edit->setFocus();
+    QTest::keyClicks(edit, "1 M");  // three keystrokes well inside 50 ms
+    QTest::qWait(120);
+    EXPECT_EQ(searches.load(), 1);
+    QTest::keyClick(edit, Qt::Key_A);  // a slow keystroke
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searches.load() == 2; }, 5000));
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        EXPECT_EQ(inputs, (std::vector<std::string>{"1", "1 Ma"}));
+    }
+    auto* list = FindControl<QListWidget>(frame_, "ListViewAddresses");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !FindControl<QWidget>(frame_, "CorvaneAni1")->isVisible(); }, 5000));
+
+    // Down moves into the list on its first entry; Enter picks it.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(list->currentRow(), 0);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(frame_->Location(), "ROSEBANK");
+    EXPECT_EQ(frame_->Pages()->currentWidget()->objectName(), "TabItemExtraAddressInformation");
+}
+
+TEST_F(NurseBookingScreen, BackButtonsAndTitlesMoveWithinTheFrameOrBackToTheHub) {
+    frame_->ShortInitializeFrame();
+    auto page = [&] { return frame_->Pages()->currentWidget()->objectName().toStdString(); };
+    Click(frame_, "lblCannotFindAddress");
+    Click(frame_, "Layout2");
+    EXPECT_EQ(page(), "TabItemFindLocation");
+    Click(frame_, "lblCannotFindAddress");
+    auto* title = frame_->Pages()->currentWidget()->findChildren<QLabel*>().value(0);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Extra address information");
+    QTest::mouseClick(title, Qt::LeftButton);
+    EXPECT_EQ(page(), "TabItemFindLocation");
+    EXPECT_TRUE(backs_.empty());
+    Click(frame_, "LayoutCancelNurseBooking");
+    EXPECT_EQ(backs_.size(), 1u);
+    EXPECT_EQ(backs_.back(), nullptr);
 }
 
 TEST_F(NurseBookingScreen, NoAddressSearchWithoutAKey) {
