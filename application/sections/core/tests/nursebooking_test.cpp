@@ -121,9 +121,10 @@ TEST(NurseBody, MembersInOrderDateAndTimeOnlyWithASlot) {
 TEST(NurseSuburbs, LinesOfThePostalFile) {
     const std::string file =
         "code;suburb;unused\r\n1234;Sandton;x\r\n\r\n12;Tiny;y\r\n99;Two fields\r\n5;Too;many;fields\r\n   \r\n"
-        "2196;Rosebank;\n";
+        "2196;Rosebank;\n181;Arcadia;z\n";
     EXPECT_EQ(SuburbEntries(file),
-              (std::vector<std::string>{"Sandton  [Code: 1234]", "Tiny  [Code: 0012]", "Rosebank  [Code: 2196]"}));
+              (std::vector<std::string>{"Sandton  [Code: 1234]", "Tiny  [Code: 0012]", "Rosebank  [Code: 2196]",
+                                        "Arcadia  [Code: 0181]"}));
     EXPECT_TRUE(SuburbEntries("code;suburb;unused\n").empty());
     EXPECT_TRUE(SuburbEntries("").empty());
     EXPECT_EQ(SuburbOfEntry("Sandton  [Code: 1234]"), "Sandton");

@@ -278,6 +278,7 @@ TEST_F(NurseBookingScreen, NavigationNearTheEndLoadsMoreAndBeforeTheStartIsRefus
               "/riskfastlaneapi/api/v1/vexta/booking/getAvailableBookingTimesBySuburbAndDate/Sandton/" + Ymd(nearEnd));
     EXPECT_EQ(p->DisplayDate(), nearEnd);
     EXPECT_EQ(Count(), 2u);
+    EXPECT_EQ(p->Items().size(), 2u);  // the same slots again are not added twice
 }
 
 TEST_F(NurseBookingScreen, CovidNoticeSendsTheCallBackAfter350ms) {
