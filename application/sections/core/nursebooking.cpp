@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/startupstate.h"
 #include "platform/textfmt.h"
 #include "productmodel/definitions/definitions.h"
 #include "proposal/core/quoterequirements.h"
@@ -141,7 +142,8 @@ TNurseRequest NurseRequestFromQuote(TKDesignerQuoteDataEntity& quote) {
     r.IdNumber = quote.LifeAssuredID();
     r.Name = quote.LifeAssuredFirstName();
     r.Surname = quote.LifeAssuredSurname();
-    r.Title = UpperCase(TPMDefinitionDSNImpl::GetTitleAbrDescr(quote.LifeAssuredTitle(), "English"));
+    r.Title = UpperCase(TPMDefinitionDSNImpl::GetTitleAbrDescr(quote.LifeAssuredTitle(),
+                                                               ProgramSettings().ApplicationSettings.Settings.Language));
     r.Requirements = MedicalRequirements(quote);
     return r;
 }

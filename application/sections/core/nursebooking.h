@@ -55,8 +55,8 @@ struct TNurseRequest {
 };
 
 // The quote's and current life's members; address, location, slot and the company
-// details are the screen's to fill. Title: the life's title abbreviated in English,
-// upper-cased. Requirements: the medical rows of the quote's requirements list.
+// details are the screen's to fill. Title: the life's title abbreviated in the program's
+// language, upper-cased. Requirements: the medical rows of the quote's requirements list.
 TNurseRequest NurseRequestFromQuote(TKDesignerQuoteDataEntity& quote);
 // The texts of the medical ("M") rows of the quote's requirements list, in English.
 std::vector<std::string> MedicalRequirements(TKDesignerQuoteDataEntity& quote);

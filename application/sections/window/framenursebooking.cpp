@@ -465,7 +465,7 @@ void TFrameNurseBooking::CannotFindAddressClick() { ShowPage(TabItemExtraAddress
 // ---- suburb list ----
 
 void TFrameNurseBooking::LocationClick() {
-    FShowLoadingScreen ? FShowLoadingScreen("Loading location database...", true, true, true) : void();
+    ShowLoading("Loading location database...", true);
     const std::string file = PostalDBFileName();
     QPointer<QObject> guard(this);
     std::thread([guard, file] {
@@ -496,7 +496,7 @@ void TFrameNurseBooking::PickSuburb(int row) {
         FLocation = nurse::SuburbOfEntry(Std8(item->text()));
         txtLocation->setText(Qt8(FLocation));
     }
-    if (FShowLoadingScreen) FShowLoadingScreen("Clearing loaded list...", true, false, true);
+    ShowLoading("Clearing loaded list...", false);
     TDelayedExecution::Execute(this, [this] { ClearSuburbList(); }, 50);
 }
 
