@@ -60,6 +60,8 @@ struct Texts {
     std::string urlConfigSection = "PROD";
     std::string appStatsURL;
     std::string forceRegAuth;
+    std::string placesHost;
+    std::string placesAPIKey;
     std::array<std::string, kServiceAddressCount> addresses;
 };
 
@@ -219,6 +221,8 @@ void TConfigReader::LoadINIParams() {
     gSw.disableFastTrackCheck = ini.ReadBool(kConfig, "DISABLEFASTTRACTCHECK", false);
     gSw.deleteETA = ini.ReadBool(kConfig, "DELETEETA", false);
     gSw.showCovid19NurseBooking = ini.ReadBool(kConfig, "SHOWCOVID19NURSEBOOKING", true);
+    t->placesHost = ini.ReadString(kConfig, "PLACESHOST", "");
+    t->placesAPIKey = ini.ReadString(kConfig, "PLACESAPIKEY", "");
 
     // Bulk quote testing: "-bulktest" and one separator character before the file name.
     const std::vector<std::string> args = ProgramArguments();
@@ -247,6 +251,8 @@ void TConfigReader::LoadINIParams() {
     for (std::size_t i = 0; i < kAddressesAfterLockKey; ++i) readAddress(i);
     gSw.lockPremiumPayerToLifeAssured = ini.ReadBool(sec, "LOCK_PREMIUMPAYER_TO_LIFEASSURED", false);
     for (std::size_t i = kAddressesAfterLockKey; i < kServiceAddressCount; ++i) readAddress(i);
+    t->placesHost = ini.ReadString(sec, "PLACESHOST", t->placesHost);
+    t->placesAPIKey = ini.ReadString(sec, "PLACESAPIKEY", t->placesAPIKey);
     if (ini.ValueExists(sec, "SHOWCOVID19NURSEBOOKING"))
         gSw.showCovid19NurseBooking = ini.ReadBool(sec, "SHOWCOVID19NURSEBOOKING", gSw.showCovid19NurseBooking);
 
@@ -293,6 +299,8 @@ bool TConfigReader::DisableFastTrackCheck() { return gSw.disableFastTrackCheck; 
 bool TConfigReader::DeleteETA() { return gSw.deleteETA; }
 bool TConfigReader::ShowCovid19NurseBookingMessage() { return gSw.showCovid19NurseBooking; }
 bool TConfigReader::LockPremiumPayerToLifeAssured() { return gSw.lockPremiumPayerToLifeAssured; }
+std::string TConfigReader::PlacesHost() { return LoadTexts()->placesHost; }
+std::string TConfigReader::PlacesAPIKey() { return LoadTexts()->placesAPIKey; }
 
 std::string TConfigReader::ServiceAddress(TServiceAddress address) {
     return LoadTexts()->addresses.at(static_cast<std::size_t>(address));

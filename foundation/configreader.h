@@ -87,6 +87,11 @@ public:
     static bool DeleteETA();
     static bool ShowCovid19NurseBookingMessage();
     static bool LockPremiumPayerToLifeAssured();
+    // The address search's host and key (PLACESHOST, PLACESAPIKEY of [CONFIG], the
+    // environment section's when present there); empty unless configured, the key never
+    // built in.
+    static std::string PlacesHost();
+    static std::string PlacesAPIKey();
 
     // Service addresses of the section in use (built-in default when absent).
     static std::string ServiceAddress(TServiceAddress address);

@@ -166,6 +166,15 @@ TEST_F(Config, SectionMayTurnTheNurseMessageOnAgain) {
     EXPECT_TRUE(TConfigReader::ShowCovid19NurseBookingMessage());
 }
 
+TEST_F(Config, AddressSearchHostAndKeyOnlyFromTheConfiguration) {
+    Load("[CONFIG]\r\nUSECONFIG=MINE\r\n[MINE]\r\n");
+    EXPECT_EQ(TConfigReader::PlacesHost(), "");
+    EXPECT_EQ(TConfigReader::PlacesAPIKey(), "");
+    Load("[CONFIG]\r\nUSECONFIG=MINE\r\nPLACESHOST=https://a.example\r\nPLACESAPIKEY=k1\r\n[MINE]\r\nPLACESAPIKEY=k2\r\n");
+    EXPECT_EQ(TConfigReader::PlacesHost(), "https://a.example");
+    EXPECT_EQ(TConfigReader::PlacesAPIKey(), "k2");
+}
+
 TEST_F(Config, WordsCountAsAbsentForSwitches) {
     Load("[CONFIG]\r\nUSECONFIG=MINE\r\nDBCACHE=false\r\nLOGGING=yes\r\nDBCACHESIZE=big\r\nAPPSTATS=5\r\n[MINE]\r\n");
     EXPECT_TRUE(TConfigReader::IsDBCacheEnabled());

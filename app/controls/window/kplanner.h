@@ -1,0 +1,81 @@
+#pragma once
+// A day-and-time planner: one column per day of its range, headed "yyyy-mm-dd", one row
+// per hour of the visible day; items span their hours and show a title and a text.
+// Moving to a date asks a veto first; clicking an item selects it and tells the owner.
+// Main thread only.
+#include <QTableWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/datetime.h"
+
+namespace vx {
+
+class KPlanner : public QTableWidget {
+public:
+    struct TItem {
+        TDateTime StartTime = 0;
+        TDateTime EndTime = 0;
+        std::string Title;
+        std::string Text;
+    };
+
+    explicit KPlanner(QWidget* parent = nullptr);
+
+    // The range of days the planner may show (its mode's start and end).
+    void SetRange(TDateTime start, TDateTime end);
+    TDateTime StartTime() const { return start_; }
+    TDateTime EndTime() const { return end_; }
+    void SetEndTime(TDateTime end);
+    // The visible hours of a day: from the first up to the last, both whole hours.
+    void SetDisplayHours(int firstHour, int lastHour);
+    int FirstHour() const { return firstHour_; }
+    int LastHour() const { return lastHour_; }
+    // Days shown at once from the displayed date.
+    void SetVisibleDays(int days);
+
+    void BeginUpdate();
+    void EndUpdate();
+    // Adds an item; the index of the new item.
+    int AddItem(const TItem& item);
+    const std::vector<TItem>& Items() const { return items_; }
+    bool HasItem(TDateTime start, TDateTime end) const;
+    void ClearItems();
+
+    // The selected item's index, -1 when none.
+    int SelectedItem() const { return selected_; }
+    void SelectItem(int index);  // as a click on it
+    void ClearSelection();
+
+    // The first day shown.
+    TDateTime DisplayDate() const { return display_; }
+    // Moves the first day shown there, unless the veto refuses.
+    void NavigateToNextDateTime(TDateTime date);
+    // The previous and next page of days, through the veto.
+    void NavigatePrevious();
+    void NavigateNext();
+
+    // Before a move: the new date; clear allow to refuse.
+    std::function<void(TDateTime date, bool& allow)> OnBeforeNavigateToDate;
+    std::function<void(int index)> OnAfterSelectItem;
+
+    // The cell of a day and hour, for tests and pictures: column, row (-1 when not shown).
+    int ColumnOfDay(TDateTime day) const;
+    int RowOfHour(int hour) const;
+
+private:
+    void Rebuild();
+    TDateTime start_ = 0;
+    TDateTime end_ = 0;
+    TDateTime display_ = 0;
+    int firstHour_ = 8;
+    int lastHour_ = 22;
+    int visibleDays_ = 5;
+    int updating_ = 0;
+    int selected_ = -1;
+    std::vector<TItem> items_;
+};
+
+}  // namespace vx

@@ -1,0 +1,729 @@
+#include "application/sections/window/framenursebooking.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/controls/window/delayedexecution.h"
+#include "app/controls/window/windowutils.h"
+#include "application/sections/window/sectionwidgets.h"
+#include "foundation/configreader.h"
+#include "foundation/dialogservice.h"
+#include "foundation/logger.h"
+#include "foundation/mainthread.h"
+#include "foundation/startupstate.h"
+#include "foundation/utils.h"
+#include "platform/textfmt.h"
+#include "services/redact.h"
+#include "services/restlib.h"
+#include "services/sessioncredentials.h"
+
+namespace vx::sections {
+
+using namespace controls;
+
+namespace {
+
+QString Qt8(const std::string& s) { return QString::fromStdString(s); }
+std::string Std8(const QString& s) { return s.toStdString(); }
+
+struct TNurseCallReply {
+    bool Ok = false;
+    std::string Status;
+    std::string Raw;
+    TStringList Flat;
+};
+
+// One service call on a worker; its reply reaches done on the main thread while the
+// frame lives.
+template <class Call, class Done>
+void RunNurseCall(QObject* owner, Call call, Done done) {
+    QPointer<QObject> guard(owner);
+    std::thread([guard, call = std::move(call), done = std::move(done)]() mutable {
+        auto reply = std::make_shared<TNurseCallReply>(call());
+        MainThreadDispatcher().Queue([guard, reply, done = std::move(done)]() mutable {
+            if (guard) done(*reply);
+        });
+    }).detach();
+}
+
+// Clicks on a read-only edit, and the keys of the address search.
+class TNurseEventFilter : public QObject {
+public:
+    std::function<bool(QObject*, QEvent*)> Handler;
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override { return Handler && Handler(o, e); }
+};
+
+TKEdit* NurseEdit(QWidget* parent, const QString& name, const QString& prompt) {
+    auto* e = new TKEdit(parent);
+    e->setObjectName(name);
+    e->setPlaceholderText(prompt);
+    e->setMinimumHeight(30);
+    return e;
+}
+
+constexpr const char* kCovidMsg =
+    "During the Covid-19 lockdown period Corvane has streamlined its new business process to limit the impact of "
+    "the lockdown on obtaining underwriting requirements. \n\rNo medical appointments will be conducted during this "
+    "period. During this time some underwriting requirements may be waived or deferred. Corvane will contact "
+    "%CLIENT% to finalise any requirements.\n\r";
+
+}  // namespace
+
+TFrameNurseBooking::TFrameNurseBooking(QWidget* parent) : QWidget(parent) {
+    setObjectName("FrameNurseBooking1");
+    dtStartTime1 = std::chrono::steady_clock::now();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TabControlNurseBooking = new QStackedWidget(this);
+    TabControlNurseBooking->setObjectName("TabControlNurseBooking");
+    layout->addWidget(TabControlNurseBooking, 1);
+
+    // Covid-19 page.
+    TSectionPage covid = MakeSectionPage("TabItemCovid19", "No medical appointments during Covid-19 lockdown", {});
+    TabItemCovid19 = covid.Page;
+    lblCovid19Msg = MakeQuestionLabel(covid.Content, {}, "lblCovid19Msg");
+    lblCovid19Msg->setWordWrap(true);
+    covid.Rows->addWidget(lblCovid19Msg);
+    covid.Rows->addStretch(1);
+    QObject::connect(AddBarButton(covid, "LayoutCovid19Back", "Back", false), &QPushButton::clicked, this,
+                     [this] { BackToMain(); });
+    QObject::connect(AddBarButton(covid, "LayoutTabCovid19Next", "Next", true), &QPushButton::clicked, this,
+                     [this] { BackToMain(); });
+
+    // Address search page.
+    TSectionPage find = MakeSectionPage("TabItemFindLocation", "Address search", {});
+    TabItemFindLocation = find.Page;
+    find.Rows->addWidget(MakeQuestionLabel(find.Content, "Search for a location"));
+    RectangleNurseLocation = new QWidget(find.Content);
+    RectangleNurseLocation->setObjectName("RectangleNurseLocation");
+    auto* loc = new QVBoxLayout(RectangleNurseLocation);
+    loc->setContentsMargins(0, 0, 0, 0);
+    auto* searchRow = new QHBoxLayout;
+    edtSearchAddress =
+        NurseEdit(RectangleNurseLocation, "edtSearchAddress", "Type your address to search for here...eg. 124 Smith Street");
+    auto* searchButton = new QPushButton("Search", RectangleNurseLocation);
+    searchButton->setObjectName("SearchEditButton1");
+    searchRow->addWidget(edtSearchAddress, 1);
+    searchRow->addWidget(searchButton);
+    loc->addLayout(searchRow);
+    CorvaneAni1 = new QProgressBar(RectangleNurseLocation);
+    CorvaneAni1->setObjectName("CorvaneAni1");
+    CorvaneAni1->setRange(0, 0);
+    CorvaneAni1->setTextVisible(false);
+    CorvaneAni1->setMaximumHeight(6);
+    loc->addWidget(CorvaneAni1);
+    ListViewAddresses = new QListWidget(RectangleNurseLocation);
+    ListViewAddresses->setObjectName("ListViewAddresses");
+    ListViewAddresses->setMinimumHeight(220);
+    loc->addWidget(ListViewAddresses, 1);
+    find.Rows->addWidget(RectangleNurseLocation, 1);
+    chkCallback = new TKCheckBox(find.Content);
+    chkCallback->setObjectName("chkCallback");
+    chkCallback->setText("Have Corvane call me back to setup an appointment.");
+    find.Rows->addWidget(chkCallback);
+    lblCannotFindAddress = new QPushButton("Cannot find address?", find.Content);
+    lblCannotFindAddress->setObjectName("lblCannotFindAddress");
+    lblCannotFindAddress->setFlat(true);
+    lblCannotFindAddress->setCursor(Qt::PointingHandCursor);
+    lblCannotFindAddress->setStyleSheet("QPushButton { color: #1F6FB2; text-decoration: underline; text-align: left; }");
+    find.Rows->addWidget(lblCannotFindAddress, 0, Qt::AlignLeft);
+    QObject::connect(AddBarButton(find, "LayoutCancelNurseBooking", "Back", false), &QPushButton::clicked, this,
+                     [this] { BackToMain(); });
+    QObject::connect(edtSearchAddress, &QLineEdit::textEdited, this, [this] { SearchTextChanged(); });
+    QObject::connect(searchButton, &QPushButton::clicked, this, [this] { SearchButtonClick(); });
+    QObject::connect(ListViewAddresses, &QListWidget::itemClicked, this,
+                     [this](QListWidgetItem* i) { PickAddress(ListViewAddresses->row(i)); });
+    QObject::connect(lblCannotFindAddress, &QPushButton::clicked, this, [this] { CannotFindAddressClick(); });
+    QObject::connect(chkCallback, &QCheckBox::clicked, this, [this] { CallbackClick(); });
+
+    // Extra address information page.
+    TSectionPage extra = MakeSectionPage("TabItemExtraAddressInformation", "Extra address information", {});
+    TabItemExtraAddressInformation = extra.Page;
+    extra.Content->setObjectName("ListBoxExtraInfo");
+    auto addRow = [&](const QString& question, TKEdit* edit) {
+        extra.Rows->addWidget(MakeQuestionLabel(extra.Content, question));
+        extra.Rows->addWidget(edit);
+    };
+    txtLocation = NurseEdit(extra.Content, "txtLocation", "Click here to search...");
+    txtLocation->setReadOnly(true);
+    txtLocation->setCursor(Qt::PointingHandCursor);
+    addRow("Suburb (Required)", txtLocation);
+    txtAddress = NurseEdit(extra.Content, "txtAddress", {});
+    addRow("Address (Required)", txtAddress);
+    txtCompanyName = NurseEdit(extra.Content, "txtCompanyName", {});
+    addRow("Company name (optional)", txtCompanyName);
+    txtBlock = NurseEdit(extra.Content, "txtBlock", {});
+    addRow("Block (optional)", txtBlock);
+    txtBuilding = NurseEdit(extra.Content, "txtBuilding", {});
+    addRow("Building (optional)", txtBuilding);
+    txtFloor = NurseEdit(extra.Content, "txtFloor", {});
+    addRow("Floor (optional)", txtFloor);
+    txtArea = NurseEdit(extra.Content, "txtArea", {});
+    addRow("Area (optional)", txtArea);
+    extra.Rows->addStretch(1);
+    QObject::connect(AddBarButton(extra, "Layout2", "Back", false), &QPushButton::clicked, this,
+                     [this] { ShowPage(TabItemFindLocation); });
+    QObject::connect(AddBarButton(extra, "LayoutNurseBookingExtraAddressNext", "Next", true), &QPushButton::clicked,
+                     this, [this] { ExtraInfoNextClick(); });
+
+    // Booking page.
+    TSectionPage book = MakeSectionPage("TabItemBookNurse", "Book a nurse", {});
+    TabItemBookNurse = book.Page;
+    auto* navRow = new QHBoxLayout;
+    auto* prev = new QPushButton("<", book.Content);
+    prev->setObjectName("btnPlannerPrevious");
+    auto* next = new QPushButton(">", book.Content);
+    next->setObjectName("btnPlannerNext");
+    navRow->addWidget(prev);
+    navRow->addStretch(1);
+    navRow->addWidget(next);
+    book.Rows->addLayout(navRow);
+    TMSFMXPlanner1 = new KPlanner(book.Content);
+    TMSFMXPlanner1->setObjectName("TMSFMXPlanner1");
+    TMSFMXPlanner1->setMinimumHeight(14 * 38 + 30);
+    book.Rows->addWidget(TMSFMXPlanner1, 1);
+    QObject::connect(prev, &QPushButton::clicked, this, [this] { TMSFMXPlanner1->NavigatePrevious(); });
+    QObject::connect(next, &QPushButton::clicked, this, [this] { TMSFMXPlanner1->NavigateNext(); });
+    QObject::connect(AddBarButton(book, "LayoutBookingNurseCalendar", "Back", false), &QPushButton::clicked, this,
+                     [this] { ShowPage(TabItemExtraAddressInformation); });
+    TMSFMXPlanner1->OnBeforeNavigateToDate = [this](TDateTime d, bool& allow) { BeforeNavigate(d, allow); };
+    TMSFMXPlanner1->OnAfterSelectItem = [this](int i) { PlannerSelect(i); };
+
+    // Suburb search page.
+    TSectionPage suburbs = MakeSectionPage("TabItemLocationSearch", "Location search", {});
+    TabItemLocationSearch = suburbs.Page;
+    txtLocationSearch = NurseEdit(suburbs.Content, "txtLocationSearch", "Type your search string here...");
+    suburbs.Rows->addWidget(txtLocationSearch);
+    ListViewLocationSearch = new QListWidget(suburbs.Content);
+    ListViewLocationSearch->setObjectName("ListViewLocationSearch");
+    ListViewLocationSearch->setMinimumHeight(300);
+    suburbs.Rows->addWidget(ListViewLocationSearch, 1);
+    QObject::connect(AddBarButton(suburbs, "LayoutBackToExtraDetail", "Back", false), &QPushButton::clicked, this,
+                     [this] { PickSuburb(-1); });
+    QObject::connect(txtLocationSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
+        for (int i = 0; i < ListViewLocationSearch->count(); ++i) {
+            QListWidgetItem* it = ListViewLocationSearch->item(i);
+            it->setHidden(!text.isEmpty() && !it->text().contains(text, Qt::CaseInsensitive));
+        }
+    });
+    QObject::connect(ListViewLocationSearch, &QListWidget::itemClicked, this,
+                     [this](QListWidgetItem* i) { PickSuburb(ListViewLocationSearch->row(i)); });
+
+    for (QWidget* p : {TabItemCovid19, TabItemFindLocation, TabItemExtraAddressInformation, TabItemBookNurse,
+                       TabItemLocationSearch})
+        TabControlNurseBooking->addWidget(p);
+
+    RectangleNurseBooked = new QWidget(this);
+    RectangleNurseBooked->setObjectName("RectangleNurseBooked");
+    RectangleNurseBooked->setAttribute(Qt::WA_StyledBackground);
+    RectangleNurseBooked->setStyleSheet("#RectangleNurseBooked { background: #E3F4E6; border-radius: 6px; }");
+    auto* bookedRow = new QHBoxLayout(RectangleNurseBooked);
+    lblNurseBooked = new QLabel(RectangleNurseBooked);
+    lblNurseBooked->setObjectName("lblNurseBooked");
+    bookedRow->addWidget(lblNurseBooked);
+    layout->addWidget(RectangleNurseBooked);
+
+    // Titles that lead back within the frame.
+    titleTargets_ = {{covid.Title, TabItemFindLocation},
+                     {find.Title, TabItemFindLocation},
+                     {extra.Title, TabItemFindLocation},
+                     {book.Title, TabItemExtraAddressInformation}};
+    auto* filter = new TNurseEventFilter(this);
+    filter->Handler = [this](QObject* o, QEvent* e) {
+        if (e->type() == QEvent::MouseButtonRelease)
+            for (const auto& [title, page] : titleTargets_)
+                if (o == title) {
+                    ShowPage(page);
+                    return true;
+                }
+        if (o == txtLocation && e->type() == QEvent::MouseButtonRelease && txtLocation->isEnabled()) {
+            LocationClick();
+            return true;
+        }
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (o == edtSearchAddress && key == Qt::Key_Down && ListViewAddresses->count() > 0) {
+            ListViewAddresses->setCurrentRow(0);
+            ListViewAddresses->setFocus();
+            return true;
+        }
+        if (o == ListViewAddresses && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            ListViewAddresses->currentRow() >= 0) {
+            PickAddress(ListViewAddresses->currentRow());
+            return true;
+        }
+        return false;
+    };
+    for (const auto& t : titleTargets_) {
+        t.first->installEventFilter(filter);
+        t.first->setCursor(Qt::PointingHandCursor);
+    }
+    txtLocation->installEventFilter(filter);
+    edtSearchAddress->installEventFilter(filter);
+    ListViewAddresses->installEventFilter(filter);
+
+    // The calendar's range: from 08:00 three days after today, one month long.
+    FCalenderStartTime = Date() + 3 + 8.0 / 24.0;
+    FCalendarEndTime = IncMonth(FCalenderStartTime, 1);
+    TMSFMXPlanner1->SetDisplayHours(8, 22);
+    TMSFMXPlanner1->SetRange(FCalenderStartTime, FCalendarEndTime);
+    CorvaneAni1->hide();
+    RectangleNurseBooked->hide();
+}
+
+TFrameNurseBooking::~TFrameNurseBooking() { TDelayedExecution::Cancel(this); }
+
+std::string TFrameNurseBooking::PostalDBFileName() { return Folders().sSourcePath + "/postaldb.csv"; }
+
+void TFrameNurseBooking::InitializeFrame(const TSectionFrameInit& init) {
+    FQuote = init.VextaDataEntity;
+    FSectionErrMsg = init.ErrMsg;
+    FBackToMain = init.BackToMainProcedure;
+    FShowLoadingScreen = init.ShowLoadingScreen;
+    FHideLoadingScreen = init.HideLoadingScreen;
+    ShowPage(TabItemFindLocation);
+    FixTabOrder(TabItemExtraAddressInformation);
+    TMSFMXPlanner1->ClearItems();
+    CorvaneAni1->hide();
+    HideBooked();
+    FSelectedTime = 0;
+}
+
+std::string TFrameNurseBooking::Seq() const { return FQuote ? FQuote->LifeAssuredSeqNo() : std::string(); }
+std::string TFrameNurseBooking::LifeDescription() const {
+    return FQuote ? FQuote->LifeAssuredDescription() : std::string();
+}
+
+void TFrameNurseBooking::ShortInitializeFrame() {
+    if (!FQuote) return;
+    FInitializing = true;
+    // Nothing of the previous life's address or slot may reach this life's booking.
+    FLocation.clear();
+    FAddress.clear();
+    FSelectedTime = 0;
+    for (TKEdit* e : {edtSearchAddress, txtLocation, txtAddress, txtCompanyName, txtBlock, txtBuilding, txtFloor, txtArea})
+        e->clear();
+    ListViewAddresses->clear();
+
+    const bool covid = TConfigReader::ShowCovid19NurseBookingMessage();
+    if (covid) {
+        lblCovid19Msg->setText(Qt8(StringReplace(kCovidMsg, "%CLIENT%", LifeDescription(), false)).replace("\n\r", "\n"));
+        ShowPage(TabItemCovid19);
+    } else {
+        ShowPage(TabItemFindLocation);
+    }
+    SetLocationAreaEnabled(true);
+    chkCallback->setEnabled(true);
+    const TStringList& app = *FQuote->Store(TQuoteStore::FullApplication);
+    const std::string seq = Seq();
+    if (!app.Values(nurse::kNurseStart + seq).empty()) {
+        ShowBooked(StrToFloatTolerant(app.Values(nurse::kNurseStart + seq), 0),
+                   StrToFloatTolerant(app.Values(nurse::kNurseEnd + seq), 0));
+    } else {
+        HideBooked();
+    }
+    if (app.Values(nurse::kNurseCallback + seq) == "1") {
+        chkCallback->setChecked(true);
+        chkCallback->setEnabled(false);
+        SetLocationAreaEnabled(false);
+    } else {
+        chkCallback->setChecked(false);
+        if (covid) TDelayedExecution::Execute(this, [this] { OnCorvaneCallback(mrYes); }, 350);
+    }
+    TMSFMXPlanner1->ClearItems();
+    FInitializing = false;
+}
+
+void TFrameNurseBooking::ClearComponents() {
+    TMSFMXPlanner1->BeginUpdate();
+    TMSFMXPlanner1->ClearItems();
+    TMSFMXPlanner1->EndUpdate();
+    CorvaneAni1->hide();
+    HideBooked();
+    FSelectedTime = 0;
+}
+
+float TFrameNurseBooking::PercentageNurseComplete(const std::string& LifeAssuredSeqNo) {
+    if (!FQuote) return 0;
+    return nurse::PercentageNurseComplete(*FQuote, LifeAssuredSeqNo, FSectionErrMsg);
+}
+float TFrameNurseBooking::UpdatePercentages() { return PercentageNurseComplete(Seq()); }
+float TFrameNurseBooking::PercentageComplete(const std::string& SeqNo, TRolePlayerKind) {
+    return PercentageNurseComplete(SeqNo);
+}
+
+void TFrameNurseBooking::ShowPage(QWidget* page) {
+    TabControlNurseBooking->setCurrentWidget(page);
+    if (page == TabItemBookNurse && !FInitializing && !TMSFMXPlanner1->Items().empty()) {
+        navigatingAfterLoad_ = true;
+        TMSFMXPlanner1->NavigateToNextDateTime(FCalenderStartTime);
+        navigatingAfterLoad_ = false;
+    }
+}
+
+void TFrameNurseBooking::SetLocationAreaEnabled(bool enabled) {
+    RectangleNurseLocation->setEnabled(enabled);
+    lblCannotFindAddress->setEnabled(enabled);
+}
+
+void TFrameNurseBooking::ShowBooked(TDateTime start, TDateTime end) {
+    lblNurseBooked->setText(Qt8(nurse::NurseBookedText(start, end, LifeDescription())));
+    RectangleNurseBooked->show();
+}
+
+void TFrameNurseBooking::HideBooked() {
+    lblNurseBooked->clear();
+    RectangleNurseBooked->hide();
+}
+
+void TFrameNurseBooking::BackToMain() {
+    if (FBackToMain) FBackToMain(nullptr);
+}
+
+void TFrameNurseBooking::ShowLoading(const std::string& msg, bool animation) {
+    if (FShowLoadingScreen) FShowLoadingScreen(msg, true, animation, true);
+}
+void TFrameNurseBooking::HideLoading() {
+    if (FHideLoadingScreen) FHideLoadingScreen();
+}
+
+// ---- address search ----
+
+void TFrameNurseBooking::SearchTextChanged() {
+    dtStartTime2 = dtStartTime1;
+    dtStartTime1 = std::chrono::steady_clock::now();
+    if (dtStartTime1 - dtStartTime2 > std::chrono::milliseconds(50) || counters_->FThreadRunningCount.load() == 0)
+        StartSearchThread(Trim(Std8(edtSearchAddress->text())));
+}
+
+void TFrameNurseBooking::SearchButtonClick() { StartSearchThread(Trim(Std8(edtSearchAddress->text()))); }
+
+void TFrameNurseBooking::StartSearchThread(const std::string& SearchPattern) {
+    if (SearchPattern.empty()) return;
+    const std::string url = nurse::AddressSearchURL(TConfigReader::PlacesHost(), TConfigReader::PlacesAPIKey(),
+                                                    TConfigReader::GetCountry(), SearchPattern);
+    if (url.empty()) {
+        LogMessage("Address search not configured: no search made.");
+        return;
+    }
+    CorvaneAni1->show();
+    auto counters = counters_;
+    auto number = std::make_shared<int>(0);
+    // Counted before the worker starts, so a keystroke right after sees it running.
+    ++counters->FThreadRunningCount;
+    RunNurseCall(
+        this,
+        [counters, number, url] {
+            *number = ++counters->FThreadIndex;
+            TNurseCallReply r;
+            std::string content;
+            r.Ok = TRESTGet::GetRESTData(url, r.Status, r.Raw, content, &r.Flat, {}, {});
+            --counters->FThreadRunningCount;
+            return r;
+        },
+        [this, counters, number](const TNurseCallReply& r) {
+            // Only the latest search fills the list.
+            if (*number != counters->FThreadIndex.load()) return;
+            if (r.Flat.Count() == 0)
+                CorvaneAni1->hide();
+            else
+                FillAddressList(nurse::ReadAddressPredictions(r.Flat));
+        });
+}
+
+void TFrameNurseBooking::FillAddressList(const std::vector<nurse::TAddressPrediction>& Output) {
+    ListViewAddresses->clear();
+    for (const nurse::TAddressPrediction& p : Output) {
+        auto* item = new QListWidgetItem(Qt8(p.Address), ListViewAddresses);
+        item->setData(Qt::UserRole, Qt8(p.Location));
+        item->setData(Qt::UserRole + 1, Qt8(p.Address));
+    }
+    CorvaneAni1->hide();
+}
+
+void TFrameNurseBooking::PickAddress(int row) {
+    QListWidgetItem* item = ListViewAddresses->item(row);
+    if (!item) return;
+    FLocation = UpperCase(Std8(item->data(Qt::UserRole).toString()));
+    FAddress = UpperCase(Std8(item->data(Qt::UserRole + 1).toString()));
+    txtLocation->setText(Qt8(FLocation));
+    txtAddress->setText(Qt8(FAddress));
+    ShowPage(TabItemExtraAddressInformation);
+}
+
+void TFrameNurseBooking::CannotFindAddressClick() { ShowPage(TabItemExtraAddressInformation); }
+
+// ---- suburb list ----
+
+void TFrameNurseBooking::LocationClick() {
+    ShowLoading("Loading location database...", true);
+    const std::string file = PostalDBFileName();
+    QPointer<QObject> guard(this);
+    std::thread([guard, file] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::string text;
+        if (std::filesystem::exists(file)) {
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream s;
+            s << in.rdbuf();
+            text = s.str();
+        }
+        MainThreadDispatcher().Queue([guard, text] {
+            if (guard) static_cast<TFrameNurseBooking*>(guard.data())->SuburbsLoaded(text);
+        });
+    }).detach();
+}
+
+void TFrameNurseBooking::SuburbsLoaded(const std::string& fileText) {
+    ListViewLocationSearch->clear();
+    txtLocationSearch->clear();
+    for (const std::string& e : nurse::SuburbEntries(fileText)) ListViewLocationSearch->addItem(Qt8(e));
+    HideLoading();
+    ShowPage(TabItemLocationSearch);
+}
+
+void TFrameNurseBooking::PickSuburb(int row) {
+    if (QListWidgetItem* item = ListViewLocationSearch->item(row)) {
+        FLocation = nurse::SuburbOfEntry(Std8(item->text()));
+        txtLocation->setText(Qt8(FLocation));
+    }
+    ShowLoading("Clearing loaded list...", false);
+    TDelayedExecution::Execute(this, [this] { ClearSuburbList(); }, 50);
+}
+
+void TFrameNurseBooking::ClearSuburbList() {
+    ListViewLocationSearch->clear();
+    HideLoading();
+    ShowPage(TabItemExtraAddressInformation);
+}
+
+// ---- calendar ----
+
+void TFrameNurseBooking::ExtraInfoNextClick() {
+    if (Trim(Std8(txtLocation->text())).empty()) {
+        MessageDlg("Location is a required value. Please check that.", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK},
+                   TMsgDlgBtn::mbOK, 0);
+        return;
+    }
+    if (Trim(Std8(txtAddress->text())).empty()) {
+        MessageDlg("Address is a required value. Please check that.", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK},
+                   TMsgDlgBtn::mbOK, 0);
+        return;
+    }
+    UpdateCalenderFromREST(TMSFMXPlanner1->StartTime(), false);
+    ShowPage(TabItemBookNurse);
+}
+
+void TFrameNurseBooking::UpdateCalenderFromREST(TDateTime StartDate, bool Navigate) {
+    if (FLocation.empty()) return;
+    ShowLoading("Getting calendar...", true);
+    TMSFMXPlanner1->BeginUpdate();
+    const std::string url = nurse::FreeSlotsURL(TConfigReader::NurseURL(), FLocation, StartDate);
+    const std::string user = SessionUserName(), password = SessionPassword();
+    RunNurseCall(
+        this,
+        [url, user, password] {
+            TNurseCallReply r;
+            std::string content;
+            r.Ok = TRESTGet::GetRESTData(url, r.Status, r.Raw, content, nullptr, user, password);
+            LogMessage("(TFrameNurseBooking.OnCorvaneCallback) URL: " + url);
+            LogMessage("(TFrameNurseBooking.OnCorvaneCallback) JSON: " + RedactJSONForLog(r.Raw));
+            return r;
+        },
+        [this, StartDate, Navigate](const TNurseCallReply& r) {
+            if (r.Ok)
+                for (const nurse::TNurseSlot& s : nurse::ReadFreeSlots(r.Raw)) AddOfferedSlot(s);
+            HideLoading();
+            TMSFMXPlanner1->EndUpdate();
+            if (!r.Ok) {
+                LogMessage("Error getting nurse calendar: " + r.Status);
+                MessageDlg("An error has occured while getting the calander from the server. " + r.Status,
+                           TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+                return;
+            }
+            LogMessage("Number of items on nurse calendar: " + std::to_string(TMSFMXPlanner1->Items().size()));
+            if (TMSFMXPlanner1->Items().empty()) {
+                LogMessage("Setting a call from corvane as no items in calendar.");
+                OnCorvaneCallback(mrYes);
+                return;
+            }
+            ShowPage(TabItemBookNurse);
+            if (Navigate) {
+                navigatingAfterLoad_ = true;
+                TMSFMXPlanner1->NavigateToNextDateTime(StartDate);
+                navigatingAfterLoad_ = false;
+            }
+        });
+}
+
+void TFrameNurseBooking::AddOfferedSlot(const nurse::TNurseSlot& slot) {
+    const TDateTime day = DateOf(slot.Start);
+    if (day > TMSFMXPlanner1->EndTime()) {
+        TMSFMXPlanner1->SetEndTime(day);
+        FCalendarEndTime = day;
+    }
+    if (TMSFMXPlanner1->HasItem(slot.Start, slot.End)) return;
+    TMSFMXPlanner1->AddItem({slot.Start, slot.End, nurse::SlotTitle(slot.Start), nurse::SlotText(slot.Start, slot.End)});
+}
+
+void TFrameNurseBooking::BeforeNavigate(TDateTime date, bool& allow) {
+    // The move that ends a load goes where it was asked to, or loads would repeat.
+    if (navigatingAfterLoad_) return;
+    if (date > FCalendarEndTime - 144.0 / 24.0) {
+        allow = false;
+        UpdateCalenderFromREST(date, true);
+    } else if (date < DateOf(FCalenderStartTime)) {
+        allow = false;
+    }
+}
+
+// ---- booking ----
+
+void TFrameNurseBooking::PlannerSelect(int index) {
+    const KPlanner::TItem& item = TMSFMXPlanner1->Items().at(static_cast<std::size_t>(index));
+    FSelectedTime = item.StartTime;
+    MessageDlg(Format("Are you sure you want to book a nurse for this time (%s-%s) on %s?",
+                      {TimeToStr(item.StartTime, FormatSettings()), TimeToStr(item.EndTime, FormatSettings()),
+                       DateToStr(item.EndTime, FormatSettings())}),
+               TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbNo, 0,
+               [this](int result) { OnBookNurse(result); });
+}
+
+std::string TFrameNurseBooking::BuildNurseRequestJSON() {
+    nurse::TNurseRequest r = nurse::NurseRequestFromQuote(*FQuote);
+    // The address the adviser sees and may have corrected is the one sent.
+    FAddress = Trim(Std8(txtAddress->text()));
+    r.Address = FAddress;
+    r.Location = FLocation;
+    r.SelectedTime = FSelectedTime;
+    r.CompanyName = Std8(txtCompanyName->text());
+    r.Block = Std8(txtBlock->text());
+    r.Building = Std8(txtBuilding->text());
+    r.Floor = Std8(txtFloor->text());
+    r.Area = Std8(txtArea->text());
+    return nurse::BuildNurseRequestJSON(r);
+}
+
+void TFrameNurseBooking::SendToBookingService(const std::string& url, const std::string& logLabel, bool booking) {
+    std::string body;
+    try {
+        body = BuildNurseRequestJSON();
+    } catch (const std::exception& e) {
+        HideLoading();
+        LogMessage(logLabel + " request not built: " + e.what());
+        MessageDlg(std::string(booking ? "An error occured while confirming the booking. "
+                                       : "The callback request could not be set due to an error. ") +
+                       e.what(),
+                   TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        return;
+    }
+    const std::string user = SessionUserName(), password = SessionPassword();
+    RunNurseCall(
+        this,
+        [url, body, logLabel, user, password] {
+            TNurseCallReply r;
+            std::string content;
+            LogMessage(logLabel + " URL: " + url);
+            LogMessage(logLabel + " " + nurse::RedactedNurseBody(body));
+            r.Ok = TRESTGet::PostRESTData(url, body, r.Status, r.Raw, content, nullptr, user, password);
+            return r;
+        },
+        [this, booking](const TNurseCallReply& r) {
+            HideLoading();
+            const std::string seq = Seq();
+            TStringList& app = *FQuote->Store(TQuoteStore::FullApplication);
+            if (booking) {
+                if (!r.Ok) {
+                    MessageDlg("An error occured while confirming the booking. " + r.Status, TMsgDlgType::mtError,
+                               {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+                    return;
+                }
+                const int sel = TMSFMXPlanner1->SelectedItem();
+                if (sel >= 0) {
+                    const KPlanner::TItem item = TMSFMXPlanner1->Items().at(static_cast<std::size_t>(sel));
+                    ShowBooked(item.StartTime, item.EndTime);
+                    app.SetValues(nurse::kNurseStart + seq, FloatToStr(item.StartTime, FormatSettings()));
+                    app.SetValues(nurse::kNurseEnd + seq, FloatToStr(item.EndTime, FormatSettings()));
+                    ShowPage(TabItemFindLocation);
+                }
+                edtSearchAddress->clear();
+                MessageDlg(Std8(lblNurseBooked->text()), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK},
+                           TMsgDlgBtn::mbOK, 0);
+                CorvaneAni1->hide();
+                BackToMain();
+                return;
+            }
+            if (!r.Ok) {
+                LogMessage("Error setting manual callback. " + r.Status);
+                MessageDlg("The callback request could not be set due to an error. " + r.Status, TMsgDlgType::mtError,
+                           {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+                return;
+            }
+            LogMessage("Setting manual callback success. " + r.Status);
+            app.SetValues(nurse::kNurseCallback + seq, "1");
+            const bool covid = TConfigReader::ShowCovid19NurseBookingMessage();
+            std::string msg;
+            if (TabControlNurseBooking->currentWidget() == TabItemBookNurse)
+                msg = Format("Due to the availability of nurses in this region an online appointment cannot be made "
+                             "in Vextor. Corvane will call the client %s to setup a nurse appointment.",
+                             {LifeDescription()});
+            else if (covid)
+                msg = Format("Corvane will call the client %s.", {LifeDescription()});
+            else
+                msg = Format("Corvane will call the client %s back as requested.", {LifeDescription()});
+            MessageDlg(msg, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+            if (!covid) BackToMain();
+        });
+}
+
+void TFrameNurseBooking::OnBookNurse(int AResult) {
+    if (AResult != mrYes && AResult != mrOk) {
+        FSelectedTime = 0;
+        TMSFMXPlanner1->ClearSelection();
+        return;
+    }
+    ShowLoading("Confirming booking...", true);
+    SendToBookingService(nurse::BookingURL(TConfigReader::NurseURL()), "(TFrameNurseBooking.OnBookNurse)", true);
+}
+
+// ---- call-back ----
+
+void TFrameNurseBooking::CallbackClick() {
+    if (FInitializing) return;
+    if (chkCallback->isChecked()) {
+        MessageDlg("Are you sure you want to have Corvane call you back to confirm a nurse booking?",
+                   TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbNo, 0,
+                   [this](int result) { OnCorvaneCallback(result); });
+    } else {
+        SetLocationAreaEnabled(true);
+    }
+}
+
+void TFrameNurseBooking::OnCorvaneCallback(int AResult) {
+    if (!FQuote) return;
+    if (AResult != mrYes && AResult != mrOk) {
+        SetLocationAreaEnabled(true);
+        chkCallback->setChecked(false);
+        return;
+    }
+    if (chkCallback->isChecked()) {
+        SetLocationAreaEnabled(false);
+        HideBooked();
+    } else {
+        SetLocationAreaEnabled(true);
+    }
+    ShowLoading("Updating booking system...", true);
+    SendToBookingService(nurse::CallbackURL(TConfigReader::NurseURL()), "(TFrameNurseBooking.OnCorvaneCallback)",
+                         false);
+}
+
+}  // namespace vx::sections
