@@ -1,5 +1,7 @@
 #include "app/controls/window/windowutils.h"
 
+#include <QGraphicsOpacityEffect>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QScrollBar>
@@ -150,6 +152,19 @@ void TVirtualKeyboardFormScrollHandler::OffsetStep() {
 void TVirtualKeyboardFormScrollHandler::RestoreStep() {
     if (scroll_) scroll_->verticalScrollBar()->setValue(0);
     if (layout_) layout_->setMinimumHeight(oldMinimumHeight_);
+}
+
+void SetOpacity(QWidget* w, double opacity) {
+    if (opacity >= 1) {
+        w->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(w);
+        w->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
 }
 
 }  // namespace vx::controls

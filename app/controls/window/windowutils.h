@@ -17,6 +17,10 @@ namespace vx::controls {
 // is the widget's "TabOrder" property.
 void FixTabOrder(QWidget* Container);
 
+// Opacity through an effect only while below 1: an effect left on an opaque widget
+// makes every grab and paint go through it.
+void SetOpacity(QWidget* w, double opacity);
+
 class TWindowsActiveWindowsHelper {
 public:
     void RegisterWindow(QWidget* F, bool IsMainForm);

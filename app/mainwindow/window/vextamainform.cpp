@@ -75,6 +75,7 @@
 
 namespace vx::mainwindow {
 
+using controls::SetOpacity;
 using controls::TDelayedExecution;
 
 // The window a start-up thread reports to; cleared when the window goes, so a late
@@ -138,20 +139,6 @@ public:
     }
 };
 
-// Opacity through an effect only while below 1: an effect left on an opaque widget
-// makes every grab and paint go through it.
-void SetOpacity(QWidget* w, double opacity) {
-    if (opacity >= 1) {
-        w->setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(w);
-        w->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
-}
 
 QWidget* PlaceholderPage(const char* name) {
     auto* page = new QWidget;

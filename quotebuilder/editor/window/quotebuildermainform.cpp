@@ -53,6 +53,7 @@
 namespace vx::quoteeditor {
 
 using controls::FixTabOrder;
+using controls::SetOpacity;
 using controls::TDelayedExecution;
 
 namespace {
@@ -61,19 +62,6 @@ namespace {
 enum TQuotePage { kPreparedFor, kInsuredLives, kBenefits, kPolicyInformation, kProposal, kOvalis, kReports,
                   kApplication, kQuotePageCount };
 
-// Opacity through an effect only while below 1, so an opaque page paints as it is.
-void SetOpacity(QWidget* w, double opacity) {
-    if (opacity >= 1) {
-        w->setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(w);
-        w->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
-}
 
 QWidget* Page(const char* name) {
     auto* page = new QWidget;
