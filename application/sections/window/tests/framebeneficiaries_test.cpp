@@ -21,26 +21,8 @@ using controls::TVDateEdit;
 using vx::testing::Click;
 using vx::testing::FindControl;
 
-class BeneficiariesSection : public testing::TSectionTest {
+class BeneficiariesSection : public testing::TShownSectionTest<TframeBeneficiaries> {
 protected:
-    void SetUp() override {
-        TSectionTest::SetUp();
-        if (HasFatalFailure()) return;
-        frame_ = std::make_unique<TframeBeneficiaries>();
-        frame_->resize(960, 900);
-        Initialize(*frame_);
-        frame_->show();
-        frame_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
-    }
-    void TearDown() override {
-        frame_.reset();
-        TSectionTest::TearDown();
-    }
-    template <class T = QWidget>
-    T* Find(const char* name) {
-        return FindControl<T>(frame_.get(), name);
-    }
     TStringList& Beneficiaries() { return Store(TQuoteStore::Beneficiaries); }
     std::vector<QWidget*> Items() { return frame_->Items(); }
     template <class T>
@@ -84,7 +66,6 @@ protected:
         ASSERT_EQ(Find<QStackedWidget>("TabControlBeneficiaries")->currentWidget(), Find("TabItemBeneficiaries"));
         QApplication::processEvents();  // the list lays its items out
     }
-    std::unique_ptr<TframeBeneficiaries> frame_;
 };
 
 TEST_F(BeneficiariesSection, EmptyStoreAnsweredNoSavesOneEmptyBeneficiary) {

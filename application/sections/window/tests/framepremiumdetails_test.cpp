@@ -25,26 +25,8 @@ using vx::testing::PickItem;
 using vx::testing::TabOut;
 using vx::testing::TypeInto;
 
-class PremiumSection : public testing::TSectionTest {
+class PremiumSection : public testing::TShownSectionTest<TframeSection8PremiumDetails> {
 protected:
-    void SetUp() override {
-        TSectionTest::SetUp();
-        if (HasFatalFailure()) return;
-        frame_ = std::make_unique<TframeSection8PremiumDetails>();
-        frame_->resize(960, 900);
-        Initialize(*frame_);
-        frame_->show();
-        frame_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
-    }
-    void TearDown() override {
-        frame_.reset();
-        TSectionTest::TearDown();
-    }
-    template <class T = QWidget>
-    T* Find(const char* name) {
-        return FindControl<T>(frame_.get(), name);
-    }
     QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
     // Picks a bank and lets the 250 ms wait run.
     void PickBank(const char* name) {
@@ -54,7 +36,6 @@ protected:
     void Open() { frame_->OpenSection(); }
     TStringList& Payer() { return Store(TQuoteStore::PremiumPayerDetails); }
     void Save() { Click(frame_.get(), "LayoutSection8Next"); }
-    std::unique_ptr<TframeSection8PremiumDetails> frame_;
 };
 
 TEST_F(PremiumSection, EmptyStoreHasNoPercentAndTenHintsInOrder) {

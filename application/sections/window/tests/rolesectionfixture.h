@@ -3,6 +3,7 @@
 // banklist.ini and app.ini, scripted dialogs and virtual time; the frame's back-to-main
 // calls and busy overlay are recorded.
 #include <QApplication>
+#include <QTest>
 
 #include <cstdlib>
 #include <memory>
@@ -68,6 +69,33 @@ protected:
     TStringList ErrMsg;
     std::vector<QObject*> BackToMain;
     std::vector<std::string> Overlay;
+};
+
+// One section frame of kind F shown in a window of its own, active, its controls found
+// by name.
+template <class F>
+class TShownSectionTest : public TSectionTest {
+protected:
+    void SetUp() override {
+        TSectionTest::SetUp();
+        if (HasFatalFailure()) return;
+        frame_ = std::make_unique<F>();
+        frame_->resize(960, 900);
+        Initialize(*frame_);
+        frame_->show();
+        frame_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    }
+    void TearDown() override {
+        frame_.reset();
+        TSectionTest::TearDown();
+    }
+    template <class T = QWidget>
+    T* Find(const char* name) {
+        return vx::testing::FindControl<T>(frame_.get(), name);
+    }
+
+    std::unique_ptr<F> frame_;
 };
 
 }  // namespace vx::sections::testing
