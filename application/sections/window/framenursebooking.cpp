@@ -238,6 +238,7 @@ TFrameNurseBooking::TFrameNurseBooking(QWidget* parent) : QWidget(parent) {
                      {extra.Title, TabItemFindLocation},
                      {book.Title, TabItemExtraAddressInformation}};
     auto* filter = new TNurseEventFilter(this);
+    eventFilter_ = filter;
     filter->Handler = [this](QObject* o, QEvent* e) {
         if (e->type() == QEvent::MouseButtonRelease)
             for (const auto& [title, page] : titleTargets_)
@@ -280,7 +281,10 @@ TFrameNurseBooking::TFrameNurseBooking(QWidget* parent) : QWidget(parent) {
     RectangleNurseBooked->hide();
 }
 
-TFrameNurseBooking::~TFrameNurseBooking() { TDelayedExecution::Cancel(this); }
+TFrameNurseBooking::~TFrameNurseBooking() {
+    TDelayedExecution::Cancel(this);
+    delete eventFilter_;
+}
 
 std::string TFrameNurseBooking::PostalDBFileName() { return Folders().sSourcePath + "/postaldb.csv"; }
 

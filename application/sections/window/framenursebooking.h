@@ -69,6 +69,8 @@ public:
     static std::string PostalDBFileName();
 
 private:
+    // Events still arrive while the widget base is torn down: the filter goes first.
+    QObject* eventFilter_ = nullptr;
     void ShowPage(QWidget* page);
     void SetLocationAreaEnabled(bool enabled);
     void ShowBooked(TDateTime start, TDateTime end);
