@@ -3,6 +3,8 @@
 // stub section page from its circle (both delays run at once in virtual time).
 #include <benchmark/benchmark.h>
 
+#include "bench/benchfolders.h"
+
 #include <cstdlib>
 
 #include "application/wizard/window/tests/hubfixture.h"
@@ -10,15 +12,8 @@
 namespace vx::wizard::testing {
 namespace {
 
-// The test fixtures read the source data and the shipped files from the environment.
-void UseBuildFolders() {
-    ::setenv("VX_TEST_DATA", VX_SOURCE_DATA, 0);
-    ::setenv("VX_SHIPPED_DIR", VX_SHIPPED_FOLDER, 0);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-}
-
 // Before any fixture is made.
-const bool kBuildFolders = (UseBuildFolders(), true);
+const bool kBuildFolders = vx::bench::UseScreenBenchFolders(VX_SOURCE_DATA, VX_SHIPPED_FOLDER);
 
 class THubBench : public THubTest {
 public:

@@ -3,6 +3,8 @@
 // number of branches (the chosen bank's branch list and code lookup over its share).
 #include <benchmark/benchmark.h>
 
+#include "bench/benchfolders.h"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -14,12 +16,8 @@
 namespace vx::sections::testing {
 namespace {
 
-void UseBuildFolders() {
-    ::setenv("VX_TEST_DATA", VX_SOURCE_DATA, 0);
-    ::setenv("VX_SHIPPED_DIR", VX_SHIPPED_FOLDER, 0);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-}
-const bool kBuildFolders = (UseBuildFolders(), true);
+// Before any fixture is made.
+const bool kBuildFolders = vx::bench::UseScreenBenchFolders(VX_SOURCE_DATA, VX_SHIPPED_FOLDER);
 
 // 40 banks "Bank 01".."Bank 40" with codes 00101..00140, branches spread evenly.
 std::string GeneratedBankList(const std::string& folder, int branches) {

@@ -4,6 +4,8 @@
 // upload screen with ten saved rows (delays run at once in virtual time).
 #include <benchmark/benchmark.h>
 
+#include "bench/benchfolders.h"
+
 #include <cstdlib>
 
 #include "application/wizard/core/documentupload.h"
@@ -13,12 +15,8 @@
 namespace vx::wizard::testing {
 namespace {
 
-void UseBuildFolders() {
-    ::setenv("VX_TEST_DATA", VX_SOURCE_DATA, 0);
-    ::setenv("VX_SHIPPED_DIR", VX_SHIPPED_FOLDER, 0);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-}
-const bool kBuildFolders = (UseBuildFolders(), true);
+// Before any fixture is made.
+const bool kBuildFolders = vx::bench::UseScreenBenchFolders(VX_SOURCE_DATA, VX_SHIPPED_FOLDER);
 
 class TSubmissionBench : public TSubmissionTest {
 public:

@@ -15,4 +15,13 @@ inline void FindBenchFolders(const char* sourceData) {
     if (!ec) ::setenv("VX_SHIPPED_DIR", (exe.parent_path().parent_path() / "shipped").c_str(), 1);
 }
 
+// For the screen benchmarks, whose test fixtures read the source data and the shipped
+// files from the environment: both set (unless given) and Qt offscreen.
+inline bool UseScreenBenchFolders(const char* sourceData, const char* shipped) {
+    ::setenv("VX_TEST_DATA", sourceData, 0);
+    ::setenv("VX_SHIPPED_DIR", shipped, 0);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return true;
+}
+
 }  // namespace vx::bench

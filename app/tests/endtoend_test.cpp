@@ -205,6 +205,24 @@ protected:
     }
     // The whole display into build/screenshots/vextor_<name>.png; a picture that shows
     // nothing new (the same as the one before) fails the test.
+    // A registered adviser's program at home, then "New quote" from the side menu: the
+    // editor's window, once shown.
+    void OpenNewQuote(std::string& editor) {
+        Register();
+        Start();
+        ASSERT_TRUE(AwaitWindow());
+        ASSERT_TRUE(AwaitFile(tmp_.Path() / "data" / "Vextor" / "DB" / "crm.s3db"));
+        std::this_thread::sleep_for(2500ms);
+        window_ = WindowId("^Vexta Lumora V");
+        ASSERT_FALSE(window_.empty());
+        ASSERT_TRUE(AtHome());
+        Choose(kNewQuote);
+        double ms = 0;
+        ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms));
+        std::this_thread::sleep_for(2000ms);
+        editor = WindowId("^New quotation$");
+        ASSERT_FALSE(editor.empty());
+    }
     void Grab(const std::string& name) {
         const QImage image = Screen();
         fs::create_directories(VX_SCREENSHOT_DIR);
@@ -305,20 +323,8 @@ TEST_F(VextorOnADisplay, AnAdviserVisitsEveryPageOfTheMainWindow) {
 // A new quote from the side menu opens the quote editor over the main window; Escape
 // leaves the empty quote without a question and the adviser is back home.
 TEST_F(VextorOnADisplay, AnAdviserOpensANewQuoteInTheEditorAndLeavesIt) {
-    Register();
-    Start();
-    ASSERT_TRUE(AwaitWindow());
-    ASSERT_TRUE(AwaitFile(tmp_.Path() / "data" / "Vextor" / "DB" / "crm.s3db"));
-    std::this_thread::sleep_for(2500ms);
-    window_ = WindowId("^Vexta Lumora V");
-    ASSERT_FALSE(window_.empty());
-    ASSERT_TRUE(AtHome());
-    Choose(kNewQuote);
-    double ms = 0;
-    ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms));
-    std::this_thread::sleep_for(2000ms);
-    const std::string editor = WindowId("^New quotation$");
-    ASSERT_FALSE(editor.empty());
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(OpenNewQuote(editor));
     Grab("quoteeditor");
     Key("Escape", editor, 1500ms);
     EXPECT_TRUE(Await([&] { return !WindowShown("\"New quotation\""); }));
@@ -329,20 +335,8 @@ TEST_F(VextorOnADisplay, AnAdviserOpensANewQuoteInTheEditorAndLeavesIt) {
 // A new quote opens on the package page; the adviser changes the group, goes back to
 // Personal, picks a package and the quote pages open on Prepared for.
 TEST_F(VextorOnADisplay, AnAdviserPicksAPackageForANewQuote) {
-    Register();
-    Start();
-    ASSERT_TRUE(AwaitWindow());
-    ASSERT_TRUE(AwaitFile(tmp_.Path() / "data" / "Vextor" / "DB" / "crm.s3db"));
-    std::this_thread::sleep_for(2500ms);
-    window_ = WindowId("^Vexta Lumora V");
-    ASSERT_FALSE(window_.empty());
-    ASSERT_TRUE(AtHome());
-    Choose(kNewQuote);
-    double ms = 0;
-    ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms));
-    std::this_thread::sleep_for(2000ms);
-    const std::string editor = WindowId("^New quotation$");
-    ASSERT_FALSE(editor.empty());
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(OpenNewQuote(editor));
     const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) {
         Run({"xdotool", "mousemove", "--window", editor, std::to_string(x), std::to_string(y), "click", "1"});
         std::this_thread::sleep_for(settle);
