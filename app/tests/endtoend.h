@@ -1,0 +1,286 @@
+#pragma once
+// The built Vextor on a real X display (xvfb-run), for the end-to-end walks: the program
+// started with a prepared data root, its windows awaited through the X tree, clicks and
+// keys through xdotool, pictures of the whole display. Every service address points at
+// the fake insurer in the test process. The walks run only where the end-to-end entry of
+// CTest asks for them (VX_END_TO_END), since they need the display.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QScreen>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "app/advisers/core/registrationhelper.h"
+#include "app/tests/localservices.h"
+#include "foundation/ntmutex.h"
+#include "foundation/startup.h"
+#include "foundation/startupstate.h"
+#include "platform/process.h"
+#include "platform/textfmt.h"
+#include "services/testing/fakeinsurer.h"
+#include "testsupport/testsupport.h"
+
+namespace vx {
+
+namespace e2e {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+// A generous bound: a loaded machine may take long, but a start that never shows its
+// window must still end the test.
+constexpr auto kWindowTimeout = 60s;
+
+// The side menu's labels, top to bottom, as an installation without the older product
+// shows them.
+enum TMenuRow { kHome, kClients, kNewQuote, kSavedQuotes, kReregister, kConfig, kFeedback, kSupport, kImport, kTerms, kAbout };
+
+class VextorOnADisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("VX_END_TO_END") || !std::getenv("DISPLAY")) GTEST_SKIP() << "needs the end-to-end display";
+        fs::create_directories(run_);
+        ::chmod(run_.c_str(), 0700);
+        vx::testing::WriteLocalOnlyConfig(tmp_.Path() / "data", fake_.BaseURL());
+    }
+    void TearDown() override {
+        if (pid_ > 0) Stop();
+    }
+    void Start() {
+        std::string program = VX_VEXTOR_PROGRAM;
+        char* argv[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        started_ = Clock::now();
+        ended_.clear();
+        ASSERT_EQ(::posix_spawn(&pid_, program.c_str(), &fa, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    static std::string Run(std::vector<std::string> argv) {
+        TProcessOptions o;
+        o.Argv = std::move(argv);
+        o.SearchPath = true;
+        o.CaptureOutput = true;
+        o.TimeoutMs = 10000;
+        return RunProcess(o).Output;
+    }
+    // True once a top-level window with that caption (in quotes) is on the display.
+    static bool WindowShown(const std::string& quotedCaption) {
+        return Run({"xwininfo", "-root", "-tree"}).find(quotedCaption) != std::string::npos;
+    }
+    // False when the time-out passes or the program ends first; then what the display
+    // holds and how the program stands are told, since a start that shows nothing
+    // cannot be told apart otherwise.
+    ::testing::AssertionResult AwaitWindow(const std::string& quotedCaption, double& ms) {
+        const auto until = Clock::now() + kWindowTimeout;
+        std::string ended;
+        while (Clock::now() < until) {
+            if (WindowShown(quotedCaption)) {
+                ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+                return ::testing::AssertionSuccess();
+            }
+            if (!(ended = ProgramEnded()).empty()) break;
+            std::this_thread::sleep_for(5ms);
+        }
+        return ::testing::AssertionFailure()
+               << "no window " << quotedCaption << " after "
+               << std::chrono::duration<double>(Clock::now() - started_).count() << " s; the program "
+               << (ended.empty() ? std::string("still runs") : ended) << "; the display's windows:\n"
+               << NamedWindows();
+    }
+    // How the started program ended ("ended with code 1", "was ended by signal 6"), or
+    // empty while it runs; once reaped it is not waited for again.
+    std::string ProgramEnded() {
+        if (pid_ <= 0) return ended_;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_) return {};
+        pid_ = 0;
+        ended_ = WIFEXITED(status) ? "ended with code " + std::to_string(WEXITSTATUS(status))
+                                   : "was ended by signal " + std::to_string(WTERMSIG(status));
+        return ended_;
+    }
+    // The captions of the display's windows, one a line.
+    static std::string NamedWindows() {
+        const std::string tree = Run({"xwininfo", "-root", "-tree"});
+        std::string out;
+        std::size_t at = 0;
+        while ((at = tree.find('"', at)) != std::string::npos) {
+            const std::size_t end = tree.find('"', at + 1);
+            if (end == std::string::npos) break;
+            out += "  " + tree.substr(at, end - at + 1) + "\n";
+            at = end + 1;
+        }
+        return out.empty() ? "  (none)\n" : out;
+    }
+    ::testing::AssertionResult AwaitWindow() {
+        double ms = 0;
+        return AwaitWindow("\"Vexta Lumora V", ms);
+    }
+    static bool AwaitFile(const fs::path& file) {
+        for (int i = 0; i < 6000 && !fs::exists(file); ++i) std::this_thread::sleep_for(10ms);
+        return fs::exists(file);
+    }
+    int Stop() {
+        if (pid_ <= 0) return -1;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 3000; ++i) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return -1;
+    }
+    // A registered adviser, so the home page is what the start ends on.
+    void Register() {
+        InitializeFoundation();
+        advisers::TRegistrationHelper::OpenRegistry();
+        const std::string key = advisers::TRegistrationHelper::GetNewUserGUID();
+        advisers::TRegistrationHelper::UpdateUser(key, "Anna Smit", "BR001", "Smit Brokers", "123456", "", "",
+                                                  "0821234567", "anna@smit.co.za", 2);
+        advisers::TRegistrationHelper::SetAsDefaultRegUser(key);
+        advisers::TRegistrationHelper::CloseRegistry();
+    }
+
+    // The first window whose caption matches (a regular expression); empty when none.
+    static std::string WindowId(const std::string& caption) {
+        const std::string out = Run({"xdotool", "search", "--name", caption});
+        return Trim(out.substr(0, out.find('\n')));
+    }
+    // A left click at a point of the main window, then time for what it starts.
+    void ClickAt(int x, int y, std::chrono::milliseconds settle = 1200ms) {
+        Run({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click", "1"});
+        std::this_thread::sleep_for(settle);
+    }
+    void Key(const std::string& key, const std::string& window, std::chrono::milliseconds settle = 900ms) {
+        Run({"xdotool", "windowfocus", "--sync", window});
+        Run({"xdotool", "key", "--clearmodifiers", key});
+        std::this_thread::sleep_for(settle);
+    }
+    void Escape() { Key("Escape", window_); }
+    // The menu button in the top bar, then a label of the side menu (44 px rows under a
+    // 56 px header).
+    void OpenMenu() {
+        ClickAt(36, 28, 300ms);
+        // On a loaded machine the menu may take longer than any fixed wait: its white
+        // panel is awaited before a label is clicked.
+        Await([&] {
+            const QColor c = Screen().pixelColor(WindowOrigin() + QPoint(140, 150));
+            return c.red() > 235 && c.green() > 235 && c.blue() > 235;
+        });
+        std::this_thread::sleep_for(300ms);
+    }
+    // Polls the display until the condition holds or the time-out passes.
+    bool Await(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 30000ms) {
+        const auto until = Clock::now() + timeout;
+        while (Clock::now() < until) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return condition();
+    }
+    void Choose(TMenuRow row) {
+        OpenMenu();
+        ClickAt(140, 56 + row * 44 + 22, 1500ms);
+    }
+    // The home page or another with the top bar as the display shows it: the menu
+    // button's white glyph on the navy bar.
+    bool AtHome() { return Await([&] { return HomeShown(); }); }
+    bool HomeShown() {
+        const QImage image = Screen();
+        const QPoint origin = WindowOrigin();
+        auto at = [&](int x, int y) { return image.pixelColor(origin + QPoint(x, y)); };
+        bool glyph = false;
+        for (int y = 16; y <= 40 && !glyph; ++y)
+            for (int x = 24; x <= 48 && !glyph; ++x) {
+                const QColor c = at(x, y);
+                glyph = c.red() > 200 && c.green() > 200 && c.blue() > 200;
+            }
+        const QColor bar = at(400, 28);
+        return glyph && bar.blue() > 70 && bar.red() < 60;
+    }
+    QPoint WindowOrigin() {
+        const std::string out = Run({"xdotool", "getwindowgeometry", "--shell", window_});
+        auto value = [&](const std::string& key) {
+            const std::size_t at = out.find(key + "=");
+            return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + key.size() + 1);
+        };
+        return {value("X"), value("Y")};
+    }
+    QImage Screen() {
+        if (!app_) {
+            static int argc = 1;
+            static char appName[] = "app_tests";
+            static char* argv[] = {appName, nullptr};
+            app_ = std::make_unique<QGuiApplication>(argc, argv);
+        }
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    }
+    // The whole display into build/screenshots/vextor_<name>.png; a picture that shows
+    // nothing new (the same as the one before) fails the test.
+    // A registered adviser's program at home, then "New quote" from the side menu: the
+    // editor's window, once shown.
+    void OpenNewQuote(std::string& editor) {
+        Register();
+        Start();
+        ASSERT_TRUE(AwaitWindow());
+        ASSERT_TRUE(AwaitFile(tmp_.Path() / "data" / "Vextor" / "DB" / "crm.s3db"));
+        std::this_thread::sleep_for(2500ms);
+        window_ = WindowId("^Vexta Lumora V");
+        ASSERT_FALSE(window_.empty());
+        ASSERT_TRUE(AtHome());
+        Choose(kNewQuote);
+        double ms = 0;
+        ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms));
+        std::this_thread::sleep_for(2000ms);
+        editor = WindowId("^New quotation$");
+        ASSERT_FALSE(editor.empty());
+    }
+    void Grab(const std::string& name) {
+        const QImage image = Screen();
+        fs::create_directories(VX_SCREENSHOT_DIR);
+        const std::string file = std::string(VX_SCREENSHOT_DIR) + "/vextor_" + name + ".png";
+        EXPECT_TRUE(image.save(QString::fromStdString(file))) << file;
+        EXPECT_GT(image.width(), 0);
+        EXPECT_NE(image, last_) << name << " shows the same as the picture before it";
+        last_ = image;
+    }
+
+    vx::testing::TTempDir tmp_;
+    vx::testing::TFakeInsurer fake_;
+    fs::path run_ = tmp_.Path() / "run";
+    vx::testing::TScopedEnv runtime_{"XDG_RUNTIME_DIR", run_.c_str()};
+    vx::testing::TScopedEnv platform_{"QT_QPA_PLATFORM", "xcb"};
+    vx::testing::TScopedCurrentDir cwd_{VX_SHIPPED_FOLDER};
+    vx::testing::TScopedState<TFolders> folders_{Folders()};
+    pid_t pid_ = 0;
+    std::string ended_;
+    Clock::time_point started_;
+    std::string window_;
+    std::unique_ptr<QGuiApplication> app_;
+    QImage last_;
+};
+
+}  // namespace vx
