@@ -15,7 +15,7 @@ TEST_F(VextorOnADisplay, ShowsTheMainWindowTakesAPictureAndCloses) {
     // The first start deploys the databases.
     Start();
     double firstMs = 0;
-    ASSERT_TRUE(AwaitWindow("\"Vexta Lumora V", firstMs));
+    ASSERT_TRUE(AwaitWindow(kMainCaption, firstMs));
     ASSERT_TRUE(AwaitFile(db / "crm.s3db"));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(Stop(), 0);
@@ -24,7 +24,7 @@ TEST_F(VextorOnADisplay, ShowsTheMainWindowTakesAPictureAndCloses) {
     // benchmark bench_startup measures it.
     Start();
     double secondMs = 0;
-    ASSERT_TRUE(AwaitWindow("\"Vexta Lumora V", secondMs));
+    ASSERT_TRUE(AwaitWindow(kMainCaption, secondMs));
     std::printf("Vextor main window shown after %.0f ms (first start %.0f ms)\n", secondMs, firstMs);
     RecordProperty("WindowShownMs", static_cast<int>(secondMs));
     // Start-up ends on the home page once the databases are connected.
