@@ -252,11 +252,8 @@ protected:
         }
         return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     }
-    // The whole display into build/screenshots/vextor_<name>.png; a picture that shows
-    // nothing new (the same as the one before) fails the test.
-    // A registered adviser's program at home, then "New quote" from the side menu: the
-    // editor's window, once shown.
-    void OpenNewQuote(std::string& editor) {
+    // A registered adviser's program started and at home, its databases deployed.
+    void StartAtHome() {
         Register();
         Start();
         ASSERT_TRUE(AwaitWindow());
@@ -265,6 +262,11 @@ protected:
         window_ = WindowId("^Vexta Lumora V");
         ASSERT_FALSE(window_.empty());
         ASSERT_TRUE(AtHome());
+    }
+    // A registered adviser's program at home, then "New quote" from the side menu: the
+    // editor's window, once shown.
+    void OpenNewQuote(std::string& editor) {
+        ASSERT_NO_FATAL_FAILURE(StartAtHome());
         Choose(kNewQuote);
         double ms = 0;
         ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms));
@@ -272,6 +274,8 @@ protected:
         editor = WindowId("^New quotation$");
         ASSERT_FALSE(editor.empty());
     }
+    // The whole display into build/screenshots/vextor_<name>.png; a picture that shows
+    // nothing new (the same as the one before) fails the test.
     void Grab(const std::string& name) {
         const QImage image = Screen();
         fs::create_directories(VX_SCREENSHOT_DIR);

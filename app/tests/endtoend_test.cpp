@@ -40,14 +40,7 @@ TEST_F(VextorOnADisplay, ShowsTheMainWindowTakesAPictureAndCloses) {
 
 // Every page of the main window, reached from the side menu and left with Escape.
 TEST_F(VextorOnADisplay, AnAdviserVisitsEveryPageOfTheMainWindow) {
-    Register();
-    Start();
-    ASSERT_TRUE(AwaitWindow());
-    ASSERT_TRUE(AwaitFile(tmp_.Path() / "data" / "Vextor" / "DB" / "crm.s3db"));
-    std::this_thread::sleep_for(2500ms);
-    window_ = WindowId("^Vexta Lumora V");
-    ASSERT_FALSE(window_.empty());
-    ASSERT_TRUE(AtHome());
+    ASSERT_NO_FATAL_FAILURE(StartAtHome());
     Grab("home");
 
     OpenMenu();
