@@ -191,7 +191,8 @@ TfrmQuoteBuilderMainForm::TfrmQuoteBuilderMainForm(QWidget* AOwner) : controls::
     frameBusyFrame_->hide();
     frameBusyFrame_->lower();
     UpdateHeader("");
-    TabItemApplication_->setVisible(true);
+    // The application page stands in the page stack like the others; showing it here
+    // would lay it over whichever page is current.
 }
 
 std::unique_ptr<TfrmQuoteBuilderMainForm> TfrmQuoteBuilderMainForm::CreateWithExistingQuote(

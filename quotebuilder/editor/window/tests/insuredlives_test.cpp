@@ -219,6 +219,10 @@ TEST_F(InsuredLives, TheLivesPageAndTheCommissionTabInTheEditor) {
     ASSERT_EQ(e.frameBenefitBuilder1()->Model().rowCount(), 2);
     EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
     vx::testing::TakePicture(e, "insured_lives", QSize(kEditorWidth, kEditorHeight));
+    // Only the current page of the stack shows; no other page lies over it.
+    for (int i = 0; i < e.TabControlMain()->count(); ++i)
+        EXPECT_EQ(e.TabControlMain()->widget(i)->isVisible(), i == e.TabControlMain()->currentIndex())
+            << Name(e.TabControlMain()->widget(i)).toStdString();
     // Leaving it through the menu, the gate asks the lives frame itself about unsaved edits.
     QTest::mouseClick(e.CorvaneTopMenu1()->Item(0), Qt::LeftButton);
     delays.RunAll();
