@@ -236,6 +236,9 @@ void TframeBenefitBuilder::ListBoxLivesItemClick(int row, bool fromList) {
         hint_->hide();
         const std::int32_t subcode = FQuote->InsurableInterestSubcode();
         if (subcode > 0 && TPMDefinitionDSNImpl::IsOptionPolicy(subcode)) details_->DisableInteractiveForOptionPolicies();
+        // A life is picked from the list above, never through the details' own pickers.
+        for (const char* name : {"btnSelectExsiting", "btnSelectExsitingLegalEntity"})
+            if (QWidget* pick = details_->findChild<QWidget*>(name)) pick->hide();
         details_->SetInceptionDate(FQuote->InceptionDate());
         details_->SetOccupationClass(FQuote->LifeAssuredOccupationClass());
         details_->SetImpairmentClass(FQuote->LifeAssuredImpairmentClass());

@@ -109,6 +109,19 @@ TEST_F(InsuredLives, TheListShowsEachLifeWithItsBenefitCountAndOpensTheFirst) {
     EXPECT_EQ(f.Model().rowCount(), 2);
 }
 
+TEST_F(InsuredLives, OpeningALifeHidesTheDetailsOwnClientPickers) {
+    TframeBenefitBuilder& f = Hosted();
+    // Shown as a host of the details may show them; the lives page picks from its own list.
+    const char* const pickers[] = {"btnSelectExsiting", "btnSelectExsitingLegalEntity"};
+    for (const char* name : pickers) {
+        QWidget* pick = f.FrameCRMDetails1()->findChild<QWidget*>(name);
+        ASSERT_NE(pick, nullptr) << name;
+        pick->show();
+    }
+    f.ListBoxLivesItemClick(1);
+    for (const char* name : pickers) EXPECT_TRUE(f.FrameCRMDetails1()->findChild<QWidget*>(name)->isHidden()) << name;
+}
+
 TEST_F(InsuredLives, AnExistingClientIsAddedOnceAndAHeaderClickAddsNobody) {
     TframeBenefitBuilder& f = Hosted();
     const std::int64_t third = Client("Anna", "Appel", EncodeDate(1990, 2, 3));
