@@ -42,8 +42,7 @@ QVariant TFuneralMembersModel::data(const QModelIndex& index, int role) const {
 
 QVariant TFuneralMembersModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2) return {};
-    // "Date of birth" wraps in its narrow column.
-    return section == 1 ? QStringLiteral("Date of\nbirth") : QString::fromUtf8(kFuneralHeaders[section].data());
+    return QString::fromUtf8(kFuneralHeaders[section].data());
 }
 
 Qt::ItemFlags TFuneralMembersModel::flags(const QModelIndex& index) const {
@@ -78,7 +77,9 @@ TFuneralSummaryFrame::TFuneralSummaryFrame(QWidget* parent) : QFrame(parent) {
     grid_->setModel(model_);
     QHeaderView* h = grid_->horizontalHeader();
     h->setFixedHeight(48);
-    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The header's texts wrap in their narrow columns.
+    h->setDefaultAlignment(Qt::Alignment::fromInt(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
+    h->setTextElideMode(Qt::ElideNone);
     QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                      [this](const QModelIndex& now) { remove_->setEnabled(now.isValid()); });
 

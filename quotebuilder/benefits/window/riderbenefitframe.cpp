@@ -53,13 +53,7 @@ QVariant TRiderGridModel::data(const QModelIndex& index, int role) const {
 QVariant TRiderGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= 8) return {};
     if (role != Qt::DisplayRole) return {};
-    // The header wraps its words in the narrow columns.
-    QString text = QString::fromUtf8(kRiderHeaders[section].data());
-    if (kRiderColumnWidths[section] > 0 && kRiderColumnWidths[section] < 100) {
-        const int blank = text.indexOf(' ');
-        if (blank > 0) text[blank] = '\n';
-    }
-    return text;
+    return QString::fromUtf8(kRiderHeaders[section].data());
 }
 
 Qt::ItemFlags TRiderGridModel::flags(const QModelIndex& index) const {
@@ -93,7 +87,9 @@ TRiderBenefitFrame::TRiderBenefitFrame(QWidget* parent) : QFrame(parent) {
     grid_->setModel(model_);
     QHeaderView* h = grid_->horizontalHeader();
     h->setFixedHeight(48);
-    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The header's texts wrap in their narrow columns.
+    h->setDefaultAlignment(Qt::Alignment::fromInt(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
+    h->setTextElideMode(Qt::ElideNone);
     for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, kRiderColumnWidths[c]);
     grid_->setColumnHidden(6, true);
     grid_->setColumnHidden(7, true);

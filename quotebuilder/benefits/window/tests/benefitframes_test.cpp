@@ -148,7 +148,9 @@ TEST_F(BenefitFrames, TheRiderGridShowsTheRiderWithItsKeysHidden) {
     EXPECT_EQ(row.Cells[0], host->QuoteService().GetRiderBenefitNameFromCode("DALF"));
     EXPECT_TRUE(frame.RiderDBGrid()->isColumnHidden(6));
     EXPECT_TRUE(frame.RiderDBGrid()->isColumnHidden(7));
-    EXPECT_EQ(frame.Model().headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Benefit\npayment term");
+    // The texts as they stand; the header itself wraps them in the narrow columns.
+    EXPECT_EQ(frame.Model().headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Benefit payment term");
+    EXPECT_TRUE(frame.RiderDBGrid()->horizontalHeader()->defaultAlignment() & Qt::TextWordWrap);
     EXPECT_EQ(frame.Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Description");
     EXPECT_FALSE(frame.EditRiderBtn()->isHidden());
     EXPECT_EQ(frame.EditRiderBtn()->toolTip(), "Remove ancillary benefit");
