@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -652,10 +653,11 @@ void TBenefitFrame::RefreshPanelsForSelectedBenefit() {
         QWidget* w = Control(sequence[i].c_str());
         layout->removeWidget(w);
         layout->insertWidget(static_cast<int>(i), w);
-        if (w->layout()) w->layout()->invalidate();
     }
-    for (QLayout* row : std::initializer_list<QLayout*>{form_->layoutBenefitPanel1Top, form_->layoutBenefitPanel1Middle})
-        row->invalidate();
+    // The sizes the layouts keep of the panels go with what was just hidden or shown,
+    // also before the page is first shown.
+    for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+    for (QWidget* w : findChildren<QWidget*>()) w->updateGeometry();
 }
 
 std::vector<std::string> TBenefitFrame::StackedPanels() const {

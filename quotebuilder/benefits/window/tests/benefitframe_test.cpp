@@ -489,13 +489,13 @@ TEST_F(BenefitFrameBase, PicturesOfTheDetailPage) {
     QApplication::processEvents();  // the layouts take in what was hidden
     f.resize(kWidth, kHeight);
     controls::TFMXFontChanger::SetDefaultFont(&f);
-    vx::testing::TakePicture(f, "benefit_detail_term");
+    vx::testing::TakePicture(f, "benefit_detail_term", QSize(kWidth, kHeight));
     f.IsFuneralBenefitAnswer = true;
     f.BenefitCode = "WDFB";
     f.RefreshPanelsForSelectedBenefit();
     f.Control<QLabel>("JvHBenefitHeading")->setText("Selected benefit: Funeral cover (WDFB)");
     QApplication::processEvents();
-    vx::testing::TakePicture(f, "benefit_detail_funeral");
+    vx::testing::TakePicture(f, "benefit_detail_funeral", QSize(kWidth, kHeight));
 }
 
 }  // namespace
