@@ -25,6 +25,8 @@
 #include "quoteservice/pmvalidation.h"
 #include "quoteservice/quoteservice.h"
 
+#include <ui_benefitsloadingframe.h>
+
 namespace vx::benefits {
 
 using controls::TDelayedExecution;
@@ -42,13 +44,6 @@ const char* const kSubNames[6] = {"subOccupationDBCE", "SubAvocationDBCE", "SubM
 
 QString Money(double v) { return QString::fromStdString(Format("%m", {v})); }
 
-QLabel* Header(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setProperty("styleLookup", "corvanelistboxplainheader");
-    return l;
-}
-
 std::vector<double> Values(TKTMSFMXEdit* const edits[6]) {
     std::vector<double> v;
     for (int i = 0; i < 6; ++i) v.push_back(edits[i]->Value());
@@ -64,98 +59,45 @@ void Show(TKTMSFMXEdit* const edits[6], const std::vector<double>& v) {
     }
 }
 
+// Fixed rates are money with two decimals, percentages at most three digits.
+void PrepareLoadingEdit(TKTMSFMXEdit* e, int i) {
+    if (i < 3) {
+        e->SetEditType(controls::TEditType::etMoney);
+        e->SetAllowZeroValueForMoney(true);
+        e->setText("0.00");
+    } else {
+        e->SetEditType(controls::TEditType::etNumeric);
+        e->SetMaxLength(3);
+        e->setText("0");
+    }
+}
+
 }  // namespace
 
 TBenefitsLoadingFrame::TBenefitsLoadingFrame(QWidget* parent) : QFrame(parent) {
     LogMessage("TBenefitsLoadingFrame.Create");
-    setObjectName("BenefitsLoadingFrame1");
-    setProperty("styleLookup", "whitePanel");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-
-    auto* top = new QFrame(this);
-    top->setObjectName("RectangleLoadingTop");
-    auto* bar = new QHBoxLayout(top);
-    bar->setContentsMargins(0, 0, 0, 0);
-    calc_ = new QPushButton(QStringLiteral("Calculate"), top);
-    calc_->setObjectName("CalcBtn");
-    calc_->setToolTip(QStringLiteral("Calculate"));
-    calc_->setProperty("styleLookup", "CorvaneRedButton");
+    form_ = std::make_unique<Ui::TBenefitsLoadingFrameForm>();
+    form_->setupUi(this);
+    calc_ = form_->CalcBtn;
+    total_ = form_->TotalLoadingCE;
+    benefitTotal_ = form_->lblBenefitLoadingPremium;
+    riderTotal_ = form_->TotalRiderLoadingCE;
+    subHeader_ = form_->ListBoxGroupHeaderSubLifeLoadings;
+    subItem_ = form_->ListBoxItemSubLifeLoadings;
+    ridersHeader_ = form_->ListBoxHeaderRiders;
+    riderTemplate_ = form_->ListBoxItemRiderTemplate;
+    riderTemplate_->hide();
+    list_ = form_->layoutLoadings;
     QObject::connect(calc_, &QPushButton::clicked, this, [this] { CalcBtnClick(); });
-    bar->addWidget(calc_);
-    bar->addStretch(1);
-    bar->addWidget(new QLabel(QStringLiteral("Total loading premium"), top));
-    total_ = new QLabel(top);
-    total_->setObjectName("TotalLoadingCE");
-    total_->setMinimumWidth(110);
-    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bar->addWidget(total_);
-    layout->addWidget(top);
-
-    auto* group = new QFrame(this);
-    group->setObjectName("BenefitGroup");
-    auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(group);
-    scroll->setObjectName("ListBoxLoadings");
-    scroll->setProperty("styleLookup", "corvanelistbox");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    list_ = new QVBoxLayout(content);
-    list_->setContentsMargins(0, 0, 0, 0);
-    list_->setSpacing(4);
-
-    auto* mainHeader = new QWidget(content);
-    mainHeader->setObjectName("ListBoxHeaderMainLife");
-    auto* mh = new QHBoxLayout(mainHeader);
-    mh->setContentsMargins(0, 0, 0, 0);
-    mh->addWidget(Header(mainHeader, "lblMainLifeHeader", QStringLiteral("Main life loading detail")), 1);
-    mh->addWidget(new QLabel(QStringLiteral("Benefit loading premium"), mainHeader));
-    benefitTotal_ = new QLabel(mainHeader);
-    benefitTotal_->setObjectName("lblBenefitLoadingPremium");
-    benefitTotal_->setMinimumWidth(110);
-    benefitTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mh->addWidget(benefitTotal_);
-    list_->addWidget(mainHeader);
-    QWidget* mainItem = NewLoadingGroups(content, main_, kMainNames);
-    mainItem->setObjectName("ListBoxItemMainLifeLoadings");
-    list_->addWidget(mainItem);
-
-    subHeader_ = Header(content, "ListBoxGroupHeaderSubLifeLoadings", QStringLiteral("Sub life loading detail"));
-    list_->addWidget(subHeader_);
-    subItem_ = NewLoadingGroups(content, sub_, kSubNames);
-    subItem_->setObjectName("ListBoxItemSubLifeLoadings");
-    list_->addWidget(subItem_);
     for (int i = 0; i < 6; ++i) {
+        main_[i] = findChild<TKTMSFMXEdit*>(kMainNames[i]);
+        sub_[i] = findChild<TKTMSFMXEdit*>(kSubNames[i]);
         for (TKTMSFMXEdit* e : {main_[i], sub_[i]}) {
+            PrepareLoadingEdit(e, i);
             e->SetOnChangeTracking([this](QObject*) { ChangeTracking(); });
             QObject::connect(e, &QLineEdit::editingFinished, this, [this] { SaveValues(); });
         }
     }
-
-    auto* ridersHeader = new QWidget(content);
-    ridersHeader->setObjectName("ListBoxHeaderRiders");
-    auto* rh = new QHBoxLayout(ridersHeader);
-    rh->setContentsMargins(0, 0, 0, 0);
-    rh->addWidget(Header(ridersHeader, "lblRidersHeader", QStringLiteral("Loading details on ancillary benefits")), 1);
-    rh->addWidget(new QLabel(QStringLiteral("Ancillary loading premium"), ridersHeader));
-    riderTotal_ = new QLabel(ridersHeader);
-    riderTotal_->setObjectName("TotalRiderLoadingCE");
-    riderTotal_->setMinimumWidth(110);
-    riderTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rh->addWidget(riderTotal_);
-    ridersHeader_ = ridersHeader;
-    list_->addWidget(ridersHeader_);
-
-    riderTemplate_ = new QGroupBox(content);
-    riderTemplate_->setObjectName("ListBoxItemRiderTemplate");
-    riderTemplate_->hide();
-    list_->addWidget(riderTemplate_);
-    list_->addStretch(1);
-    scroll->setWidget(content);
-    groupLayout->addWidget(scroll);
-    layout->addWidget(group, 1);
 }
 
 TBenefitsLoadingFrame::~TBenefitsLoadingFrame() {
@@ -179,15 +121,7 @@ QWidget* TBenefitsLoadingFrame::NewLoadingGroups(QWidget* parent, TKTMSFMXEdit* 
             edits[i] = new TKTMSFMXEdit(box);
             edits[i]->setObjectName(names[i]);
             edits[i]->setProperty("styleLookup", "corvaneedit");
-            if (g == 0) {
-                edits[i]->SetEditType(controls::TEditType::etMoney);
-                edits[i]->SetAllowZeroValueForMoney(true);
-                edits[i]->setText("0.00");
-            } else {
-                edits[i]->SetEditType(controls::TEditType::etNumeric);
-                edits[i]->SetMaxLength(3);
-                edits[i]->setText("0");
-            }
+            PrepareLoadingEdit(edits[i], i);
             edits[i]->setMinimumWidth(90);
             grid->addWidget(edits[i], k, 1);
         }

@@ -4,6 +4,7 @@
 // checked against the product rules, the benefit repriced, and the loading premiums shown.
 #include <QFrame>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+
+namespace Ui {
+class TBenefitsLoadingFrameForm;
+}
 
 namespace vx {
 class TKDesignerQuoteDataEntity;
@@ -67,6 +72,7 @@ private:
     void ShowLoading(const std::string& msg);
     void HideLoading();
 
+    std::unique_ptr<Ui::TBenefitsLoadingFrameForm> form_;  // the layout of benefitsloadingframe.ui
     TKDesignerQuoteDataEntity* FQuote = nullptr;
     TKLumoraQuoteService* FService = nullptr;
     bool FDataChanged = false;

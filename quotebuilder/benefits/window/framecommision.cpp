@@ -12,13 +12,14 @@
 #include "foundation/logger.h"
 #include "quotebuilder/benefits/core/benefitrules.h"
 
+#include <ui_framecommision.h>
+
 namespace vx::benefits {
 
 using controls::TDelayedExecution;
 
 namespace {
 
-constexpr int kTemplateTag = 21930;
 const char* const kCommissionSpinNames[3] = {"SpinBoxMaximumCommision", "SpinBoxUpfrontCommision", "SpinBoxAsAndWhenCommision"};
 const char* const kCommissionCaptions[3] = {"Maximum", "Upfront", "As and when"};
 const char* const kCommissionCaptionNames[3] = {"Label4", "Label5", "LabelAsAndWhenCommision"};
@@ -28,45 +29,22 @@ const char* const kCommissionUnitNames[3] = {"Label1", "Label2", "LabelAsAndWhen
 
 TframeCommision::TframeCommision(QWidget* parent) : QFrame(parent) {
     LogMessage("TframeCommision.Create");
-    setObjectName("frameCommision1");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    PanelMaster_ = new QFrame(this);
-    PanelMaster_->setObjectName("PanelMaster");
-    PanelMaster_->setProperty("styleLookup", "whitePanel");
-    auto* master = new QVBoxLayout(PanelMaster_);
-    master->setContentsMargins(0, 0, 0, 0);
-    ListBoxCommision_ = new QScrollArea(PanelMaster_);
-    ListBoxCommision_->setObjectName("ListBoxCommision");
-    ListBoxCommision_->setWidgetResizable(true);
-    ListBoxCommision_->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    content->setObjectName("ListBoxCommisionContent");
-    list_ = new QVBoxLayout(content);
-    list_->setContentsMargins(0, 0, 0, 0);
-    list_->setSpacing(0);
-    auto* header = new QLabel(QString::fromUtf8(kAllPercentagesHeader.data()), content);
-    header->setObjectName("ListBoxGroupHeaderAllBenefits");
-    header->setProperty("styleLookup", "corvanelistboxplainheader");
-    header->setProperty("Tag", kTemplateTag);
-    list_->addWidget(header);
-    QFrame* all = NewRow(QString::fromUtf8(kAllBenefitCommissions.data()), FAll);
-    all->setObjectName("ListBoxItemCommision");
-    all->setProperty("Tag", kTemplateTag);
-    for (int tag = 0; tag < 3; ++tag) {
-        FAll[tag]->setObjectName(kCommissionSpinNames[tag]);
-        FAll[tag]->setValue(100);
+    form_ = std::make_unique<Ui::TframeCommisionForm>();
+    form_->setupUi(this);
+    PanelMaster_ = form_->PanelMaster;
+    ListBoxCommision_ = form_->ListBoxCommision;
+    list_ = form_->layoutList;
+    // The list's own ground is white too, so nothing behind the frame shows through.
+    ListBoxCommision_->viewport()->setAutoFillBackground(false);
+    FAll[ctMaximum] = form_->SpinBoxMaximumCommision;
+    FAll[ctUpfront] = form_->SpinBoxUpfrontCommision;
+    FAll[ctAsAndWhen] = form_->SpinBoxAsAndWhenCommision;
+    for (int tag = 0; tag < 3; ++tag)
         QObject::connect(FAll[tag], &QDoubleSpinBox::valueChanged, this, [this, tag] { AllBenefitsChanged(tag); });
-    }
-    FAllAsAndWhenParts[0] = FAll[ctAsAndWhen];
-    FAllAsAndWhenParts[1] = all->findChild<QWidget*>(kCommissionCaptionNames[2]);
-    FAllAsAndWhenParts[2] = all->findChild<QWidget*>(kCommissionUnitNames[2]);
+    FAllAsAndWhenParts[0] = form_->SpinBoxAsAndWhenCommision;
+    FAllAsAndWhenParts[1] = form_->LabelAsAndWhenCommision;
+    FAllAsAndWhenParts[2] = form_->LabelAsAndWhenCommisionPercentage;
     for (QWidget* w : FAllAsAndWhenParts) w->hide();
-    list_->addWidget(all);
-    list_->addStretch(1);
-    ListBoxCommision_->setWidget(content);
-    master->addWidget(ListBoxCommision_);
-    outer->addWidget(PanelMaster_);
 }
 
 TframeCommision::~TframeCommision() {

@@ -4,6 +4,7 @@
 // whose values are copied to every benefit row. Every change is stored at once.
 #include <QFrame>
 
+#include <memory>
 #include <vector>
 
 #include "quotebuilder/editor/core/hostedframe.h"
@@ -14,6 +15,9 @@ class QVBoxLayout;
 
 namespace vx::controls {
 class TKSpinBox;
+}
+namespace Ui {
+class TframeCommisionForm;
 }
 
 namespace vx::benefits {
@@ -48,6 +52,7 @@ private:
     void AllBenefitsChanged(int tag);
     void BenefitRowChanged(TRow& row, int tag);
 
+    std::unique_ptr<Ui::TframeCommisionForm> form_;  // the layout of framecommision.ui
     TKDesignerQuoteDataEntity* FQuote = nullptr;
     std::vector<TRow> FRows;
     std::vector<QLabel*> FHeaders;

@@ -1,11 +1,8 @@
 #include "quotebuilder/benefits/window/funeralsummaryframe.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/kcontrols.h"
@@ -17,20 +14,9 @@
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/quoteservice.h"
 
+#include <ui_funeralsummaryframe.h>
+
 namespace vx::benefits {
-
-namespace {
-
-QPushButton* FuneralButton(QWidget* parent, const char* name, const char* text, const char* style) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(name);
-    // The hint is the rider frame's, as the product has it.
-    b->setToolTip(QStringLiteral("Add ancillary benefit"));
-    b->setProperty("styleLookup", style);
-    return b;
-}
-
-}  // namespace
 
 int TFuneralMembersModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -56,8 +42,7 @@ QVariant TFuneralMembersModel::data(const QModelIndex& index, int role) const {
 
 QVariant TFuneralMembersModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2) return {};
-    // "Date of birth" wraps in its narrow column.
-    return section == 1 ? QStringLiteral("Date of\nbirth") : QString::fromUtf8(kFuneralHeaders[section].data());
+    return QString::fromUtf8(kFuneralHeaders[section].data());
 }
 
 Qt::ItemFlags TFuneralMembersModel::flags(const QModelIndex& index) const {
@@ -79,62 +64,27 @@ void TFuneralMembersModel::Append(TFuneralMemberRow row) {
 
 TFuneralSummaryFrame::TFuneralSummaryFrame(QWidget* parent) : QFrame(parent) {
     LogMessage("TFuneralSummaryFrame.Create");
-    setObjectName("FuneralSummaryFrame2");
-    setProperty("styleLookup", "whitePanel");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(6);
-    auto* bar = new QFrame(this);
-    bar->setObjectName("Panel1");
-    bar->setProperty("styleLookup", "PanelCorvanestyleNoBorder");
-    auto* buttons = new QHBoxLayout(bar);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    add_ = FuneralButton(bar, "AddFuneralButton", "Add", "CorvaneRedButton");
-    remove_ = FuneralButton(bar, "RemoveFuneralBtn", "Remove", "CorvaneDarkMidGrayButton");
-    remove_->setToolTip(QStringLiteral("Remove ancillary benefit"));
-    remove_->setEnabled(false);
-    buttons->addWidget(add_);
-    buttons->addWidget(remove_);
-    buttons->addStretch(1);
-    layout->addWidget(bar);
+    form_ = std::make_unique<Ui::TFuneralSummaryFrameForm>();
+    form_->setupUi(this);
+    add_ = form_->AddFuneralButton;
+    remove_ = form_->RemoveFuneralBtn;
+    grid_ = form_->FuneralsDBGrid;
+    amountArea_ = form_->RectangleExtendedBenefitAmount;
+    amount_ = form_->ExtenedInsuredAmountDBCE;
     QObject::connect(remove_, &QPushButton::clicked, this, [this] { RemoveFuneralBtnClick(); });
 
-    grid_ = new QTableView(this);
-    grid_->setObjectName("FuneralsDBGrid");
     model_ = new TFuneralMembersModel(grid_);
     grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(48);
-    grid_->horizontalHeader()->setFixedHeight(48);
-    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid_->horizontalHeader()->setStyleSheet(
-        "QHeaderView::section { background-color: #666666; color: white; font-weight: bold; padding: 2px 4px; "
-        "border: none; border-right: 1px solid #999999; }");
-    grid_->setStyleSheet("QTableView { selection-background-color: #CCCCCC; selection-color: black; }");
-    grid_->setMinimumSize(700, 288);
-    layout->addWidget(grid_, 1);
+    QHeaderView* h = grid_->horizontalHeader();
+    h->setFixedHeight(48);
+    // The header's texts wrap in their narrow columns.
+    h->setDefaultAlignment(Qt::Alignment::fromInt(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
+    h->setTextElideMode(Qt::ElideNone);
     QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                      [this](const QModelIndex& now) { remove_->setEnabled(now.isValid()); });
 
-    amountArea_ = new QFrame(this);
-    amountArea_->setObjectName("RectangleExtendedBenefitAmount");
-    auto* amount = new QHBoxLayout(amountArea_);
-    amount->setContentsMargins(0, 4, 0, 4);
-    auto* label = new QLabel(QString::fromUtf8(kExtendedAmountLabel.data()), amountArea_);
-    label->setObjectName("ExtInsuredAmountLbl");
-    amount_ = new controls::TKTMSFMXEdit(amountArea_);
-    amount_->setObjectName("ExtenedInsuredAmountDBCE");
-    amount_->setProperty("styleLookup", "corvaneedit");
     amount_->SetEditType(controls::TEditType::etMoney);
     amount_->setText("0");
-    amount_->setMinimumWidth(160);
-    amount->addStretch(1);
-    amount->addWidget(label);
-    amount->addWidget(amount_);
-    layout->addWidget(amountArea_);
     QObject::connect(amount_, &QLineEdit::editingFinished, this, [this] { ExtenedInsuredAmountDBCEExit(); });
     amountArea_->hide();
 }

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QFrame>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 class QLabel;
 class QPushButton;
 class QTableView;
+
+namespace Ui {
+class TFuneralSummaryFrameForm;
+}
 
 namespace vx {
 class TKDesignerQuoteDataEntity;
@@ -76,6 +81,7 @@ private:
 
     TKDesignerQuoteDataEntity* FQuote = nullptr;
     TKLumoraQuoteService* FLumoraQuoteService = nullptr;
+    std::unique_ptr<Ui::TFuneralSummaryFrameForm> form_;  // the layout of funeralsummaryframe.ui
     QPushButton* add_ = nullptr;
     QPushButton* remove_ = nullptr;
     QTableView* grid_ = nullptr;

@@ -2,12 +2,10 @@
 
 #include <QComboBox>
 #include <QFont>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
@@ -16,6 +14,8 @@
 #include "productmodel/definitions/definitions.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/quoteservice.h"
+
+#include <ui_riderbenefitframe.h>
 
 namespace vx::benefits {
 
@@ -30,14 +30,6 @@ public:
 private:
     TKLumoraQuoteService& s_;
 };
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text, const char* hint, const char* style) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(name);
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setProperty("styleLookup", style);
-    return b;
-}
 
 }  // namespace
 
@@ -61,13 +53,7 @@ QVariant TRiderGridModel::data(const QModelIndex& index, int role) const {
 QVariant TRiderGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= 8) return {};
     if (role != Qt::DisplayRole) return {};
-    // The header wraps its words in the narrow columns.
-    QString text = QString::fromUtf8(kRiderHeaders[section].data());
-    if (kRiderColumnWidths[section] > 0 && kRiderColumnWidths[section] < 100) {
-        const int blank = text.indexOf(' ');
-        if (blank > 0) text[blank] = '\n';
-    }
-    return text;
+    return QString::fromUtf8(kRiderHeaders[section].data());
 }
 
 Qt::ItemFlags TRiderGridModel::flags(const QModelIndex& index) const {
@@ -82,68 +68,31 @@ void TRiderGridModel::SetRows(std::vector<TRiderGridRow> rows) {
 
 TRiderBenefitFrame::TRiderBenefitFrame(QWidget* parent) : QFrame(parent) {
     LogMessage("TRiderBenefitFrame.Create");
-    setObjectName("RiderBenefitFrame1");
-    setProperty("styleLookup", "whitePanel");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(6);
-    auto* bar = new QFrame(this);
-    bar->setObjectName("Panel3");
-    bar->setProperty("styleLookup", "PanelCorvanestyleNoBorder");
-    auto* buttons = new QHBoxLayout(bar);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    add_ = Button(bar, "RiderBenefitAddBtn", "Add", "Add ancillary benefit", "CorvaneRedButton");
-    remove_ = Button(bar, "RiderRemoveBtn", "Remove", "Remove ancillary benefit", "CorvaneDarkMidGrayButton");
-    // The hint is the remove button's, as the product has it.
-    edit_ = Button(bar, "EditRiderBtn", "Edit", "Remove ancillary benefit", "CorvaneDarkMidGrayButton");
-    buttons->addWidget(add_);
-    buttons->addWidget(remove_);
-    buttons->addWidget(edit_);
-    buttons->addStretch(1);
-    layout->addWidget(bar);
+    form_ = std::make_unique<Ui::TRiderBenefitFrameForm>();
+    form_->setupUi(this);
+    add_ = form_->RiderBenefitAddBtn;
+    remove_ = form_->RiderRemoveBtn;
+    edit_ = form_->EditRiderBtn;
+    panel_ = form_->UpdateTotalOptionPnl;
+    label_ = form_->UpdateTotalOptionLbl;
+    combo_ = form_->UpdateTotalOptionCB;
+    grid_ = form_->RiderDBGrid;
     QObject::connect(remove_, &QPushButton::clicked, this, [this] { RemoveRiderBenefit(); });
     QObject::connect(edit_, &QPushButton::clicked, this, [this] { EditRiderBtnClick(); });
-
-    panel_ = new QFrame(this);
-    panel_->setObjectName("UpdateTotalOptionPnl");
-    panel_->setProperty("styleLookup", "PanelCorvanestyleNoBorder");
-    auto* question = new QHBoxLayout(panel_);
-    question->setContentsMargins(0, 0, 0, 0);
-    label_ = new QLabel(QString::fromUtf8(kUpdateTotalOptionText.data()), panel_);
-    label_->setObjectName("UpdateTotalOptionLbl");
-    label_->setWordWrap(true);
-    combo_ = new QComboBox(panel_);
-    combo_->setObjectName("UpdateTotalOptionCB");
-    combo_->addItems({"Yes", "No"});
-    combo_->setToolTip(QStringLiteral("Update total option"));
     combo_->setCurrentIndex(-1);
-    question->addWidget(label_, 1);
-    question->addWidget(combo_);
-    layout->addWidget(panel_);
     QObject::connect(combo_, &QComboBox::currentIndexChanged, this, [this] { UpdateTotalOptionCBChange(); });
     ShowQuestion(false);
 
-    grid_ = new QTableView(this);
-    grid_->setObjectName("RiderDBGrid");
     model_ = new TRiderGridModel(grid_);
     grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(30);
-    grid_->setWordWrap(true);
     QHeaderView* h = grid_->horizontalHeader();
     h->setFixedHeight(48);
-    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    h->setStyleSheet(
-        "QHeaderView::section { background-color: #666666; color: white; font-weight: bold; font-size: 11px; "
-        "padding: 2px 4px; border: none; border-right: 1px solid #999999; }");
-    grid_->setStyleSheet("QTableView { selection-background-color: #CCCCCC; selection-color: black; }");
+    // The header's texts wrap in their narrow columns.
+    h->setDefaultAlignment(Qt::Alignment::fromInt(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
+    h->setTextElideMode(Qt::ElideNone);
     for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, kRiderColumnWidths[c]);
     grid_->setColumnHidden(6, true);
     grid_->setColumnHidden(7, true);
-    layout->addWidget(grid_, 1);
     QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                      [this](const QModelIndex& now) {
                          if (now.isValid()) RiderDBGridSelectedCell(now.column(), now.row());

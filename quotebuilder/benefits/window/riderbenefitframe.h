@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QFrame>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+
+namespace Ui {
+class TRiderBenefitFrameForm;
+}
 
 namespace vx {
 class TKDesignerQuoteDataEntity;
@@ -66,6 +71,7 @@ private:
     void UpdateTotalOptionCBChange();
     void ShowQuestion(bool shown);
 
+    std::unique_ptr<Ui::TRiderBenefitFrameForm> form_;  // the layout of riderbenefitframe.ui
     TKDesignerQuoteDataEntity* FQuote = nullptr;
     TKLumoraQuoteService* FLumoraQuoteService = nullptr;
     bool FUpdateTotalOptionVisible = false;

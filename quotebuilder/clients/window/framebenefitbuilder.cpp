@@ -27,6 +27,8 @@
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/validationshelper.h"
 
+#include <ui_framebenefitbuilder.h>
+
 namespace vx::clients {
 
 using controls::TDelayedExecution;
@@ -34,14 +36,6 @@ using controls::TDelayedExecution;
 namespace {
 
 std::string ClientText(std::int64_t crmId) { return TCRMUser::GetCRMUserDescription(crmId, false); }
-
-QWidget* NamedPage(const char* name) {
-    auto* w = new QWidget;
-    w->setObjectName(name);
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    return w;
-}
 
 }  // namespace
 
@@ -91,45 +85,25 @@ void TLivesListModel::RemoveRow(int row) {
 
 TframeBenefitBuilder::TframeBenefitBuilder(QWidget* parent) : QFrame(parent) {
     LogMessage("TframeBenefitBuilder.Create");
-    setObjectName("frameBenefitBuilder1");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    master_ = new QFrame(this);
-    master_->setObjectName("PanelMaster");
-    auto* row = new QHBoxLayout(master_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    form_ = std::make_unique<Ui::TframeBenefitBuilderForm>();
+    form_->setupUi(this);
+    master_ = form_->PanelMaster;
+    list_ = form_->ListBoxLives;
+    add_ = form_->btnLifeAssuredAdd;
+    del_ = form_->btnLifeAssuredDel;
+    mainTabs_ = form_->TabControllifeAndBenefitMain;
+    personal_ = form_->TabItemLivesDetailPersonal;
+    lifeTabs_ = form_->TabControlLifeAssureds;
+    lifeDetailTab_ = form_->TabItemLifeAssuredDetail;
+    addExistingTab_ = form_->tabAddExistingCRMUser;
+    scroll_ = form_->VertScrollBoxLifeAssureds;
+    detail_ = form_->PanelLifeAssuredDetail;
+    hint_ = form_->LayoutNoLifeAssureds;
+    details_ = form_->FrameCRMDetails1;
+    picker_ = form_->frameSelectCRMUser1;
 
-    auto* left = new QFrame(master_);
-    left->setObjectName("LayoutLives");
-    left->setProperty("styleLookup", "whitePanel");
-    left->setFixedWidth(300);
-    auto* lv = new QVBoxLayout(left);
-    lv->setContentsMargins(8, 8, 8, 8);
-    auto* heading = new QHBoxLayout;
-    auto* header = new QLabel(QString::fromUtf8(kInsuredLivesHeader.data()), left);
-    header->setObjectName("lblLifeAssuredListBoxHeader");
-    header->setProperty("styleLookup", "heading");
-    heading->addWidget(header, 1);
-    add_ = new QToolButton(left);
-    add_->setObjectName("btnLifeAssuredAdd");
-    add_->setText(QStringLiteral("+"));
-    add_->setToolTip(QStringLiteral("Add"));
-    del_ = new QToolButton(left);
-    del_->setObjectName("btnLifeAssuredDel");
-    del_->setText(QStringLiteral("\u2212"));
-    del_->setToolTip(QStringLiteral("Remove"));
-    heading->addWidget(add_);
-    heading->addWidget(del_);
-    lv->addLayout(heading);
-    list_ = new QListView(left);
-    list_->setObjectName("ListBoxLives");
     model_ = new TLivesListModel(list_);
     list_->setModel(model_);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lv->addWidget(list_, 1);
-    row->addWidget(left);
     QObject::connect(add_, &QToolButton::clicked, this, [this] { btnLifeAssuredAddClick(); });
     QObject::connect(del_, &QToolButton::clicked, this, [this] { btnLifeAssuredDelClick(); });
     QObject::connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) { ListBoxLivesItemClick(i.row()); });
@@ -149,55 +123,8 @@ TframeBenefitBuilder::TframeBenefitBuilder(QWidget* parent) : QFrame(parent) {
     // Closing the menu in any way gives the page back.
     QObject::connect(menu_, &QMenu::aboutToHide, this, [this] { master_->setEnabled(true); });
 
-    mainTabs_ = new controls::TMyTabControl(master_);
-    mainTabs_->setObjectName("TabControllifeAndBenefitMain");
-    mainTabs_->setTabPosition(QTabWidget::North);
-    personal_ = NamedPage("TabItemLivesDetailPersonal");
-    lifeTabs_ = new QStackedWidget(personal_);
-    lifeTabs_->setObjectName("TabControlLifeAssureds");
-    lifeDetailTab_ = NamedPage("TabItemLifeAssuredDetail");
-    scroll_ = new QScrollArea(lifeDetailTab_);
-    scroll_->setObjectName("VertScrollBoxLifeAssureds");
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    auto* layoutLives = new QWidget;
-    layoutLives->setObjectName("LayoutLifeAssureds");
-    auto* ll = new QVBoxLayout(layoutLives);
-    ll->setContentsMargins(0, 0, 0, 0);
-    detail_ = new QWidget(layoutLives);
-    detail_->setObjectName("PanelLifeAssuredDetail");
-    auto* dl = new QVBoxLayout(detail_);
-    dl->setContentsMargins(0, 0, 0, 0);
-    details_ = new TFrameCRMDetails(detail_);
-    details_->setObjectName("FrameCRMDetails1");
-    dl->addWidget(details_);
-    ll->addWidget(detail_, 1);
-    hint_ = new QFrame(layoutLives);
-    hint_->setObjectName("LayoutNoLifeAssureds");
-    hint_->setProperty("styleLookup", "whitePanel");
-    auto* hl = new QHBoxLayout(hint_);
-    hl->setContentsMargins(16, 24, 16, 24);
-    hl->addStretch(1);
-    hl->addWidget(new QLabel(QString::fromUtf8(kNoLivesHintLeft.data()), hint_));
-    auto* plus = new QLabel(QStringLiteral("+"), hint_);
-    plus->setObjectName("lblNoLivesAdd");
-    hl->addWidget(plus);
-    hl->addWidget(new QLabel(QString::fromUtf8(kNoLivesHintRight.data()), hint_));
-    hl->addStretch(1);
     hint_->installEventFilter(this);
-    ll->addWidget(hint_);
-    ll->addStretch(0);
-    scroll_->setWidget(layoutLives);
-    lifeDetailTab_->layout()->addWidget(scroll_);
-    addExistingTab_ = NamedPage("tabAddExistingCRMUser");
-    picker_ = new TframeSelectCRMUser(addExistingTab_);
-    picker_->setObjectName("frameSelectCRMUser1");
-    addExistingTab_->layout()->addWidget(picker_);
-    lifeTabs_->addWidget(lifeDetailTab_);
-    lifeTabs_->addWidget(addExistingTab_);
     lifeTabs_->setCurrentWidget(lifeDetailTab_);
-    personal_->layout()->addWidget(lifeTabs_);
-    mainTabs_->addTab(personal_, QStringLiteral("Personal"));
     mainTabs_->SetOnChange([this](QObject*) { TabControllifeAndBenefitMainChange(); });
     mainTabs_->SetOnBeforeTabItemChange([this](QObject*, int current, int, bool& canChange) {
         canChange = true;
@@ -205,9 +132,6 @@ TframeBenefitBuilder::TframeBenefitBuilder(QWidget* parent) : QFrame(parent) {
             detail_->isVisible())
             canChange = details_->VerifyAndApply();
     });
-    row->addWidget(mainTabs_, 1);
-    outer->addWidget(master_);
-
     picker_->OnListViewUsersItemClick = [this](int shownRow) { frameSelectCRMUser1ListViewUsersItemClick(shownRow); };
 }
 
@@ -312,6 +236,9 @@ void TframeBenefitBuilder::ListBoxLivesItemClick(int row, bool fromList) {
         hint_->hide();
         const std::int32_t subcode = FQuote->InsurableInterestSubcode();
         if (subcode > 0 && TPMDefinitionDSNImpl::IsOptionPolicy(subcode)) details_->DisableInteractiveForOptionPolicies();
+        // A life is picked from the list above, never through the details' own pickers.
+        for (const char* name : {"btnSelectExsiting", "btnSelectExsitingLegalEntity"})
+            if (QWidget* pick = details_->findChild<QWidget*>(name)) pick->hide();
         details_->SetInceptionDate(FQuote->InceptionDate());
         details_->SetOccupationClass(FQuote->LifeAssuredOccupationClass());
         details_->SetImpairmentClass(FQuote->LifeAssuredImpairmentClass());

@@ -7,6 +7,7 @@
 #include <QFrame>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+
+namespace Ui {
+class TframeBenefitBuilderForm;
+}
 
 namespace vx {
 class TKDesignerQuoteDataEntity;
@@ -106,6 +111,7 @@ private:
     void UpdateHeader();
     void AskRemoval(std::vector<TLifeRemovalQuestion> questions, std::size_t next, bool removeBenefit, int row);
 
+    std::unique_ptr<Ui::TframeBenefitBuilderForm> form_;  // the layout of framebenefitbuilder.ui
     TKDesignerQuoteDataEntity* FQuote = nullptr;
     TValidationsHelper* FValidationHelper = nullptr;
     TShowLoadingScreen FShowLoadingScreen;

@@ -148,7 +148,9 @@ TEST_F(BenefitFrames, TheRiderGridShowsTheRiderWithItsKeysHidden) {
     EXPECT_EQ(row.Cells[0], host->QuoteService().GetRiderBenefitNameFromCode("DALF"));
     EXPECT_TRUE(frame.RiderDBGrid()->isColumnHidden(6));
     EXPECT_TRUE(frame.RiderDBGrid()->isColumnHidden(7));
-    EXPECT_EQ(frame.Model().headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Benefit\npayment term");
+    // The texts as they stand; the header itself wraps them in the narrow columns.
+    EXPECT_EQ(frame.Model().headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Benefit payment term");
+    EXPECT_TRUE(frame.RiderDBGrid()->horizontalHeader()->defaultAlignment() & Qt::TextWordWrap);
     EXPECT_EQ(frame.Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Description");
     EXPECT_FALSE(frame.EditRiderBtn()->isHidden());
     EXPECT_EQ(frame.EditRiderBtn()->toolTip(), "Remove ancillary benefit");
@@ -194,39 +196,71 @@ TEST_F(BenefitFrames, RemovingARiderAsksAndNoKeepsIt) {
 
 TEST_F(BenefitFrames, ADependantRiderGoesWithTheRiderItDependsOn) {
     On(Man, Term);
-    // A second rider hanging on the first: the product's dependant-rider rule names it.
-    const std::string second = std::to_string(Q().DataSetOf(TQuoteTable::RiderBenefits)->RecordCount() + 1);
+    // The sample line's rule: the disability rider needs the premium waiver beside it.
+    // With the waiver on the benefit too, removing the waiver names the disability rider.
+    const std::string waiver = std::to_string(Q().DataSetOf(TQuoteTable::RiderBenefits)->RecordCount() + 1);
     vx::testing::AppendQuoteRow(Q(), TQuoteTable::RiderBenefits,
-                                {{"life_assured_seq_no", Man}, {"BENEFIT_SEQ_NO", Term}, {"seq_no", second},
-                                 {"quote_code", Q().Code()}, {"description", "DALF"}});
+                                {{"life_assured_seq_no", Man}, {"BENEFIT_SEQ_NO", Term}, {"seq_no", waiver},
+                                 {"quote_code", Q().Code()}, {"description", "WBOL"}});
     Q().RunCascade(*Q().Table(TQuoteTable::Benefits));
     TRiderBenefitFrame frame;
     frame.Initialize(&Q(), &host->QuoteService(), false);
     ASSERT_EQ(frame.Model().rowCount(), 2);
-    std::string dependant;
-    ASSERT_TRUE(Q().SelectRiderBenefit(Rider));
-    const bool hasDependant = host->QuoteService().ValidateDependantRiders(dependant);
+    ASSERT_EQ(frame.Model().Rows()[1].Cells[7], waiver);
     dialogs->Answer(mrYes);
-    frame.RiderDBGrid()->selectRow(0);
+    frame.RiderDBGrid()->selectRow(1);
+    ASSERT_EQ(Q().RiderBenefitSeqNo(), waiver);
     frame.RemoveRiderBenefit();
-    EXPECT_EQ(Q().GetNumberOfRiderBenefits(), hasDependant && !dependant.empty() ? 0 : 1);
+    EXPECT_EQ(Q().GetNumberOfRiderBenefits(), 0) << "the waiver and the rider that needs it";
+    EXPECT_EQ(frame.Model().rowCount(), 0);
 }
 
-TEST_F(BenefitFrames, NoUpdateTotalOptionAnswersNoAndAHiddenQuestionClearsIt) {
+TEST_F(BenefitFrames, RemovingTheDependantItselfLeavesTheRiderItNeeds) {
     On(Man, Term);
-    Q().SetBenefitUpdateTotalOption("Yes");
+    const std::string waiver = std::to_string(Q().DataSetOf(TQuoteTable::RiderBenefits)->RecordCount() + 1);
+    vx::testing::AppendQuoteRow(Q(), TQuoteTable::RiderBenefits,
+                                {{"life_assured_seq_no", Man}, {"BENEFIT_SEQ_NO", Term}, {"seq_no", waiver},
+                                 {"quote_code", Q().Code()}, {"description", "WBOL"}});
+    Q().RunCascade(*Q().Table(TQuoteTable::Benefits));
     TRiderBenefitFrame frame;
-    frame.Initialize(&Q(), &host->QuoteService(), true);
-    bool shown = false;
-    const bool available = host->QuoteService().HasBenefitUpdateTotalOption(shown);
-    frame.RefreshUpdateTotalOption();
-    if (!shown) {
-        EXPECT_TRUE(frame.UpdateTotalOptionPnl()->isHidden());
-        EXPECT_EQ(Q().BenefitUpdateTotalOption(), "");
-    } else {
-        EXPECT_FALSE(frame.UpdateTotalOptionPnl()->isHidden());
-        EXPECT_EQ(frame.UpdateTotalOptionCB()->isEnabled(), available);
-        if (!available) EXPECT_EQ(Q().BenefitUpdateTotalOption(), "No");
+    frame.Initialize(&Q(), &host->QuoteService(), false);
+    dialogs->Answer(mrYes);
+    frame.RiderDBGrid()->selectRow(0);
+    ASSERT_EQ(Q().RiderBenefitSeqNo(), Rider);
+    frame.RemoveRiderBenefit();
+    ASSERT_EQ(Q().GetNumberOfRiderBenefits(), 1);
+    EXPECT_EQ(frame.Model().Rows()[0].Cells[7], waiver);
+}
+
+// One row per way the product answers: the option offered, shown but not available, or
+// not shown at all.
+TEST_F(BenefitFrames, TheUpdateTotalOptionFollowsTheProductsAnswer) {
+    struct TCase {
+        const char* Rider;
+        const char* Funding;
+        bool Shown, Enabled;
+        const char* Stored;
+    } cases[] = {
+        {"FSMC", "", true, true, "Yes"},     // a future-cover rider on a recurring premium
+        {"FSAB", "SPLV", true, false, "No"},  // single premium: shown, not available
+        {"DALF", "", false, false, ""},      // no future cover: hidden and cleared
+    };
+    for (const TCase& c : cases) {
+        On(Man, Term);
+        Q().SetBenefitFundingOption(c.Funding);
+        ASSERT_TRUE(Q().SelectRiderBenefit(Rider));
+        Q().SetRiderBenefitDescription(c.Rider);
+        Q().SetBenefitUpdateTotalOption("Yes");
+        TRiderBenefitFrame frame;
+        frame.Initialize(&Q(), &host->QuoteService(), true);
+        frame.RefreshUpdateTotalOption();
+        EXPECT_EQ(!frame.UpdateTotalOptionPnl()->isHidden(), c.Shown) << c.Rider;
+        EXPECT_EQ(frame.UpdateTotalOptionPnl()->height() == 27 || !c.Shown, true) << c.Rider;
+        if (c.Shown) {
+            EXPECT_EQ(frame.UpdateTotalOptionCB()->isEnabled(), c.Enabled) << c.Rider;
+            EXPECT_EQ(frame.UpdateTotalOptionCB()->currentText().toStdString(), c.Stored) << c.Rider;
+        }
+        EXPECT_EQ(Q().BenefitUpdateTotalOption(), c.Stored) << c.Rider;
     }
 }
 

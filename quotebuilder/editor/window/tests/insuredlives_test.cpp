@@ -109,6 +109,19 @@ TEST_F(InsuredLives, TheListShowsEachLifeWithItsBenefitCountAndOpensTheFirst) {
     EXPECT_EQ(f.Model().rowCount(), 2);
 }
 
+TEST_F(InsuredLives, OpeningALifeHidesTheDetailsOwnClientPickers) {
+    TframeBenefitBuilder& f = Hosted();
+    // Shown as a host of the details may show them; the lives page picks from its own list.
+    const char* const pickers[] = {"btnSelectExsiting", "btnSelectExsitingLegalEntity"};
+    for (const char* name : pickers) {
+        QWidget* pick = f.FrameCRMDetails1()->findChild<QWidget*>(name);
+        ASSERT_NE(pick, nullptr) << name;
+        pick->show();
+    }
+    f.ListBoxLivesItemClick(1);
+    for (const char* name : pickers) EXPECT_TRUE(f.FrameCRMDetails1()->findChild<QWidget*>(name)->isHidden()) << name;
+}
+
 TEST_F(InsuredLives, AnExistingClientIsAddedOnceAndAHeaderClickAddsNobody) {
     TframeBenefitBuilder& f = Hosted();
     const std::int64_t third = Client("Anna", "Appel", EncodeDate(1990, 2, 3));
@@ -219,6 +232,10 @@ TEST_F(InsuredLives, TheLivesPageAndTheCommissionTabInTheEditor) {
     ASSERT_EQ(e.frameBenefitBuilder1()->Model().rowCount(), 2);
     EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
     vx::testing::TakePicture(e, "insured_lives", QSize(kEditorWidth, kEditorHeight));
+    // Only the current page of the stack shows; no other page lies over it.
+    for (int i = 0; i < e.TabControlMain()->count(); ++i)
+        EXPECT_EQ(e.TabControlMain()->widget(i)->isVisible(), i == e.TabControlMain()->currentIndex())
+            << Name(e.TabControlMain()->widget(i)).toStdString();
     // Leaving it through the menu, the gate asks the lives frame itself about unsaved edits.
     QTest::mouseClick(e.CorvaneTopMenu1()->Item(0), Qt::LeftButton);
     delays.RunAll();
