@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <cmath>
 
 #include "app/controls/window/kcontrols.h"
@@ -12,6 +14,9 @@
 #include "application/sections/window/applicationuihelper.h"
 #include "application/wizard/core/personaldetails.h"
 #include "application/wizard/window/tests/hubfixture.h"
+#include "foundation/crmstore.h"
+#include "foundation/crmuser.h"
+#include "foundation/dbengine.h"
 #include "foundation/startupstate.h"
 
 namespace vx::wizard::testing {
@@ -356,6 +361,35 @@ TEST_F(TPersonEditors, WithoutALifeWithMainBenefitsTheSectionHasNoNumber) {
     quote_.Table(TQuoteTable::Benefits)->ClientDataSet().EmptyDataSet();
     EXPECT_TRUE(std::isnan(hub_->UpdateSection2InsuredLivesPercentages()));
     EXPECT_FALSE(hub_->InfoBubble(hub_->SectionRectangle("RectangleSection2LifeAssureds"))->isVisible());
+}
+
+TEST_F(TPersonEditors, SavingBringsTheClientStoreUpToDateOnTheMainThread) {
+    ResetCRMStoreState();
+    ASSERT_TRUE(TCRMUser::InitilizeCRMDBStore());
+    TCRMUser::PrepareCRMDatabase();
+    std::unique_ptr<TCRMUser> client = TCRMUser::CreateNewUser();
+    client->SetFirstname("Johan");
+    client->SetSurname("Venter");
+    client->SetEMail("old@example.co.za");
+    ASSERT_NO_THROW(client->Save());
+    const std::int64_t id = client->CRMID();
+    {
+        TQuotePositionGuard guard(quote_);
+        quote_.SelectLifeAssured(Older);
+        quote_.SetLifeAssuredCRMClientID(id);
+        quote_.Table(TQuoteTable::Applicants)->ClientDataSet().First();
+        quote_.SetApplicantCRMClientID(id);
+    }
+    Open("CirclePolicyHolder");
+    Set("txtSection1EmailAddress", "johan@venter.example.co.za");
+    vx::testing::Click(hub_.get(), "LayoutSection41Next");
+    TCRMUser stored;
+    stored.SetCRMID(id);
+    stored.SetGUID(TCRMUser::GetCRMGUID(id));
+    EXPECT_EQ(stored.EMail(), "johan@venter.example.co.za");
+    // Committed by the save itself: no transaction is left open on the connection.
+    EXPECT_NE(sqlite3_get_autocommit(TCRMUser::GetCRMDBObject()->DBConnector()->Handle()), 0);
+    TCRMUser::FinalizeCRMDBStore();
 }
 
 TEST_F(TPersonEditors, PicturesOfThePolicyholderAndAnInsuredLife) {
