@@ -297,6 +297,11 @@ protected:
     fs::path run_ = tmp_.Path() / "run";
     vx::testing::TScopedEnv runtime_{"XDG_RUNTIME_DIR", run_.c_str()};
     vx::testing::TScopedEnv platform_{"QT_QPA_PLATFORM", "xcb"};
+    // A session bus that is known not to be there: without an address the D-Bus library
+    // forks a helper to look for one, and that child of a many-threaded program can hang
+    // (seen under the sanitizer), and with it the program's first accessibility call.
+    std::string noBus_ = "unix:path=" + (run_ / "no-bus").string();
+    vx::testing::TScopedEnv bus_{"DBUS_SESSION_BUS_ADDRESS", noBus_.c_str()};
     vx::testing::TScopedCurrentDir cwd_{VX_SHIPPED_FOLDER};
     vx::testing::TScopedState<TFolders> folders_{Folders()};
     pid_t pid_ = 0;
