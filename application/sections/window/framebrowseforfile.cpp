@@ -1,6 +1,6 @@
 #include "application/sections/window/framebrowseforfile.h"
 
-#include <QVBoxLayout>
+#include <ui_framebrowseforfile.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,15 +16,12 @@
 
 namespace vx::sections {
 
-TframeBrowseForFile::TframeBrowseForFile(QWidget* parent) : QWidget(parent) {
-    setObjectName("frameBrowseForFile1");
-    button_ = new QPushButton("Browse", this);
-    button_->setObjectName("btnBrowseForFile");
-    controls::SetStyleLookup(button_, "CorvaneRedButton");
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(button_);
+TframeBrowseForFile::TframeBrowseForFile(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TframeBrowseForFile>()) {
+    ui_->setupUi(this);
 }
+
+QPushButton* TframeBrowseForFile::btnBrowseForFile() const { return ui_->btnBrowseForFile; }
 
 TframeBrowseForFile::~TframeBrowseForFile() {
     // The worker only queues its report, which finds this frame gone and does nothing.

@@ -10,11 +10,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "application/sections/core/browseforfile.h"
 #include "application/sections/window/sectionframe.h"
+
+namespace Ui {
+class TframeBrowseForFile;
+}
 
 namespace vx::sections {
 
@@ -37,7 +42,7 @@ public:
     TShowLoadingScreen ShowLoadingScreen;
     THideLoadingScreen HideLoadingScreen;
 
-    QPushButton* btnBrowseForFile() const { return button_; }
+    QPushButton* btnBrowseForFile() const;
     // A copy is under way (its report not yet delivered).
     bool Copying() const { return copying_; }
     // How long the worker waits before copying, so that the overlay paints.
@@ -46,7 +51,7 @@ public:
 private:
     void Delivered(const std::string& destination, bool copied, const std::string& err);
 
-    QPushButton* button_;
+    std::unique_ptr<Ui::TframeBrowseForFile> ui_;
     QPointer<QObject> FRefObject;
     std::int64_t FMaxFileSize = kMaxUploadFileSize;
     std::thread worker_;

@@ -1,7 +1,8 @@
 #include "application/wizard/window/framedocumentupload.h"
 
 #include <QHBoxLayout>
-#include <QVBoxLayout>
+
+#include <ui_framedocumentupload.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -31,62 +32,21 @@ constexpr int kPathRole = Qt::UserRole + 1;
 
 }  // namespace
 
-TframeDocumentUpload::TframeDocumentUpload(QWidget* parent) : QWidget(parent) {
-    setObjectName("frameDocumentUpload1");
-    auto* main = new QVBoxLayout(this);
-    main->setObjectName("LayoutDocumentUploadMain");
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(8);
-
-    auto* bar = new QWidget(this);
-    bar->setObjectName("Rectangle4");
-    auto* bl = new QHBoxLayout(bar);
-    bl->setContentsMargins(0, 0, 0, 0);
-    auto* header = new QLabel("Document upload", bar);
-    header->setObjectName("lblLifeAssuredListBoxHeader");
-    header->hide();
-    auto* backHome = new QPushButton("Back", bar);
-    backHome->setObjectName("LayoutDocumentUploadBackToHome");
-    backHome->hide();
-    connect(backHome, &QPushButton::clicked, this, [this] { SaveDocumentList(); });
-    chkUseZORU_ = new controls::TKCheckBox(bar);
-    chkUseZORU_->setObjectName("chkUseZORU");
-    chkUseZORU_->setText("Did you use ZORU?");
-    chkUseZORU_->SetContentValidation(false);
-    connect(chkUseZORU_, &QCheckBox::toggled, this, [this] { chkUseZORUChange(); });
-    btnAddDocument = new QPushButton("Add document", bar);
-    btnAddDocument->setObjectName("btnAddDocument");
-    SetStyleLookup(btnAddDocument, "CorvaneRedButton");
-    connect(btnAddDocument, &QPushButton::clicked, this, [this] { btnDocumentUploadAddClick(); });
-    btnUploadDocuments = new QPushButton("Upload", bar);
-    btnUploadDocuments->setObjectName("btnUploadDocuments");
-    SetStyleLookup(btnUploadDocuments, "CorvaneRedButton");
-    connect(btnUploadDocuments, &QPushButton::clicked, this, [this] { btnUploadDocumentsClick(); });
-    for (QPushButton* b : {btnAddDocument, btnUploadDocuments}) b->setMinimumWidth(140);
-    bl->addWidget(header);
-    bl->addWidget(backHome);
-    bl->addWidget(chkUseZORU_);
-    bl->addStretch(1);
-    bl->addWidget(btnAddDocument);
-    bl->addWidget(btnUploadDocuments);
-    main->addWidget(bar);
-
-    ListBoxDocumentUploads = new QListWidget(this);
-    ListBoxDocumentUploads->setObjectName("ListBoxDocumentUploads");
-    ListBoxDocumentUploads->setSelectionMode(QAbstractItemView::NoSelection);
-    ListBoxDocumentUploads->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBoxDocumentUploads->setStyleSheet(
-        "QListWidget#ListBoxDocumentUploads { background: #FFFFFF; border: 1px solid #CCCCCC; }");
-    main->addWidget(ListBoxDocumentUploads, 1);
+TframeDocumentUpload::TframeDocumentUpload(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TframeDocumentUpload>()) {
+    ui_->setupUi(this);
+    connect(ui_->LayoutDocumentUploadBackToHome, &QPushButton::clicked, this, [this] { SaveDocumentList(); });
+    ui_->chkUseZORU->SetContentValidation(false);
+    connect(ui_->chkUseZORU, &QCheckBox::toggled, this, [this] { chkUseZORUChange(); });
+    connect(ui_->btnAddDocument, &QPushButton::clicked, this, [this] { btnDocumentUploadAddClick(); });
+    connect(ui_->btnUploadDocuments, &QPushButton::clicked, this, [this] { btnUploadDocumentsClick(); });
 
     // Only the picker's dialog and copy are used; the rows have their own buttons.
-    frameBrowseForFile1 = new sections::TframeBrowseForFile(this);
-    frameBrowseForFile1->hide();
-    frameBrowseForFile1->OnFileCopied = [this](QObject* ref, const std::string& path, bool ok, const std::string& err) {
-        DocumentFileCopied(ref, path, ok, err);
-    };
-    connect(frameBrowseForFile1->btnBrowseForFile(), &QPushButton::clicked, this,
-            [this] { frameBrowseForFile1btnBrowseForFileClick(frameBrowseForFile1->btnBrowseForFile()); });
+    ui_->frameBrowseForFile1->OnFileCopied = [this](QObject* ref, const std::string& path, bool ok,
+                                                    const std::string& err) { DocumentFileCopied(ref, path, ok, err); };
+    connect(ui_->frameBrowseForFile1->btnBrowseForFile(), &QPushButton::clicked, this, [this] {
+        frameBrowseForFile1btnBrowseForFileClick(ui_->frameBrowseForFile1->btnBrowseForFile());
+    });
     QuoteSaver = [](TKDesignerQuoteDataEntity& quote, TKLumoraQuoteService* service) {
         return service && TFQuoteHelper::SaveQuote(quote, *service);
     };
@@ -106,10 +66,10 @@ void TframeDocumentUpload::InitializeFrame(TKDesignerQuoteDataEntity* VextaDataE
     typeTexts_.clear();
     for (const TDocumentType& t : FDocumentList) typeTexts_ << QString::fromStdString(t.Description);
     RemoveAllRows();
-    frameBrowseForFile1->ShowLoadingScreen = [this](const std::string& m, bool d, bool w, bool l) {
+    ui_->frameBrowseForFile1->ShowLoadingScreen = [this](const std::string& m, bool d, bool w, bool l) {
         if (ShowLoadingScreen) ShowLoadingScreen(m, d, w, l);
     };
-    frameBrowseForFile1->HideLoadingScreen = [this] {
+    ui_->frameBrowseForFile1->HideLoadingScreen = [this] {
         if (HideLoadingScreen) HideLoadingScreen();
     };
 }
@@ -128,6 +88,10 @@ void TframeDocumentUpload::FrameFinalizeAfterShow() {
     RemoveAllRows();
 }
 
+sections::TframeBrowseForFile* TframeDocumentUpload::FilePicker() const { return ui_->frameBrowseForFile1; }
+
+controls::TKCheckBox* TframeDocumentUpload::chkUseZORU() const { return ui_->chkUseZORU; }
+
 bool TframeDocumentUpload::RowUploaded(int index) const {
     return rows_.at(index).Item->data(kUploadedRole).toInt() == 1;
 }
@@ -141,7 +105,7 @@ void TframeDocumentUpload::AddDocumentRow(int TypeIndex, const std::string& File
     const bool uploaded =
         !FilePath.empty() && std::find(FUploadedList.begin(), FUploadedList.end(), key) != FUploadedList.end();
     TRow row;
-    row.Item = new QListWidgetItem(ListBoxDocumentUploads);
+    row.Item = new QListWidgetItem(ui_->ListBoxDocumentUploads);
     row.Item->setData(kUploadedRole, 0);
     row.Item->setData(kPathRole, QString::fromStdString(FilePath));
     row.Layout = new QWidget;
@@ -187,7 +151,7 @@ void TframeDocumentUpload::AddDocumentRow(int TypeIndex, const std::string& File
     l->addWidget(row.Browse);
     l->addWidget(row.Remove);
     row.Item->setSizeHint(QSize(0, kRowHeight));
-    ListBoxDocumentUploads->setItemWidget(row.Item, row.Layout);
+    ui_->ListBoxDocumentUploads->setItemWidget(row.Item, row.Layout);
     rows_.push_back(row);
     if (uploaded) MarkUploaded(rows_.back());
     Renumber();
@@ -203,7 +167,7 @@ void TframeDocumentUpload::MarkUploaded(TRow& row) {
 
 void TframeDocumentUpload::RemoveAllRows() {
     rows_.clear();
-    ListBoxDocumentUploads->clear();
+    ui_->ListBoxDocumentUploads->clear();
 }
 
 void TframeDocumentUpload::Renumber() {
@@ -231,7 +195,7 @@ void TframeDocumentUpload::RemoveDocumentRow(int ModalResult) {
     FRemoveBtn = nullptr;
     if (index < 0) return;
     if (FSelectedLayout == rows_[index].Layout) FSelectedLayout = nullptr;
-    delete ListBoxDocumentUploads->takeItem(ListBoxDocumentUploads->row(rows_[index].Item));
+    delete ui_->ListBoxDocumentUploads->takeItem(ui_->ListBoxDocumentUploads->row(rows_[index].Item));
     rows_.erase(rows_.begin() + index);
     Renumber();
 }
@@ -252,7 +216,7 @@ void TframeDocumentUpload::frameBrowseForFile1btnBrowseForFileClick(QObject* Sen
     FSelectedLayout = rows_[index].Layout;
     SetTagString(rows_[index].FileName, {});
     rows_[index].FileName->clear();
-    frameBrowseForFile1->BrowseForFileExec(rows_[index].Layout, sections::kMaxUploadFileSize);
+    ui_->frameBrowseForFile1->BrowseForFileExec(rows_[index].Layout, sections::kMaxUploadFileSize);
 }
 
 void TframeDocumentUpload::DocumentFileCopied(QObject* RefObject, const std::string& FullPath, bool Success,
@@ -279,7 +243,7 @@ std::vector<TDocumentRow> TframeDocumentUpload::RowsNow() const {
 void TframeDocumentUpload::SaveDocumentList() {
     if (!FQuote) return;
     TStringList& store = *FQuote->Store(TQuoteStore::FullApplication);
-    store.SetValues(kUsedZoruKey, chkUseZORU_->isChecked() ? "1" : "0");
+    store.SetValues(kUsedZoruKey, ui_->chkUseZORU->isChecked() ? "1" : "0");
     store.SetValues(kUploadedKey, EncodeLines(FUploadedList));
     store.SetValues(kDocsKey, EncodeLines(SavedDocumentLines(RowsNow(), FDocumentList)));
 }
@@ -300,7 +264,7 @@ void TframeDocumentUpload::LoadDocumentList() {
     if (!FQuote) return;
     for (const TLegacyDocumentKey& k : kLegacyDocumentKeys) MigrateLegacyDocument(std::string(k.Code), std::string(k.Key));
     const TStringList& store = *FQuote->Store(TQuoteStore::FullApplication);
-    chkUseZORU_->setChecked(store.Values(kUsedZoruKey) == "1");
+    ui_->chkUseZORU->setChecked(store.Values(kUsedZoruKey) == "1");
     FUploadedList = DecodeLines(store.Values(kUploadedKey));
     const std::string docs = store.Values(kDocsKey);
     if (!docs.empty())

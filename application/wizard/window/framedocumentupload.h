@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,10 @@
 
 namespace vx {
 class TKLumoraQuoteService;
+}
+
+namespace Ui {
+class TframeDocumentUpload;
 }
 
 namespace vx::wizard {
@@ -75,8 +80,8 @@ public:
     std::string RowPath(int index) const;
     const std::vector<std::string>& UploadedList() const { return FUploadedList; }
     const std::vector<TDocumentType>& DocumentList() const { return FDocumentList; }
-    sections::TframeBrowseForFile* FilePicker() const { return frameBrowseForFile1; }
-    controls::TKCheckBox* chkUseZORU() const { return chkUseZORU_; }
+    sections::TframeBrowseForFile* FilePicker() const;
+    controls::TKCheckBox* chkUseZORU() const;
     // An upload job is under way.
     bool Uploading() const { return uploading_; }
 
@@ -101,11 +106,7 @@ private:
     QStringList typeTexts_;
     std::vector<TRow> rows_;
 
-    QListWidget* ListBoxDocumentUploads = nullptr;
-    controls::TKCheckBox* chkUseZORU_ = nullptr;
-    QPushButton* btnUploadDocuments = nullptr;
-    QPushButton* btnAddDocument = nullptr;
-    sections::TframeBrowseForFile* frameBrowseForFile1 = nullptr;
+    std::unique_ptr<Ui::TframeDocumentUpload> ui_;
     std::thread worker_;
     bool uploading_ = false;
 };

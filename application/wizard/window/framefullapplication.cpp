@@ -25,6 +25,8 @@
 #include "application/sections/window/framesection4.h"
 #include "application/sections/window/framenursebooking.h"
 #include "application/wizard/window/framesubmission.h"
+#include <ui_sectioninsuredlives.h>
+#include <ui_sectionpolicyholder.h>
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
 #include "platform/textfmt.h"
@@ -235,7 +237,10 @@ void TCircle::keyPressEvent(QKeyEvent* e) {
 
 // ---- TFrameFullApplication
 
-TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFactory factory) : QWidget(parent) {
+TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFactory factory)
+    : QWidget(parent),
+      ph_(std::make_unique<Ui::TSectionPolicyHolder>()),
+      il_(std::make_unique<Ui::TSectionInsuredLives>()) {
     setObjectName("FrameFullApplication");
     saver_ = ProgramQuoteSaver();
     InstallProgramServices();
@@ -251,41 +256,7 @@ TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFacto
     mainLayout->addWidget(tabMain_);
 
     BuildMainPage(AddPage("TabItemMainPage"));
-    for (const char* own : {"TabItemSection1PolicyHolder", "TabItemSection2InsuredLives"}) {
-        QWidget* page = AddPage(own);
-        auto* scroll = new QScrollArea(page);
-        scroll->setObjectName(own == std::string("TabItemSection1PolicyHolder") ? "VertScrollBoxSection1"
-                                                                               : "VertScrollBoxSection2");
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto* content = new QWidget;
-        auto* cl = new QVBoxLayout(content);
-        cl->setContentsMargins(24, 16, 24, 16);
-        auto* back = new QPushButton("Back", content);
-        back->setObjectName(QString(own) + "Back");
-        SetStyleLookup(back, "CorvaneRedButton");
-        back->setFixedWidth(120);
-        connect(back, &QPushButton::clicked, this, [this] {
-            SaveQuote();
-            ShowMainPage();
-        });
-        auto* title = new QLabel(own == std::string("TabItemSection1PolicyHolder") ? "Policyholder" : "Insured lives");
-        SetWidgetTag(title, kHeaderTag);
-        QFont f = title->font();
-        f.setPixelSize(20);
-        f.setBold(true);
-        title->setFont(f);
-        cl->addWidget(back);
-        cl->addWidget(title);
-        if (own != std::string("TabItemSection1PolicyHolder")) {
-            auto* discount = new QWidget(content);
-            discount->setObjectName("LayoutSection3InteractiveDiscount");
-            cl->addWidget(discount);
-        }
-        cl->addStretch(1);
-        scroll->setWidget(content);
-        (new QVBoxLayout(page))->addWidget(scroll);
-    }
+    BuildPersonPages();
     // The section frames' pages; the appointments page holds two frames on its own tabs.
     for (const char* name : {"TabItemSection4SubQuestions", "TabItemSection5SubQuestions",
                              "TabItemSection7Beneficiaries", "TabItemSection8Premium", "TabItemInsuranceHistory",
@@ -711,7 +682,8 @@ void TFrameFullApplication::UpdateMainMenuPercentages() {
         LogMessage(std::string("UpdateMainMenuPercentages.") + tag + " = " +
                    std::to_string(static_cast<long long>(ElapsedMs(started))) + " ms");
     };
-    // Sections 1 and 2 record their keys once their editors are on the hub's pages.
+    timed("1", [&] { SetSectionPercentage(1, UpdateSection1PolicyHolderPercentages()); });
+    timed("2", [&] { SetSectionPercentage(2, UpdateSection2InsuredLivesPercentages()); });
     timed("4", [&] { BubbleFromFrame("RectangleSection4Underwriting", K::Section4, 4, true); });
     timed("5", [&] {
         if (SectionRectangle("RectangleSection5IncomeBenefits")->isEnabled())

@@ -27,6 +27,12 @@ namespace vx {
 class TKLumoraQuoteService;
 }
 
+namespace Ui {
+class TSectionPolicyHolder;
+class TSectionInsuredLives;
+}
+class QMenu;
+
 namespace vx::wizard {
 
 using sections::ISectionFrame;
@@ -163,6 +169,31 @@ public:
     std::function<bool(const std::string& house, const std::string& user)> IsROABetaUser;
     std::function<bool(int occupation)> OccupationHasExtension;
 
+    // Section 1: the policyholder.
+    void PopulatePolicyHolderFromDataEntity();
+    void UpdatePolicyHolderLockState();
+    float PercentagePolicyHolderComplete();
+    float UpdateSection1PolicyHolderPercentages();
+    void SavePolicyHolderToDataEntity();
+    void LogPolicyHolderChanges();
+    void LayoutSection1PolicyBolderBackClick();
+    void chkSection1PostalSameAsResidentialChange();
+    // Section 2: the insured lives, one at a time, with the interactive-discount question.
+    void PopulateInsuredLivesFromDataEntity(const std::string& seq);
+    void UpdateInsuredLifeLockState();
+    float PercentageInsuredLifeComplete(const std::string& seq);
+    float UpdateSection2InsuredLivesPercentages();
+    void SaveInsuredLivesToDataEntity(const std::string& seq);
+    void LogInsuredLifeChanges();
+    void PopulateInteractiveDiscountOption(const std::string& seq);
+    void SaveInteractiveDiscountOption(const std::string& seq);
+    void LayoutSection2BackClick();
+    void chkSection2PostalSameAsResidentialChange();
+    // The lives an address can be copied from, in table order.
+    void RefillInsuredLivesList();
+    void PopupBoxInsuredLivesChange(int index);
+    QMenu* PopupBoxInsuredLivesMenu() const { return livesMenu_; }
+
     void RoundRectInfoBubbleClick(QObject* Sender);
     void LayoutCloseLoginClick();
     void ShowMainPage();
@@ -184,6 +215,10 @@ protected:
 
 private:
     void BuildMainPage(QWidget* page);
+    void BuildPersonPages();
+    bool IsCountryWheel(QObject* watched, QEvent* event) const;
+    QWidget* Section1Box() const { return section1Box_; }
+    QWidget* Section2Box() const { return section2Box_; }
     QWidget* AddPage(const QString& name);
     void InitializeFrames(std::initializer_list<TSectionFrameKind> kinds);
     std::function<void(QObject*)> BackTo(void (TFrameFullApplication::*procedure)(QObject*));
@@ -233,6 +268,11 @@ private:
     QWidget* popup_ = nullptr;
     QWidget* popupBackdrop_ = nullptr;
     bool roaBeta_ = false;
+    std::unique_ptr<Ui::TSectionPolicyHolder> ph_;
+    std::unique_ptr<Ui::TSectionInsuredLives> il_;
+    QWidget* section1Box_ = nullptr;
+    QWidget* section2Box_ = nullptr;
+    QMenu* livesMenu_ = nullptr;
 };
 
 }  // namespace vx::wizard

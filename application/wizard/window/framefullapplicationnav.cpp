@@ -130,6 +130,10 @@ void TFrameFullApplication::BuildPopup() {
 }
 
 bool TFrameFullApplication::eventFilter(QObject* watched, QEvent* event) {
+    if (IsCountryWheel(watched, event)) {
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
         popup_->isVisible()) {
         PopupMultipleLivesClosePopup();
@@ -407,10 +411,15 @@ void TFrameFullApplication::OpenSection(TCircleId id) {
             FirstLife();
             facts = OpeningFacts();
             MarkRequired(id, facts);
+            PopulatePolicyHolderFromDataEntity();
+            UpdatePolicyHolderLockState();
             break;
         case TCircleId::InsuredLives:
             MarkRequired(id, facts);
             setVisible("LayoutSection3InteractiveDiscount", facts.InteractiveOption == 1);
+            PopulateInsuredLivesFromDataEntity(seq);
+            UpdateInsuredLifeLockState();
+            RefillInsuredLivesList();
             header(page);
             break;
         case TCircleId::UnderWriting:

@@ -4,13 +4,7 @@
 // commission or ZORU references), the submit page and the documents page with the
 // document upload screen; their checks, what they store and how they lead from one to
 // the next, locked for a submitted quote. Main thread only.
-#include <QLabel>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
-#include <QTextBrowser>
 #include <QWidget>
 
 #include <functional>
@@ -23,11 +17,16 @@
 #include "application/wizard/core/submissionpages.h"
 #include "application/wizard/window/framedocumentupload.h"
 
+namespace Ui {
+class TframeSubmission;
+}
+
 namespace vx::wizard {
 
 class TframeSubmission : public QWidget, public sections::ISectionFrame {
 public:
     explicit TframeSubmission(QWidget* parent = nullptr);
+    ~TframeSubmission() override;
 
     QWidget* Widget() override { return this; }
     void InitializeFrame(const sections::TSectionFrameInit& init) override;
@@ -59,19 +58,12 @@ public:
     // The submission run of the submit page; until it is installed, Submit says so.
     std::function<void()> OnSubmit;
 
-    QStackedWidget* TabControlSubmit() const { return tabs_; }
+    QStackedWidget* TabControlSubmit() const;
     QWidget* Page(const char* name) const;
-    TframeDocumentUpload* frameDocumentUpload1() const { return docs_; }
+    TframeDocumentUpload* frameDocumentUpload1() const;
     bool IsInitializing() const { return FInitializing; }
 
 private:
-    QWidget* BuildStartDatePage();
-    QWidget* BuildContactPage();
-    QWidget* BuildAdditionalInfoPage();
-    QWidget* BuildSubmitPage();
-    QWidget* BuildDocumentsPage();
-    QWidget* NewPage(const char* name, const QString& title, QWidget*& content, QPushButton** headerLink = nullptr);
-    QPushButton* NavButton(QWidget* parent, const char* name, const QString& text);
     void ComSetChanged();
     void ShowPage(const char* name);
     void StartDateKeysFromRadios();
@@ -90,34 +82,10 @@ private:
     bool FInitializing = false;
     int FRunGuard = 0;
 
-    QStackedWidget* tabs_ = nullptr;
-    QScrollArea* VertScrollBoxStartDate = nullptr;
-    QScrollArea* VertScrollBoxAppDocs = nullptr;
-    controls::TKRadioButton* rbTBA = nullptr;
-    controls::TKRadioButton* rbFixed = nullptr;
-    controls::TKRadioButton* rbAuto = nullptr;
-    controls::TVDateEdit* txtSubmitAcceptanceStartDate = nullptr;
-    controls::TKEdit* txtSubmitAppEmailAddress = nullptr;
-    controls::TKTMSFMXEdit* txtSubmitAppCellNumber = nullptr;
-    QWidget* LayoutAdditionaInfo = nullptr;
-    QWidget* LayoutFuneralHealthQuestion = nullptr;
-    controls::TKComboBox* cbSection6BFuneral = nullptr;
-    controls::TKEdit* txtSection6BFuneralDetail = nullptr;
-    QWidget* LayoutCommisionRefNoFastTrack = nullptr;
-    controls::TKEdit* txtSubmitCommisionRefNo = nullptr;
-    QWidget* LayoutReferenceNumbers = nullptr;
+    std::unique_ptr<Ui::TframeSubmission> ui_;
+    // The models of the commission reference list's header and rows, copied into the list.
     QWidget* LayoutHeader = nullptr;
     QWidget* LayoutRowTemplate = nullptr;
-    QListWidget* ListBoxCommisionSplit = nullptr;
-    QPushButton* btnSubmitQuote = nullptr;
-    QPushButton* btnSubmitDocuments = nullptr;
-    QLineEdit* edtRefNo = nullptr;
-    QLineEdit* edtPolNo = nullptr;
-    QPlainTextEdit* memoLog = nullptr;
-    QWidget* LayoutDocuments = nullptr;
-    QLabel* lblSubmissionNeeded = nullptr;
-    TframeDocumentUpload* docs_ = nullptr;
-    QTextBrowser* HtPanel2 = nullptr;
 };
 
 // The section frame the hub embeds for the submission.

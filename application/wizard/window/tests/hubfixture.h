@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "application/wizard/window/framefullapplication.h"
+#include "application/wizard/window/tests/personsfixture.h"
 #include "foundation/startupstate.h"
 #include "quoteservice/quoteservice.h"
 #include "testsupport/screens/samplequote/pricedsamplequote.h"
@@ -76,6 +77,7 @@ protected:
         TPricedSampleQuoteTest::SetUp();
         vx::testing::ScreenApp();
         ASSERT_TRUE(BuildPricedSampleQuote()) << PriceMessage;
+        CompletePersonalDetails(quote_);
         // The shipped required-field lists.
         if (const char* shipped = std::getenv("VX_SHIPPED_DIR")) Folders().sSourcePath = shipped;
         scripted_.emplace();

@@ -1,0 +1,412 @@
+// The policyholder and insured-lives pages of the hub, driven as an adviser would on
+// the sample quote: typing into the named controls, picking items, and checking what
+// lands in the quote, its stores and the change log.
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+#include "app/controls/window/kcontrols.h"
+#include "application/sections/core/premiumpayer.h"
+#include "application/sections/window/applicationuihelper.h"
+#include "application/wizard/core/personaldetails.h"
+#include "application/wizard/window/tests/hubfixture.h"
+#include "foundation/crmstore.h"
+#include "foundation/crmuser.h"
+#include "foundation/dbengine.h"
+#include "foundation/startupstate.h"
+
+namespace vx::wizard::testing {
+namespace {
+
+using controls::TKComboBox;
+using controls::TKLineEdit;
+using controls::TKRadioButton;
+using vx::testing::FindControl;
+namespace sv = sectionvalues;
+
+class TPersonEditors : public THubTest {
+protected:
+    void SetUp() override {
+        THubTest::SetUp();
+        hub_->ReportUsage = [this](const navigation::TUsageEvent& e) { Events.push_back(e); };
+        hub_->RegisteredAdviser = [] { return std::make_pair(std::string("HC77"), std::string("BR001")); };
+        hub_->IsROABetaUser = [](const std::string&, const std::string&) { return false; };
+        hub_->FrameInitializeBeforeShow();
+        hub_->FrameShortInitialize();
+        hub_->show();
+        QApplication::processEvents();
+    }
+    void Open(const char* circle, int popupRow = 1) {
+        vx::testing::Click(hub_.get(), circle);
+        delays_.Advance(250);
+        if (hub_->PopupMultipleLives()->isVisible()) hub_->ListBoxQuoteUsersItemClick(hub_->ListBoxQuoteUsers()->item(popupRow));
+        delays_.RunAll();
+        QApplication::processEvents();
+    }
+    template <class T = TKLineEdit>
+    T* C(const char* name) {
+        return FindControl<T>(hub_.get(), name);
+    }
+    std::string Text(const char* name) { return C<QLineEdit>(name)->text().toStdString(); }
+    void Set(const char* name, const QString& text) {
+        C<QLineEdit>(name)->clear();
+        vx::testing::TypeInto(hub_.get(), name, text);
+    }
+    bool Editable(const char* name) { return hub_->findChild<QWidget*>(name)->isEnabled(); }
+    std::string Key(const std::string& seq, const char* control) { return App().Values(sv::StoreKey(seq, control)); }
+    std::string Applicant() { return quote_.ApplicantSeqNo(); }
+    std::vector<std::string> ChangeLog() { return ReadChangeLog(quote_); }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> m;
+        for (int i = 0; i < hub_->SectionErrMsg().Count(); ++i) m.push_back(hub_->SectionErrMsg()[i]);
+        return m;
+    }
+    void Accept(const std::string& lifeSeq) {
+        quote_.Store(TQuoteStore::FastTrackAcceptance)->SetValues("ACCEPTANCE_TYPE_" + lifeSeq + "L", "1");
+    }
+    // The number of controls the shipped list names.
+    static int Listed(const char* list) {
+        return static_cast<int>(sections::TApplicationUIHelper::FindRequiredValues(list, "").size());
+    }
+    std::string Describe(const std::string& seq) {
+        TQuotePositionGuard guard(quote_);
+        quote_.SelectLifeAssured(seq);
+        return quote_.LifeAssuredDescription();
+    }
+    std::vector<navigation::TUsageEvent> Events;
+};
+
+TEST_F(TPersonEditors, TheSampleQuotesPeopleAreComplete) {
+    // The shipped lists over the captured sample quote.
+    EXPECT_FLOAT_EQ(hub_->UpdateSection1PolicyHolderPercentages(), 100.0f) << ::testing::PrintToString(Messages());
+    EXPECT_FLOAT_EQ(hub_->UpdateSection2InsuredLivesPercentages(), 100.0f) << ::testing::PrintToString(Messages());
+}
+
+TEST_F(TPersonEditors, LegalEntityAgainstNaturalPerson) {
+    Open("CirclePolicyHolder");
+    ASSERT_EQ(Current(), hub_->Page("TabItemSection1PolicyHolder"));
+    EXPECT_EQ(Text("txtSection1SurnameLegalEntityname"), "Venter");
+    EXPECT_EQ(Text("txtSection1FirstName"), "Johan");
+    EXPECT_EQ(Text("txtSection1IDNumber"), quote_.ApplicantID());
+    EXPECT_TRUE(C<TKRadioButton>("rbSection1ID")->isChecked());
+    EXPECT_EQ(Text("txtSection1PercentageOwnership"), "100");
+    EXPECT_EQ(C<TKComboBox>("cbSection1Country")->currentText().toStdString(), "South Africa");
+    for (const char* name : {"txtSection1FirstName", "txtSection1SurnameLegalEntityname", "cbSection1Country",
+                             "Section1Address1", "txtSection1Telephone"})
+        EXPECT_TRUE(Editable(name)) << name;
+    for (const char* name : {"txtSection1IDNumber", "txtSection1Nationality", "txtSection1PercentageOwnership",
+                             "txtSection1LegalEntityNumber", "txtSection1LegalEntityContact"})
+        EXPECT_FALSE(Editable(name)) << name;
+
+    // A trust: its name stands in the first-name property.
+    quote_.SetApplicantClientFirstname("Venter Family Trust");
+    quote_.SetApplicantID("IT1234/2003");
+    quote_.SetApplicantClientSurname("");
+    quote_.SetTaxStatus("T");
+    ASSERT_TRUE(quote_.IsApplicantLegalEntity());
+    Open("CirclePolicyHolder");
+    EXPECT_EQ(Text("txtSection1SurnameLegalEntityname"), "Venter Family Trust");
+    EXPECT_EQ(Text("txtSection1FirstName"), "");
+    EXPECT_EQ(Text("txtSection1LegalEntityNumber"), "IT1234/2003");
+    EXPECT_EQ(Text("txtSection1IDNumber"), "");
+    for (const char* name : {"txtSection1SurnameLegalEntityname", "txtSection1FirstName", "txtSection1IDNumber",
+                             "cbSection1Country", "Section1Address1", "txtSection1Telephone", "rbSection1ID"})
+        EXPECT_FALSE(Editable(name)) << name;
+    for (const char* name : {"txtSection1LegalEntityContact", "Section1Postal1", "txtSection1EmailAddress"})
+        EXPECT_TRUE(Editable(name)) << name;
+    Set("txtSection1LegalEntityContact", "Anna Venter");
+    vx::testing::Click(hub_.get(), "LayoutSection1PolicyBolderBack");
+    EXPECT_EQ(quote_.ApplicantClientFirstname(), "Venter Family Trust");
+    EXPECT_EQ(quote_.ApplicantClientSurname(), "");
+    EXPECT_EQ(Key(Applicant(), "txtSection1LegalEntityContact"), "Anna Venter");
+    EXPECT_TRUE(OnMainPage());
+}
+
+TEST_F(TPersonEditors, TheListFollowsGenderAndMaritalStatus) {
+    const char* previous = "Previous surname is a required value.";
+    struct {
+        const char* gender;
+        int marital;
+        bool asksPrevious;
+    } rows[] = {{"M", 2, false}, {"F", 1, false}, {"F", 2, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.gender) + std::to_string(r.marital));
+        quote_.SetApplicantClientGender(r.gender);
+        quote_.SetApplicantMaritalStatus(static_cast<std::int16_t>(r.marital));
+        // Passport: no check of the ID number's gender.
+        App().SetValues(sv::StoreKey(Applicant(), "rbSection1ID"), "FALSE");
+        App().SetValues(sv::StoreKey(Applicant(), "rbSection1Passport"), "TRUE");
+        quote_.SetApplicantIDType("UNKNO");
+        hub_->PercentagePolicyHolderComplete();
+        const auto m = Messages();
+        EXPECT_EQ(std::find(m.begin(), m.end(), previous) != m.end(), r.asksPrevious) << ::testing::PrintToString(m);
+    }
+}
+
+TEST_F(TPersonEditors, InvalidEmailAndCellphoneCountInOrder) {
+    quote_.SetApplicantEMail("johan@");
+    quote_.SetApplicantCellNumber("08212");
+    const float pct = hub_->PercentagePolicyHolderComplete();
+    const int t = Listed("SECTION1_NATURALPERSON");
+    ASSERT_GT(t, 0);
+    EXPECT_FLOAT_EQ(pct, static_cast<float>(100.0 - 2.0 / (t + 2) * 100.0));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{personal::kInvalidEMail, personal::kInvalidCellphone}));
+
+    // A woman's identity number for a man: the gender check.
+    quote_.SetApplicantEMail("johan@example.co.za");
+    quote_.SetApplicantCellNumber("0821234567");
+    quote_.SetApplicantID("8503150123086");
+    hub_->PercentagePolicyHolderComplete();
+    EXPECT_EQ(Messages(), std::vector<std::string>{personal::kWrongGender});
+}
+
+TEST_F(TPersonEditors, LockStatesByQuoteAndLifeStatus) {
+    quote_.SetQuoteStatus(5);
+    Open("CirclePolicyHolder");
+    for (const char* name : {"Section1Address1", "Section1AddressPostalCode", "Section1Postal4", "Section1PostalCode",
+                             "chkSection1PostalSameAsResidential", "txtSection1EmailAddress", "txtSection1Telephone",
+                             "txtSection1TelephoneAlternative"})
+        EXPECT_TRUE(Editable(name)) << name;
+    for (const char* name : {"txtSection1SurnameLegalEntityname", "txtSection1FirstName", "cbSection1Country",
+                             "rbSection1ContractEnglish", "cbSection1Insolvent", "txtSection1PreviousSurname"})
+        EXPECT_FALSE(Editable(name)) << name;
+    quote_.SetQuoteStatus(6);
+    Open("CirclePolicyHolder");
+    for (const char* name : {"Section1Address1", "txtSection1EmailAddress", "cbSection1PoliticallyExposed"})
+        EXPECT_FALSE(Editable(name)) << name;
+
+    quote_.SetQuoteStatus(5);
+    Open("CircleInsuredLives");
+    for (const char* name : {"txtSection2Address1", "txtSection2PostalCode", "chkSection2PostalSameAsResidential",
+                             "txtSection2Email", "txtSection2Cellphone", "txtSection2Telephone"})
+        EXPECT_TRUE(Editable(name)) << name;
+    for (const char* name : {"txtSection2Surname", "txtSection2Firstname", "txtSection2Title", "cbSection2Country",
+                             "cbSection2Insolvent", "txtSection2ID"})
+        EXPECT_FALSE(Editable(name)) << name;
+    quote_.SetQuoteStatus(2);
+    Open("CircleInsuredLives");
+    for (const char* name : {"txtSection2Surname", "txtSection2Firstname", "txtSection2Title", "cbSection2Country"})
+        EXPECT_TRUE(Editable(name)) << name;
+    EXPECT_FALSE(Editable("txtSection2ID"));
+}
+
+TEST_F(TPersonEditors, APostalCodeChangedAfterAcceptanceIsLogged) {
+    Accept(Older);
+    const std::vector<std::string> before = ChangeLog();
+    Open("CirclePolicyHolder");
+    // Saving with nothing changed leaves the log and the upload flags alone.
+    vx::testing::Click(hub_.get(), "LayoutSection41Next");
+    EXPECT_EQ(ChangeLog(), before);
+    EXPECT_EQ(App().Values(Applicant() + "_APPLICANT_UPLOADED"), "");
+
+    Open("CirclePolicyHolder");
+    Set("Section1PostalCode", "0002");
+    vx::testing::Click(hub_.get(), "LayoutSection1PolicyBolderBack");
+    const std::vector<std::string> log = ChangeLog();
+    ASSERT_EQ(log.size(), before.size() + 4) << ::testing::PrintToString(log);
+    EXPECT_EQ(log[before.size()].rfind("User (SA001:" + quote_.BrokerageCode() + ") has made changes on ", 0), 0u)
+        << log[before.size()];
+    EXPECT_NE(log[before.size()].find(" for applicant " + quote_.ApplicantDescriptionWithID()), std::string::npos);
+    EXPECT_EQ(log[before.size() + 1], "  Postal address code changed from 0001 to 0002");
+    EXPECT_EQ(log[before.size() + 2], "-");
+    EXPECT_EQ(log[before.size() + 3], "-");
+    EXPECT_EQ(App().Values(Applicant() + "_APPLICANT_UPLOADED"), "0");
+    // The policyholder is the first life: its flag too, and its postal code follows.
+    EXPECT_EQ(App().Values(Older + "_LIFEASSURED_UPLOADED"), "0");
+    quote_.SelectLifeAssured(Older);
+    EXPECT_EQ(quote_.LifeAssuredPostalAddressCode(), "0002");
+}
+
+TEST_F(TPersonEditors, CountryOfIssueGivesTheNationality) {
+    struct {
+        const char* country;
+        const char* nationality;
+    } rows[] = {{"Namibia", "NAM"}, {"South Africa", "RSA"}, {"Botswana", "OTHER"}};
+    for (const auto& r : rows) {
+        Open("CirclePolicyHolder");
+        vx::testing::PickItem(hub_.get(), "cbSection1Country", r.country);
+        vx::testing::Click(hub_.get(), "LayoutSection41Next");
+        EXPECT_EQ(Key(Applicant(), "txtSection1Nationality"), r.nationality) << r.country;
+        // Copied to the first life, which is the policyholder.
+        EXPECT_EQ(Key(Older, "txtSection2Nationality"), r.nationality) << r.country;
+    }
+    // A person in Namibia without a stored nationality or country.
+    vx::testing::TScopedState<TCountryState> country{CountryState()};
+    CountryState().CurrentCountry = 1;
+    App().SetValues(sv::StoreKey(Applicant(), "txtSection1Nationality"), "");
+    App().SetValues(sv::StoreKey(Applicant(), "cbSection1Country"), "");
+    Open("CirclePolicyHolder");
+    EXPECT_EQ(Text("txtSection1Nationality"), "NAMIBIA");
+    EXPECT_EQ(C<TKComboBox>("cbSection1Country")->currentText().toStdString(), "Namibia");
+}
+
+TEST_F(TPersonEditors, PostalSameAsResidentialCopiesOnlyWhenTicked) {
+    Open("CirclePolicyHolder");
+    Set("Section1Address1", "3 Long Street");
+    C<QCheckBox>("chkSection1PostalSameAsResidential")->setChecked(true);
+    EXPECT_EQ(Text("Section1Postal1"), "3 Long Street");
+    EXPECT_EQ(Text("Section1PostalCode"), "0081");
+    Set("Section1Postal1", "PO Box 9");
+    C<QCheckBox>("chkSection1PostalSameAsResidential")->setChecked(false);
+    EXPECT_EQ(Text("Section1Postal1"), "PO Box 9");
+}
+
+TEST_F(TPersonEditors, TheWheelNeverChangesTheCountry) {
+    Open("CirclePolicyHolder");
+    auto* combo = C<TKComboBox>("cbSection1Country");
+    const int before = combo->currentIndex();
+    QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &wheel);
+    EXPECT_EQ(combo->currentIndex(), before);
+}
+
+TEST_F(TPersonEditors, AnAcceptedLifesEmailChangeIsLogged) {
+    quote_.SelectLifeAssured(Man);
+    quote_.SetLifeAssuredQuoteStatus(4);
+    const std::size_t before = ChangeLog().size();
+    Open("CircleInsuredLives", 2);
+    ASSERT_EQ(quote_.LifeAssuredSeqNo(), Man);
+    Set("txtSection2Email", "pieter@example.co.za");
+    vx::testing::Click(hub_.get(), "LayoutSection2Next");
+    const std::vector<std::string> log = ChangeLog();
+    ASSERT_EQ(log.size(), before + 4) << ::testing::PrintToString(log);
+    EXPECT_NE(log[before].find(" for life "), std::string::npos);
+    EXPECT_EQ(log[before + 1], "  Email address changed from pieter.botha@example.co.za to pieter@example.co.za");
+    EXPECT_EQ(App().Values(Man + "_LIFEASSURED_UPLOADED"), "0");
+    // This life is not the policyholder.
+    EXPECT_EQ(App().Values(Applicant() + "_APPLICANT_UPLOADED"), "");
+}
+
+TEST_F(TPersonEditors, ThePolicyholderLifeCopiesOntoTheApplicant) {
+    Open("CircleInsuredLives", 1);
+    ASSERT_EQ(quote_.LifeAssuredSeqNo(), Older);
+    Set("txtSection2SecondName", "Andries");
+    Set("txtSection2Telephone", "0123456789");
+    C<TKComboBox>("cbSection2Insolvent")->setCurrentIndex(-1);
+    vx::testing::Click(hub_.get(), "LayoutSection2Back");
+    EXPECT_EQ(quote_.ApplicantSecondName(), "Andries");
+    EXPECT_EQ(Key(Applicant(), "txtSection1TelephoneAlternative"), "0123456789");
+    // No insolvency answer removes the life's key, and the applicant's follows.
+    EXPECT_EQ(App().IndexOfName(sv::StoreKey(Older, "cbSection2Insolvent")), -1);
+    Open("CircleInsuredLives", 1);
+    EXPECT_EQ(Text("txtSection2SecondName"), "Andries");
+    EXPECT_EQ(C<TKComboBox>("cbSection2Insolvent")->currentIndex(), -1);
+}
+
+TEST_F(TPersonEditors, PackagesLockTheDiscountQuestion) {
+    TQuotePositionGuard guard(quote_);
+    quote_.SelectLifeAssured(Older);
+    quote_.SetLifeAssuredInteractiveOption(1);
+    quote_.Store(TQuoteStore::FastTrackInterActive)->SetValues("APPLY_DISCOUNT_" + Older, "I");
+    struct {
+        int package;
+        int item;
+        bool editable;
+    } rows[] = {{500, 1, true}, {501, 0, false}, {509, 0, false}, {510, 1, true}};
+    for (const auto& r : rows) {
+        quote_.SetPackageCode(r.package);
+        hub_->PopulateInsuredLivesFromDataEntity(Older);
+        EXPECT_EQ(C<TKComboBox>("cbInteractiveApplyDiscount")->currentIndex(), r.item) << r.package;
+        EXPECT_EQ(Editable("cbInteractiveApplyDiscount"), r.editable) << r.package;
+    }
+}
+
+TEST_F(TPersonEditors, OneDiscountAnswerForEveryInteractiveLife) {
+    TStringList& interactive = *quote_.Store(TQuoteStore::FastTrackInterActive);
+    quote_.SelectLifeAssured(Man);
+    quote_.SetLifeAssuredInteractiveOption(0);
+    interactive.SetValues("APPLY_DISCOUNT_" + Man, "R");
+    quote_.SelectLifeAssured(Older);
+    quote_.SetLifeAssuredInteractiveOption(1);
+    interactive.SetValues("KSTI_DRIVER_" + Older, "1");
+    Open("CircleInsuredLives", 1);
+    ASSERT_TRUE(hub_->findChild<QWidget*>("LayoutSection3InteractiveDiscount")->isVisibleTo(hub_.get()));
+    vx::testing::PickItem(hub_.get(), "cbInteractiveApplyDiscount", "Increase cover");
+    vx::testing::Click(hub_.get(), "LayoutSection2Next");
+    EXPECT_EQ(interactive.Values("APPLY_DISCOUNT_" + Older), "I");
+    EXPECT_EQ(interactive.IndexOfName("APPLY_DISCOUNT_" + Man), -1);
+    EXPECT_EQ(interactive.IndexOfName("KSTI_DRIVER_" + Older), -1);
+}
+
+TEST_F(TPersonEditors, AnAddressCopiedFromAnotherLifeChangesOnlyTheAddress) {
+    Open("CircleInsuredLives", 2);
+    ASSERT_EQ(quote_.LifeAssuredSeqNo(), Man);
+    QMenu* menu = hub_->PopupBoxInsuredLivesMenu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text().toStdString(), Describe(Older));
+    std::map<std::string, std::string> others;
+    for (QLineEdit* e : hub_->Page("TabItemSection2InsuredLives")->findChildren<QLineEdit*>())
+        others[e->objectName().toStdString()] = e->text().toStdString();
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(quote_.LifeAssuredSeqNo(), Man);
+    ASSERT_FALSE(Events.empty());
+    EXPECT_EQ(Events.back().Action, TKActionType::mtLivesAssuredSearchClick);
+    std::vector<std::string> changed;
+    for (QLineEdit* e : hub_->Page("TabItemSection2InsuredLives")->findChildren<QLineEdit*>())
+        if (others[e->objectName().toStdString()] != e->text().toStdString()) changed.push_back(e->objectName().toStdString());
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, (std::vector<std::string>{"txtSection2Address1", "txtSection2Address2", "txtSection2AddressPostalCode",
+                                                 "txtSection2Postal1", "txtSection2PostalCode"}));
+    EXPECT_EQ(Text("txtSection2Address1"), "12 Oak Street");
+    // Nothing is stored before the save.
+    EXPECT_EQ(quote_.LifeAssuredResedentialAddress1(), "7 Jacaranda Avenue");
+}
+
+TEST_F(TPersonEditors, WithoutALifeWithMainBenefitsTheSectionHasNoNumber) {
+    quote_.Table(TQuoteTable::Benefits)->ClientDataSet().EmptyDataSet();
+    EXPECT_TRUE(std::isnan(hub_->UpdateSection2InsuredLivesPercentages()));
+    EXPECT_FALSE(hub_->InfoBubble(hub_->SectionRectangle("RectangleSection2LifeAssureds"))->isVisible());
+}
+
+TEST_F(TPersonEditors, SavingBringsTheClientStoreUpToDateOnTheMainThread) {
+    ResetCRMStoreState();
+    ASSERT_TRUE(TCRMUser::InitilizeCRMDBStore());
+    TCRMUser::PrepareCRMDatabase();
+    std::unique_ptr<TCRMUser> client = TCRMUser::CreateNewUser();
+    client->SetFirstname("Johan");
+    client->SetSurname("Venter");
+    client->SetEMail("old@example.co.za");
+    ASSERT_NO_THROW(client->Save());
+    const std::int64_t id = client->CRMID();
+    {
+        TQuotePositionGuard guard(quote_);
+        quote_.SelectLifeAssured(Older);
+        quote_.SetLifeAssuredCRMClientID(id);
+        quote_.Table(TQuoteTable::Applicants)->ClientDataSet().First();
+        quote_.SetApplicantCRMClientID(id);
+    }
+    Open("CirclePolicyHolder");
+    Set("txtSection1EmailAddress", "johan@venter.example.co.za");
+    vx::testing::Click(hub_.get(), "LayoutSection41Next");
+    TCRMUser stored;
+    stored.SetCRMID(id);
+    stored.SetGUID(TCRMUser::GetCRMGUID(id));
+    EXPECT_EQ(stored.EMail(), "johan@venter.example.co.za");
+    // Committed by the save itself: no transaction is left open on the connection.
+    EXPECT_NE(sqlite3_get_autocommit(TCRMUser::GetCRMDBObject()->DBConnector()->Handle()), 0);
+    TCRMUser::FinalizeCRMDBStore();
+}
+
+TEST_F(TPersonEditors, PicturesOfThePolicyholderAndAnInsuredLife) {
+    Open("CirclePolicyHolder");
+    vx::testing::TakePicture(*hub_, "application_policyholder", QSize(1100, 700));
+    quote_.SetApplicantClientFirstname("Venter Family Trust");
+    quote_.SetApplicantClientSurname("");
+    quote_.SetApplicantID("IT1234/2003");
+    quote_.SetTaxStatus("T");
+    App().SetValues(sv::StoreKey(Applicant(), "txtSection1LegalEntityContact"), "Anna Venter");
+    Open("CirclePolicyHolder");
+    vx::testing::TakePicture(*hub_, "application_policyholder_legalentity", QSize(1100, 700));
+    quote_.SelectLifeAssured(Man);
+    quote_.SetLifeAssuredInteractiveOption(1);
+    Open("CircleInsuredLives", 2);
+    vx::testing::TakePicture(*hub_, "application_insuredlife", QSize(1100, 700));
+}
+
+}  // namespace
+}  // namespace vx::wizard::testing
