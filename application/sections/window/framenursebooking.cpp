@@ -1,6 +1,7 @@
 #include "application/sections/window/framenursebooking.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -115,16 +116,17 @@ TFrameNurseBooking::TFrameNurseBooking(QWidget* parent) : QWidget(parent) {
     searchRow->addWidget(edtSearchAddress, 1);
     searchRow->addWidget(searchButton);
     loc->addLayout(searchRow);
-    CorvaneAni1 = new QProgressBar(RectangleNurseLocation);
-    CorvaneAni1->setObjectName("CorvaneAni1");
-    CorvaneAni1->setRange(0, 0);
-    CorvaneAni1->setTextVisible(false);
-    CorvaneAni1->setMaximumHeight(6);
-    loc->addWidget(CorvaneAni1);
+    // The busy animation stands in the middle of the result list while a search runs.
+    auto* listCell = new QGridLayout;
     ListViewAddresses = new QListWidget(RectangleNurseLocation);
     ListViewAddresses->setObjectName("ListViewAddresses");
     ListViewAddresses->setMinimumHeight(220);
-    loc->addWidget(ListViewAddresses, 1);
+    listCell->addWidget(ListViewAddresses, 0, 0);
+    CorvaneAni1 = new overlays::TCorvaneAni(RectangleNurseLocation);
+    CorvaneAni1->setObjectName("CorvaneAni1");
+    CorvaneAni1->setFixedSize(32, 32);
+    listCell->addWidget(CorvaneAni1, 0, 0, Qt::AlignCenter);
+    loc->addLayout(listCell, 1);
     find.Rows->addWidget(RectangleNurseLocation, 1);
     chkCallback = new TKCheckBox(find.Content);
     chkCallback->setObjectName("chkCallback");

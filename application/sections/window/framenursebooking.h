@@ -8,7 +8,6 @@
 // thread, which alone touches the quote and the controls.
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QWidget>
@@ -22,6 +21,7 @@
 
 #include "app/controls/window/kcontrols.h"
 #include "app/controls/window/kplanner.h"
+#include "app/overlays/window/corvaneani.h"
 #include "application/sections/core/nursebooking.h"
 #include "application/sections/window/sectionframe.h"
 
@@ -116,7 +116,7 @@ private:
     QLabel* lblCovid19Msg = nullptr;
     controls::TKEdit* edtSearchAddress = nullptr;
     QListWidget* ListViewAddresses = nullptr;
-    QProgressBar* CorvaneAni1 = nullptr;
+    overlays::TCorvaneAni* CorvaneAni1 = nullptr;
     QWidget* RectangleNurseLocation = nullptr;
     controls::TKCheckBox* chkCallback = nullptr;
     QPushButton* lblCannotFindAddress = nullptr;

@@ -416,6 +416,12 @@ TEST_F(NurseBookingScreen, QuickKeystrokesWhileASearchRunsStartNoSecondOne) {
     QTest::keyClicks(edit, "1 M");  // three keystrokes well inside 50 ms
     QTest::qWait(120);
     EXPECT_EQ(searches.load(), 1);
+    // While the search runs, the program's busy animation stands in the middle of the list.
+    auto* ani = dynamic_cast<overlays::TCorvaneAni*>(FindControl<QWidget>(frame_, "CorvaneAni1"));
+    ASSERT_NE(ani, nullptr);
+    EXPECT_TRUE(ani->isVisible());
+    const QPoint listCentre = FindControl<QWidget>(frame_, "ListViewAddresses")->geometry().center();
+    EXPECT_LE((ani->geometry().center() - listCentre).manhattanLength(), 2);
     QTest::keyClick(edit, Qt::Key_A);  // a slow keystroke
     ASSERT_TRUE(QTest::qWaitFor([&] { return searches.load() == 2; }, 5000));
     {
