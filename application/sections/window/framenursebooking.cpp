@@ -180,21 +180,10 @@ TFrameNurseBooking::TFrameNurseBooking(QWidget* parent) : QWidget(parent) {
     // Booking page.
     TSectionPage book = MakeSectionPage("TabItemBookNurse", "Book a nurse", {});
     TabItemBookNurse = book.Page;
-    auto* navRow = new QHBoxLayout;
-    auto* prev = new QPushButton("<", book.Content);
-    prev->setObjectName("btnPlannerPrevious");
-    auto* next = new QPushButton(">", book.Content);
-    next->setObjectName("btnPlannerNext");
-    navRow->addWidget(prev);
-    navRow->addStretch(1);
-    navRow->addWidget(next);
-    book.Rows->addLayout(navRow);
     TMSFMXPlanner1 = new KPlanner(book.Content);
     TMSFMXPlanner1->setObjectName("TMSFMXPlanner1");
-    TMSFMXPlanner1->setMinimumHeight(14 * 38 + 30);
+    TMSFMXPlanner1->setMinimumHeight(14 * 38 + 30 + 32);
     book.Rows->addWidget(TMSFMXPlanner1, 1);
-    QObject::connect(prev, &QPushButton::clicked, this, [this] { TMSFMXPlanner1->NavigatePrevious(); });
-    QObject::connect(next, &QPushButton::clicked, this, [this] { TMSFMXPlanner1->NavigateNext(); });
     QObject::connect(AddBarButton(book, "LayoutBookingNurseCalendar", "Back", false), &QPushButton::clicked, this,
                      [this] { ShowPage(TabItemExtraAddressInformation); });
     TMSFMXPlanner1->OnBeforeNavigateToDate = [this](TDateTime d, bool& allow) { BeforeNavigate(d, allow); };

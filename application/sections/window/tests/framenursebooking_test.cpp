@@ -176,7 +176,7 @@ TEST_F(NurseBookingScreen, WeekdaySlotsFillThePlannerOnceEachWithTheirTexts) {
     EXPECT_EQ(overlay_, (std::vector<std::string>{"show Loading location database...", "hide",
                                                   "show Clearing loaded list...", "hide", "show Getting calendar...",
                                                   "hide"}));
-    EXPECT_EQ(frame_->Planner()->horizontalHeaderItem(0)->text().toStdString(), Ymd(frame_->CalenderStartTime()));
+    EXPECT_EQ(frame_->Planner()->Grid()->horizontalHeaderItem(0)->text().toStdString(), Ymd(frame_->CalenderStartTime()));
     vx::testing::TakePicture(*window_, "nursebooking_calendar");
 }
 
@@ -262,6 +262,14 @@ TEST_F(NurseBookingScreen, NavigationNearTheEndLoadsMoreAndBeforeTheStartIsRefus
     KPlanner* p = frame_->Planner();
     const TDateTime shown = p->DisplayDate();
     p->NavigateToNextDateTime(DateOf(frame_->CalenderStartTime()) - 1);
+    EXPECT_EQ(p->DisplayDate(), shown);
+    EXPECT_EQ(Count(), 1u);
+    // The planner's own header moves on by the days it shows, and back to the first day.
+    QTest::mouseClick(p->NextButton(), Qt::LeftButton);
+    EXPECT_EQ(p->DisplayDate(), shown + 5);
+    QTest::mouseClick(p->PreviousButton(), Qt::LeftButton);
+    EXPECT_EQ(p->DisplayDate(), shown);
+    QTest::mouseClick(p->PreviousButton(), Qt::LeftButton);
     EXPECT_EQ(p->DisplayDate(), shown);
     EXPECT_EQ(Count(), 1u);
 
