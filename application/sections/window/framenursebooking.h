@@ -25,6 +25,10 @@
 #include "application/sections/core/nursebooking.h"
 #include "application/sections/window/sectionframe.h"
 
+namespace Ui {
+class TFrameNurseBooking;
+}
+
 namespace vx::sections {
 
 class TFrameNurseBooking : public QWidget, public ISectionFrame {
@@ -69,6 +73,7 @@ public:
     static std::string PostalDBFileName();
 
 private:
+    std::unique_ptr<Ui::TFrameNurseBooking> ui_;
     // Events still arrive while the widget base is torn down: the filter goes first.
     QObject* eventFilter_ = nullptr;
     void ShowPage(QWidget* page);
@@ -120,7 +125,7 @@ private:
     QWidget* RectangleNurseLocation = nullptr;
     controls::TKCheckBox* chkCallback = nullptr;
     QPushButton* lblCannotFindAddress = nullptr;
-    controls::TKEdit* txtLocation = nullptr;
+    controls::TKTMSFMXEdit* txtLocation = nullptr;
     controls::TKEdit* txtAddress = nullptr;
     controls::TKEdit* txtCompanyName = nullptr;
     controls::TKEdit* txtBlock = nullptr;
