@@ -25,15 +25,18 @@ KPlanner::KPlanner(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(4);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    previous_ = new QPushButton(QString::fromUtf8("\u25C0"), this);
+    previous_ = new QToolButton(this);
     previous_->setObjectName("btnNavigatePrevious");
+    previous_->setArrowType(Qt::LeftArrow);
     previous_->setToolTip("Previous days");
-    next_ = new QPushButton(QString::fromUtf8("\u25B6"), this);
+    next_ = new QToolButton(this);
     next_->setObjectName("btnNavigateNext");
+    next_->setArrowType(Qt::RightArrow);
     next_->setToolTip("Next days");
-    for (QPushButton* b : {previous_, next_}) {
+    for (QToolButton* b : {previous_, next_}) {
         b->setCursor(Qt::PointingHandCursor);
-        b->setFixedSize(36, 28);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setMinimumSize(40, 28);
     }
     header->addWidget(previous_);
     header->addStretch(1);
@@ -42,8 +45,8 @@ KPlanner::KPlanner(QWidget* parent) : QWidget(parent) {
     grid_ = new QTableWidget(this);
     grid_->setObjectName("KPlannerGrid");
     layout->addWidget(grid_, 1);
-    QObject::connect(previous_, &QPushButton::clicked, this, [this] { NavigatePrevious(); });
-    QObject::connect(next_, &QPushButton::clicked, this, [this] { NavigateNext(); });
+    QObject::connect(previous_, &QToolButton::clicked, this, [this] { NavigatePrevious(); });
+    QObject::connect(next_, &QToolButton::clicked, this, [this] { NavigateNext(); });
 
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -4,7 +4,7 @@
 // Its header carries its own navigation to the previous and next days. Every move, by
 // the header or by code, asks a veto first; clicking an item selects it and tells the
 // owner. Main thread only.
-#include <QPushButton>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -59,8 +59,8 @@ public:
     // The previous and next page of days, through the veto: what the header's buttons do.
     void NavigatePrevious();
     void NavigateNext();
-    QPushButton* PreviousButton() const { return previous_; }
-    QPushButton* NextButton() const { return next_; }
+    QToolButton* PreviousButton() const { return previous_; }
+    QToolButton* NextButton() const { return next_; }
     // The grid of days and hours.
     QTableWidget* Grid() const { return grid_; }
 
@@ -74,8 +74,8 @@ public:
 
 private:
     void Rebuild();
-    QPushButton* previous_ = nullptr;
-    QPushButton* next_ = nullptr;
+    QToolButton* previous_ = nullptr;
+    QToolButton* next_ = nullptr;
     QTableWidget* grid_ = nullptr;
     TDateTime start_ = 0;
     TDateTime end_ = 0;
