@@ -181,6 +181,7 @@ TEST_F(NurseBookingScreen, WeekdaySlotsFillThePlannerOnceEachWithTheirTexts) {
 }
 
 TEST_F(NurseBookingScreen, BookingSendsTheSlotAndTheTypedAddressAndStoresIt) {
+    quote_.SetLifeAssuredTitle(2);  // "Mrs" in the product model's title list
     LoadCalendar();
     Enter(frame_, "txtAddress", "14 Other Road");  // corrected after the page was filled
     scripted_->Answer(mrYes, "Are you sure you want to book a nurse");
@@ -200,6 +201,7 @@ TEST_F(NurseBookingScreen, BookingSendsTheSlotAndTheTypedAddressAndStoresIt) {
     EXPECT_EQ(body["location"], "Sandton");
     EXPECT_EQ(body["idNumber"], kID);
     EXPECT_EQ(body["cellphone"], kCell);
+    EXPECT_EQ(body["title"], "MRS");
     EXPECT_TRUE(body["requirements"].is_array());
     const std::string seq = quote_.LifeAssuredSeqNo();
     EXPECT_NEAR(StrToFloatTolerant(App().Values("NURSE_START_" + seq), 0), day + 8 / 24.0, 1e-6);
@@ -235,6 +237,14 @@ TEST_F(NurseBookingScreen, RefusedBookingWritesNothing) {
 }
 
 TEST_F(NurseBookingScreen, AnEmptyCalendarAsksForTheCallBack) {
+    // The title goes out abbreviated in the program's language.
+    quote_.SetLifeAssuredTitle(2);
+    const std::string language = ProgramSettings().ApplicationSettings.Settings.Language;
+    ProgramSettings().ApplicationSettings.Settings.Language = "Afrikaans";
+    struct TLanguageBack {
+        std::string Was;
+        ~TLanguageBack() { ProgramSettings().ApplicationSettings.Settings.Language = Was; }
+    } back{language};
     slotsReply_ = JsonReply(200, "{}");
     ChooseSandton();
     Click(frame_, "LayoutNurseBookingExtraAddressNext");
@@ -245,6 +255,7 @@ TEST_F(NurseBookingScreen, AnEmptyCalendarAsksForTheCallBack) {
     const nlohmann::json body = nlohmann::json::parse(post.Body);
     EXPECT_FALSE(body.contains("date"));
     EXPECT_FALSE(body.contains("time"));
+    EXPECT_EQ(body["title"], "MEV");
     const std::string seq = quote_.LifeAssuredSeqNo();
     EXPECT_EQ(App().Values("NURSE_CALLBACK_" + seq), "1");
     EXPECT_EQ(scripted_->Last().Text,
