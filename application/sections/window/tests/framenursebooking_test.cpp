@@ -433,7 +433,8 @@ TEST_F(NurseBookingScreen, QuickKeystrokesWhileASearchRunsStartNoSecondOne) {
     auto* edit = FindControl<QLineEdit>(frame_, "edtSearchAddress");
     edit->setFocus();
     QTest::keyClicks(edit, "1 M");  // three keystrokes well inside 50 ms
-    QTest::qWait(120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searches.load() >= 1; }, 5000));
+    QTest::qWait(50);
     EXPECT_EQ(searches.load(), 1);
     // While the search runs, the program's busy animation stands in the middle of the list.
     auto* ani = dynamic_cast<overlays::TCorvaneAni*>(FindControl<QWidget>(frame_, "CorvaneAni1"));
