@@ -283,4 +283,5 @@ protected:
     QImage last_;
 };
 
+}  // namespace e2e
 }  // namespace vx
