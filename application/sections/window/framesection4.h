@@ -28,11 +28,17 @@ public:
 
     QWidget* Widget() override { return this; }
     void InitializeFrame(const TSectionFrameInit& init) override;
-    // Until the section's own completion rules come: the required lists of the
-    // pages in the store (the fast-track answers on a fast-track quote), and their
-    // average over the lives with main benefits.
+    // The average over the lives with main benefits; no number without one.
     float UpdatePercentages() override;
+    // One life: the fast-track answers on a fast-track quote, else Section4Complete.
     float PercentageComplete(const std::string& SeqNo, TRolePlayerKind kind) override;
+    // The life's required answers counted from the store, the method's own rules, the
+    // medical history; 100 when nothing is counted.
+    float Section4Complete(const std::string& SeqNo);
+    void DisableAllControls() override { Section4DisableAllControls(); }
+    // Read-only once acceptance or submission locked the application (the practice's
+    // telephone stays open until submission).
+    void Section4DisableAllControls();
 
     void PopulateSection4FromDataEntity(const std::string& SeqNo);
     // The hub loads a chosen life's answers through the section-frame interface.
