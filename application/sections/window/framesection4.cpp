@@ -101,6 +101,20 @@ void TframeSection4::BuildPage(TPage page) {
         tabs_->addWidget(p);
         return;
     }
+    if (page == TPage::P4G) {
+        auto* p = new QWidget;
+        p->setObjectName(spec.TabItem);
+        auto* l = new QVBoxLayout(p);
+        l->setContentsMargins(0, 0, 0, 0);
+        frameSection4G_ = new TframeSection4G(p);
+        l->addWidget(frameSection4G_);
+        frameSection4G_->OnBack = [this] { LayoutSection4GBackClick(); };
+        frameSection4G_->OnForward = [this] { LayoutSection4GNextClick(); };
+        pages_[Index(page)] = p;
+        scrollBoxes_[Index(page)] = frameSection4G_;
+        tabs_->addWidget(p);
+        return;
+    }
     TSectionPage p = MakeSectionPage(spec.TabItem, spec.Title, spec.ScrollBox);
     pages_[Index(page)] = p.Page;
     scrollBoxes_[Index(page)] = p.ScrollBox;
@@ -143,10 +157,6 @@ void TframeSection4::BuildPage(TPage page) {
     }
     for (const auto& [name, inner] : containers)
         if (Horizontal(name)) inner->addStretch(1);
-    if (page == TPage::P4G)
-        p.Rows->addWidget(MakeQuestionLabel(p.Content, "The medical history questions are not available in this "
-                                                       "version yet.",
-                                            "lblSection4GNotAvailable"));
     if (page == TPage::P4H) {
         TStringList names;
         TInsuranceCompanies::GetInsuranceCompanies(names);
@@ -192,10 +202,7 @@ void TframeSection4::BuildPage(TPage page) {
             buttons = {{"LayoutSection4FBack", "Back", false, &TframeSection4::LayoutSection4FBackClick},
                        {"LayoutSection4FNext", "Next", true, &TframeSection4::LayoutSection4FNextClick}};
             break;
-        case TPage::P4G:
-            buttons = {{"LayoutSection4GBack", "Back", false, &TframeSection4::LayoutSection4GBackClick},
-                       {"LayoutSection4GNext", "Next", true, &TframeSection4::LayoutSection4GNextClick}};
-            break;
+        case TPage::P4G: break;
         case TPage::P4H:
             buttons = {{"LayoutSection4HBack", "Back", false, &TframeSection4::LayoutSection4HBackClick},
                        {"LayoutSection4BackToHome", "Home", true, &TframeSection4::LayoutSection4BackToHomeClick}};
@@ -323,6 +330,7 @@ bool TframeSection4::IsUnderwritingMethodRequired() const {
 
 void TframeSection4::PopulateSection4FromDataEntity(const std::string& SeqNo) {
     if (!FQuote) return;
+    frameSection4G_->ClearSection4GQuestions();
     frameFastTrack1_->BMITotal()->clear();
     Control<QLabel>("lblSection4EBMI")->clear();
     for (TPage p : {TPage::P4A, TPage::P4B, TPage::P4C, TPage::P4E, TPage::Method}) ResetPage(p);
@@ -518,7 +526,7 @@ void TframeSection4::LayoutSection4FNextClick() {
 }
 
 void TframeSection4::EnterMedicalHistory() {
-    // The questionnaire of 4G is built here once its question tree is part of the frame.
+    frameSection4G_->Enter(FQuote, Seq());
     Show(TPage::P4G);
 }
 

@@ -17,6 +17,7 @@
 #include "app/controls/window/kcontrols.h"
 #include "application/sections/core/section4form.h"
 #include "application/sections/window/framefasttrack.h"
+#include "application/sections/window/framesection4g.h"
 #include "application/sections/window/sectionframe.h"
 
 namespace vx::sections {
@@ -80,6 +81,7 @@ public:
     QWidget* PageControls(section4form::TPage page) const;
     bool Showing(section4form::TPage page) const { return tabs_->currentWidget() == Page(page); }
     TframeFastTrack* FastTrackFrame() const { return frameFastTrack1_; }
+    TframeSection4G* MedicalHistoryFrame() const { return frameSection4G_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,6 +122,7 @@ private:
     std::array<QWidget*, section4form::kPageCount> pages_{};
     std::array<QWidget*, section4form::kPageCount> scrollBoxes_{};
     TframeFastTrack* frameFastTrack1_ = nullptr;
+    TframeSection4G* frameSection4G_ = nullptr;
 };
 
 }  // namespace vx::sections

@@ -15,6 +15,7 @@
 #include "app/controls/window/kcontrols.h"
 #include "app/controls/window/windowutils.h"
 #include "application/sections/window/applicationuihelper.h"
+#include "application/sections/window/sectionwidgets.h"
 #include "application/sections/window/validationsectionhelpers.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
@@ -53,23 +54,6 @@ void ApplySection5EditKind(TKTMSFMXEdit* e) {
         e->SetEditType(TEditType::etString);
     e->SetMaxLength(limit);
     if (limit > 0) e->setToolTip(QString("At most %1 characters.").arg(limit));
-}
-
-// The words of text in lines no wider than width (a longer word stands alone).
-QString BreakIntoLines(const QString& text, const QFontMetrics& fm, int width) {
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(' ')) {
-        const QString tried = line.isEmpty() ? word : line + ' ' + word;
-        if (!line.isEmpty() && fm.horizontalAdvance(tried) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = tried;
-        }
-    }
-    lines << line;
-    return lines.join('\n');
 }
 
 int Section5ElapsedMs(std::chrono::steady_clock::time_point since) {
