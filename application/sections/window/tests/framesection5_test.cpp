@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "application/sections/window/tests/sectionfixture.h"
+#include "application/sections/window/validationsectionhelpers.h"
 
 namespace vx::sections {
 namespace {
@@ -166,6 +167,37 @@ TEST_F(IncomeSection, ALockedStatusDisablesThePartsAndFollowUpsWaitForTheirAnswe
     frame_->Section5DisableAllControls();
     for (const char* name : {"txtSection5AYearsTrading", "cbSection5BSickLeave", "txtSection5CRent"})
         EXPECT_FALSE(FindControl<QWidget>(frame_, name)->isEnabled()) << name;
+}
+
+TEST_F(IncomeSection, TheShippedListsNameTheFormsControlsAndOpenTheFollowUps) {
+    std::vector<std::string> unknown;
+    auto check = [&](const std::string& section, const TNameList& names) {
+        for (const std::string& n : names)
+            if (!FindControl<QWidget>(frame_, QString::fromStdString(n))) unknown.push_back(section + ": " + n);
+    };
+    for (const char* code : {"SECTION5A", "SECTION5B", "SECTION5C"}) {
+        const TNameList page = TApplicationUIHelper::FindRequiredValues(code, "");
+        EXPECT_FALSE(page.empty()) << code;
+        check(code, page);
+        for (const std::string& n : page)
+            if (TApplicationUIHelper::DoesHaveSubComponents(n)) check(n, TApplicationUIHelper::FindRequiredValues(n, ""));
+    }
+    EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
+
+    // As the hub marks part A: "Yes" opens the details, "No" clears and closes them.
+    quote_.SetLifeAssuredSelfEmployed("Yes");
+    TValidationSectionHelpers marks(frame_);
+    marks.IndicateRequiredValues(frame_->PageControls(section5::TPage::A),
+                                 TApplicationUIHelper::FindRequiredValues("SECTION5A", ""));
+    Open();
+    auto* details = FindControl<QLineEdit>(frame_, "txtSection5APendingAdminDetails");
+    EXPECT_FALSE(details->isEnabled());
+    vx::testing::PickItem(frame_, "cbSection5APendingAdmin", "Yes");
+    EXPECT_TRUE(details->isEnabled());
+    details->setText("Debt review since 2024");
+    vx::testing::PickItem(frame_, "cbSection5APendingAdmin", "No");
+    EXPECT_FALSE(details->isEnabled());
+    EXPECT_EQ(details->text(), "");
 }
 
 TEST_F(IncomeSection, PictureOfPartC) {
