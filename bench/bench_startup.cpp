@@ -2,7 +2,7 @@
 // display, with the databases already deployed (an ordinary start) and a registered
 // adviser, beside a bare Qt Widgets window started the same way. It needs an X display,
 // so it is run under xvfb-run:
-//     xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/bench_startup
+//     xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" build/bench/bench_startup
 // Each run starts the program, waits for its window (xwininfo), reads its resident
 // memory then and once the start has settled, then stops it with SIGTERM; only the
 // wait for the window is timed. VX_STARTUP_EARLIER names another build of Vextor (an

@@ -46,6 +46,8 @@ using namespace std::chrono_literals;
 // A generous bound: a loaded machine may take long, but a start that never shows its
 // window must still end the test.
 constexpr auto kWindowTimeout = 60s;
+// The main window's caption as the X tree quotes it, up to the version.
+inline const std::string kMainCaption = "\"Vexta Lumora V";
 
 // The side menu's labels, top to bottom, as an installation without the older product
 // shows them.
@@ -103,7 +105,19 @@ protected:
                << "no window " << quotedCaption << " after "
                << std::chrono::duration<double>(Clock::now() - started_).count() << " s; the program "
                << (ended.empty() ? std::string("still runs") : ended) << "; the display's windows:\n"
-               << NamedWindows();
+               << NamedWindows() << (ended.empty() ? ThreadStacks() : std::string());
+    }
+    // Every thread's stack of the running program, for a start that hangs; empty where
+    // no debugger may attach.
+    std::string ThreadStacks() const {
+        if (pid_ <= 0) return {};
+        TProcessOptions o;
+        o.Argv = {"gdb", "-p", std::to_string(pid_), "-batch", "-nx", "-ex", "thread apply all bt 30"};
+        o.SearchPath = true;
+        o.CaptureOutput = true;
+        o.TimeoutMs = 60000;
+        const TProcessResult r = RunProcess(o);
+        return r.Output.empty() ? std::string() : "the program's threads:\n" + r.Output;
     }
     // How the started program ended ("ended with code 1", "was ended by signal 6"), or
     // empty while it runs; once reaped it is not waited for again.
@@ -131,7 +145,7 @@ protected:
     }
     ::testing::AssertionResult AwaitWindow() {
         double ms = 0;
-        return AwaitWindow("\"Vexta Lumora V", ms);
+        return AwaitWindow(kMainCaption, ms);
     }
     static bool AwaitFile(const fs::path& file) {
         for (int i = 0; i < 6000 && !fs::exists(file); ++i) std::this_thread::sleep_for(10ms);
@@ -238,11 +252,8 @@ protected:
         }
         return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     }
-    // The whole display into build/screenshots/vextor_<name>.png; a picture that shows
-    // nothing new (the same as the one before) fails the test.
-    // A registered adviser's program at home, then "New quote" from the side menu: the
-    // editor's window, once shown.
-    void OpenNewQuote(std::string& editor) {
+    // A registered adviser's program started and at home, its databases deployed.
+    void StartAtHome() {
         Register();
         Start();
         ASSERT_TRUE(AwaitWindow());
@@ -251,6 +262,11 @@ protected:
         window_ = WindowId("^Vexta Lumora V");
         ASSERT_FALSE(window_.empty());
         ASSERT_TRUE(AtHome());
+    }
+    // A registered adviser's program at home, then "New quote" from the side menu: the
+    // editor's window, once shown.
+    void OpenNewQuote(std::string& editor) {
+        ASSERT_NO_FATAL_FAILURE(StartAtHome());
         Choose(kNewQuote);
         double ms = 0;
         ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms));
@@ -258,6 +274,8 @@ protected:
         editor = WindowId("^New quotation$");
         ASSERT_FALSE(editor.empty());
     }
+    // The whole display into build/screenshots/vextor_<name>.png; a picture that shows
+    // nothing new (the same as the one before) fails the test.
     void Grab(const std::string& name) {
         const QImage image = Screen();
         fs::create_directories(VX_SCREENSHOT_DIR);

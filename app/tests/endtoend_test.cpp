@@ -15,7 +15,7 @@ TEST_F(VextorOnADisplay, ShowsTheMainWindowTakesAPictureAndCloses) {
     // The first start deploys the databases.
     Start();
     double firstMs = 0;
-    ASSERT_TRUE(AwaitWindow("\"Vexta Lumora V", firstMs));
+    ASSERT_TRUE(AwaitWindow(kMainCaption, firstMs));
     ASSERT_TRUE(AwaitFile(db / "crm.s3db"));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(Stop(), 0);
@@ -24,7 +24,7 @@ TEST_F(VextorOnADisplay, ShowsTheMainWindowTakesAPictureAndCloses) {
     // benchmark bench_startup measures it.
     Start();
     double secondMs = 0;
-    ASSERT_TRUE(AwaitWindow("\"Vexta Lumora V", secondMs));
+    ASSERT_TRUE(AwaitWindow(kMainCaption, secondMs));
     std::printf("Vextor main window shown after %.0f ms (first start %.0f ms)\n", secondMs, firstMs);
     RecordProperty("WindowShownMs", static_cast<int>(secondMs));
     // Start-up ends on the home page once the databases are connected.
@@ -40,14 +40,7 @@ TEST_F(VextorOnADisplay, ShowsTheMainWindowTakesAPictureAndCloses) {
 
 // Every page of the main window, reached from the side menu and left with Escape.
 TEST_F(VextorOnADisplay, AnAdviserVisitsEveryPageOfTheMainWindow) {
-    Register();
-    Start();
-    ASSERT_TRUE(AwaitWindow());
-    ASSERT_TRUE(AwaitFile(tmp_.Path() / "data" / "Vextor" / "DB" / "crm.s3db"));
-    std::this_thread::sleep_for(2500ms);
-    window_ = WindowId("^Vexta Lumora V");
-    ASSERT_FALSE(window_.empty());
-    ASSERT_TRUE(AtHome());
+    ASSERT_NO_FATAL_FAILURE(StartAtHome());
     Grab("home");
 
     OpenMenu();
