@@ -110,7 +110,11 @@ TFrameNurseBooking::TFrameNurseBooking(QWidget* parent)
         content->setStyleSheet("#" + content->objectName() + " { background: #FFFFFF; }");
         for (QLabel* question : content->findChildren<QLabel*>()) question->setStyleSheet("color: #333333;");
     }
-    lblCannotFindAddress->setStyleSheet("QPushButton { color: #1F6FB2; text-decoration: underline; text-align: left; }");
+    // A link: as wide as its text, without a button's frame.
+    lblCannotFindAddress->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    lblCannotFindAddress->setStyleSheet(
+        "QPushButton { color: #1F6FB2; text-decoration: underline; text-align: left; border: none; "
+        "background: transparent; padding: 2px 0px; } QPushButton:focus { border: 1px dotted #1F6FB2; }");
     RectangleNurseBooked->setAttribute(Qt::WA_StyledBackground);
     RectangleNurseBooked->setStyleSheet("#RectangleNurseBooked { background: #E3F4E6; border-radius: 6px; }");
 

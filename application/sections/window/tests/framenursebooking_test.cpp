@@ -400,6 +400,7 @@ TEST_F(NurseBookingScreen, OnlyTheLatestAddressSearchFillsTheList) {
     QTest::qWait(900);  // the older, slower answer has arrived by now
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "12 Smith Street, Sandton");
+    vx::testing::TakePicture(*window_, "nursebooking_addresssearch");
     {
         std::lock_guard<std::mutex> lock(m_);
         ASSERT_EQ(searches.size(), 2u);
@@ -413,6 +414,7 @@ TEST_F(NurseBookingScreen, OnlyTheLatestAddressSearchFillsTheList) {
     EXPECT_EQ(frame_->Location(), "SANDTON");
     EXPECT_EQ(FindControl<QLineEdit>(frame_, "txtAddress")->text(), "12 SMITH STREET, SANDTON");
     EXPECT_EQ(frame_->Pages()->currentWidget()->objectName(), "TabItemExtraAddressInformation");
+    vx::testing::TakePicture(*window_, "nursebooking_extrainfo");
 }
 
 TEST_F(NurseBookingScreen, QuickKeystrokesWhileASearchRunsStartNoSecondOne) {
