@@ -235,6 +235,12 @@ protected:
         const QColor bar = at(400, 28);
         return glyph && bar.blue() > 70 && bar.red() < 60;
     }
+    // A page with a header of its own on the light grey ground (Saved quotes), not the
+    // navy top bar of home nor the white side menu.
+    bool GreyHeaderShown() {
+        const QColor c = Screen().pixelColor(WindowOrigin() + QPoint(500, 20));
+        return c.red() > 225 && c.red() < 252 && c.green() > 225 && c.green() < 252 && c.blue() > 225 && c.blue() < 252;
+    }
     QPoint WindowOrigin() {
         const std::string out = Run({"xdotool", "getwindowgeometry", "--shell", window_});
         auto value = [&](const std::string& key) {

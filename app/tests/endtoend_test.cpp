@@ -64,10 +64,14 @@ TEST_F(VextorOnADisplay, AnAdviserVisitsEveryPageOfTheMainWindow) {
         SCOPED_TRACE(p.name);
         Choose(p.row);
         Grab(p.name);
-        if (p.back.isNull())
+        if (p.back.isNull()) {
             Escape();
-        else
+        } else {
+            // A click on the back arrow before the page is there would land on the home
+            // page's menu button under it: the page's own grey header is awaited first.
+            ASSERT_TRUE(Await([&] { return GreyHeaderShown(); })) << p.name << " never showed";
             ClickAt(p.back.x(), p.back.y());
+        }
         // Back home before the next page: the menu button is there again.
         ASSERT_TRUE(AtHome()) << "not back home after " << p.name;
     }

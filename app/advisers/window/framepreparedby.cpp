@@ -146,6 +146,7 @@ void TframePreparedBy::BuildControls() {
     PanelBottom = form_->PanelBottom;
     btnApply = form_->btnApply;
     btnCancel = form_->btnCancel;
+    btnSelectUser = form_->btnSelectUser;
 
     // What the form file does not say: limits, typing rules, styles, list drawing.
     for (auto [edit, maxLength, type] :
@@ -177,6 +178,10 @@ void TframePreparedBy::BuildControls() {
     controls::SetStyleLookup(btnPreparedByContinue, "CorvaneRedButton");
     controls::SetStyleLookup(btnApply, "CorvaneRedButton");
     controls::SetStyleLookup(btnCancel, "CorvaneDarkMidGrayButton");
+    controls::SetStyleLookup(btnSelectUser, "CorvaneNavyButton");
+    connect(btnSelectUser, &QPushButton::clicked, this, [this] {
+        if (onSelectUser_) onSelectUser_(btnSelectUser);
+    });
 
     // Wiring.
     auto* wheelGuard = new TWheelGuard(this);
@@ -243,6 +248,7 @@ void TframePreparedBy::FrameInitializeAfterShow() {
         lblRegTitle->show();
         lineRegTitle->show();
         btnPreparedByContinue->show();
+        btnSelectUser->hide();
         LayoutPreparedByGoBack->hide();
     } else {
         btnPreparedByContinue->hide();
@@ -252,6 +258,7 @@ void TframePreparedBy::FrameInitializeAfterShow() {
         lineRegTitle->hide();
         PanelCountry->hide();
         ClearControls(true);
+        btnSelectUser->show();
         LayoutPreparedByGoBack->show();
     }
     IsAddingAdvisor = false;
@@ -581,6 +588,12 @@ void TframePreparedBy::ListViewExistingItemClick(QListWidgetItem* AItem) {
     SetEditingAdvisor(false);
     FCurrentSelectionIndex = row;
     FCurrentSelectedGUID = key;
+}
+
+void TframePreparedBy::ClickRow(int row) {
+    if (row < 0 || row >= ListViewExisting->count()) return;
+    SelectRow(row);
+    ListViewExistingItemClick(ListViewExisting->item(row));
 }
 
 void TframePreparedBy::btnDeleteClientClick() {

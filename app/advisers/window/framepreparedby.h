@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,18 @@ public:
 
     // The host binds these.
     QPushButton* RegisterButton() const { return btnPreparedByContinue; }
+    // The select button of quote mode; its click goes to the handler the host sets.
+    QPushButton* SelectButton() const { return btnSelectUser; }
+    void SetOnSelectUserClick(std::function<void(QObject* Sender)> handler) { onSelectUser_ = std::move(handler); }
+    QListWidget* ListView() const { return ListViewExisting; }
+    bool AddingAdvisor() const { return IsAddingAdvisor; }
+    void SetAddingAdvisor(bool adding) { IsAddingAdvisor = adding; }
+    // The row of the list that is highlighted; -1 when none.
+    int HighlightedRow() const { return SelectedRow(); }
+    // As a click on the row of the list (nothing for a row that is not there).
+    void ClickRow(int row);
+    // The adviser-type change, as the combo's own change runs it.
+    void FATypesChanged() { FATypesChange(); }
     QToolButton* GoBackButton() const { return LayoutPreparedByGoBack; }
     QLabel* TermsLabel() const { return lblTandCView; }
 
@@ -143,6 +156,8 @@ private:
     QFrame* PanelBottom = nullptr;
     QPushButton* btnApply = nullptr;
     QPushButton* btnCancel = nullptr;
+    QPushButton* btnSelectUser = nullptr;
+    std::function<void(QObject* Sender)> onSelectUser_;
 };
 
 }  // namespace vx::advisers

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QLineEdit>
 #include <QStackedWidget>
 
 #include "app/advisers/core/registrationhelper.h"
@@ -17,6 +18,7 @@
 #include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotebuilder/editor/window/packagepage.h"
+#include "quotebuilder/editor/window/policydetailpage.h"
 #include "quotebuilder/editor/window/quotebuildermainform.h"
 #include "platform/textfmt.h"
 #include "quotemodel/quotedataentity.h"
@@ -101,9 +103,7 @@ private:
     IInsuredLivesPage& InsuredLives() {
         return e_.FInsuredLivesPage ? *e_.FInsuredLivesPage : *e_.FInsuredLivesGate;
     }
-    IPolicyInformationPage& PolicyInformation() {
-        return e_.FPolicyInformationPage ? *e_.FPolicyInformationPage : *e_.Placeholder("framePolicyInformation1");
-    }
+    IPolicyInformationPage& PolicyInformation() { return e_.PolicyInformationGate(); }
     IProposalPage& Proposal() { return e_.FProposalPage ? *e_.FProposalPage : *e_.Placeholder("FrameReport1"); }
     TfrmQuoteBuilderMainForm& e_;
 };
@@ -177,6 +177,9 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
     TKDesignerQuoteDataEntity* q = QuoteDataEntity();
     if (!q || bBusySynching || !bAlreadyInitialized) return;
     ApplyQuoteLockState();
+    QFrame* maturityArea = FPolicyDetailPage->RectanglePolicyInfomationMaturityDate();
+    if (!maturityArea->isHidden() && FPolicyDetailPage->txtPolicyInfoMaturityDate()->text().isEmpty())
+        ApplyRetirementAge(false);
     const auto later = [this](void (TfrmQuoteBuilderMainForm::*step)()) {
         TDelayedExecution::Execute(this, step, kFillerDelayMs);
     };
@@ -198,7 +201,10 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
             TabControlFurtherInfo_->SetDisableChangeChecking(true);
             TabControlFurtherInfo_->setCurrentWidget(tabPolicyInfo_);
             TabControlFurtherInfo_->SetDisableChangeChecking(false);
-            Placeholder("frameCommisionSplit1")->FrameInitializeBeforeShow();
+            TabControlFurtherInfo_->RefreshTabItems();
+            dtOldInceptionDate = q->InceptionDate();
+            UpdateMaturityDateArea();
+            InitializeCommisionSplit();
             break;
         case miProposal:
             (FProposalPage ? FProposalPage : Placeholder("FrameReport1"))->ShowFirstTab();

@@ -26,6 +26,7 @@
 #include "app/controls/window/windowutils.h"
 #include "app/overlays/window/framebusy.h"
 #include "app/overlays/window/framemessage.h"
+#include "application/wizard/window/framecommisionsplit.h"
 #include "application/wizard/window/framefullapplication.h"
 #include "app/advisers/core/registrationhelper.h"
 #include "foundation/configreader.h"
@@ -43,7 +44,9 @@
 #include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/clients/window/frameselectcrmuser.h"
 #include "quotebuilder/editor/core/navigationgate.h"
+#include "quotebuilder/editor/window/frameinvalidbenefits.h"
 #include "quotebuilder/editor/window/packagepage.h"
+#include "quotebuilder/editor/window/policydetailpage.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/loadsavequote.h"
 #include "quoteservice/quotehelper.h"
@@ -176,6 +179,21 @@ std::unique_ptr<TFrameProtocolAdapter> AdaptBenefitBuilder(clients::TframeBenefi
     return a;
 }
 
+// The commission split: the quote and the busy pair; cleared with the editor. It is
+// initialised by the editor whenever its tab is shown.
+std::unique_ptr<TFrameProtocolAdapter> AdaptCommisionSplit(wizard::TframeCommisionSplit& frame) {
+    auto a = std::make_unique<TFrameProtocolAdapter>();
+    a->OnObjects = [&frame](const TQuoteEditorObjects& o) {
+        frame.SetQuote(o.Quote);
+        frame.SetShowLoadingScreen(o.ShowLoadingScreen);
+        frame.SetHideLoadingScreen(o.HideLoadingScreen);
+        frame.framePreparedBy1()->SetVextaDataEnity(o.Quote);
+    };
+    a->OnInitializeBeforeShow = [&frame] { frame.FrameInitializeBeforeShow(); };
+    a->OnClearComponents = [&frame] { frame.ClearComponents(); };
+    return a;
+}
+
 // ---- Creation ----
 
 TfrmQuoteBuilderMainForm::TfrmQuoteBuilderMainForm(QWidget* AOwner) : controls::TVForm(AOwner) {
@@ -191,7 +209,8 @@ TfrmQuoteBuilderMainForm::TfrmQuoteBuilderMainForm(QWidget* AOwner) : controls::
     frameBusyFrame_->hide();
     frameBusyFrame_->lower();
     UpdateHeader("");
-    TabItemApplication_->setVisible(true);
+    // The Application page is one of the menu's pages like the others; shown by hand it
+    // would stand over whichever page is current.
 }
 
 std::unique_ptr<TfrmQuoteBuilderMainForm> TfrmQuoteBuilderMainForm::CreateWithExistingQuote(
@@ -231,16 +250,16 @@ void TfrmQuoteBuilderMainForm::BuildWindow() {
     TabControlRoot_->addWidget(TabItemSelectPackage_);
     TabControlRoot_->addWidget(TabItemQuoteMain_);
     TabControlRoot_->addWidget(TabItemInvalidBenefits_);
-    // The invalid-benefits list comes with its own issue.
     {
         FPackagePage = new TPackagePage(TabItemSelectPackage_);
         TabItemSelectPackage_->layout()->addWidget(FPackagePage);
         FPackagePage->OnGroupChecked = [this](int group) { rbPackagePersonalChange(group); };
         FPackagePage->OnItemClick = [this](int row) { ListViewPackagesItemClick(row); };
-        auto* invalid = new TPlaceholderFrame("frameInvalidBenefits1", "Invalid benefits", TabItemInvalidBenefits_);
+        frameInvalidBenefits1_ = new TframeInvalidBenefits(TabItemInvalidBenefits_);
+        frameInvalidBenefits1_->setObjectName("frameInvalidBenefits1");
+        frameInvalidBenefits1_->OnBack = [this] { frameInvalidBenefits1Layout1Click(); };
         TabItemInvalidBenefits_->layout()->setContentsMargins(16, 16, 16, 16);
-        TabItemInvalidBenefits_->layout()->addWidget(invalid);
-        FPlaceholders.push_back(invalid);
+        TabItemInvalidBenefits_->layout()->addWidget(frameInvalidBenefits1_);
     }
     main->addWidget(TabControlRoot_);
     root->addWidget(LayoutMain_, 1);
@@ -375,9 +394,16 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     tabFurtherInfo_->layout()->setContentsMargins(16, 8, 16, 16);
     TabControlFurtherInfo_ = new controls::TMyTabControl(tabFurtherInfo_);
     TabControlFurtherInfo_->setObjectName("TabControlFurtherInfo");
-    tabPolicyInfo_ = AddPlaceholder(nullptr, "tabPolicyInfo", "framePolicyInformation1", "Policy detail")->parentWidget();
-    QWidget* advisers =
-        AddPlaceholder(nullptr, "TabItemFinancialAdvisors", "frameCommisionSplit1", "Financial advisers")->parentWidget();
+    tabPolicyInfo_ = Page("tabPolicyInfo");
+    tabPolicyInfo_->layout()->setContentsMargins(16, 16, 16, 16);
+    FPolicyDetailPage = new TPolicyDetailPage(tabPolicyInfo_);
+    tabPolicyInfo_->layout()->addWidget(FPolicyDetailPage);
+    TabItemFinancialAdvisors_ = Page("TabItemFinancialAdvisors");
+    QWidget* advisers = TabItemFinancialAdvisors_;
+    advisers->layout()->setContentsMargins(8, 8, 8, 8);
+    frameCommisionSplit1_ = new wizard::TframeCommisionSplit(advisers);
+    frameCommisionSplit1_->setObjectName("frameCommisionSplit1");
+    advisers->layout()->addWidget(frameCommisionSplit1_);
     TabCommision_ = Page("TabCommision");
     TabCommision_->layout()->setContentsMargins(16, 16, 16, 16);
     frameCommision1_ = new benefits::TframeCommision(TabCommision_);
@@ -386,11 +412,10 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     TabControlFurtherInfo_->addTab(advisers, QStringLiteral("Financial advisers"));
     TabControlFurtherInfo_->addTab(TabCommision_, QStringLiteral("Commission"));
     tabFurtherInfo_->layout()->addWidget(TabControlFurtherInfo_);
-    // The commission list is built each time its tab is shown.
-    QObject::connect(TabControlFurtherInfo_, &QTabWidget::currentChanged, this, [this] {
-        if (TabControlFurtherInfo_->currentWidget() == TabCommision_ && bAlreadyInitialized)
-            frameCommision1_->FrameInitializeBeforeShow();
-    });
+    TabControlFurtherInfo_->SetOnChange([this](QObject*) { TabControlFurtherInfoChange(); });
+    TabControlFurtherInfo_->SetOnBeforeTabItemChange(
+        [this](QObject*, int current, int next, bool& canChange) { TMSFMXPageControl2BeforeChangePage(current, next, canChange); });
+    WirePolicyDetailPage();
     TabControlMain_->addWidget(tabFurtherInfo_);
 
     AddPlaceholder(TabControlMain_, "tabProposal", "FrameReport1", "Proposal");
@@ -636,10 +661,10 @@ void TfrmQuoteBuilderMainForm::ShowSequence() {
     FObjects.ResetIllustrativeValues();
     HandFramesTheirObjects();
     ValidationsHelper()->SetOnShowInvalidBenefit([this](const std::string& h) { OnShowInvalidBenefits(h); });
-    Placeholder("frameInvalidBenefits1")->FrameInitializeBeforeShow();
+    frameInvalidBenefits1_->FrameInitializeBeforeShow();
 
     InitializeEditorFromQuote();
-    Placeholder("framePolicyInformation1")->FrameInitializeBeforeShow();
+    TimerPolicyInfoInitializeTimer();
 
     TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
     if (bIsNewQuote) {
@@ -689,7 +714,10 @@ void TfrmQuoteBuilderMainForm::HandFramesTheirObjects() {
         FBenefitBuilderFrame = FAdapters.back().get();
         FAdapters.push_back(AdaptFullApplication(*frameFullApplication_));
         for (auto& a : FAdapters) FFrames.push_back(a.get());
+        FAdapters.push_back(AdaptCommisionSplit(*frameCommisionSplit1_));
+        FFrames.push_back(FAdapters.back().get());
         FFrames.push_back(frameCommision1_);
+        FFrames.push_back(frameInvalidBenefits1_);
         for (TPlaceholderFrame* p : FPlaceholders) FFrames.push_back(p);
     }
     const TQuoteEditorObjects objects =
@@ -727,7 +755,7 @@ void TfrmQuoteBuilderMainForm::InitializeEditorFromQuote() {
     if (QuoteHasApplicant(q)) FrameCRMDetails1_->SetTaxStatus(q.TaxStatus());
     for (const char* frame : {"FrameReport1", "frameReportRequestFrame1"}) Placeholder(frame)->FrameInitializeBeforeShow();
     FAdapters[2]->FrameInitializeBeforeShow();
-    Placeholder("frameCommisionSplit1")->FrameInitializeBeforeShow();
+    InitializeCommisionSplit();
 }
 
 void TfrmQuoteBuilderMainForm::ValidateExistingQuote() {
@@ -781,10 +809,10 @@ void TfrmQuoteBuilderMainForm::UnlockQuoteEditing() {
 }
 
 void TfrmQuoteBuilderMainForm::OnShowInvalidBenefits(const std::string& Heading) {
+    BenefitsPage()->ClearAvailableBenefits();
     if (TKDesignerQuoteDataEntity* q = QuoteDataEntity()) q->ClearCalculatedValues();
-    TPlaceholderFrame* invalid = Placeholder("frameInvalidBenefits1");
-    invalid->setToolTip(QString::fromStdString(Heading));
-    invalid->FrameInitializeBeforeShow();
+    frameInvalidBenefits1_->SetInvalidHeading(Heading);
+    frameInvalidBenefits1_->InitializeBeforeShow();
     TabControlRoot_->setCurrentWidget(TabItemInvalidBenefits_);
 }
 

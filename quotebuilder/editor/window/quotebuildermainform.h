@@ -17,6 +17,7 @@
 #include "quotebuilder/editor/core/editorquote.h"
 #include "quotebuilder/editor/core/hostedframe.h"
 #include "quotebuilder/editor/core/pageframes.h"
+#include "platform/datetime.h"
 #include "platform/stringlist.h"
 
 class QLabel;
@@ -49,12 +50,15 @@ class TframePreparedBy;
 }  // namespace advisers
 namespace wizard {
 class TFrameFullApplication;
+class TframeCommisionSplit;
 }
 }  // namespace vx
 
 namespace vx::quoteeditor {
 
 class TPackagePage;
+class TPolicyDetailPage;
+class TframeInvalidBenefits;
 class TEditorGateHost;
 
 // A page of a later issue: it holds its place in the page tree, takes the protocol and
@@ -111,6 +115,8 @@ std::unique_ptr<TFrameProtocolAdapter> AdaptBenefitBuilder(clients::TframeBenefi
                                                            std::function<void(const std::string&)> updateHeader);
 // The adviser frame: the quote and the busy pair.
 std::unique_ptr<TFrameProtocolAdapter> AdaptPreparedBy(advisers::TframePreparedBy& frame);
+// The commission split: the quote and the busy pair.
+std::unique_ptr<TFrameProtocolAdapter> AdaptCommisionSplit(wizard::TframeCommisionSplit& frame);
 
 class TfrmQuoteBuilderMainForm : public controls::TVForm, public mainwindow::IQuoteEditorWindow {
 public:
@@ -172,6 +178,26 @@ public:
     void ControlBulkTesting();
     // Opens the policy-detail page (Policy information, its first sub-page).
     void ShowPolicyDetail();
+
+    // Policy information (policyinformation.cpp).
+    void TimerPolicyInfoInitializeTimer();
+    void dtInceptionDateDateChanged();
+    void spinboxPolicyInfoRetirementAgeChange();
+    void ApplyRetirementAge(bool ClearLifeValues);
+    void TabControlFurtherInfoChange();
+    void TMSFMXPageControl2BeforeChangePage(int CurrentPageIndex, int NewPageIndex, bool& CanChange);
+    bool VerifyPolicyInfo();
+    void cbFrequencyChange();
+    void frameInvalidBenefits1Layout1Click();
+    // Shows the maturity-date area exactly when the current life is the main applicant,
+    // never in Namibia.
+    void UpdateMaturityDateArea();
+    TDateTime OldInceptionDate() const { return dtOldInceptionDate; }
+    // The quote-header check of the policy-detail page (none: the quote service's).
+    std::function<bool(std::string& MessageCode)> ValidateQuoteIntro;
+    TPolicyDetailPage* PolicyDetailPage() const { return FPolicyDetailPage; }
+    TframeInvalidBenefits* frameInvalidBenefits1() const { return frameInvalidBenefits1_; }
+    wizard::TframeCommisionSplit* frameCommisionSplit1() const { return frameCommisionSplit1_; }
 
     // What later issues put in: the validation of a whole quote (none: the quote
     // service's), the navigation gate (none: the editor's own), the save of the quote
@@ -301,6 +327,9 @@ private:
     void WireClientFrames();
     void StartBenefitCalculation(int PreviousItem, int SelectedItem);
     void ShowApplicationPage();
+    void InitializeCommisionSplit();
+    void WirePolicyDetailPage();
+    IPolicyInformationPage& PolicyInformationGate();
     friend class TEditorGateHost;
 
     TEditorQuoteObjects FObjects;
@@ -328,6 +357,12 @@ private:
     // The insured-lives frame as the navigation gate asks it (FInsuredLivesPage replaces it in tests).
     std::unique_ptr<IInsuredLivesPage> FInsuredLivesGate;
     IPolicyInformationPage* FPolicyInformationPage = nullptr;
+    // The policy-information pages as the navigation gate asks them.
+    std::unique_ptr<IPolicyInformationPage> FPolicyInformationGate;
+    TPolicyDetailPage* FPolicyDetailPage = nullptr;
+    TframeInvalidBenefits* frameInvalidBenefits1_ = nullptr;
+    wizard::TframeCommisionSplit* frameCommisionSplit1_ = nullptr;
+    TDateTime dtOldInceptionDate = 0;
     IProposalPage* FProposalPage = nullptr;
     TPackagePage* FPackagePage = nullptr;
     wizard::TFrameFullApplication* frameFullApplication_ = nullptr;
@@ -358,6 +393,7 @@ private:
     QWidget* tabFurtherInfo_ = nullptr;
     QWidget* tabPolicyInfo_ = nullptr;
     QWidget* TabCommision_ = nullptr;
+    QWidget* TabItemFinancialAdvisors_ = nullptr;
     QWidget* tabOvalis_ = nullptr;
     QWidget* TabItemApplication_ = nullptr;
     QWidget* TabItemPreparedForLeft_ = nullptr;

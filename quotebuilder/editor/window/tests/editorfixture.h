@@ -76,8 +76,11 @@ protected:
     }
 
     // The priced sample quote saved into the library under its alias.
-    std::string SaveSampleQuote(const std::string& alias = "Sample family") {
+    // adjust: a change made to the priced quote before it is saved.
+    std::string SaveSampleQuote(const std::string& alias = "Sample family",
+                                const std::function<void(TKDesignerQuoteDataEntity&)>& adjust = {}) {
         EXPECT_TRUE(BuildPricedSampleQuote()) << PriceMessage;
+        if (adjust) adjust(quote_);
         // Its people are clients of the store, the applicant as the store holds the first
         // life, so the opened quote agrees with the store.
         TLumoraDataEntityCRMBridge::ImportUserIntoCRMFromLumoraDataEntity(quote_);

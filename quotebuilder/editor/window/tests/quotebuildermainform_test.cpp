@@ -4,6 +4,8 @@
 // bulk controller and a reused window.
 #include "quotebuilder/editor/window/tests/editorfixture.h"
 
+#include "application/wizard/window/framecommisionsplit.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -48,14 +50,15 @@ TEST_F(EditorWindow, ANewQuoteOpensOnThePackagePageWithItsDefaults) {
     EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
     EXPECT_EQ(SharedIllustrativeValuesList, &e.IllustrativeValuesListCache()->MainIllustrativeValuesList());
     // Every hosted page had the quote objects and the busy pair before it was first filled.
-    for (const QString name : {"frameInvalidBenefits1", "framePolicyInformation1", "FrameReport1",
-                               "frameReportRequestFrame1", "frameCommisionSplit1"}) {
+    for (const QString name : {"FrameReport1", "frameReportRequestFrame1"}) {
         TPlaceholderFrame* p = e.Placeholder(name);
         ASSERT_NE(p, nullptr) << name.toStdString();
         EXPECT_EQ(p->Initialized(), 1) << name.toStdString();
         EXPECT_TRUE(p->ObjectsBeforeInitialization()) << name.toStdString();
         EXPECT_EQ(p->Objects().Quote, e.QuoteDataEntity());
     }
+    EXPECT_EQ(e.frameCommisionSplit1()->Quote(), e.QuoteDataEntity());
+    EXPECT_EQ(e.frameCommisionSplit1()->RowCodes(), std::vector<std::string>{"BR001"});
     TakePicture(e, "quoteeditor_newquote", QSize(kEditorWidth, kEditorHeight));
 }
 
@@ -407,7 +410,7 @@ TEST_F(EditorWindow, TheInvalidBenefitsListTakesOverAndTheBackArrowReturns) {
     ASSERT_TRUE(e.ValidationsHelper()->OnShowInvalidBenefit());
     e.ValidationsHelper()->OnShowInvalidBenefit()("These benefits are no longer valid");
     EXPECT_EQ(Name(RootPage()), "TabItemInvalidBenefits");
-    EXPECT_EQ(e.Placeholder("frameInvalidBenefits1")->Initialized(), 2);
+    EXPECT_EQ(e.frameInvalidBenefits1()->InvalidHeading(), "These benefits are no longer valid");
     // Its calculated values went with it.
     EXPECT_EQ(e.QuoteDataEntity()->TotalMonthlyPremium(), 0);
     vx::testing::Click(&e, "LayoutSubItemsGoBack");
