@@ -1,6 +1,8 @@
 #include "app/controls/window/kplanner.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -16,17 +18,45 @@ int HourOf(TDateTime t) {
 }
 }  // namespace
 
-KPlanner::KPlanner(QWidget* parent) : QTableWidget(parent) {
+KPlanner::KPlanner(QWidget* parent) : QWidget(parent) {
     setObjectName("KPlanner");
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    previous_ = new QToolButton(this);
+    previous_->setObjectName("btnNavigatePrevious");
+    previous_->setArrowType(Qt::LeftArrow);
+    previous_->setToolTip("Previous days");
+    next_ = new QToolButton(this);
+    next_->setObjectName("btnNavigateNext");
+    next_->setArrowType(Qt::RightArrow);
+    next_->setToolTip("Next days");
+    for (QToolButton* b : {previous_, next_}) {
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setMinimumSize(40, 28);
+    }
+    header->addWidget(previous_);
+    header->addStretch(1);
+    header->addWidget(next_);
+    layout->addLayout(header);
+    grid_ = new QTableWidget(this);
+    grid_->setObjectName("KPlannerGrid");
+    layout->addWidget(grid_, 1);
+    QObject::connect(previous_, &QToolButton::clicked, this, [this] { NavigatePrevious(); });
+    QObject::connect(next_, &QToolButton::clicked, this, [this] { NavigateNext(); });
+
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // Hour rows share the height, never so low that a one-hour item loses its text.
-    verticalHeader()->setMinimumSectionSize(38);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    setWordWrap(true);
-    QObject::connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        const QTableWidgetItem* cell = item(row, column);
+    grid_->verticalHeader()->setMinimumSectionSize(38);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid_->setWordWrap(true);
+    QObject::connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        const QTableWidgetItem* cell = grid_->item(row, column);
         if (!cell || !cell->data(kItemRole).isValid()) return;
         SelectItem(cell->data(kItemRole).toInt());
     });
@@ -88,7 +118,7 @@ void KPlanner::SelectItem(int index) {
 
 void KPlanner::ClearSelection() {
     selected_ = -1;
-    clearSelection();
+    grid_->clearSelection();
     Rebuild();
 }
 
@@ -105,30 +135,30 @@ void KPlanner::NavigateNext() { NavigateToNextDateTime(display_ + visibleDays_);
 
 int KPlanner::ColumnOfDay(TDateTime day) const {
     const int c = static_cast<int>(std::floor(day) - display_);
-    return c >= 0 && c < columnCount() ? c : -1;
+    return c >= 0 && c < grid_->columnCount() ? c : -1;
 }
 
 int KPlanner::RowOfHour(int hour) const {
     const int r = hour - firstHour_;
-    return r >= 0 && r < rowCount() ? r : -1;
+    return r >= 0 && r < grid_->rowCount() ? r : -1;
 }
 
 void KPlanner::Rebuild() {
     if (updating_ > 0) return;
-    clearSpans();
-    clear();
+    grid_->clearSpans();
+    grid_->clear();
     const int rows = lastHour_ > firstHour_ ? lastHour_ - firstHour_ : 0;
     int days = visibleDays_;
     if (end_ > 0 && display_ + days > std::floor(end_) + 1) days = static_cast<int>(std::floor(end_) + 1 - display_);
     if (days < 0) days = 0;
-    setRowCount(rows);
-    setColumnCount(days);
+    grid_->setRowCount(rows);
+    grid_->setColumnCount(days);
     QStringList dayHeads;
     for (int d = 0; d < days; ++d) dayHeads << QString::fromStdString(FormatDateTime("yyyy-mm-dd", display_ + d));
-    setHorizontalHeaderLabels(dayHeads);
+    grid_->setHorizontalHeaderLabels(dayHeads);
     QStringList hourHeads;
     for (int r = 0; r < rows; ++r) hourHeads << QString::asprintf("%02d:00", firstHour_ + r);
-    setVerticalHeaderLabels(hourHeads);
+    grid_->setVerticalHeaderLabels(hourHeads);
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         const TItem& it = items_[static_cast<std::size_t>(i)];
         const int column = ColumnOfDay(it.StartTime);
@@ -142,8 +172,8 @@ void KPlanner::Rebuild() {
         cell->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
         cell->setBackground(i == selected_ ? QColor(0x1f, 0x6f, 0xb2) : QColor(0xd6, 0xe9, 0xf8));
         cell->setForeground(i == selected_ ? QColor(Qt::white) : QColor(0x10, 0x2a, 0x43));
-        setItem(RowOfHour(first), column, cell);
-        if (last - first > 1) setSpan(RowOfHour(first), column, last - first, 1);
+        grid_->setItem(RowOfHour(first), column, cell);
+        if (last - first > 1) grid_->setSpan(RowOfHour(first), column, last - first, 1);
     }
 }
 

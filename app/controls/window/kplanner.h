@@ -1,9 +1,12 @@
 #pragma once
 // A day-and-time planner: one column per day of its range, headed "yyyy-mm-dd", one row
 // per hour of the visible day; items span their hours and show a title and a text.
-// Moving to a date asks a veto first; clicking an item selects it and tells the owner.
-// Main thread only.
+// Its header carries its own navigation to the previous and next days. Every move, by
+// the header or by code, asks a veto first; clicking an item selects it and tells the
+// owner. Main thread only.
+#include <QToolButton>
 #include <QTableWidget>
+#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -13,7 +16,7 @@
 
 namespace vx {
 
-class KPlanner : public QTableWidget {
+class KPlanner : public QWidget {
 public:
     struct TItem {
         TDateTime StartTime = 0;
@@ -53,9 +56,13 @@ public:
     TDateTime DisplayDate() const { return display_; }
     // Moves the first day shown there, unless the veto refuses.
     void NavigateToNextDateTime(TDateTime date);
-    // The previous and next page of days, through the veto.
+    // The previous and next page of days, through the veto: what the header's buttons do.
     void NavigatePrevious();
     void NavigateNext();
+    QToolButton* PreviousButton() const { return previous_; }
+    QToolButton* NextButton() const { return next_; }
+    // The grid of days and hours.
+    QTableWidget* Grid() const { return grid_; }
 
     // Before a move: the new date; clear allow to refuse.
     std::function<void(TDateTime date, bool& allow)> OnBeforeNavigateToDate;
@@ -67,6 +74,9 @@ public:
 
 private:
     void Rebuild();
+    QToolButton* previous_ = nullptr;
+    QToolButton* next_ = nullptr;
+    QTableWidget* grid_ = nullptr;
     TDateTime start_ = 0;
     TDateTime end_ = 0;
     TDateTime display_ = 0;

@@ -1,19 +1,18 @@
 #include "application/sections/window/framenursebooking.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include <ui_framenursebooking.h>
+
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/windowutils.h"
-#include "application/sections/window/sectionwidgets.h"
 #include "foundation/configreader.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
@@ -62,14 +61,6 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override { return Handler && Handler(o, e); }
 };
 
-TKEdit* NurseEdit(QWidget* parent, const QString& name, const QString& prompt) {
-    auto* e = new TKEdit(parent);
-    e->setObjectName(name);
-    e->setPlaceholderText(prompt);
-    e->setMinimumHeight(30);
-    return e;
-}
-
 constexpr const char* kCovidMsg =
     "During the Covid-19 lockdown period Corvane has streamlined its new business process to limit the impact of "
     "the lockdown on obtaining underwriting requirements. \n\rNo medical appointments will be conducted during this "
@@ -78,137 +69,72 @@ constexpr const char* kCovidMsg =
 
 }  // namespace
 
-TFrameNurseBooking::TFrameNurseBooking(QWidget* parent) : QWidget(parent) {
-    setObjectName("FrameNurseBooking1");
+TFrameNurseBooking::TFrameNurseBooking(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TFrameNurseBooking>()) {
+    ui_->setupUi(this);
     dtStartTime1 = std::chrono::steady_clock::now();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    TabControlNurseBooking = new QStackedWidget(this);
-    TabControlNurseBooking->setObjectName("TabControlNurseBooking");
-    layout->addWidget(TabControlNurseBooking, 1);
+    TabControlNurseBooking = ui_->TabControlNurseBooking;
+    TabItemCovid19 = ui_->TabItemCovid19;
+    TabItemFindLocation = ui_->TabItemFindLocation;
+    TabItemExtraAddressInformation = ui_->TabItemExtraAddressInformation;
+    TabItemBookNurse = ui_->TabItemBookNurse;
+    TabItemLocationSearch = ui_->TabItemLocationSearch;
+    lblCovid19Msg = ui_->lblCovid19Msg;
+    edtSearchAddress = ui_->edtSearchAddress;
+    ListViewAddresses = ui_->ListViewAddresses;
+    CorvaneAni1 = ui_->CorvaneAni1;
+    RectangleNurseLocation = ui_->RectangleNurseLocation;
+    chkCallback = ui_->chkCallback;
+    lblCannotFindAddress = ui_->lblCannotFindAddress;
+    txtLocation = ui_->txtLocation;
+    txtAddress = ui_->txtAddress;
+    txtCompanyName = ui_->txtCompanyName;
+    txtBlock = ui_->txtBlock;
+    txtBuilding = ui_->txtBuilding;
+    txtFloor = ui_->txtFloor;
+    txtArea = ui_->txtArea;
+    TMSFMXPlanner1 = ui_->TMSFMXPlanner1;
+    txtLocationSearch = ui_->txtLocationSearch;
+    ListViewLocationSearch = ui_->ListViewLocationSearch;
+    RectangleNurseBooked = ui_->RectangleNurseBooked;
+    lblNurseBooked = ui_->lblNurseBooked;
 
-    // Covid-19 page.
-    TSectionPage covid = MakeSectionPage("TabItemCovid19", "No medical appointments during Covid-19 lockdown", {});
-    TabItemCovid19 = covid.Page;
-    lblCovid19Msg = MakeQuestionLabel(covid.Content, {}, "lblCovid19Msg");
-    lblCovid19Msg->setWordWrap(true);
-    covid.Rows->addWidget(lblCovid19Msg);
-    covid.Rows->addStretch(1);
-    QObject::connect(AddBarButton(covid, "LayoutCovid19Back", "Back", false), &QPushButton::clicked, this,
-                     [this] { BackToMain(); });
-    QObject::connect(AddBarButton(covid, "LayoutTabCovid19Next", "Next", true), &QPushButton::clicked, this,
-                     [this] { BackToMain(); });
+    // In the sheet, so that the program's default font leaves the titles as they are.
+    for (QLabel* title : {ui_->lblTabItemCovid19Title, ui_->lblTabItemFindLocationTitle,
+                          ui_->lblTabItemExtraAddressInformationTitle, ui_->lblTabItemBookNurseTitle,
+                          ui_->lblTabItemLocationSearchTitle})
+        title->setStyleSheet("font-size: 20px; font-weight: bold; color: #333333;");
+    for (QWidget* content : {ui_->TabItemCovid19Content, ui_->TabItemFindLocationContent, ui_->ListBoxExtraInfo,
+                             ui_->TabItemBookNurseContent, ui_->TabItemLocationSearchContent}) {
+        content->setAttribute(Qt::WA_StyledBackground);
+        content->setStyleSheet("#" + content->objectName() + " { background: #FFFFFF; }");
+        for (QLabel* question : content->findChildren<QLabel*>()) question->setStyleSheet("color: #333333;");
+    }
+    // A link: as wide as its text, without a button's frame.
+    lblCannotFindAddress->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    lblCannotFindAddress->setStyleSheet(
+        "QPushButton { color: #1F6FB2; text-decoration: underline; text-align: left; border: none; "
+        "background: transparent; padding: 2px 0px; } QPushButton:focus { border: 1px dotted #1F6FB2; }");
+    RectangleNurseBooked->setAttribute(Qt::WA_StyledBackground);
+    RectangleNurseBooked->setStyleSheet("#RectangleNurseBooked { background: #E3F4E6; border-radius: 6px; }");
 
-    // Address search page.
-    TSectionPage find = MakeSectionPage("TabItemFindLocation", "Address search", {});
-    TabItemFindLocation = find.Page;
-    find.Rows->addWidget(MakeQuestionLabel(find.Content, "Search for a location"));
-    RectangleNurseLocation = new QWidget(find.Content);
-    RectangleNurseLocation->setObjectName("RectangleNurseLocation");
-    auto* loc = new QVBoxLayout(RectangleNurseLocation);
-    loc->setContentsMargins(0, 0, 0, 0);
-    auto* searchRow = new QHBoxLayout;
-    edtSearchAddress =
-        NurseEdit(RectangleNurseLocation, "edtSearchAddress", "Type your address to search for here...eg. 124 Smith Street");
-    auto* searchButton = new QPushButton("Search", RectangleNurseLocation);
-    searchButton->setObjectName("SearchEditButton1");
-    searchRow->addWidget(edtSearchAddress, 1);
-    searchRow->addWidget(searchButton);
-    loc->addLayout(searchRow);
-    CorvaneAni1 = new QProgressBar(RectangleNurseLocation);
-    CorvaneAni1->setObjectName("CorvaneAni1");
-    CorvaneAni1->setRange(0, 0);
-    CorvaneAni1->setTextVisible(false);
-    CorvaneAni1->setMaximumHeight(6);
-    loc->addWidget(CorvaneAni1);
-    ListViewAddresses = new QListWidget(RectangleNurseLocation);
-    ListViewAddresses->setObjectName("ListViewAddresses");
-    ListViewAddresses->setMinimumHeight(220);
-    loc->addWidget(ListViewAddresses, 1);
-    find.Rows->addWidget(RectangleNurseLocation, 1);
-    chkCallback = new TKCheckBox(find.Content);
-    chkCallback->setObjectName("chkCallback");
-    chkCallback->setText("Have Corvane call me back to setup an appointment.");
-    find.Rows->addWidget(chkCallback);
-    lblCannotFindAddress = new QPushButton("Cannot find address?", find.Content);
-    lblCannotFindAddress->setObjectName("lblCannotFindAddress");
-    lblCannotFindAddress->setFlat(true);
-    lblCannotFindAddress->setCursor(Qt::PointingHandCursor);
-    lblCannotFindAddress->setStyleSheet("QPushButton { color: #1F6FB2; text-decoration: underline; text-align: left; }");
-    find.Rows->addWidget(lblCannotFindAddress, 0, Qt::AlignLeft);
-    QObject::connect(AddBarButton(find, "LayoutCancelNurseBooking", "Back", false), &QPushButton::clicked, this,
-                     [this] { BackToMain(); });
+    QObject::connect(ui_->LayoutCovid19Back, &QPushButton::clicked, this, [this] { BackToMain(); });
+    QObject::connect(ui_->LayoutTabCovid19Next, &QPushButton::clicked, this, [this] { BackToMain(); });
+    QObject::connect(ui_->LayoutCancelNurseBooking, &QPushButton::clicked, this, [this] { BackToMain(); });
     QObject::connect(edtSearchAddress, &QLineEdit::textEdited, this, [this] { SearchTextChanged(); });
-    QObject::connect(searchButton, &QPushButton::clicked, this, [this] { SearchButtonClick(); });
+    QObject::connect(ui_->SearchEditButton1, &QPushButton::clicked, this, [this] { SearchButtonClick(); });
     QObject::connect(ListViewAddresses, &QListWidget::itemClicked, this,
                      [this](QListWidgetItem* i) { PickAddress(ListViewAddresses->row(i)); });
     QObject::connect(lblCannotFindAddress, &QPushButton::clicked, this, [this] { CannotFindAddressClick(); });
     QObject::connect(chkCallback, &QCheckBox::clicked, this, [this] { CallbackClick(); });
-
-    // Extra address information page.
-    TSectionPage extra = MakeSectionPage("TabItemExtraAddressInformation", "Extra address information", {});
-    TabItemExtraAddressInformation = extra.Page;
-    extra.Content->setObjectName("ListBoxExtraInfo");
-    auto addRow = [&](const QString& question, TKEdit* edit) {
-        extra.Rows->addWidget(MakeQuestionLabel(extra.Content, question));
-        extra.Rows->addWidget(edit);
-    };
-    txtLocation = NurseEdit(extra.Content, "txtLocation", "Click here to search...");
-    txtLocation->setReadOnly(true);
-    txtLocation->setCursor(Qt::PointingHandCursor);
-    addRow("Suburb (Required)", txtLocation);
-    txtAddress = NurseEdit(extra.Content, "txtAddress", {});
-    addRow("Address (Required)", txtAddress);
-    txtCompanyName = NurseEdit(extra.Content, "txtCompanyName", {});
-    addRow("Company name (optional)", txtCompanyName);
-    txtBlock = NurseEdit(extra.Content, "txtBlock", {});
-    addRow("Block (optional)", txtBlock);
-    txtBuilding = NurseEdit(extra.Content, "txtBuilding", {});
-    addRow("Building (optional)", txtBuilding);
-    txtFloor = NurseEdit(extra.Content, "txtFloor", {});
-    addRow("Floor (optional)", txtFloor);
-    txtArea = NurseEdit(extra.Content, "txtArea", {});
-    addRow("Area (optional)", txtArea);
-    extra.Rows->addStretch(1);
-    QObject::connect(AddBarButton(extra, "Layout2", "Back", false), &QPushButton::clicked, this,
-                     [this] { ShowPage(TabItemFindLocation); });
-    QObject::connect(AddBarButton(extra, "LayoutNurseBookingExtraAddressNext", "Next", true), &QPushButton::clicked,
-                     this, [this] { ExtraInfoNextClick(); });
-
-    // Booking page.
-    TSectionPage book = MakeSectionPage("TabItemBookNurse", "Book a nurse", {});
-    TabItemBookNurse = book.Page;
-    auto* navRow = new QHBoxLayout;
-    auto* prev = new QPushButton("<", book.Content);
-    prev->setObjectName("btnPlannerPrevious");
-    auto* next = new QPushButton(">", book.Content);
-    next->setObjectName("btnPlannerNext");
-    navRow->addWidget(prev);
-    navRow->addStretch(1);
-    navRow->addWidget(next);
-    book.Rows->addLayout(navRow);
-    TMSFMXPlanner1 = new KPlanner(book.Content);
-    TMSFMXPlanner1->setObjectName("TMSFMXPlanner1");
-    TMSFMXPlanner1->setMinimumHeight(14 * 38 + 30);
-    book.Rows->addWidget(TMSFMXPlanner1, 1);
-    QObject::connect(prev, &QPushButton::clicked, this, [this] { TMSFMXPlanner1->NavigatePrevious(); });
-    QObject::connect(next, &QPushButton::clicked, this, [this] { TMSFMXPlanner1->NavigateNext(); });
-    QObject::connect(AddBarButton(book, "LayoutBookingNurseCalendar", "Back", false), &QPushButton::clicked, this,
+    QObject::connect(ui_->Layout2, &QPushButton::clicked, this, [this] { ShowPage(TabItemFindLocation); });
+    QObject::connect(ui_->LayoutNurseBookingExtraAddressNext, &QPushButton::clicked, this,
+                     [this] { ExtraInfoNextClick(); });
+    QObject::connect(ui_->LayoutBookingNurseCalendar, &QPushButton::clicked, this,
                      [this] { ShowPage(TabItemExtraAddressInformation); });
     TMSFMXPlanner1->OnBeforeNavigateToDate = [this](TDateTime d, bool& allow) { BeforeNavigate(d, allow); };
     TMSFMXPlanner1->OnAfterSelectItem = [this](int i) { PlannerSelect(i); };
-
-    // Suburb search page.
-    TSectionPage suburbs = MakeSectionPage("TabItemLocationSearch", "Location search", {});
-    TabItemLocationSearch = suburbs.Page;
-    txtLocationSearch = NurseEdit(suburbs.Content, "txtLocationSearch", "Type your search string here...");
-    suburbs.Rows->addWidget(txtLocationSearch);
-    ListViewLocationSearch = new QListWidget(suburbs.Content);
-    ListViewLocationSearch->setObjectName("ListViewLocationSearch");
-    ListViewLocationSearch->setMinimumHeight(300);
-    suburbs.Rows->addWidget(ListViewLocationSearch, 1);
-    QObject::connect(AddBarButton(suburbs, "LayoutBackToExtraDetail", "Back", false), &QPushButton::clicked, this,
-                     [this] { PickSuburb(-1); });
+    QObject::connect(ui_->LayoutBackToExtraDetail, &QPushButton::clicked, this, [this] { PickSuburb(-1); });
     QObject::connect(txtLocationSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
         for (int i = 0; i < ListViewLocationSearch->count(); ++i) {
             QListWidgetItem* it = ListViewLocationSearch->item(i);
@@ -218,25 +144,11 @@ TFrameNurseBooking::TFrameNurseBooking(QWidget* parent) : QWidget(parent) {
     QObject::connect(ListViewLocationSearch, &QListWidget::itemClicked, this,
                      [this](QListWidgetItem* i) { PickSuburb(ListViewLocationSearch->row(i)); });
 
-    for (QWidget* p : {TabItemCovid19, TabItemFindLocation, TabItemExtraAddressInformation, TabItemBookNurse,
-                       TabItemLocationSearch})
-        TabControlNurseBooking->addWidget(p);
-
-    RectangleNurseBooked = new QWidget(this);
-    RectangleNurseBooked->setObjectName("RectangleNurseBooked");
-    RectangleNurseBooked->setAttribute(Qt::WA_StyledBackground);
-    RectangleNurseBooked->setStyleSheet("#RectangleNurseBooked { background: #E3F4E6; border-radius: 6px; }");
-    auto* bookedRow = new QHBoxLayout(RectangleNurseBooked);
-    lblNurseBooked = new QLabel(RectangleNurseBooked);
-    lblNurseBooked->setObjectName("lblNurseBooked");
-    bookedRow->addWidget(lblNurseBooked);
-    layout->addWidget(RectangleNurseBooked);
-
     // Titles that lead back within the frame.
-    titleTargets_ = {{covid.Title, TabItemFindLocation},
-                     {find.Title, TabItemFindLocation},
-                     {extra.Title, TabItemFindLocation},
-                     {book.Title, TabItemExtraAddressInformation}};
+    titleTargets_ = {{ui_->lblTabItemCovid19Title, TabItemFindLocation},
+                     {ui_->lblTabItemFindLocationTitle, TabItemFindLocation},
+                     {ui_->lblTabItemExtraAddressInformationTitle, TabItemFindLocation},
+                     {ui_->lblTabItemBookNurseTitle, TabItemExtraAddressInformation}};
     auto* filter = new TNurseEventFilter(this);
     eventFilter_ = filter;
     filter->Handler = [this](QObject* o, QEvent* e) {
@@ -264,10 +176,7 @@ TFrameNurseBooking::TFrameNurseBooking(QWidget* parent) : QWidget(parent) {
         }
         return false;
     };
-    for (const auto& t : titleTargets_) {
-        t.first->installEventFilter(filter);
-        t.first->setCursor(Qt::PointingHandCursor);
-    }
+    for (const auto& t : titleTargets_) t.first->installEventFilter(filter);
     txtLocation->installEventFilter(filter);
     edtSearchAddress->installEventFilter(filter);
     ListViewAddresses->installEventFilter(filter);
@@ -314,7 +223,7 @@ void TFrameNurseBooking::ShortInitializeFrame() {
     FLocation.clear();
     FAddress.clear();
     FSelectedTime = 0;
-    for (TKEdit* e : {edtSearchAddress, txtLocation, txtAddress, txtCompanyName, txtBlock, txtBuilding, txtFloor, txtArea})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{edtSearchAddress, txtLocation, txtAddress, txtCompanyName, txtBlock, txtBuilding, txtFloor, txtArea})
         e->clear();
     ListViewAddresses->clear();
 

@@ -8,7 +8,6 @@
 // thread, which alone touches the quote and the controls.
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QWidget>
@@ -22,8 +21,13 @@
 
 #include "app/controls/window/kcontrols.h"
 #include "app/controls/window/kplanner.h"
+#include "app/overlays/window/corvaneani.h"
 #include "application/sections/core/nursebooking.h"
 #include "application/sections/window/sectionframe.h"
+
+namespace Ui {
+class TFrameNurseBooking;
+}
 
 namespace vx::sections {
 
@@ -69,6 +73,7 @@ public:
     static std::string PostalDBFileName();
 
 private:
+    std::unique_ptr<Ui::TFrameNurseBooking> ui_;
     // Events still arrive while the widget base is torn down: the filter goes first.
     QObject* eventFilter_ = nullptr;
     void ShowPage(QWidget* page);
@@ -116,11 +121,11 @@ private:
     QLabel* lblCovid19Msg = nullptr;
     controls::TKEdit* edtSearchAddress = nullptr;
     QListWidget* ListViewAddresses = nullptr;
-    QProgressBar* CorvaneAni1 = nullptr;
+    overlays::TCorvaneAni* CorvaneAni1 = nullptr;
     QWidget* RectangleNurseLocation = nullptr;
     controls::TKCheckBox* chkCallback = nullptr;
     QPushButton* lblCannotFindAddress = nullptr;
-    controls::TKEdit* txtLocation = nullptr;
+    controls::TKTMSFMXEdit* txtLocation = nullptr;
     controls::TKEdit* txtAddress = nullptr;
     controls::TKEdit* txtCompanyName = nullptr;
     controls::TKEdit* txtBlock = nullptr;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScrollArea>
 
+#include <chrono>
 #include <limits>
 #include <map>
 
@@ -13,6 +14,7 @@
 #include "app/controls/window/windowutils.h"
 #include "application/sections/core/acceptance.h"
 #include "application/sections/core/fasttrackform.h"
+#include "application/sections/core/section4g.h"
 #include "application/sections/window/applicationuihelper.h"
 #include "application/sections/window/sectionwidgets.h"
 #include "application/sections/window/validationsectionhelpers.h"
@@ -35,6 +37,11 @@ using section4form::TPage;
 namespace ft = fasttrackform;
 
 namespace {
+
+int MsSince(std::chrono::steady_clock::time_point since) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count());
+}
 
 using VSH = TValidationSectionHelpers;
 
@@ -94,6 +101,20 @@ void TframeSection4::BuildPage(TPage page) {
         tabs_->addWidget(p);
         return;
     }
+    if (page == TPage::P4G) {
+        auto* p = new QWidget;
+        p->setObjectName(spec.TabItem);
+        auto* l = new QVBoxLayout(p);
+        l->setContentsMargins(0, 0, 0, 0);
+        frameSection4G_ = new TframeSection4G(p);
+        l->addWidget(frameSection4G_);
+        frameSection4G_->OnBack = [this] { LayoutSection4GBackClick(); };
+        frameSection4G_->OnForward = [this] { LayoutSection4GNextClick(); };
+        pages_[Index(page)] = p;
+        scrollBoxes_[Index(page)] = frameSection4G_;
+        tabs_->addWidget(p);
+        return;
+    }
     TSectionPage p = MakeSectionPage(spec.TabItem, spec.Title, spec.ScrollBox);
     pages_[Index(page)] = p.Page;
     scrollBoxes_[Index(page)] = p.ScrollBox;
@@ -136,10 +157,6 @@ void TframeSection4::BuildPage(TPage page) {
     }
     for (const auto& [name, inner] : containers)
         if (Horizontal(name)) inner->addStretch(1);
-    if (page == TPage::P4G)
-        p.Rows->addWidget(MakeQuestionLabel(p.Content, "The medical history questions are not available in this "
-                                                       "version yet.",
-                                            "lblSection4GNotAvailable"));
     if (page == TPage::P4H) {
         TStringList names;
         TInsuranceCompanies::GetInsuranceCompanies(names);
@@ -185,10 +202,7 @@ void TframeSection4::BuildPage(TPage page) {
             buttons = {{"LayoutSection4FBack", "Back", false, &TframeSection4::LayoutSection4FBackClick},
                        {"LayoutSection4FNext", "Next", true, &TframeSection4::LayoutSection4FNextClick}};
             break;
-        case TPage::P4G:
-            buttons = {{"LayoutSection4GBack", "Back", false, &TframeSection4::LayoutSection4GBackClick},
-                       {"LayoutSection4GNext", "Next", true, &TframeSection4::LayoutSection4GNextClick}};
-            break;
+        case TPage::P4G: break;
         case TPage::P4H:
             buttons = {{"LayoutSection4HBack", "Back", false, &TframeSection4::LayoutSection4HBackClick},
                        {"LayoutSection4BackToHome", "Home", true, &TframeSection4::LayoutSection4BackToHomeClick}};
@@ -316,6 +330,7 @@ bool TframeSection4::IsUnderwritingMethodRequired() const {
 
 void TframeSection4::PopulateSection4FromDataEntity(const std::string& SeqNo) {
     if (!FQuote) return;
+    frameSection4G_->ClearSection4GQuestions();
     frameFastTrack1_->BMITotal()->clear();
     Control<QLabel>("lblSection4EBMI")->clear();
     for (TPage p : {TPage::P4A, TPage::P4B, TPage::P4C, TPage::P4E, TPage::Method}) ResetPage(p);
@@ -511,7 +526,7 @@ void TframeSection4::LayoutSection4FNextClick() {
 }
 
 void TframeSection4::EnterMedicalHistory() {
-    // The questionnaire of 4G is built here once its question tree is part of the frame.
+    frameSection4G_->Enter(FQuote, Seq());
     Show(TPage::P4G);
 }
 
@@ -649,7 +664,7 @@ void TframeSection4::TeleOptionChange() {
     app.SetValues(Seq() + "_cbSection4HNurseDispatch", "");
 }
 
-// ---- completion until the section's own rules come
+// ---- completion and lock
 
 float TframeSection4::PercentageComplete(const std::string& SeqNo, TRolePlayerKind) {
     if (!FQuote) return completion::PagePercentage(0, 0);
@@ -659,31 +674,121 @@ float TframeSection4::PercentageComplete(const std::string& SeqNo, TRolePlayerKi
     if (FQuote->IsFastTrack()) {
         result = frameFastTrack1_->Section4FTComplete();
     } else {
-        const TStringList& app = *FQuote->Store(TQuoteStore::FullApplication);
-        TStringList scratch;
-        TStringList& messages = FSectionErrMsg ? *FSectionErrMsg : scratch;
-        const bool tele = !app.Values("TELE_" + SeqNo).empty();
-        const bool hours = !Control<QWidget>("LayoutSection4AWorkingHours")->isHidden();
-        int unanswered = 0, questions = 0;
-        float pct = 100;
-        struct TList {
-            const char* code;
-            TPage page;
-            bool full;
-        };
-        for (const TList& l : {TList{hours ? "SECTION4A" : "SECTION4ANOOCCEXT", TPage::P4A, false},
-                               TList{"SECTION4B", TPage::P4B, false}, TList{"SECTION4C", TPage::P4C, false},
-                               TList{"SECTION4E", TPage::P4E, true}, TList{"SECTION4F", TPage::P4F, true},
-                               TList{"SECTION4H", TPage::P4H, true}}) {
-            if (l.full && tele) continue;
-            VSH::VerifyRequiredFields(app, SeqNo, PageControls(l.page),
-                                      TApplicationUIHelper::FindRequiredValues(l.code, ""), unanswered, questions, pct,
-                                      messages);
-        }
-        result = pct;
+        const auto started = std::chrono::steady_clock::now();
+        result = Section4Complete(SeqNo);
+        LogMessage(Format("TframeSection4.PercentageSection4Complete.Section4Complete = %d ms", {MsSince(started)}));
     }
     FInitializing = false;
     return result;
+}
+
+float TframeSection4::Section4Complete(const std::string& SeqNo) {
+    TStringList& app = *FQuote->Store(TQuoteStore::FullApplication);
+    TStringList scratch;
+    TStringList& messages = FSectionErrMsg ? *FSectionErrMsg : scratch;
+    int unanswered = 0, questions = 0;
+    float pct = 100;
+    auto gap = [&](const std::string& text) {
+        ++questions;
+        ++unanswered;
+        messages.Add(text);
+    };
+    auto count = [&](const char* code, TPage page) {
+        VSH::VerifyRequiredFields(app, SeqNo, PageControls(page), TApplicationUIHelper::FindRequiredValues(code, ""),
+                                  unanswered, questions, pct, messages);
+    };
+
+    auto started = std::chrono::steady_clock::now();
+    TStringList flat;
+    section4g::TSection4GQuestions medical =
+        section4g::ReadAndParseJSONForMedicalView(section4g::MedicalQuestionsJSON(), flat);
+    section4g::PopulateSection4GFromDataEntity(medical, app, SeqNo);
+    LogMessage(Format("TframeSection4.PercentageSection4Complete.PopulateSection4GFromDataEntity = %d ms",
+                      {MsSince(started)}));
+
+    // The quote's own answers refresh the stored ones before they are counted.
+    if (UpperCase(FQuote->LifeAssuredUsedTobacco()) == "NO") app.SetValues(SeqNo + "_cbSection4ESmoking", "0");
+    app.SetValues(SeqNo + "_txtSection4ATravel", FloatToStr(FQuote->LifeAssuredWorkTravelling()));
+    app.SetValues(SeqNo + "_txtSection4AAdmin", FloatToStr(FQuote->LifeAssuredWorkAdmin()));
+    app.SetValues(SeqNo + "_txtSection4ASupervision", FloatToStr(FQuote->LifeAssuredWorkSupervision()));
+    app.SetValues(SeqNo + "_txtSection4AManual", FloatToStr(FQuote->LifeAssuredWorkManualLabour()));
+    if (FQuote->LifeAssuredHeight() > 0) {
+        const std::string h = FloatToStr(FQuote->LifeAssuredHeight() * 100);
+        app.SetValues(SeqNo + "_txtBMIHeigth", h);
+        app.SetValues(SeqNo + "_txtSection4E4Heigth", h);
+    }
+    if (FQuote->LifeAssuredWeight() > 0) {
+        const std::string w = FloatToStr(FQuote->LifeAssuredWeight());
+        app.SetValues(SeqNo + "_txtBMIWeigth", w);
+        app.SetValues(SeqNo + "_txtSection4E4Weight", w);
+    }
+
+    started = std::chrono::steady_clock::now();
+    const bool hours = !Control<QWidget>("LayoutSection4AWorkingHours")->isHidden();
+    count(hours ? "SECTION4A" : "SECTION4ANOOCCEXT", TPage::P4A);
+    count("SECTION4B", TPage::P4B);
+    count("SECTION4C", TPage::P4C);
+    LogMessage(Format("TframeSection4.TValidationSectionHelpers.VerifyRequiredFields = %d ms", {MsSince(started)}));
+
+    if (app.Values(SeqNo + "_rbSection4localUnderWritingOption") == "TRUE") {
+        count("SECTION4E", TPage::P4E);
+        if (app.Values(SeqNo + "_cbSection4EWeightChange") == "1") {
+            bool reason = false;
+            for (const char* r : {"chkSection4EExercise", "chkSection4EDiet", "chkSection4EPregnancy",
+                                  "chkSection4EIllness", "chkSection4EOther"})
+                reason = reason || app.Values(SeqNo + "_" + r) == "TRUE";
+            if (!reason) gap(ControlHint(Control<QWidget>("chkSection4EExercise")).toStdString());
+        }
+        count("SECTION4F", TPage::P4F);
+        count("SECTION4H", TPage::P4H);
+        if (app.Values(SeqNo + "_cbSection4EMajorIllness") == "1") {
+            bool any = false;
+            const std::string prefix = SeqNo + "_";
+            for (int i = 0; i < app.Count() && !any; ++i) {
+                const std::string name = app.Names(i);
+                any = name.compare(0, prefix.size(), prefix) == 0 &&
+                      name.find("Section4EDisorder") != std::string::npos && !app.ValueFromIndex(i).empty();
+            }
+            if (!any) gap("Please answer section 4E questions for hereditary disorder or major illnesses.");
+            for (const section4form::TFamilyRow& r : section4form::FamilyRows()) {
+                if (!*r.Detail) continue;
+                auto* check = Control<TKCheckBox>(r.Check);
+                auto* detail = Control<QLineEdit>(r.Detail);
+                if (check && detail && check->isChecked() && Trim(detail->text().toStdString()).empty()) {
+                    gap("Please answer section 4E questions for \"other\". Description seems to be missing.");
+                    break;
+                }
+            }
+        }
+        section4g::CountSection4G(medical, questions, unanswered, &messages);
+    } else if (Control<TKRadioButton>("rbSection4TeleUnderwritingOption")->isChecked() &&
+               app.Values("TELE_" + SeqNo).empty()) {
+        gap("Please select a date and time for the tele interview.");
+    }
+    if (app.Values(SeqNo + "_rbSection4localUnderWritingOption").empty() &&
+        app.Values(SeqNo + "_rbSection4TeleUnderwritingOption").empty() && IsUnderwritingMethodRequired())
+        gap("Please select an underwriting method.");
+    return completion::PagePercentage(unanswered, questions);
+}
+
+void TframeSection4::Section4DisableAllControls() {
+    if (!FQuote) return;
+    const std::uint8_t life = FQuote->GetLifeAssuredQuoteStatus(), quote = FQuote->GetQuoteStatus();
+    if (!(life == 3 || life == 4 || quote == 5 || quote == 6 || quote == 7)) return;
+    for (TPage p : {TPage::P4A, TPage::P4B, TPage::P4C, TPage::P4E, TPage::P4F}) VSH::DisableAll(PageControls(p));
+    // The practice's number may still change until the application is submitted.
+    if (quote != 6 && quote != 7)
+        VSH::ClearAndDisableObject(Control<QWidget>("txtSection4FTelephone"), false, true);
+    for (const char* name : {"txtSection4FDoctor", "txtSection4FPracticename", "cbSection4FMedicalAid",
+                             "txtSection4FMedicalAid"})
+        if (QWidget* w = Control<QWidget>(name)) VSH::ClearAndDisableObject(w, false, false);
+    for (const char* name : {"VertScrollBoxSection4GMedicalQuestions", "VertScrollBoxSection4GMedicalConditions"})
+        if (QWidget* w = Control<QWidget>(name)) VSH::DisableAll(w);
+    VSH::DisableAll(PageControls(TPage::P4H));
+    for (const char* name : {"ListBoxIndividualQuestions", "ListBoxMedicalUnderWriting"})
+        if (QWidget* w = frameFastTrack1_->findChild<QWidget*>(name)) VSH::DisableAll(w);
+    for (const char* name : {"rbSection4localUnderWritingOption", "rbSection4TeleUnderwritingOption"})
+        VSH::ClearAndDisableObject(Control<QWidget>(name), false, false);
 }
 
 float TframeSection4::UpdatePercentages() {

@@ -17,6 +17,7 @@
 #include "app/controls/window/kcontrols.h"
 #include "application/sections/core/section4form.h"
 #include "application/sections/window/framefasttrack.h"
+#include "application/sections/window/framesection4g.h"
 #include "application/sections/window/sectionframe.h"
 
 namespace vx::sections {
@@ -28,11 +29,17 @@ public:
 
     QWidget* Widget() override { return this; }
     void InitializeFrame(const TSectionFrameInit& init) override;
-    // Until the section's own completion rules come: the required lists of the
-    // pages in the store (the fast-track answers on a fast-track quote), and their
-    // average over the lives with main benefits.
+    // The average over the lives with main benefits; no number without one.
     float UpdatePercentages() override;
+    // One life: the fast-track answers on a fast-track quote, else Section4Complete.
     float PercentageComplete(const std::string& SeqNo, TRolePlayerKind kind) override;
+    // The life's required answers counted from the store, the method's own rules, the
+    // medical history; 100 when nothing is counted.
+    float Section4Complete(const std::string& SeqNo);
+    void DisableAllControls() override { Section4DisableAllControls(); }
+    // Read-only once acceptance or submission locked the application (the practice's
+    // telephone stays open until submission).
+    void Section4DisableAllControls();
 
     void PopulateSection4FromDataEntity(const std::string& SeqNo);
     // The hub loads a chosen life's answers through the section-frame interface.
@@ -74,6 +81,7 @@ public:
     QWidget* PageControls(section4form::TPage page) const;
     bool Showing(section4form::TPage page) const { return tabs_->currentWidget() == Page(page); }
     TframeFastTrack* FastTrackFrame() const { return frameFastTrack1_; }
+    TframeSection4G* MedicalHistoryFrame() const { return frameSection4G_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,6 +122,7 @@ private:
     std::array<QWidget*, section4form::kPageCount> pages_{};
     std::array<QWidget*, section4form::kPageCount> scrollBoxes_{};
     TframeFastTrack* frameFastTrack1_ = nullptr;
+    TframeSection4G* frameSection4G_ = nullptr;
 };
 
 }  // namespace vx::sections

@@ -1,6 +1,8 @@
 #include "application/sections/window/sectionwidgets.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QStringList>
 
 #include <exception>
 
@@ -64,6 +66,22 @@ QPushButton* AddBarButton(TSectionPage& page, const QString& name, const QString
     else
         bar->insertWidget(0, b);
     return b;
+}
+
+QString BreakIntoLines(const QString& text, const QFontMetrics& fm, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(' ')) {
+        const QString tried = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(tried) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = tried;
+        }
+    }
+    lines << line;
+    return lines.join('\n');
 }
 
 QLabel* MakeQuestionLabel(QWidget* parent, const QString& text, const QString& name) {

@@ -34,6 +34,10 @@ TSectionPage MakeSectionPage(const QString& pageName, const QString& title, cons
 // A button of the bar: backwards buttons go left, forwards right.
 QPushButton* AddBarButton(TSectionPage& page, const QString& name, const QString& caption, bool forwards);
 
+// The words of text in lines no wider than width (a longer word stands alone): for
+// questions in scroll boxes, whose rows of wrapping labels are sized short.
+QString BreakIntoLines(const QString& text, const QFontMetrics& fm, int width);
+
 QLabel* MakeQuestionLabel(QWidget* parent, const QString& text, const QString& name = {});
 controls::TKComboBox* MakeCombo(QWidget* parent, const QString& name, const std::vector<std::string>& items,
                                 const QString& hint);

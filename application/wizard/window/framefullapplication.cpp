@@ -23,6 +23,7 @@
 #include "application/sections/window/framefasttrack.h"
 #include "application/sections/window/framepremiumdetails.h"
 #include "application/sections/window/framesection4.h"
+#include "application/sections/window/framesection5.h"
 #include "application/sections/window/framenursebooking.h"
 #include "application/wizard/window/framesubmission.h"
 #include <ui_sectioninsuredlives.h>
@@ -80,6 +81,7 @@ std::unique_ptr<ISectionFrame> ProgramSectionFrame(TSectionFrameKind kind) {
         case TSectionFrameKind::Premium: return std::make_unique<sections::TframeSection8PremiumDetails>();
         case TSectionFrameKind::Beneficiaries: return std::make_unique<sections::TframeBeneficiaries>();
         case TSectionFrameKind::NurseBooking: return std::make_unique<TFrameNurseBooking>();
+        case TSectionFrameKind::Section5: return std::make_unique<sections::TFrameSection5>();
         default: return nullptr;
     }
 }

@@ -23,39 +23,39 @@ protected:
         p_->SetRange(EncodeDate(2026, 1, 5) + 8 / 24.0, EncodeDate(2026, 2, 5));
     }
     std::string Head(int column) const {
-        return p_->horizontalHeaderItem(column)->text().toStdString();
+        return p_->Grid()->horizontalHeaderItem(column)->text().toStdString();
     }
     std::unique_ptr<KPlanner> p_;
 };
 
 TEST_F(PlannerTest, DayColumnsHourRowsAndSpannedItems) {
-    EXPECT_EQ(p_->columnCount(), 5);
+    EXPECT_EQ(p_->Grid()->columnCount(), 5);
     EXPECT_EQ(Head(0), "2026-01-05");
     EXPECT_EQ(Head(4), "2026-01-09");
-    ASSERT_EQ(p_->rowCount(), 14);  // 08:00 up to the hour ending at 22:00
-    EXPECT_EQ(p_->verticalHeaderItem(0)->text(), "08:00");
-    EXPECT_EQ(p_->verticalHeaderItem(13)->text(), "21:00");
+    ASSERT_EQ(p_->Grid()->rowCount(), 14);  // 08:00 up to the hour ending at 22:00
+    EXPECT_EQ(p_->Grid()->verticalHeaderItem(0)->text(), "08:00");
+    EXPECT_EQ(p_->Grid()->verticalHeaderItem(13)->text(), "21:00");
 
     const TDateTime day = EncodeDate(2026, 1, 6);
     p_->AddItem({day + 8 / 24.0, day + 10 / 24.0, "08:00", "2 hours"});
     p_->AddItem({day + 21 / 24.0, day + 22 / 24.0, "21:00", "1 hour"});
-    ASSERT_NE(p_->item(0, 1), nullptr);
-    EXPECT_EQ(p_->item(0, 1)->text(), "08:00\n2 hours");
-    EXPECT_EQ(p_->rowSpan(0, 1), 2);
-    EXPECT_EQ(p_->item(13, 1)->text(), "21:00\n1 hour");
+    ASSERT_NE(p_->Grid()->item(0, 1), nullptr);
+    EXPECT_EQ(p_->Grid()->item(0, 1)->text(), "08:00\n2 hours");
+    EXPECT_EQ(p_->Grid()->rowSpan(0, 1), 2);
+    EXPECT_EQ(p_->Grid()->item(13, 1)->text(), "21:00\n1 hour");
     EXPECT_TRUE(p_->HasItem(day + 8 / 24.0, day + 10 / 24.0));
     EXPECT_FALSE(p_->HasItem(day + 8 / 24.0, day + 9 / 24.0));
 
     // Inside an update nothing is drawn until its end.
     p_->BeginUpdate();
     p_->AddItem({day + 12 / 24.0, day + 13 / 24.0, "12:00", "1 hour"});
-    EXPECT_EQ(p_->item(4, 1), nullptr);
+    EXPECT_EQ(p_->Grid()->item(4, 1), nullptr);
     p_->EndUpdate();
-    EXPECT_NE(p_->item(4, 1), nullptr);
+    EXPECT_NE(p_->Grid()->item(4, 1), nullptr);
 
     p_->ClearItems();
     EXPECT_TRUE(p_->Items().empty());
-    EXPECT_EQ(p_->item(0, 1), nullptr);
+    EXPECT_EQ(p_->Grid()->item(0, 1), nullptr);
 }
 
 TEST_F(PlannerTest, ClickSelectsAndTellsTheOwner) {
@@ -66,13 +66,13 @@ TEST_F(PlannerTest, ClickSelectsAndTellsTheOwner) {
     p_->resize(800, 500);
     p_->show();
     QTest::qWaitForWindowExposed(p_.get());
-    const QRect cell = p_->visualItemRect(p_->item(1, 2));
-    QTest::mouseClick(p_->viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell = p_->Grid()->visualItemRect(p_->Grid()->item(1, 2));
+    QTest::mouseClick(p_->Grid()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(told, 0);
     EXPECT_EQ(p_->SelectedItem(), 0);
     // A click on an empty cell selects nothing.
     told = -1;
-    QTest::mouseClick(p_->viewport(), Qt::LeftButton, {}, p_->visualRect(p_->model()->index(5, 0)).center());
+    QTest::mouseClick(p_->Grid()->viewport(), Qt::LeftButton, {}, p_->Grid()->visualRect(p_->Grid()->model()->index(5, 0)).center());
     EXPECT_EQ(told, -1);
     p_->ClearSelection();
     EXPECT_EQ(p_->SelectedItem(), -1);
@@ -95,9 +95,27 @@ TEST_F(PlannerTest, EveryMoveAsksTheVetoFirst) {
     EXPECT_EQ(Head(0), "2026-01-12");
     p_->NavigatePrevious();
     EXPECT_EQ(asked.back(), EncodeDate(2026, 1, 7));
+    // The header's own buttons move by the days shown, through the same veto.
+    asked.clear();
+    p_->resize(800, 500);
+    p_->show();
+    QTest::qWaitForWindowExposed(p_.get());
+    QTest::mouseClick(p_->NextButton(), Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], EncodeDate(2026, 1, 12));
+    EXPECT_EQ(p_->DisplayDate(), EncodeDate(2026, 1, 12));
+    QTest::mouseClick(p_->PreviousButton(), Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], EncodeDate(2026, 1, 7));
+    EXPECT_EQ(Head(0), "2026-01-07");
+    allow = false;
+    QTest::mouseClick(p_->PreviousButton(), Qt::LeftButton);
+    EXPECT_EQ(asked.back(), EncodeDate(2026, 1, 2));
+    EXPECT_EQ(p_->DisplayDate(), EncodeDate(2026, 1, 7));
+    allow = true;
     // Near the end of the range only the days left are shown.
     p_->NavigateToNextDateTime(EncodeDate(2026, 2, 3));
-    EXPECT_EQ(p_->columnCount(), 3);
+    EXPECT_EQ(p_->Grid()->columnCount(), 3);
     EXPECT_EQ(Head(2), "2026-02-05");
 }
 

@@ -176,11 +176,12 @@ TEST_F(NurseBookingScreen, WeekdaySlotsFillThePlannerOnceEachWithTheirTexts) {
     EXPECT_EQ(overlay_, (std::vector<std::string>{"show Loading location database...", "hide",
                                                   "show Clearing loaded list...", "hide", "show Getting calendar...",
                                                   "hide"}));
-    EXPECT_EQ(frame_->Planner()->horizontalHeaderItem(0)->text().toStdString(), Ymd(frame_->CalenderStartTime()));
+    EXPECT_EQ(frame_->Planner()->Grid()->horizontalHeaderItem(0)->text().toStdString(), Ymd(frame_->CalenderStartTime()));
     vx::testing::TakePicture(*window_, "nursebooking_calendar");
 }
 
 TEST_F(NurseBookingScreen, BookingSendsTheSlotAndTheTypedAddressAndStoresIt) {
+    quote_.SetLifeAssuredTitle(2);  // "Mrs" in the product model's title list
     LoadCalendar();
     Enter(frame_, "txtAddress", "14 Other Road");  // corrected after the page was filled
     scripted_->Answer(mrYes, "Are you sure you want to book a nurse");
@@ -200,6 +201,7 @@ TEST_F(NurseBookingScreen, BookingSendsTheSlotAndTheTypedAddressAndStoresIt) {
     EXPECT_EQ(body["location"], "Sandton");
     EXPECT_EQ(body["idNumber"], kID);
     EXPECT_EQ(body["cellphone"], kCell);
+    EXPECT_EQ(body["title"], "MRS");
     EXPECT_TRUE(body["requirements"].is_array());
     const std::string seq = quote_.LifeAssuredSeqNo();
     EXPECT_NEAR(StrToFloatTolerant(App().Values("NURSE_START_" + seq), 0), day + 8 / 24.0, 1e-6);
@@ -235,6 +237,14 @@ TEST_F(NurseBookingScreen, RefusedBookingWritesNothing) {
 }
 
 TEST_F(NurseBookingScreen, AnEmptyCalendarAsksForTheCallBack) {
+    // The title goes out abbreviated in the program's language.
+    quote_.SetLifeAssuredTitle(2);
+    const std::string language = ProgramSettings().ApplicationSettings.Settings.Language;
+    ProgramSettings().ApplicationSettings.Settings.Language = "Afrikaans";
+    struct TLanguageBack {
+        std::string Was;
+        ~TLanguageBack() { ProgramSettings().ApplicationSettings.Settings.Language = Was; }
+    } back{language};
     slotsReply_ = JsonReply(200, "{}");
     ChooseSandton();
     Click(frame_, "LayoutNurseBookingExtraAddressNext");
@@ -245,6 +255,7 @@ TEST_F(NurseBookingScreen, AnEmptyCalendarAsksForTheCallBack) {
     const nlohmann::json body = nlohmann::json::parse(post.Body);
     EXPECT_FALSE(body.contains("date"));
     EXPECT_FALSE(body.contains("time"));
+    EXPECT_EQ(body["title"], "MEV");
     const std::string seq = quote_.LifeAssuredSeqNo();
     EXPECT_EQ(App().Values("NURSE_CALLBACK_" + seq), "1");
     EXPECT_EQ(scripted_->Last().Text,
@@ -262,6 +273,14 @@ TEST_F(NurseBookingScreen, NavigationNearTheEndLoadsMoreAndBeforeTheStartIsRefus
     KPlanner* p = frame_->Planner();
     const TDateTime shown = p->DisplayDate();
     p->NavigateToNextDateTime(DateOf(frame_->CalenderStartTime()) - 1);
+    EXPECT_EQ(p->DisplayDate(), shown);
+    EXPECT_EQ(Count(), 1u);
+    // The planner's own header moves on by the days it shows, and back to the first day.
+    QTest::mouseClick(p->NextButton(), Qt::LeftButton);
+    EXPECT_EQ(p->DisplayDate(), shown + 5);
+    QTest::mouseClick(p->PreviousButton(), Qt::LeftButton);
+    EXPECT_EQ(p->DisplayDate(), shown);
+    QTest::mouseClick(p->PreviousButton(), Qt::LeftButton);
     EXPECT_EQ(p->DisplayDate(), shown);
     EXPECT_EQ(Count(), 1u);
 
@@ -381,6 +400,7 @@ TEST_F(NurseBookingScreen, OnlyTheLatestAddressSearchFillsTheList) {
     QTest::qWait(900);  // the older, slower answer has arrived by now
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "12 Smith Street, Sandton");
+    vx::testing::TakePicture(*window_, "nursebooking_addresssearch");
     {
         std::lock_guard<std::mutex> lock(m_);
         ASSERT_EQ(searches.size(), 2u);
@@ -394,6 +414,7 @@ TEST_F(NurseBookingScreen, OnlyTheLatestAddressSearchFillsTheList) {
     EXPECT_EQ(frame_->Location(), "SANDTON");
     EXPECT_EQ(FindControl<QLineEdit>(frame_, "txtAddress")->text(), "12 SMITH STREET, SANDTON");
     EXPECT_EQ(frame_->Pages()->currentWidget()->objectName(), "TabItemExtraAddressInformation");
+    vx::testing::TakePicture(*window_, "nursebooking_extrainfo");
 }
 
 TEST_F(NurseBookingScreen, QuickKeystrokesWhileASearchRunsStartNoSecondOne) {
@@ -414,8 +435,15 @@ TEST_F(NurseBookingScreen, QuickKeystrokesWhileASearchRunsStartNoSecondOne) {
     auto* edit = FindControl<QLineEdit>(frame_, "edtSearchAddress");
     edit->setFocus();
     QTest::keyClicks(edit, "1 M");  // three keystrokes well inside 50 ms
-    QTest::qWait(120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searches.load() >= 1; }, 5000));
+    QTest::qWait(50);
     EXPECT_EQ(searches.load(), 1);
+    // While the search runs, the program's busy animation stands in the middle of the list.
+    auto* ani = dynamic_cast<overlays::TCorvaneAni*>(FindControl<QWidget>(frame_, "CorvaneAni1"));
+    ASSERT_NE(ani, nullptr);
+    EXPECT_TRUE(ani->isVisible());
+    const QPoint listCentre = FindControl<QWidget>(frame_, "ListViewAddresses")->geometry().center();
+    EXPECT_LE((ani->geometry().center() - listCentre).manhattanLength(), 2);
     QTest::keyClick(edit, Qt::Key_A);  // a slow keystroke
     ASSERT_TRUE(QTest::qWaitFor([&] { return searches.load() == 2; }, 5000));
     {

@@ -97,7 +97,7 @@ TEST_F(Section4Screen, EveryPageIsSavedUnderTheLifeAndLoadsBack) {
     Click(frame_, "LayoutSection4FNext");
     delays_.Advance(250);
     ASSERT_EQ(Page(), "TabItemSection4G");
-    Click(frame_, "LayoutSection4GNext");
+    Click(frame_, "LayoutSection4GMedicalQuestionsNext");  // nothing to detail: on to 4H
     Click(frame_, "LayoutSection4BackToHome");
     delays_.Advance(150);
     ASSERT_EQ(backs_.size(), 1u);
