@@ -383,8 +383,8 @@ bool TQuoteBenefitFrame::HasGrowthOptionsAndRefresh() {
     try {
         bool has = false;
         Defs::GetGrowthOptions(*FQuote, *FGrowthOptionList, Language(), has);
+        // The caller applies the one-option rule.
         Populate("GrowthOptionDBLCB", "BenefitGrowthOption", FGrowthOptionList.get(), "GENCDE", "DESC", true);
-        UpdateGrowthDetails();
         return has;
     } catch (const std::exception& e) {
         AppMessageDlg(e.what(), TMsgDlgType::mtError);

@@ -1,0 +1,246 @@
+// The benefit detail page over the priced sample quote in the builder frames' test host
+// (two lives: WDFB with member WDEF; WDLS with its rider DALF).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTableView>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/controls/window/controlhelpers.h"
+#include "app/controls/window/kcontrols.h"
+#include "foundation/dialogservice.h"
+#include "foundation/startupstate.h"
+#include "platform/dataset.h"
+#include "productmodel/definitions/definitions.h"
+#include "quotebuilder/benefits/window/funeralsummaryframe.h"
+#include "quotebuilder/benefits/window/quotebenefitframe.h"
+#include "quotebuilder/editor/testing/framehost.h"
+#include "quotemodel/quotedataentity.h"
+#include "quoteservice/loadsavequote.h"
+#include "quoteservice/quotehelper.h"
+#include "quoteservice/quotefilestore.h"
+#include "quoteservice/quoteservice.h"
+#include "testsupport/screens/samplequote/pricedsamplequote.h"
+#include "testsupport/screens/screentesting.h"
+
+namespace vx::benefits {
+namespace {
+
+namespace fs = std::filesystem;
+using controls::TKComboBox;
+using controls::TKSpinBox;
+using controls::TKTMSFMXEdit;
+
+class QuoteBenefitFrame : public vx::testing::TPricedSampleQuoteTest {
+protected:
+    void SetUp() override {
+        TPricedSampleQuoteTest::SetUp();
+        vx::testing::ScreenApp();
+        dialogs = std::make_unique<vx::testing::TScriptedDialogs>();
+        InstallQuoteFileServices();
+        ASSERT_TRUE(BuildPricedSampleQuote()) << PriceMessage;
+        fs::create_directories(Folders().sQuoteLibPath);
+        const std::string file = (fs::path(Folders().sQuoteLibPath) / "Sample family.ini").string();
+        TKLumoraQuoteService service(quote_);
+        ASSERT_TRUE(TLoadSaveQuote::SaveQuote(quote_, service, file, file.substr(0, file.size() - 4) + ".VXP", false));
+        host = std::make_unique<vx::testing::TFrameTestHost>(file);
+        TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&host->Quote());
+        frame = std::make_unique<TQuoteBenefitFrame>();
+    }
+    void TearDown() override {
+        frame.reset();
+        host.reset();
+        dialogs.reset();
+        TPricedSampleQuoteTest::TearDown();
+    }
+    TKDesignerQuoteDataEntity& Q() { return host->Quote(); }
+    void On(const std::string& life, const std::string& benefit) {
+        ASSERT_TRUE(Q().SelectBenefitOnLife(life, benefit)) << life << "/" << benefit;
+    }
+    // As the designer shows a benefit.
+    void ShowPage() {
+        frame->Initialize(&Q(), &host->QuoteService());
+        frame->RefreshBenefitTermTypeList();
+        frame->ShowBenefitDetails(true);
+        frame->RefreshBenefitDetails();
+        frame->ShowFundingOptionDependantFields();
+        frame->RemoveIfBenefitHasNotBeenCalculated();
+    }
+    bool Shown(const char* name) { return frame->Control(name)->isVisibleTo(frame.get()); }
+
+    std::unique_ptr<vx::testing::TScriptedDialogs> dialogs;
+    vx::testing::TVirtualDelays delays;
+    std::unique_ptr<vx::testing::TFrameTestHost> host;
+    std::unique_ptr<TQuoteBenefitFrame> frame;
+};
+
+TEST_F(QuoteBenefitFrame, FuneralBenefitBindsNoAmountOrPremiumEdit) {
+    On(Older, Funeral);
+    frame->Initialize(&Q(), &host->QuoteService());
+    EXPECT_TRUE(frame->Initialized());
+    auto* amount = frame->Control<TKTMSFMXEdit>("InsuredAmountDBCE");
+    auto* main = frame->Control<TKTMSFMXEdit>("InsuredAmountMainDBCE");
+    EXPECT_DOUBLE_EQ(main->Value(), 30000);
+    Q().SetBenefitInsuredAmount(45000);
+    EXPECT_NE(amount->Value(), 45000) << "the amount edit is not bound for a funeral benefit";
+    EXPECT_DOUBLE_EQ(main->Value(), 30000) << "the main-life amount is a copy, not a binding";
+    // Leaving the main-life amount with a new value writes it and zeroes the premium.
+    Q().SetBenefitTotalPremium(120);
+    main->SetValue(50000);
+    frame->InsuredAmountMainDBCEExit();
+    EXPECT_DOUBLE_EQ(Q().BenefitInsuredAmount(), 50000);
+    EXPECT_DOUBLE_EQ(Q().BenefitTotalPremium(), 0);
+    // The term benefit's amount and premium follow the quote.
+    On(Man, Term);
+    frame->Initialize(&Q(), &host->QuoteService());
+    EXPECT_DOUBLE_EQ(amount->Value(), 1000000);
+    Q().SetBenefitInsuredAmount(1250000);
+    EXPECT_DOUBLE_EQ(amount->Value(), 1250000);
+}
+
+TEST_F(QuoteBenefitFrame, ValidationFieldNumbersFocusTheirControls) {
+    On(Man, Term);
+    frame->Initialize(&Q(), &host->QuoteService());
+    const struct {
+        int Field;
+        const char* Control;
+    } rows[] = {{2, "GuaranteeOptDBLCB"},  {4, "GrowthOptionDBLCB"},  {5, "GrowthPercDBCE"},
+                {6, "InsuredAmountDBCE"},  {7, "CoverTermDBE"},       {8, "TotalPremiumDBCE"},
+                {9, "RetirementAgeDBLCB"}, {10, "TaperingAgeDBLCB"},  {11, "WaitingPeriodDBLCB"},
+                {12, "CommutationDBLCB"},  {13, "FundingOptDBLCB"},   {15, "GrowthDBLCB"},
+                {16, "PortfolioDBLCB"},    {17, "FundingOptionPercDBSpinEdit"}, {20, "SecondLifeSelectBtn"},
+                {23, "StepTermDBLCB"},     {25, "InsuredAmountSubCE"}, {28, "RetAgeInputDBSE"},
+                {29, "BenefitPaymentTermDBLCB"}, {61, "InsuredAmountMainDBCE"}, {82, "AddLongevityCB"},
+                {85, "ActualNetIncomeCE"}, {86, "GrossProfessionalFeesCE"}, {87, "TurnoverLessCostOfSalesCE"},
+                {1, "BenefitTermTypeDBLCB"}, {3, "BenefitTermTypeDBLCB"}, {99, "BenefitTermTypeDBLCB"}};
+    for (const auto& r : rows) {
+        QWidget* w = frame->GetFieldFromString(r.Field);
+        ASSERT_NE(w, nullptr) << r.Field;
+        EXPECT_EQ(w, frame->Control(r.Control)) << r.Field;
+    }
+    EXPECT_EQ(frame->GetFieldFromString(24), frame->FuneralSummaryFrame2()->FuneralsDBGrid());
+    EXPECT_EQ(frame->GetFieldFromString(26), frame->FuneralSummaryFrame2()->ExtenedInsuredAmountDBCE());
+}
+
+TEST_F(QuoteBenefitFrame, WholeLifeIsAgeHundredAndWholeLifeOnlyForTheIncomeProtector) {
+    On(Man, Term);
+    frame->Initialize(&Q(), &host->QuoteService());
+    auto* combo = frame->Control<TKComboBox>("RetirementAgeDBLCB");
+    const struct {
+        const char* Code;
+        const char* Item;
+        int Age;
+        bool WholeLife;
+    } rows[] = {{"DMIO", "Whole Life", 100, true}, {"WDLS", "Whole Life", 100, false}, {"DMIO", "65", 65, false},
+                {"DMIO", "100", 100, true}};
+    for (const auto& r : rows) {
+        Q().SetBenefitDescription(r.Code);
+        Q().SetBenefitIsWholeLifeIP(!r.WholeLife);
+        combo->SetCallbackDetached(true);
+        combo->clear();
+        combo->addItems({"60", "65", "100", "Whole Life"});
+        combo->setCurrentIndex(-1);
+        combo->SetCallbackDetached(false);
+        combo->setCurrentIndex(combo->findText(r.Item));
+        EXPECT_EQ(Q().BenefitRetirementAge(), r.Age) << r.Code << " " << r.Item;
+        EXPECT_EQ(Q().BenefitIsWholeLifeIP(), r.WholeLife) << r.Code << " " << r.Item;
+    }
+}
+
+TEST_F(QuoteBenefitFrame, ShownRetirementAgeSelectsTheStoredAge) {
+    On(Man, Term);
+    frame->Initialize(&Q(), &host->QuoteService());
+    Q().SetBenefitIsWholeLifeIP(false);
+    Q().SetBenefitRetirementAge(0);
+    frame->ShowRetirementAge(65, 50, 75);
+    auto* combo = frame->Control<TKComboBox>("RetirementAgeDBLCB");
+    EXPECT_TRUE(Shown("RetAgePanel"));
+    EXPECT_FALSE(Shown("RetAgeInputPanel"));
+    EXPECT_FALSE(Shown("TermPanel"));
+    EXPECT_EQ(combo->currentIndex(), -1) << "no stored age selects nothing";
+    EXPECT_EQ(Q().BenefitRetirementAge(), 0) << "filling the list wrote nothing";
+    if (combo->count() > 0) {
+        const int age = combo->itemText(0).toInt();
+        Q().SetBenefitRetirementAge(age);
+        frame->ShowRetirementAge(65, 50, 75);
+        EXPECT_EQ(combo->currentText().toInt(), age);
+    }
+}
+
+TEST_F(QuoteBenefitFrame, SingleGuaranteeOptionIsHiddenAndWritten) {
+    On(Man, Term);
+    frame->Initialize(&Q(), &host->QuoteService());
+    Q().SetBenefitGuaranteeOption("");
+    frame->RefreshGuaranteeOption();
+    TMemTable rows;
+    const int count = frame->Control<TKComboBox>("GuaranteeOptDBLCB")->count();
+    if (count == 1) {
+        EXPECT_FALSE(Shown("GuaranteeOptDBLCB"));
+        EXPECT_FALSE(Shown("GuaranteeOptionLbl"));
+        EXPECT_FALSE(Q().BenefitGuaranteeOption().empty()) << "the only option is written";
+    } else {
+        EXPECT_EQ(Shown("GuaranteeOptDBLCB"), count > 1);
+        EXPECT_TRUE(Q().BenefitGuaranteeOption().empty());
+    }
+    EXPECT_EQ(count, 1) << "the sample term benefit offers one guarantee option";
+}
+
+TEST_F(QuoteBenefitFrame, FundingPercentageIsClampedIntoTheProductRange) {
+    On(Man, Term);
+    ShowPage();
+    double mn = 0, mx = 0, inc = 0;
+    TPMDefinitionDSNImpl::BenefitFundingOptionPercentageRange(Q(), Q().LifeAssuredAgeNextBirthday(), mn, mx, inc);
+    auto* spin = frame->Control<TKSpinBox>("FundingOptionPercDBSpinEdit");
+    Q().SetBenefitFundingOptionPercentage(mx + 7);
+    frame->SetFundingOptionFieldValues();
+    EXPECT_DOUBLE_EQ(Q().BenefitFundingOptionPercentage(), mx);
+    EXPECT_DOUBLE_EQ(spin->value(), mx);
+    EXPECT_DOUBLE_EQ(spin->maximum(), mx);
+    EXPECT_EQ(spin->isEnabled(), mn != mx && !Q().BenefitAgeRelated());
+    Q().SetBenefitFundingOptionPercentage(mn - 1);
+    frame->SetFundingOptionFieldValues();
+    EXPECT_DOUBLE_EQ(Q().BenefitFundingOptionPercentage(), mn);
+    // The binding is made again: the quote's value reaches the spin box.
+    if (mx > mn) {
+        Q().SetBenefitFundingOptionPercentage(mx);
+        EXPECT_DOUBLE_EQ(spin->value(), mx);
+    }
+}
+
+TEST_F(QuoteBenefitFrame, FieldsShowAsTheVisibilityTableSaysForTheSampleBenefits) {
+    const char* checked[] = {"TermPanel",         "WaitingPanel",    "RetAgeInputPanel", "RetAgePanel",
+                             "CommutationPanel",  "BenefitPaymentTermPanel", "SubLifePanel", "LinkedBenefitPanel2",
+                             "BenefitPanel2",     "BenefitPanel4",   "FundingOptionPanel", "GuaranteeOptDBLCB",
+                             "AddLongevityCB",    "BenefitPanel5",   "RiderPanel",       "TotalPremiumPanel",
+                             "RevertLbl",         "InsuredAmountDBCE", "TotalPremiumDBCE", "BenefitAmountSumBtn"};
+    for (const auto& [life, benefit] : {std::pair{Man, Term}, std::pair{Older, Funeral}}) {
+        On(life, benefit);
+        ShowPage();
+        const TBenefitFacts facts = frame->Facts();
+        for (const char* name : checked) {
+            const TVisibilityRow* row = nullptr;
+            for (const TVisibilityRow& r : kVisibility)
+                if (std::string(r.Control) == name) row = &r;
+            ASSERT_NE(row, nullptr) << name;
+            // The rider panel sits on its own page of the detail stack.
+            const bool shown = std::string(name) == "RiderPanel" ? !frame->Control(name)->isHidden() : Shown(name);
+            EXPECT_EQ(shown, FieldShown(row->Field, facts)) << facts.Code << " " << name;
+        }
+    }
+}
+
+TEST_F(QuoteBenefitFrame, PictureOfTheMainBenefitDetailPage) {
+    On(Man, Term);
+    ShowPage();
+    QApplication::processEvents();
+    constexpr int kWidth = 820, kHeight = 640;
+    frame->resize(kWidth, kHeight);
+    controls::TFMXFontChanger::SetDefaultFont(frame.get());
+    vx::testing::TakePicture(*frame, "quote_benefit_detail_term", QSize(kWidth, kHeight));
+}
+
+}  // namespace
+}  // namespace vx::benefits
