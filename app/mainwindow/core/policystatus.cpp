@@ -15,6 +15,7 @@
 #include "foundation/serviceaddresses.h"
 #include "foundation/utils.h"
 #include "platform/exceptions.h"
+#include "platform/htmlescape.h"
 #include "platform/inifile.h"
 #include "platform/stringlist.h"
 #include "platform/textencoding.h"
@@ -37,22 +38,6 @@ constexpr std::string_view kSubmitJson = "SUBMIT_JSON_0";
 constexpr std::string_view kSubmitTime = "SUBMITTIME_JSON_0";
 // The insurer's zone, in which its documents' times are shown.
 constexpr int kInsurerZoneMinutes = 120;
-
-std::string EscapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string FontElement(std::string_view text, std::string_view fontFamily, std::string_view size) {
     return "<font face=\"" + EscapeHtml(fontFamily) + "\" color=\"" + std::string(kCardTextColor) + "\" size=\"" +

@@ -1,5 +1,6 @@
 #include "application/wizard/core/commisionsplitform.h"
 
+#include "platform/htmlescape.h"
 #include "platform/stringlist.h"
 #include "platform/textfmt.h"
 #include "quotemodel/quotedataentity.h"
@@ -9,27 +10,11 @@ namespace vx::wizard {
 
 using H = TCommisionSplitHelper;
 
-std::string HtmlEscaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string PreparedByHeaderText(TKDesignerQuoteDataEntity& quote) {
     const std::string code = quote.IntermediaryCode();
     const std::string who =
         code.empty() ? std::string(kSplitHeaderNoAdviser)
-                     : HtmlEscaped(Format(kSplitHeaderAdviser, {quote.IntermediaryName(), code, quote.BrokerageCode()}));
+                     : EscapeHtml(Format(kSplitHeaderAdviser, {quote.IntermediaryName(), code, quote.BrokerageCode()}));
     return Format(kSplitHeaderFormat, {who});
 }
 

@@ -72,7 +72,5 @@ struct TRegisteredAdviser {
 };
 void AddAdviserToSplit(TKDesignerQuoteDataEntity& quote, const TRegisteredAdviser& adviser);
 
-// Text made safe to stand inside HTML.
-std::string HtmlEscaped(const std::string& text);
 
 }  // namespace vx::wizard

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/htmlescape.h"
+
 namespace vx {
 
-// The text with &, <, >, " and ' written as character references.
-std::string EscapeHtml(std::string_view text);
 // The lines of a text broken at CR LF, LF or CR; a last empty line is dropped.
 std::vector<std::string> SplitLines(std::string_view text);
 // <img width="250" src="data:image/png;base64,..." /> for Base64 text; empty when the
