@@ -25,6 +25,7 @@
 #include "quotebuilder/benefits/window/framecommision.h"
 #include "quotebuilder/benefits/window/funeralsummaryframe.h"
 #include "quotebuilder/benefits/window/riderbenefitframe.h"
+#include "quotebuilder/benefits/window/tests/samplequotehost.h"
 #include "quotebuilder/editor/testing/framehost.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/loadsavequote.h"
@@ -40,41 +41,14 @@ namespace {
 namespace fs = std::filesystem;
 using vx::testing::TakePicture;
 
-class BenefitFrames : public vx::testing::TPricedSampleQuoteTest {
+class BenefitFrames : public TSampleQuoteHostTest {
 protected:
-    void SetUp() override {
-        TPricedSampleQuoteTest::SetUp();
-        vx::testing::ScreenApp();
-        dialogs = std::make_unique<vx::testing::TScriptedDialogs>();
-        InstallQuoteFileServices();
-        ASSERT_TRUE(BuildPricedSampleQuote()) << PriceMessage;
-        fs::create_directories(Folders().sQuoteLibPath);
-        const std::string file = (fs::path(Folders().sQuoteLibPath) / "Sample family.ini").string();
-        TKLumoraQuoteService service(quote_);
-        ASSERT_TRUE(TLoadSaveQuote::SaveQuote(quote_, service, file, file.substr(0, file.size() - 4) + ".VXP", false));
-        host = std::make_unique<vx::testing::TFrameTestHost>(file);
-        // As the editor does on opening a quote.
-        TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&host->Quote());
-    }
-    void TearDown() override {
-        host.reset();
-        dialogs.reset();
-        TPricedSampleQuoteTest::TearDown();
-    }
-    TKDesignerQuoteDataEntity& Q() { return host->Quote(); }
-    void On(const std::string& life, const std::string& benefit) {
-        ASSERT_TRUE(Q().SelectBenefitOnLife(life, benefit)) << life << "/" << benefit;
-    }
     // A grab on the white ground the benefit page gives it.
     void Picture(QWidget& w, const char* name, QSize size) {
         w.resize(size);
         controls::TFMXFontChanger::SetDefaultFont(&w);
         TakePicture(w, name, size);
     }
-
-    std::unique_ptr<vx::testing::TScriptedDialogs> dialogs;
-    vx::testing::TVirtualDelays delays;
-    std::unique_ptr<vx::testing::TFrameTestHost> host;
 };
 
 // ---- Commission ----

@@ -17,6 +17,7 @@
 #include "productmodel/definitions/definitions.h"
 #include "quotebuilder/benefits/window/funeralsummaryframe.h"
 #include "quotebuilder/benefits/window/quotebenefitframe.h"
+#include "quotebuilder/benefits/window/tests/samplequotehost.h"
 #include "quotebuilder/editor/testing/framehost.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/loadsavequote.h"
@@ -34,31 +35,15 @@ using controls::TKComboBox;
 using controls::TKSpinBox;
 using controls::TKTMSFMXEdit;
 
-class QuoteBenefitFrame : public vx::testing::TPricedSampleQuoteTest {
+class QuoteBenefitFrame : public TSampleQuoteHostTest {
 protected:
     void SetUp() override {
-        TPricedSampleQuoteTest::SetUp();
-        vx::testing::ScreenApp();
-        dialogs = std::make_unique<vx::testing::TScriptedDialogs>();
-        InstallQuoteFileServices();
-        ASSERT_TRUE(BuildPricedSampleQuote()) << PriceMessage;
-        fs::create_directories(Folders().sQuoteLibPath);
-        const std::string file = (fs::path(Folders().sQuoteLibPath) / "Sample family.ini").string();
-        TKLumoraQuoteService service(quote_);
-        ASSERT_TRUE(TLoadSaveQuote::SaveQuote(quote_, service, file, file.substr(0, file.size() - 4) + ".VXP", false));
-        host = std::make_unique<vx::testing::TFrameTestHost>(file);
-        TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&host->Quote());
+        TSampleQuoteHostTest::SetUp();
         frame = std::make_unique<TQuoteBenefitFrame>();
     }
     void TearDown() override {
         frame.reset();
-        host.reset();
-        dialogs.reset();
-        TPricedSampleQuoteTest::TearDown();
-    }
-    TKDesignerQuoteDataEntity& Q() { return host->Quote(); }
-    void On(const std::string& life, const std::string& benefit) {
-        ASSERT_TRUE(Q().SelectBenefitOnLife(life, benefit)) << life << "/" << benefit;
+        TSampleQuoteHostTest::TearDown();
     }
     // As the designer shows a benefit.
     void ShowPage() {
@@ -71,9 +56,6 @@ protected:
     }
     bool Shown(const char* name) { return frame->Control(name)->isVisibleTo(frame.get()); }
 
-    std::unique_ptr<vx::testing::TScriptedDialogs> dialogs;
-    vx::testing::TVirtualDelays delays;
-    std::unique_ptr<vx::testing::TFrameTestHost> host;
     std::unique_ptr<TQuoteBenefitFrame> frame;
 };
 
