@@ -468,8 +468,7 @@ void TBenefitFrame::ShowTaperingAge() {
 void TBenefitFrame::ApplyTaperingAgeList() {
     TKComboBox* combo = form_->TaperingAgeDBLCB;
     if (FQuote && FTaperingAgeList)
-        controls::TLiveBindingsHelper::PopulateCombobox(*FQuote, *combo, "BenefitTaperingAge", FTaperingAgeList.get(), "TAValue",
-                                              "TADESCR", true);
+        FillCombo(combo, "BenefitTaperingAge", FTaperingAgeList.get(), "TAValue", "TADESCR", true);
     TMemTable* rows = FTaperingAgeList ? &FTaperingAgeList->ClientDataSet() : nullptr;
     const int count = rows ? rows->RecordCount() : 0;
     int only = 0;
@@ -487,6 +486,22 @@ void TBenefitFrame::ApplyTaperingAgeList() {
     TabStop(combo, l.ComboEnabled);
     form_->TaperingAgePanel->setVisible(l.PanelShown);
     if (l.PanelShown) form_->TaperingAgePanel->raise();
+}
+
+void TBenefitFrame::FillCombo(TKComboBox* combo, const char* property, TAnyDBTable* list, const char* code,
+                              const char* display, bool first) {
+    // Filling a combo selects what the quote holds; that is no change of the user's, so
+    // the change handler (which would mark the benefit uncalculated and drop its
+    // premium) is away meanwhile.
+    const controls::TNotifyEvent handler = combo->OnChange();
+    combo->SetOnChange(nullptr);
+    try {
+        controls::TLiveBindingsHelper::PopulateCombobox(*FQuote, *combo, property, list, code, display, first);
+    } catch (...) {
+        combo->SetOnChange(handler);
+        throw;
+    }
+    combo->SetOnChange(handler);
 }
 
 // ---- Layout of the page ----

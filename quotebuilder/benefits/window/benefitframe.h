@@ -215,6 +215,10 @@ protected:
     void RefreshIncreasePercentage();
     void RefreshExtenderLabel();
     void Show(const char* name, bool shown);
+    // Fills a combo from its work list and binds it to the quote property, without
+    // running the combo's change handler.
+    void FillCombo(controls::TKComboBox* combo, const char* property, TAnyDBTable* list, const char* code,
+                   const char* display, bool first);
     void Guarded(const std::function<void()>& work);
 
     TKDesignerQuoteDataEntity* FQuote = nullptr;

@@ -311,8 +311,7 @@ void TQuoteBenefitFrame::BenefitTableCodeConversion() { Defs::TableCodeConvertio
 
 void TQuoteBenefitFrame::Populate(const char* combo, const char* property, TAnyDBTable* list, const char* code,
                                   const char* display, bool first) {
-    controls::TLiveBindingsHelper::PopulateCombobox(*FQuote, *Control<TKComboBox>(combo), property, list, code,
-                                                    display, first);
+    FillCombo(Control<TKComboBox>(combo), property, list, code, display, first);
 }
 
 void TQuoteBenefitFrame::RefreshBenefitTermTypeList() {

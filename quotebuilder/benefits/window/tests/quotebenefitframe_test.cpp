@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/kcontrols.h"
@@ -47,6 +48,7 @@ protected:
     }
     // As the designer shows a benefit.
     void ShowPage() {
+        TPMDefinitionDSNImpl::GetValidMainBenefits(Q(), "English");
         frame->Initialize(&Q(), &host->QuoteService());
         frame->RefreshBenefitTermTypeList();
         frame->ShowBenefitDetails(true);
@@ -222,6 +224,54 @@ TEST_F(QuoteBenefitFrame, PictureOfTheMainBenefitDetailPage) {
     frame->resize(kWidth, kHeight);
     controls::TFMXFontChanger::SetDefaultFont(frame.get());
     vx::testing::TakePicture(*frame, "quote_benefit_detail_term", QSize(kWidth, kHeight));
+}
+
+TEST_F(QuoteBenefitFrame, OpeningThePageOfAPricedBenefitKeepsItsPremium) {
+    for (const auto& [life, benefit, premium] : {std::tuple{Man, Term, 533.72}, std::tuple{Older, Funeral, 0.0}}) {
+        On(life, benefit);
+        const double before = Q().BenefitTotalPremium();
+        if (premium > 0) EXPECT_DOUBLE_EQ(before, premium) << "the priced sample's term premium";
+        ASSERT_TRUE(Q().IsCurrentBenefitCalculated()) << benefit;
+        ShowPage();
+        EXPECT_DOUBLE_EQ(Q().BenefitTotalPremium(), before) << benefit;
+        EXPECT_TRUE(Q().IsCurrentBenefitCalculated()) << benefit;
+        EXPECT_EQ(Q().BenefitFundingOption(), "STLV") << benefit;
+    }
+    // Filling left the premium-pattern combo its change handler: a pattern other than
+    // the remembered one is a change.
+    auto* combo = frame->Control<TKComboBox>("FundingOptDBLCB");
+    ASSERT_TRUE(combo->OnChange());
+    On(Man, Term);
+    ShowPage();
+    Q().SetBenefitFundingOption("STCG");
+    combo->OnChange()(combo);
+    EXPECT_FALSE(Q().IsCurrentBenefitCalculated());
+    EXPECT_DOUBLE_EQ(Q().BenefitTotalPremium(), 0);
+}
+
+TEST_F(QuoteBenefitFrame, TermTypesComeFromTheLifesValidMainBenefits) {
+    On(Man, Term);
+    frame->Initialize(&Q(), &host->QuoteService());
+    auto* combo = frame->Control<TKComboBox>("BenefitTermTypeDBLCB");
+    // Without the valid main benefits of the life there is no term type to offer.
+    Q().ValidMainBenefits()->ClearArray();
+    frame->RefreshBenefitTermTypeList();
+    EXPECT_EQ(combo->count(), 0);
+    // As the designer does before it shows a benefit.
+    TPMDefinitionDSNImpl::GetValidMainBenefits(Q(), "English");
+    frame->RefreshBenefitTermTypeList();
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->currentText(), "Term cover");
+    EXPECT_FALSE(combo->isEnabled()) << "one term type takes no choice";
+    EXPECT_EQ(Q().BenefitTermTypeTemp(), "TR");
+    // A benefit without a term type gets the only one, and its real type.
+    Q().SetBenefitTermTypeTemp("");
+    Q().SetBenefitTermType("");
+    frame->RefreshBenefitTermTypeList();
+    EXPECT_EQ(Q().BenefitTermTypeTemp(), "TR");
+    EXPECT_EQ(Q().BenefitTermType(), "TR");
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_FALSE(combo->isEnabled());
 }
 
 }  // namespace
