@@ -141,11 +141,12 @@ void TBenefitFrame::WireInputs() {
         Control(name)->installEventFilter(this);
 
     // Changes of the combos come after the binding has written the pick.
-    const std::pair<TKComboBox*, I> changed[] = {
-        {form_->FundingOptDBLCB, I::FundingOption}, {form_->GuaranteeOptDBLCB, I::GuaranteeOption},
-        {form_->GrowthOptionDBLCB, I::GrowthOption}, {form_->GrowthDBLCB, I::GrowthType},
-        {form_->WaitingPeriodDBLCB, I::WaitingPeriod}};
+    const std::pair<TKComboBox*, I> changed[] = {{form_->FundingOptDBLCB, I::FundingOption},
+                                                 {form_->GuaranteeOptDBLCB, I::GuaranteeOption},
+                                                 {form_->WaitingPeriodDBLCB, I::WaitingPeriod}};
     for (const auto& [combo, input] : changed) combo->SetOnChange([this, input = input](QObject*) { InputLeft(input); });
+    form_->GrowthOptionDBLCB->SetOnChange([this](QObject*) { GrowthOptionDBLCBChange(); });
+    form_->GrowthDBLCB->SetOnChange([this](QObject*) { GrowthDBLCBChange(); });
     // A retirement age picked in the combo runs the premium-pattern step after it, against
     // whatever the shared remembered text then holds.
     form_->RetirementAgeDBLCB->SetOnChange([this](QObject*) { RetirementAgeDBLCBChange(); });
@@ -158,13 +159,18 @@ void TBenefitFrame::WireInputs() {
     QObject::connect(form_->BenefitTermTypeDBLCB, &QComboBox::activated, this, [this] { CoverTermTypeChanged(); });
     form_->TaperingAgeDBLCB->SetOnChange([this](QObject*) { TaperingAgeDBLCBChange(); });
     QObject::connect(form_->AddLongevityCB, &QComboBox::activated, this, [this] { LongevityQuickAddChanged(); });
-    QObject::connect(form_->GrowthPercDBCE, &QDoubleSpinBox::valueChanged, this,
-                     [this] { InputLeft(I::GrowthPercentage); });
-    QObject::connect(form_->AgeRelatedCB, &QCheckBox::toggled, this, [this] { InputLeft(I::AgeRelated); });
+    // A value the binding pushes into the spin box or the check box is no change of the
+    // user's: only typing, stepping or clicking counts.
+    QObject::connect(form_->GrowthPercDBCE, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (form_->GrowthPercDBCE->hasFocus()) InputLeft(I::GrowthPercentage);
+    });
+    QObject::connect(form_->AgeRelatedCB, &QCheckBox::clicked, this, [this] { AgeRelatedCBChange(); });
     QObject::connect(form_->chkGreaterActualNetIncome, &QCheckBox::toggled, this,
                      [this] { chkGreaterActualNetIncomeChange(); });
-    QObject::connect(form_->InsuredAmountSubCE, &QLineEdit::editingFinished, this,
-                     [this] { SubLifeInsuredAmountChanged(); });
+    QObject::connect(form_->chkGreaterActualNetIncome, &QCheckBox::clicked, this,
+                     [this] { chkGreaterActualNetIncomeClick(); });
+    QObject::connect(form_->InsuredAmountSubCE, &QLineEdit::editingFinished, this, [this] { InsuredAmountSubCEExit(); });
+    QObject::connect(form_->btnLoading, &QPushButton::clicked, this, [this] { btnLoadingClick(); });
     QObject::connect(form_->BenefitAmountSumBtn, &QToolButton::clicked, this, [this] { GetBenefitAmountFromNeeds(); });
 }
 
@@ -190,17 +196,24 @@ bool TBenefitFrame::eventFilter(QObject* watched, QEvent* event) {
         } else if (name == "GrowthPercDBCE") {
             handle(I::GrowthPercentage, true, true);
         } else if (name == "FundingOptionPercDBSpinEdit") {
-            handle(I::FundingOptionPercentage, true, true);
+            handle(I::FundingOptionPercentage, true, false);
+            if (!in) FundingOptionPercDBSpinEditExit();
         } else if (name == "CoverTermDBE") {
             handle(I::CoverTerm, true, true);
-        } else if (name == "InsuredAmountDBCE" || name == "InsuredAmountMainDBCE") {
-            handle(I::InsuredAmount, true, true);
+        } else if (name == "InsuredAmountDBCE") {
+            handle(I::InsuredAmount, true, false);
+            if (!in) InsuredAmountDBCEExit();
+        } else if (name == "InsuredAmountMainDBCE") {
+            handle(I::InsuredAmount, true, false);
+            if (!in) InsuredAmountMainDBCEExit();
         } else if (name == "TotalPremiumDBCE" || name == "TotalPremiumMainDBCE") {
             handle(I::TotalPremium, true, true);
         } else if (name == "ActualNetIncomeCE") {
-            handle(I::ActualNetIncome, true, true);
+            handle(I::ActualNetIncome, true, false);
+            if (!in) ActualNetIncomeCEExit();
         } else if (name == "TurnoverLessCostOfSalesCE") {
-            handle(I::TurnoverLessCostOfSales, true, true);
+            handle(I::TurnoverLessCostOfSales, true, false);
+            if (!in) TurnoverLessCostOfSalesCEExit();
         }
     }
     return QFrame::eventFilter(watched, event);

@@ -192,6 +192,18 @@ public:
     virtual void RetirementAgeDBLCBChange();
     void TaperingAgeDBLCBChange();
     void chkGreaterActualNetIncomeChange();
+    // Handlers a descendant extends; a host calls them from handlers of its own.
+    virtual void GrowthOptionDBLCBChange() { InputLeft(TBenefitInput::GrowthOption); }
+    virtual void GrowthDBLCBChange() { InputLeft(TBenefitInput::GrowthType); }
+    virtual void FundingOptionPercDBSpinEditExit() { InputLeft(TBenefitInput::FundingOptionPercentage); }
+    virtual void AgeRelatedCBChange() { InputLeft(TBenefitInput::AgeRelated); }
+    virtual void chkGreaterActualNetIncomeClick() {}
+    virtual void ActualNetIncomeCEExit() { InputLeft(TBenefitInput::ActualNetIncome); }
+    virtual void TurnoverLessCostOfSalesCEExit() { InputLeft(TBenefitInput::TurnoverLessCostOfSales); }
+    virtual void InsuredAmountDBCEExit() { InputLeft(TBenefitInput::InsuredAmount); }
+    virtual void InsuredAmountMainDBCEExit() { InputLeft(TBenefitInput::InsuredAmount); }
+    virtual void InsuredAmountSubCEExit() { SubLifeInsuredAmountChanged(); }
+    virtual void btnLoadingClick() {}
     bool OldAgeRelatedValue = false;
 
     // The control of that name on the frame (null when there is none).

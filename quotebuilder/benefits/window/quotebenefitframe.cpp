@@ -543,18 +543,105 @@ void TQuoteBenefitFrame::RetirementAgeDBLCBChange() {
     TBenefitFrame::RetirementAgeDBLCBChange();
 }
 
+void TQuoteBenefitFrame::TakeFuneralMainLifeAmount() {
+    if (GetBenefitCode() != "WDFB") return;
+    const double value = Control<TKTMSFMXEdit>("InsuredAmountMainDBCE")->Value();
+    if (value == GetInsuredAmount()) return;
+    FQuote->SetBenefitInsuredAmount(value);
+    FQuote->SetBenefitTotalPremium(0);
+    Control<TKTMSFMXEdit>("TotalPremiumMainDBCE")->SetValue(0);
+    Control<TKTMSFMXEdit>("TotalPremiumCE")->SetValue(0);
+    FQuote->ClearCalculatedTotalValues();
+}
+
+void TQuoteBenefitFrame::InsuredAmountDBCEExit() {
+    Guarded([&] { TakeFuneralMainLifeAmount(); });
+    TBenefitFrame::InsuredAmountDBCEExit();
+}
+
 void TQuoteBenefitFrame::InsuredAmountMainDBCEExit() {
-    if (GetBenefitCode() == "WDFB") {
-        const double value = Control<TKTMSFMXEdit>("InsuredAmountMainDBCE")->Value();
-        if (value != GetInsuredAmount()) {
-            FQuote->SetBenefitInsuredAmount(value);
-            FQuote->SetBenefitTotalPremium(0);
-            Control<TKTMSFMXEdit>("TotalPremiumMainDBCE")->SetValue(0);
-            Control<TKTMSFMXEdit>("TotalPremiumCE")->SetValue(0);
-            FQuote->ClearCalculatedTotalValues();
+    Guarded([&] { TakeFuneralMainLifeAmount(); });
+    TBenefitFrame::InsuredAmountMainDBCEExit();
+}
+
+void TQuoteBenefitFrame::InsuredAmountSubCEExit() {
+    Guarded([&] {
+        const double value = Control<TKTMSFMXEdit>("InsuredAmountSubCE")->Value();
+        bool written = false;
+        {
+            TQuotePositionGuard places(*FQuote, true);
+            const std::string life = FQuote->LinkedBenefitClientSeqNo();
+            const std::string benefit = FQuote->LinkedBenefitLinkedBenefitSeqNo();
+            if (FQuote->SelectBenefitOnLife(life, benefit) && FQuote->BenefitInsuredAmount() != value) {
+                FQuote->SetBenefitInsuredAmount(value);
+                FQuote->SetBenefitTotalPremium(0);
+                Control<TKTMSFMXEdit>("TotalPremiumSubCE")->SetValue(0);
+                Control<TKTMSFMXEdit>("TotalPremiumCE")->SetValue(0);
+                written = true;
+            }
         }
-    }
-    InputLeft(TBenefitInput::InsuredAmount);
+        if (written) {
+            FQuote->SetBenefitTotalPremium(0);
+            SubLifeInsuredAmountChanged();
+        }
+    });
+}
+
+void TQuoteBenefitFrame::GrowthOptionDBLCBChange() {
+    TBenefitFrame::GrowthOptionDBLCBChange();
+    Guarded([&] { RefreshPermanentDisability(); });
+}
+
+void TQuoteBenefitFrame::GrowthDBLCBChange() {
+    TBenefitFrame::GrowthDBLCBChange();
+    Guarded([&] { RefreshPermanentDisability(); });
+}
+
+void TQuoteBenefitFrame::FundingOptionPercDBSpinEditExit() {
+    TBenefitFrame::FundingOptionPercDBSpinEditExit();
+    Guarded([&] { FQuote->MakeBenefitUnCalculated(); });
+}
+
+void TQuoteBenefitFrame::AgeRelatedCBChange() {
+    Guarded([&] {
+        FQuote->MakeBenefitUnCalculated();
+        OldAgeRelatedValue = GetAgeRelated();
+        FChanges.Enter(TBenefitInput::AgeRelated, TBenefitChangeDetector::Text(OldAgeRelatedValue));
+        FQuote->SetBenefitAgeRelated(Control<QCheckBox>("AgeRelatedCB")->isChecked());
+        AgeRelatedCheck();
+    });
+    TBenefitFrame::AgeRelatedCBChange();
+}
+
+void TQuoteBenefitFrame::chkGreaterActualNetIncomeClick() {
+    Guarded([&] {
+        if (!Control<QCheckBox>("chkGreaterActualNetIncome")->isChecked()) FQuote->SetLifeAssuredActualNetIncome(0);
+        FQuote->MakeBenefitUnCalculated();
+    });
+}
+
+void TQuoteBenefitFrame::SetDefaultInsuredAmount() {
+    double amount = 0;
+    Defs::HasDefaultInsuredAmount(*FQuote, amount);
+    FQuote->SetBenefitInsuredAmount(amount);
+}
+
+void TQuoteBenefitFrame::ActualNetIncomeCEExit() {
+    TBenefitFrame::ActualNetIncomeCEExit();
+    Guarded([&] { SetDefaultInsuredAmount(); });
+}
+
+void TQuoteBenefitFrame::TurnoverLessCostOfSalesCEExit() {
+    TBenefitFrame::TurnoverLessCostOfSalesCEExit();
+    Guarded([&] { SetDefaultInsuredAmount(); });
+}
+
+void TQuoteBenefitFrame::GrossProfessionalFeesCEExit() {
+    Guarded([&] { SetDefaultInsuredAmount(); });
+}
+
+void TQuoteBenefitFrame::btnLoadingClick() {
+    Guarded([&] { BenefitsLoadingFrame1()->FrameInitializeBeforeShow(); });
 }
 
 // ---- Second life and the disability enhancer ----

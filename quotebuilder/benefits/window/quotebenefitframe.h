@@ -52,7 +52,19 @@ public:
 
     // ---- Handlers of this page ----
     void RetirementAgeDBLCBChange() override;
-    void InsuredAmountMainDBCEExit();
+    void InsuredAmountDBCEExit() override;
+    void InsuredAmountMainDBCEExit() override;
+    void InsuredAmountSubCEExit() override;
+    void GrowthOptionDBLCBChange() override;
+    void GrowthDBLCBChange() override;
+    void FundingOptionPercDBSpinEditExit() override;
+    void AgeRelatedCBChange() override;
+    void chkGreaterActualNetIncomeClick() override;
+    void ActualNetIncomeCEExit() override;
+    void TurnoverLessCostOfSalesCEExit() override;
+    // The designer calls it when the professional fees are left.
+    void GrossProfessionalFeesCEExit();
+    void btnLoadingClick() override;
 
     // ---- The base's operations over the quote ----
     void RefreshGrowthTypeList() override;
@@ -138,6 +150,10 @@ public:
 
 private:
     TPercentageRange PercentageRange();
+    // A funeral benefit's main-life amount, when it was changed in its edit.
+    void TakeFuneralMainLifeAmount();
+    // The insured amount the product model gives from the life's income.
+    void SetDefaultInsuredAmount();
     // Fills a combo from its work list and binds it to the quote property.
     void Populate(const char* combo, const char* property, TAnyDBTable* list, const char* code,
                   const char* display, bool first);

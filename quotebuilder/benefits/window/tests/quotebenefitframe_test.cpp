@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 
 #include <filesystem>
@@ -232,6 +235,9 @@ TEST_F(QuoteBenefitFrame, OpeningThePageOfAPricedBenefitKeepsItsPremium) {
         const double before = Q().BenefitTotalPremium();
         if (premium > 0) EXPECT_DOUBLE_EQ(before, premium) << "the priced sample's term premium";
         ASSERT_TRUE(Q().IsCurrentBenefitCalculated()) << benefit;
+        // Values the bindings push into the spin boxes and check boxes are no change either.
+        Q().SetBenefitGrowthPercentage(6);
+        Q().SetBenefitAgeRelated(true);
         ShowPage();
         EXPECT_DOUBLE_EQ(Q().BenefitTotalPremium(), before) << benefit;
         EXPECT_TRUE(Q().IsCurrentBenefitCalculated()) << benefit;
@@ -272,6 +278,104 @@ TEST_F(QuoteBenefitFrame, TermTypesComeFromTheLifesValidMainBenefits) {
     EXPECT_EQ(Q().BenefitTermType(), "TR");
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_FALSE(combo->isEnabled());
+}
+
+TEST_F(QuoteBenefitFrame, ANewSubLifeAmountGoesToTheLinkedBenefitAndClearsThePremiums) {
+    On(Older, Funeral);
+    ShowPage();
+    const std::string linkedLife = Q().LinkedBenefitClientSeqNo();
+    const std::string linkedBenefit = Q().LinkedBenefitLinkedBenefitSeqNo();
+    ASSERT_EQ(linkedLife, Man);
+    ASSERT_EQ(linkedBenefit, Member);
+    const double funeralPremium = Q().BenefitTotalPremium();
+    ASSERT_GT(funeralPremium, 0);
+    ASSERT_GT(Q().TotalMonthlyPremium(), 0);
+    auto* sub = frame->Control<TKTMSFMXEdit>("InsuredAmountSubCE");
+    auto* subPremium = frame->Control<TKTMSFMXEdit>("TotalPremiumSubCE");
+    auto* total = frame->Control<TKTMSFMXEdit>("TotalPremiumCE");
+    // The member's own amount again changes nothing.
+    sub->SetValue(15000);
+    subPremium->SetValue(12.5);
+    frame->InsuredAmountSubCEExit();
+    EXPECT_DOUBLE_EQ(Q().BenefitTotalPremium(), funeralPremium);
+    EXPECT_DOUBLE_EQ(subPremium->Value(), 12.5);
+    // A new amount is the member's, and every premium it made is gone.
+    sub->SetValue(20000);
+    total->SetValue(99);
+    Q_EMIT sub->editingFinished();
+    EXPECT_EQ(Q().LifeAssuredSeqNo(), Older) << "the places are put back";
+    EXPECT_EQ(Q().BenefitSeqNo(), Funeral);
+    EXPECT_DOUBLE_EQ(Q().BenefitTotalPremium(), 0);
+    EXPECT_DOUBLE_EQ(subPremium->Value(), 0);
+    EXPECT_DOUBLE_EQ(total->Value(), 0);
+    EXPECT_DOUBLE_EQ(Q().TotalMonthlyPremium(), 0) << "the quote's totals are cleared";
+    On(linkedLife, linkedBenefit);
+    EXPECT_DOUBLE_EQ(Q().BenefitInsuredAmount(), 20000);
+    EXPECT_DOUBLE_EQ(Q().BenefitTotalPremium(), 0);
+}
+
+TEST_F(QuoteBenefitFrame, TheIncomeEditsAndTheLoadingButton) {
+    On(Man, Term);
+    ShowPage();
+    auto* more = frame->Control<QCheckBox>("chkGreaterActualNetIncome");
+    // Unticking the higher net income forgets it; either way the benefit is to be priced again.
+    Q().SetLifeAssuredActualNetIncome(42000);
+    more->setChecked(true);
+    more->click();
+    EXPECT_FALSE(more->isChecked());
+    EXPECT_DOUBLE_EQ(Q().LifeAssuredActualNetIncome(), 0);
+    EXPECT_FALSE(Q().IsCurrentBenefitCalculated());
+    EXPECT_FALSE(frame->Control("ActualNetIncomeCE")->isVisibleTo(frame.get()));
+    On(Man, Term);
+    Q().SetLifeAssuredActualNetIncome(42000);
+    more->click();
+    EXPECT_TRUE(more->isChecked());
+    EXPECT_DOUBLE_EQ(Q().LifeAssuredActualNetIncome(), 42000);
+    // Leaving an income edit takes the amount the product gives from the income: none
+    // for the term benefit.
+    for (const char* edit : {"ActualNetIncomeCE", "TurnoverLessCostOfSalesCE", "GrossProfessionalFeesCE"}) {
+        Q().SetBenefitInsuredAmount(1000000);
+        if (std::string(edit) == "ActualNetIncomeCE") frame->ActualNetIncomeCEExit();
+        else if (std::string(edit) == "TurnoverLessCostOfSalesCE") frame->TurnoverLessCostOfSalesCEExit();
+        else frame->GrossProfessionalFeesCEExit();
+        EXPECT_DOUBLE_EQ(Q().BenefitInsuredAmount(), 0) << edit;
+    }
+    // The loading button fills the loadings page for the benefit, its rider included.
+    QWidget* riders = frame->BenefitsLoadingFrame1()->findChild<QWidget*>("ListBoxHeaderRiders");
+    ASSERT_NE(riders, nullptr);
+    riders->hide();
+    frame->Control<QPushButton>("btnLoading")->click();
+    EXPECT_FALSE(riders->isHidden()) << "the rider DALF has its loadings";
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+}
+
+TEST_F(QuoteBenefitFrame, OnlyAnotherTermTypeResetsTheBenefitAndItsRiders) {
+    On(Man, Term);
+    ShowPage();
+    // Picking the term type it had leaves the benefit, its riders and its price alone.
+    frame->InputEntered(TBenefitInput::TermType);
+    frame->CoverTermTypeChanged();
+    EXPECT_TRUE(Q().IsCurrentBenefitCalculated());
+    EXPECT_TRUE(Q().SelectRiderBenefit(Rider));
+    EXPECT_EQ(Q().BenefitTermType(), "TR");
+    EXPECT_EQ(Q().BenefitTerm(), 10);
+    // Another one clears what hangs on the term type and the riders.
+    frame->InputEntered(TBenefitInput::TermType);
+    Q().SetBenefitTermTypeTemp("FB");
+    frame->CoverTermTypeChanged();
+    EXPECT_FALSE(Q().IsCurrentBenefitCalculated());
+    EXPECT_FALSE(Q().SelectRiderBenefit(Rider)) << "the riders are removed";
+    EXPECT_DOUBLE_EQ(Q().BenefitTotalPremium(), 0);
+    EXPECT_EQ(frame->Control<TKTMSFMXEdit>("TotalPremiumSubCE")->text(), "0");
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+}
+
+TEST_F(QuoteBenefitFrame, LeavingTheFundingPercentageAlwaysAsksForANewPrice) {
+    On(Man, Term);
+    ShowPage();
+    frame->InputEntered(TBenefitInput::FundingOptionPercentage);
+    frame->FundingOptionPercDBSpinEditExit();
+    EXPECT_FALSE(Q().IsCurrentBenefitCalculated());
 }
 
 }  // namespace
