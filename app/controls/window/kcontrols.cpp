@@ -338,10 +338,16 @@ void TKCheckBox::resizeEvent(QResizeEvent* e) {
 TKSpinBox::TKSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {
     access_ = std::make_shared<TControlAccess>(std::vector<TControlAccess::TProp>{
         {"Value", TPropertyKind::Float, [this] { return TValue(value()); },
-         [this](const TValue& v) { setValue(v.AsFloat()); }},
+         [this](const TValue& v) {
+             // A bound value outside the range is shown at the nearest bound; that
+             // display is not written back over the value.
+             pushed_ = true;
+             setValue(v.AsFloat());
+             pushed_ = false;
+         }},
     });
     connect(this, &QDoubleSpinBox::valueChanged, this, [this] {
-        TBindings::Notify(access_.get(), "Value", false);
+        if (!pushed_) TBindings::Notify(access_.get(), "Value", false);
         if (onChangeTracking_) onChangeTracking_(this);
     });
 }

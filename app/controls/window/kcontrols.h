@@ -280,6 +280,7 @@ public:
 private:
     TNotifyEvent onChangeTracking_;
     std::shared_ptr<TControlAccess> access_;
+    bool pushed_ = false;  // a bound value is being shown
 };
 
 }  // namespace vx::controls

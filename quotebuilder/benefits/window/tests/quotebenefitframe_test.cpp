@@ -19,6 +19,7 @@
 #include "foundation/startupstate.h"
 #include "platform/dataset.h"
 #include "productmodel/definitions/definitions.h"
+#include "productmodel/definitions/keptvalues.h"
 #include "quotebuilder/benefits/window/funeralsummaryframe.h"
 #include "quotebuilder/benefits/window/quotebenefitframe.h"
 #include "quotebuilder/benefits/window/tests/samplequotehost.h"
@@ -255,6 +256,21 @@ TEST_F(QuoteBenefitFrame, OpeningThePageOfAPricedBenefitKeepsItsPremium) {
     EXPECT_DOUBLE_EQ(Q().BenefitTotalPremium(), 0);
 }
 
+TEST_F(QuoteBenefitFrame, ABoundValueOutsideASpinBoxsRangeIsShownNotRewritten) {
+    On(Man, Term);
+    Q().SetBenefitGrowthPercentage(0);
+    frame->Initialize(&Q(), &host->QuoteService());
+    auto* growth = frame->Control<TKSpinBox>("GrowthPercDBCE");
+    EXPECT_DOUBLE_EQ(growth->value(), 3) << "the spin box starts at 3 %";
+    EXPECT_DOUBLE_EQ(Q().BenefitGrowthPercentage(), 0) << "opening the page changed the quote";
+    // What the user sets is written.
+    growth->setValue(7);
+    EXPECT_DOUBLE_EQ(Q().BenefitGrowthPercentage(), 7);
+    Q().SetBenefitGrowthPercentage(50);
+    EXPECT_DOUBLE_EQ(growth->value(), 20);
+    EXPECT_DOUBLE_EQ(Q().BenefitGrowthPercentage(), 50);
+}
+
 TEST_F(QuoteBenefitFrame, TermTypesComeFromTheLifesValidMainBenefits) {
     On(Man, Term);
     frame->Initialize(&Q(), &host->QuoteService());
@@ -376,6 +392,137 @@ TEST_F(QuoteBenefitFrame, LeavingTheFundingPercentageAlwaysAsksForANewPrice) {
     frame->InputEntered(TBenefitInput::FundingOptionPercentage);
     frame->FundingOptionPercDBSpinEditExit();
     EXPECT_FALSE(Q().IsCurrentBenefitCalculated());
+}
+
+// The term benefit also offered with the premium pattern "STCG", whose percentage lies
+// between 4 and 4 % up to age next birthday 30 and between 2 and 8 % above; its
+// age-related percentage is 6 % up to age 50 and 11 % above.
+class QuoteBenefitFrameWithRange : public QuoteBenefitFrame {
+protected:
+    void SetUp() override {
+        QuoteBenefitFrame::SetUp();
+        pm_.Exec("create temp table stcg as select * from fpdprdrlpf where prdtabcde = 'WDLS' and prdfunopt = 'STLV' "
+                 "and prdcntryo = 'RSA' and prdpkgcde = 0");
+        pm_.Exec("update stcg set prdfunopt = 'STCG', prdcgrseq = 9104");
+        pm_.Exec("insert into fpdprdrlpf select * from stcg");
+        pm_.Exec("drop table stcg");
+        for (auto [upper, min, max] : {std::tuple{30, 4.0, 4.0}, std::tuple{120, 2.0, 8.0}})
+            pm_.Insert("fpdgrrulpf", {{"gruseqnce", TValue(9104)}, {"grurtedte", TValue("2021-09-01")},
+                                      {"gruupagel", TValue(upper)}, {"gruminper", TValue(min)},
+                                      {"grumaxper", TValue(max)}, {"gruretage", TValue(0)}});
+        pm_.Insert("fpdgencdpf", {{"gcdsource", TValue("DSN")}, {"gcdcdetyp", TValue("FNDO")},
+                                  {"gcdgencde", TValue("STCG")}, {"gcdtxteng", TValue("Compound growth")},
+                                  {"gcdtxtafr", TValue("Saamgestelde groei")}, {"gcdgvalue", TValue(0)},
+                                  {"gcdsrtseq", TValue(2)}, {"gcdrtedte", TValue("2021-09-01")}});
+        pm_.Insert("FAGERTABPF", {{"ARTTABCDE", TValue("WDLS")}, {"ARTSEQ", TValue(9107)}});
+        for (auto [anb, perc] : {std::pair{50, 6.0}, std::pair{120, 11.0}})
+            pm_.Insert("FAGERELPPF", {{"ARPSEQ", TValue(9107)}, {"ARPANB", TValue(anb)}, {"ARPINCPER", TValue(perc)}});
+        TDBCache::ClearDBCache();
+        ForgetKeptProductValues();
+        On(Man, Term);
+        Q().SetBenefitFundingOption("STCG");
+        Q().SetBenefitAgeRelated(false);
+        ShowPage();
+    }
+    TKSpinBox* Spin() { return frame->Control<TKSpinBox>("FundingOptionPercDBSpinEdit"); }
+};
+
+TEST_F(QuoteBenefitFrameWithRange, ThePercentageIsBroughtIntoTheBandOfTheLifesAge) {
+    struct {
+        int Age;
+        double Before, After, Min, Max;
+        bool Enabled;
+    } rows[] = {
+        {40, 1.5, 2, 2, 8, true}, {40, 0, 2, 2, 8, true},  {40, 2, 2, 2, 8, true}, {40, 5, 5, 2, 8, true},
+        {40, 8, 8, 2, 8, true},   {40, 8.5, 8, 2, 8, true}, {40, 30, 8, 2, 8, true},
+        {30, 7, 4, 4, 4, false},  {30, 3, 4, 4, 4, false},  {30, 4, 4, 4, 4, false},
+        {31, 3, 3, 2, 8, true},
+    };
+    for (const auto& r : rows) {
+        Q().SetLifeAssuredAgeNextBirthday(r.Age);
+        Q().SetBenefitFundingOptionPercentage(r.Before);
+        Spin()->setEnabled(!r.Enabled);
+        frame->SetFundingOptionFieldValues();
+        const std::string c = std::to_string(r.Age) + " " + std::to_string(r.Before);
+        EXPECT_DOUBLE_EQ(Q().BenefitFundingOptionPercentage(), r.After) << c;
+        EXPECT_DOUBLE_EQ(Spin()->value(), r.After) << c;
+        EXPECT_DOUBLE_EQ(Spin()->minimum(), r.Min) << c;
+        EXPECT_DOUBLE_EQ(Spin()->maximum(), r.Max) << c;
+        EXPECT_DOUBLE_EQ(Spin()->singleStep(), 1) << c;
+        EXPECT_EQ(Spin()->isEnabled(), r.Enabled) << c;
+        EXPECT_EQ(frame->IsMinMaxPercentage(), r.Min == r.Max) << c;
+    }
+    // The binding is made again: the quote's value reaches the spin box and the spin box's the quote.
+    Q().SetLifeAssuredAgeNextBirthday(40);
+    frame->SetFundingOptionFieldValues();
+    Q().SetBenefitFundingOptionPercentage(6);
+    EXPECT_DOUBLE_EQ(Spin()->value(), 6);
+    Spin()->setValue(7);
+    EXPECT_DOUBLE_EQ(Q().BenefitFundingOptionPercentage(), 7);
+}
+
+TEST_F(QuoteBenefitFrameWithRange, AnAgeRelatedPercentageLeavesTheSpinBoxAsItWas) {
+    Q().SetLifeAssuredAgeNextBirthday(40);
+    Q().SetBenefitAgeRelated(true);
+    for (const bool enabled : {true, false}) {
+        Q().SetBenefitFundingOptionPercentage(9);
+        Spin()->setEnabled(enabled);
+        frame->SetFundingOptionFieldValues();
+        EXPECT_DOUBLE_EQ(Q().BenefitFundingOptionPercentage(), 8);
+        EXPECT_EQ(Spin()->isEnabled(), enabled);
+    }
+    // A band of one percentage disables it all the same.
+    Q().SetLifeAssuredAgeNextBirthday(25);
+    Spin()->setEnabled(true);
+    frame->SetFundingOptionFieldValues();
+    EXPECT_FALSE(Spin()->isEnabled());
+}
+
+TEST_F(QuoteBenefitFrameWithRange, TickingAgeRelatedTakesThePercentageOfTheAgeWithinTheBand) {
+    ASSERT_TRUE(Q().IsCurrentBenefitCalculated());
+    struct {
+        int Age;
+        double Percentage;
+    } rows[] = {{40, 6}, {60, 8}};  // 11 % is above the band's 8
+    auto* box = frame->Control<QCheckBox>("AgeRelatedCB");
+    for (const auto& r : rows) {
+        Q().SetLifeAssuredAgeNextBirthday(r.Age);
+        Q().SetBenefitAgeRelated(false);
+        Q().SetBenefitFundingOptionPercentage(3);
+        box->setChecked(false);
+        box->click();
+        EXPECT_TRUE(Q().BenefitAgeRelated()) << r.Age;
+        EXPECT_DOUBLE_EQ(Q().BenefitFundingOptionPercentage(), r.Percentage) << r.Age;
+        EXPECT_FALSE(Spin()->isEnabled()) << "the age decides the percentage";
+        EXPECT_FALSE(Q().IsCurrentBenefitCalculated());
+    }
+    box->click();
+    EXPECT_FALSE(Q().BenefitAgeRelated());
+    EXPECT_TRUE(Spin()->isEnabled()) << "the band is wider than one percentage";
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+}
+
+TEST_F(QuoteBenefitFrameWithRange, TheSTCGPatternStartsAtFivePercentAndOffersTheAgeBoxOnlyInAWideBand) {
+    struct {
+        int Age;
+        double Before, After;
+        bool AgeBox;
+    } rows[] = {{40, 0, 5, true}, {40, 3, 3, true}, {25, 0, 0, false}};
+    for (const auto& r : rows) {
+        Q().SetLifeAssuredAgeNextBirthday(r.Age);
+        Q().SetBenefitFundingOptionPercentage(r.Before);
+        frame->RefreshFundingOptionPerc();
+        EXPECT_DOUBLE_EQ(Q().BenefitFundingOptionPercentage(), r.After) << r.Age;
+        EXPECT_TRUE(Shown("FundingOptionPanel")) << r.Age;
+        EXPECT_TRUE(Shown("FundingOptionPercDBSpinEdit")) << r.Age;
+        EXPECT_EQ(Shown("AgeRelatedCB"), r.AgeBox) << r.Age;
+    }
+    // The combo offers both patterns now.
+    frame->RefreshFundingType();
+    auto* combo = frame->Control<TKComboBox>("FundingOptDBLCB");
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_TRUE(combo->isEnabled());
 }
 
 }  // namespace
