@@ -258,6 +258,10 @@ const std::vector<TVisibilityRow> kVisibility = {
      [](const TBenefitFacts& f) { return !Funeral(f) && f.Code != "RFTS" && !f.NoRiders; }},
     {TDetailField::TotalPremiumPanel, "TotalPremiumPanel", [](const TBenefitFacts& f) { return Funeral(f); }},
     {TDetailField::RevertLbl, "RevertLbl", [](const TBenefitFacts&) { return false; }},
+    {TDetailField::GuaranteeTermPanel, "GuaranteeTermPanel",
+     [](const TBenefitFacts& f) { return f.Calculated && !Funeral(f) && !f.InvestmentOrAnnuity; }},
+    {TDetailField::MaturityPanel, "MaturityPanel",
+     [](const TBenefitFacts& f) { return f.Calculated && f.InvestmentOrAnnuity && f.GuaranteeRate; }},
 };
 
 bool FieldShown(TDetailField field, const TBenefitFacts& facts) {

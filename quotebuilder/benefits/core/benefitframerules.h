@@ -138,7 +138,8 @@ enum class TDetailField {
     BenefitPaymentTermPanel, SubLifePanel, LinkedBenefitPanel2, BenefitPanel2, InsuredAmount, TotalPremium,
     BenefitAmountSumBtn, ActualNetIncomePanel, GrossProfessionalFeesPanel, GrossProfitPanel, BenefitPanel4,
     FundingOptDBLCB, PortfolioDBLCB, FundingOptionPanel, AgeRelatedCB, StepTerm, GuaranteeOptDBLCB,
-    AddLongevityCB, BenefitPanel5, AddPermanentDisabilityEnhancerCB, RiderPanel, TotalPremiumPanel, RevertLbl
+    AddLongevityCB, BenefitPanel5, AddPermanentDisabilityEnhancerCB, RiderPanel, TotalPremiumPanel, RevertLbl,
+    GuaranteeTermPanel, MaturityPanel
 };
 
 // What the product model and the quote answer about the current benefit.
@@ -150,6 +151,9 @@ struct TBenefitFacts {
          Package501Or503 = false, Generated = false, MinEqualsMax = false, HasStepTerm = false,
          GuaranteeOptions = false, LongevityOffered = false, QualifiesForEnhancer = false, HasPDIO = false,
          NoRiders = false;
+    // The page shows the benefit's results; an investment or retirement-annuity benefit,
+    // and whether it has a guaranteed rate.
+    bool Calculated = false, InvestmentOrAnnuity = false, GuaranteeRate = false;
 };
 bool FieldShown(TDetailField field, const TBenefitFacts& facts);
 

@@ -84,6 +84,8 @@ TBenefitFrame::TBenefitFrame(QWidget* parent) : QFrame(parent) {
     form_->CoverTermDBE->SetEditType(controls::TEditType::etNumeric);
     form_->AddLongevityCB->setCurrentIndex(-1);
     form_->AddPermanentDisabilityEnhancerCB->setCurrentIndex(-1);
+    // The edits the form disables get their disabled look.
+    controls::TKEditComponentHelper::UpdateAlreadyDisabledComponents(this);
     WireInputs();
 }
 
@@ -412,13 +414,13 @@ void TBenefitFrame::UpdateGrowthDetails() {
             }
             const TSingleOptionRule rule = GrowthOptionRule(count, only, GetGrowthOption());
             if (rule.Write) SetGrowthOption(*rule.Write);
-            options->setEnabled(rule.Enabled);
+            options->SetEnabled(rule.Enabled);
             TabStop(options, rule.Enabled);
             RefreshGrowthTypeList();
             RefreshIncreasePercentage();
             RefreshExtenderLabel();
         } else {
-            options->setEnabled(false);
+            options->SetEnabled(false);
             TabStop(options, false);
             for (QWidget* w : std::initializer_list<QWidget*>{form_->GrowthDBLCB, form_->GrowthLbl, form_->GrowthPercDBCE,
                                                               form_->GrowthPercLbl, form_->GrowthPercLbl2})
@@ -495,7 +497,7 @@ void TBenefitFrame::ApplyTaperingAgeList() {
         SetTaperingAge(*l.Write);
         TaperingAgeChanged();
     }
-    combo->setEnabled(l.ComboEnabled);
+    combo->SetEnabled(l.ComboEnabled);
     TabStop(combo, l.ComboEnabled);
     form_->TaperingAgePanel->setVisible(l.PanelShown);
     if (l.PanelShown) form_->TaperingAgePanel->raise();
@@ -740,6 +742,9 @@ void TBenefitFrame::ShowGuaranteeTerm() {
         form_->GuaranteeTermPanel->raise();
         return;
     }
+    // A funeral benefit shows its terms beside the amounts of its lives, never in the
+    // panel of the other benefits (the form shows that panel at first).
+    form_->GuaranteeTermPanel->hide();
     const bool sub = HasSubLife();
     form_->GuaranteeTermSubDBE->setVisible(sub);
     form_->GuaranteeTermSubLbl->setVisible(sub);
@@ -781,7 +786,7 @@ void TBenefitFrame::ShowPremiumFields() {
     form_->OrLbl->show();
     form_->TotalPremiumLbl->show();
     form_->TotalPremiumDBCE->show();
-    form_->TotalPremiumDBCE->setEnabled(EnableTotalPremium());
+    form_->TotalPremiumDBCE->SetEnabled(EnableTotalPremium());
 }
 void TBenefitFrame::RemovePremiumFields() {
     form_->OrLbl->hide();
@@ -791,7 +796,7 @@ void TBenefitFrame::RemovePremiumFields() {
 void TBenefitFrame::RemoveMultipleOfSalaryOption() { form_->MultipleLbl->hide(); }
 void TBenefitFrame::RemoveGrowthDetailsDependantFields() { form_->ExtenderLbl->hide(); }
 void TBenefitFrame::RemoveGuaranteeOptionDependantFields() {
-    form_->GrowthOptionDBLCB->setEnabled(false);
+    form_->GrowthOptionDBLCB->SetEnabled(false);
     TabStop(form_->GrowthOptionDBLCB, false);
     for (QWidget* w : std::initializer_list<QWidget*>{form_->GrowthDBLCB, form_->GrowthLbl, form_->GrowthPercDBCE,
                                                       form_->GrowthPercLbl, form_->GrowthPercLbl2, form_->ExtenderLbl})
@@ -813,7 +818,7 @@ void TBenefitFrame::RemoveBenefitDescriptionDependantFields() {
     RemoveWaitingPeriod();
     RemoveRetirementAge();
     RemoveMultipleOfSalaryOption();
-    form_->FundingOptDBLCB->setEnabled(false);
+    form_->FundingOptDBLCB->SetEnabled(false);
     TabStop(form_->FundingOptDBLCB, false);
     form_->CommutationPanel->hide();
     RemoveFundingOptionDependantFields();

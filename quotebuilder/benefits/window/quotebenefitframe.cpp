@@ -257,7 +257,7 @@ void TQuoteBenefitFrame::RefreshFuneralTotal() {
     total->SetValue(FQuote->GetTotalPremiumsForCurrentFuneralBenefit(true));
     QWidget* panel = Control("TotalPremiumPanel");
     panel->show();
-    total->setEnabled(false);
+    total->SetEnabled(false);
     if (QWidget* linked = Control("LinkedGuranteeTermPanel")) panel->move(linked->x(), panel->y());
 }
 
@@ -268,7 +268,7 @@ void TQuoteBenefitFrame::RemoveIfBenefitHasNotBeenCalculated() {
     panel->hide();
     if (IsFuneralBenefit()) {
         panel->show();
-        Control("TotalPremiumCE")->setEnabled(false);
+        Control<TKTMSFMXEdit>("TotalPremiumCE")->SetEnabled(false);
         if (QWidget* linked = Control("LinkedGuranteeTermPanel")) panel->move(linked->x(), panel->y());
     }
     if (Control("InsuredAmountDBCE")->isVisibleTo(this) && Control("TotalPremiumDBCE")->isVisibleTo(this))
@@ -725,6 +725,11 @@ TBenefitFacts TQuoteBenefitFrame::Facts() {
     f.QualifiesForEnhancer = FQuote->BenefitQualifiesForPermanentDisabilityEnhancer(true);
     f.HasPDIO = FQuote->IsRiderAddedToQuote("PDIO");
     f.NoRiders = HasNoRiderBenefits();
+    // As the designer decides to show the results.
+    f.Calculated = GetTotalPremium() != 0 && (GetInsuredAmount() != 0 || !f.HasSumAssured);
+    f.InvestmentOrAnnuity =
+        IsInvestmentBenefit() || IsRecurringRetirementAnnuityBenefit() || IsSingleRetirementAnnuityBenefit();
+    f.GuaranteeRate = f.InvestmentOrAnnuity && InvestmentHasGuaranteeRate();
     return f;
 }
 

@@ -58,9 +58,47 @@ protected:
         frame->ShowBenefitDetails(true);
         frame->RefreshBenefitDetails();
         frame->ShowFundingOptionDependantFields();
-        frame->RemoveIfBenefitHasNotBeenCalculated();
+        // The designer's result area: a priced benefit shows its results.
+        const bool priced = Q().BenefitTotalPremium() != 0 &&
+                            (Q().BenefitInsuredAmount() != 0 ||
+                             !TPMDefinitionDSNImpl::BenefitHasSumAssured(Q().BenefitTemporaryCode()));
+        if (priced)
+            frame->ShowAfterBenefitHasBeenCalculated();
+        else
+            frame->RemoveIfBenefitHasNotBeenCalculated();
+    }
+    void Picture(const std::string& name) {
+        QApplication::processEvents();
+        constexpr int kWidth = 820, kHeight = 640;
+        frame->resize(kWidth, kHeight);
+        controls::TFMXFontChanger::SetDefaultFont(frame.get());
+        vx::testing::TakePicture(*frame, name, QSize(kWidth, kHeight));
     }
     bool Shown(const char* name) { return frame->Control(name)->isVisibleTo(frame.get()); }
+    // A disabled input the page shows wears the grey overlay, not only the framework's
+    // disabled state; returns how many it checked.
+    int ExpectDisabledInputsLookDisabled() {
+        int checked = 0;
+        for (QWidget* w : frame->findChildren<QWidget*>()) {
+            if (!dynamic_cast<controls::IDisabledRect*>(w) || !w->isVisibleTo(frame.get()) || w->isEnabled()) continue;
+            bool grey = false;
+            for (QObject* child : w->children())
+                if (auto* overlay = dynamic_cast<controls::TDisabledOverlay*>(child)) grey = !overlay->isHidden();
+            ++checked;
+            EXPECT_TRUE(grey) << w->objectName().toStdString();
+        }
+        return checked;
+    }
+    // Every row of the table of which field shows, against the page.
+    void ExpectFieldsAsTheTableSays() {
+        const TBenefitFacts facts = frame->Facts();
+        for (const TVisibilityRow& row : kVisibility) {
+            // The rider panel sits on its own page of the detail stack.
+            const bool shown =
+                std::string(row.Control) == "RiderPanel" ? !frame->Control(row.Control)->isHidden() : Shown(row.Control);
+            EXPECT_EQ(shown, FieldShown(row.Field, facts)) << facts.Code << " " << facts.FundingOption << " " << row.Control;
+        }
+    }
 
     std::unique_ptr<TQuoteBenefitFrame> frame;
 };
@@ -199,35 +237,27 @@ TEST_F(QuoteBenefitFrame, FundingPercentageIsClampedIntoTheProductRange) {
 }
 
 TEST_F(QuoteBenefitFrame, FieldsShowAsTheVisibilityTableSaysForTheSampleBenefits) {
-    const char* checked[] = {"TermPanel",         "WaitingPanel",    "RetAgeInputPanel", "RetAgePanel",
-                             "CommutationPanel",  "BenefitPaymentTermPanel", "SubLifePanel", "LinkedBenefitPanel2",
-                             "BenefitPanel2",     "BenefitPanel4",   "FundingOptionPanel", "GuaranteeOptDBLCB",
-                             "AddLongevityCB",    "BenefitPanel5",   "RiderPanel",       "TotalPremiumPanel",
-                             "RevertLbl",         "InsuredAmountDBCE", "TotalPremiumDBCE", "BenefitAmountSumBtn"};
     for (const auto& [life, benefit] : {std::pair{Man, Term}, std::pair{Older, Funeral}}) {
         On(life, benefit);
         ShowPage();
-        const TBenefitFacts facts = frame->Facts();
-        for (const char* name : checked) {
-            const TVisibilityRow* row = nullptr;
-            for (const TVisibilityRow& r : kVisibility)
-                if (std::string(r.Control) == name) row = &r;
-            ASSERT_NE(row, nullptr) << name;
-            // The rider panel sits on its own page of the detail stack.
-            const bool shown = std::string(name) == "RiderPanel" ? !frame->Control(name)->isHidden() : Shown(name);
-            EXPECT_EQ(shown, FieldShown(row->Field, facts)) << facts.Code << " " << name;
-        }
+        ExpectFieldsAsTheTableSays();
     }
 }
 
-TEST_F(QuoteBenefitFrame, PictureOfTheMainBenefitDetailPage) {
+TEST_F(QuoteBenefitFrame, PicturesOfTheSampleBenefitsDetailPages) {
     On(Man, Term);
     ShowPage();
-    QApplication::processEvents();
-    constexpr int kWidth = 820, kHeight = 640;
-    frame->resize(kWidth, kHeight);
-    controls::TFMXFontChanger::SetDefaultFont(frame.get());
-    vx::testing::TakePicture(*frame, "quote_benefit_detail_term", QSize(kWidth, kHeight));
+    EXPECT_TRUE(Shown("GuaranteeTermPanel")) << "the priced term benefit shows its guarantee term";
+    EXPECT_FALSE(Shown("OrLbl"));
+    EXPECT_GE(ExpectDisabledInputsLookDisabled(), 2) << "the only term type and premium pattern";
+    Picture("quote_benefit_detail_term");
+    On(Older, Funeral);
+    ShowPage();
+    EXPECT_TRUE(Shown("LinkedBenefitPanel2"));
+    EXPECT_TRUE(Shown("TotalPremiumPanel"));
+    EXPECT_FALSE(Shown("BenefitPanel2"));
+    EXPECT_GE(ExpectDisabledInputsLookDisabled(), 3) << "the term type and the two premiums";
+    Picture("quote_benefit_detail_funeral");
 }
 
 TEST_F(QuoteBenefitFrame, OpeningThePageOfAPricedBenefitKeepsItsPremium) {
@@ -523,6 +553,17 @@ TEST_F(QuoteBenefitFrameWithRange, TheSTCGPatternStartsAtFivePercentAndOffersThe
     auto* combo = frame->Control<TKComboBox>("FundingOptDBLCB");
     EXPECT_EQ(combo->count(), 2);
     EXPECT_TRUE(combo->isEnabled());
+}
+
+TEST_F(QuoteBenefitFrameWithRange, PictureOfAPercentagePremiumPattern) {
+    ShowPage();
+    ExpectFieldsAsTheTableSays();
+    EXPECT_TRUE(Shown("FundingOptionPanel"));
+    EXPECT_TRUE(Shown("AgeRelatedCB"));
+    EXPECT_TRUE(frame->Control("FundingOptDBLCB")->isEnabled());
+    EXPECT_FALSE(frame->Control("GrowthOptionDBLCB")->isEnabled()) << "the pattern has no increase options";
+    EXPECT_GE(ExpectDisabledInputsLookDisabled(), 2);
+    Picture("quote_benefit_detail_percentage");
 }
 
 }  // namespace
