@@ -424,6 +424,34 @@ TEST_F(QuoteBenefitFrame, LeavingTheFundingPercentageAlwaysAsksForANewPrice) {
     EXPECT_FALSE(Q().IsCurrentBenefitCalculated());
 }
 
+TEST_F(QuoteBenefitFrame, TheLongevityQuestionOnlyWhereTheServiceOffersTheLinkedRider) {
+    On(Man, Term);
+    frame->Initialize(&Q(), &host->QuoteService());
+    // No longevity rider belongs to the term benefit: no question, and no answer kept.
+    Q().SetNeedLongevity("Yes");
+    frame->RefreshGuaranteeOption();
+    EXPECT_FALSE(Shown("AddLongevityCB"));
+    EXPECT_FALSE(Shown("AddLongevityLbl"));
+    EXPECT_EQ(Q().NeedLongevity(), "");
+    // The income protector has one, which the sample line does not offer: no question,
+    // but the answer stays.
+    Q().SetBenefitDescription("DMIO");
+    Q().SetNeedLongevity("No");
+    frame->RefreshGuaranteeOption();
+    EXPECT_FALSE(Shown("AddLongevityCB"));
+    EXPECT_EQ(Q().NeedLongevity(), "No");
+}
+
+TEST_F(QuoteBenefitFrame, TheNeedsButtonOnlyForPackages501And503) {
+    On(Man, Term);
+    for (const auto& [package, shown] : {std::pair{501, true}, std::pair{503, true}, std::pair{502, false},
+                                         std::pair{0, false}}) {
+        Q().SetPackageCode(package);
+        frame->Initialize(&Q(), &host->QuoteService());
+        EXPECT_EQ(Shown("BenefitAmountSumBtn"), shown) << package;
+    }
+}
+
 // The term benefit also offered with the premium pattern "STCG", whose percentage lies
 // between 4 and 4 % up to age next birthday 30 and between 2 and 8 % above; its
 // age-related percentage is 6 % up to age 50 and 11 % above.
