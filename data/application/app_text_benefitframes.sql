@@ -1,5 +1,5 @@
--- Application message texts of the rider grid: Remove without a rider, and the removal
--- question.
+-- Application message texts of the rider grid (Remove without a rider, the removal
+-- question) and of the benefit designer's amount and premium checks.
 INSERT OR IGNORE INTO APP_TEXT (CODE, DESCRIPTION_ENG, DESCRIPTION_AFR, HELP_CTX) VALUES
   ('DSNVAL.38',
    'This benefit has no ancillary benefits to remove.',
@@ -8,4 +8,20 @@ INSERT OR IGNORE INTO APP_TEXT (CODE, DESCRIPTION_ENG, DESCRIPTION_AFR, HELP_CTX
   ('DSNVAL.46',
    'Are you sure you want to remove the selected ancillary benefit?',
    'Is u seker u wil die gekose byvoordeel verwyder?',
+   0),
+  ('DSNVAL.40',
+   'The insured amount may not be negative.',
+   'Die versekerde bedrag mag nie negatief wees nie.',
+   0),
+  ('DSNVAL.41',
+   'The premium of this benefit was entered. Please clear the premium before you enter an insured amount.',
+   'Die premie van hierdie voordeel is ingevoer. Maak asseblief die premie skoon voordat u ''n versekerde bedrag invoer.',
+   0),
+  ('DSNVAL.42',
+   'The premium may not be negative.',
+   'Die premie mag nie negatief wees nie.',
+   0),
+  ('DSNVAL.43',
+   'The insured amount of this benefit was entered. Please clear the insured amount before you enter a premium.',
+   'Die versekerde bedrag van hierdie voordeel is ingevoer. Maak asseblief die versekerde bedrag skoon voordat u ''n premie invoer.',
    0);

@@ -16,6 +16,7 @@
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/kcontrols.h"
 #include "foundation/dialogservice.h"
+#include "foundation/messages.h"
 #include "foundation/startupstate.h"
 #include "platform/dataset.h"
 #include "productmodel/definitions/definitions.h"
@@ -449,6 +450,15 @@ TEST_F(QuoteBenefitFrame, TheNeedsButtonOnlyForPackages501And503) {
         Q().SetPackageCode(package);
         frame->Initialize(&Q(), &host->QuoteService());
         EXPECT_EQ(Shown("BenefitAmountSumBtn"), shown) << package;
+    }
+}
+
+TEST_F(QuoteBenefitFrame, TheDesignersMessagesHaveTheirTexts) {
+    for (const char* code : {"DSNVAL.20", "DSNVAL.40", "DSNVAL.41", "DSNVAL.42", "DSNVAL.43", "DSNVAL.48", "DSNVAL.68",
+                             "DSNVAL.75", "DAO.1"}) {
+        const std::string text = GetAppText(code);
+        EXPECT_FALSE(text.empty()) << code;
+        EXPECT_EQ(text.find("DSNVAL"), std::string::npos) << code << ": " << text;
     }
 }
 
