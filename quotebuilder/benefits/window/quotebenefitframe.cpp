@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 
 #include <algorithm>
@@ -507,7 +508,13 @@ void TQuoteBenefitFrame::ShowRetirementAge(int DefaultAge, int MinAge, int MaxAg
             Control<QLabel>("RetInputAgeLbl2")->setText(education ? "cease age" : "Retirement age");
             Show("RetAgeInputPanel", true);
             Show("RetAgePanel", false);
-            Control<TKSpinBox>("RetAgeInputDBSE")->setRange(MinAge, MaxAge);
+            {
+                // A range that leaves out the stored age shows the nearest bound; that is
+                // not an age the user gave, so it is not written back.
+                auto* spin = Control<TKSpinBox>("RetAgeInputDBSE");
+                const QSignalBlocker quiet(spin);
+                spin->setRange(MinAge, MaxAge);
+            }
             if (GetRetirementAge() == 0 && MinAge <= DefaultAge && DefaultAge <= MaxAge)
                 FQuote->SetBenefitRetirementAge(DefaultAge);
         } else {

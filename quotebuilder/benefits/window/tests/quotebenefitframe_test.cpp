@@ -197,6 +197,37 @@ TEST_F(QuoteBenefitFrame, ShownRetirementAgeSelectsTheStoredAge) {
     }
 }
 
+TEST_F(QuoteBenefitFrame, EducationAndAnnuityBenefitsTypeTheirAgeInASpinBox) {
+    On(Man, Term);
+    frame->Initialize(&Q(), &host->QuoteService());
+    const struct {
+        const char* Code;
+        const char* Caption1;
+        const char* Caption2;
+        int StoredAge, Default, AgeAfter;
+    } rows[] = {
+        {"TDTP", "Education", "cease age", 0, 23, 23},       // the default within the range is taken
+        {"RFTA", "", "Retirement age", 0, 65, 65},
+        {"RFTS", "", "Retirement age", 0, 80, 0},            // a default outside the range is not
+        {"RFTA", "", "Retirement age", 60, 65, 60},          // an age already set stays
+    };
+    auto* spin = frame->Control<TKSpinBox>("RetAgeInputDBSE");
+    for (const auto& r : rows) {
+        Q().SetBenefitDescription(r.Code);
+        Q().SetBenefitRetirementAge(r.StoredAge);
+        const int minAge = std::string(r.Code) == "TDTP" ? 18 : 55, maxAge = std::string(r.Code) == "TDTP" ? 25 : 75;
+        frame->ShowRetirementAge(r.Default, minAge, maxAge);
+        EXPECT_TRUE(Shown("RetAgeInputPanel")) << r.Code;
+        EXPECT_FALSE(Shown("RetAgePanel")) << r.Code;
+        EXPECT_FALSE(Shown("TermPanel")) << r.Code;
+        EXPECT_EQ(frame->Control<QLabel>("RetInputAgeLbl1")->text(), r.Caption1) << r.Code;
+        EXPECT_EQ(frame->Control<QLabel>("RetInputAgeLbl2")->text(), r.Caption2) << r.Code;
+        EXPECT_DOUBLE_EQ(spin->minimum(), minAge) << r.Code;
+        EXPECT_DOUBLE_EQ(spin->maximum(), maxAge) << r.Code;
+        EXPECT_EQ(Q().BenefitRetirementAge(), r.AgeAfter) << r.Code;
+    }
+}
+
 TEST_F(QuoteBenefitFrame, SingleGuaranteeOptionIsHiddenAndWritten) {
     On(Man, Term);
     frame->Initialize(&Q(), &host->QuoteService());
