@@ -90,9 +90,20 @@ TFrameReport::TFrameReport(QWidget* AOwner) : QFrame(AOwner), form_(std::make_un
     form_->lblProjectionsNotice->hide();
     form_->layoutProjectionMode->hide();
     form_->RectangleInteractiveGrid->hide();
+    // The notes wrap at the width of the grids above them.
     for (QLabel* note : {form_->lblInteractivePolicyMsg, form_->lblGuaranteedInteractiveDiscount,
-                         form_->lblInterActiveMainWithAncillaries, form_->lblUnderWritingInfo})
+                         form_->lblInterActiveMainWithAncillaries, form_->lblUnderWritingInfo,
+                         form_->lblProjectionsNotice, form_->lblProjectionsLegal})
         note->setFixedWidth(700);
+    for (QLabel* boxed : {form_->lblUnderWritingInfo, form_->lblProjectionsNotice}) boxed->setContentsMargins(8, 8, 8, 8);
+    form_->RectangleNoInteractive->setFixedWidth(700);
+    // The Summary's captions and values in two even columns.
+    for (QLabel* caption : {form_->lblPreparedForCaption, form_->lblTotalPremiumSummaryCaption,
+                            form_->lblAfterDiscountCaption, form_->lblPreparedByCaption, form_->lblRefNumberCaption})
+        caption->setFixedWidth(200);
+    for (QLabel* value : {form_->lblSummaryTotalPremium, form_->lblSummaryPremiumAfterDiscount,
+                          form_->lblSummaryPreparedBy})
+        value->setMinimumWidth(200);
     connect(form_->TabControlReports, &QTabWidget::currentChanged, this, [this](int) { TabControlReportsChange(); });
     for (QRadioButton* mode : {form_->rbGraphView, form_->rbTableView})
         connect(mode, &QRadioButton::toggled, this, [this](bool checked) {
