@@ -61,6 +61,14 @@ Qt::Alignment CellAlignment(TCellAlign align) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+// A centred label that wraps: as high as its text needs at its width (a centred
+// item gets no height for its width from the layout).
+constexpr int kNoteWidth = 700;
+void FixWrappedLabel(QLabel* label, int width) {
+    label->setFixedWidth(width);
+    label->setMinimumHeight(label->heightForWidth(width));
+}
+
 void ShowFailure(const std::string& where, const std::exception& e, bool log) {
     const std::string text = "Exception(" + where + ") " + e.what();
     if (log) LogMessage(text);
@@ -91,19 +99,21 @@ TFrameReport::TFrameReport(QWidget* AOwner) : QFrame(AOwner), form_(std::make_un
     form_->layoutProjectionMode->hide();
     form_->RectangleInteractiveGrid->hide();
     // The notes wrap at the width of the grids above them.
+    for (QLabel* boxed : {form_->lblUnderWritingInfo, form_->lblProjectionsNotice}) boxed->setContentsMargins(8, 8, 8, 8);
     for (QLabel* note : {form_->lblInteractivePolicyMsg, form_->lblGuaranteedInteractiveDiscount,
                          form_->lblInterActiveMainWithAncillaries, form_->lblUnderWritingInfo,
                          form_->lblProjectionsNotice, form_->lblProjectionsLegal})
-        note->setFixedWidth(700);
-    for (QLabel* boxed : {form_->lblUnderWritingInfo, form_->lblProjectionsNotice}) boxed->setContentsMargins(8, 8, 8, 8);
-    form_->RectangleNoInteractive->setFixedWidth(700);
+        FixWrappedLabel(note, kNoteWidth);
+    form_->RectangleNoInteractive->setFixedWidth(kNoteWidth);
+    const QMargins box = form_->layoutNoInteractive->contentsMargins();
+    for (QLabel* note : {form_->Label1, form_->Label5}) FixWrappedLabel(note, kNoteWidth - box.left() - box.right() - 2);
     // The Summary's captions and values in two even columns.
     for (QLabel* caption : {form_->lblPreparedForCaption, form_->lblTotalPremiumSummaryCaption,
                             form_->lblAfterDiscountCaption, form_->lblPreparedByCaption, form_->lblRefNumberCaption})
         caption->setFixedWidth(200);
     for (QLabel* value : {form_->lblSummaryTotalPremium, form_->lblSummaryPremiumAfterDiscount,
                           form_->lblSummaryPreparedBy})
-        value->setMinimumWidth(200);
+        value->setFixedWidth(220);
     connect(form_->TabControlReports, &QTabWidget::currentChanged, this, [this](int) { TabControlReportsChange(); });
     for (QRadioButton* mode : {form_->rbGraphView, form_->rbTableView})
         connect(mode, &QRadioButton::toggled, this, [this](bool checked) {
