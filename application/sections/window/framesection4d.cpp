@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "app/advisers/core/registrationhelper.h"
@@ -76,12 +77,22 @@ QLabel* MakeWrappingLabel(QWidget* parent, const QString& text, const QString& n
     return l;
 }
 
+// The program's controls below parent (they carry no meta-object of their own, so a
+// search by class needs the C++ type).
+template <class T>
+std::vector<T*> ControlsOf(const QObject* parent) {
+    std::vector<T*> out;
+    for (QObject* o : parent->findChildren<QObject*>())
+        if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
+    return out;
+}
+
 }  // namespace
 
 THeaderItem::THeaderItem(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    setStyleSheet("color: #333333; font-weight: bold;");
+    setStyleSheet("color: #333333; font-weight: bold; padding-right: 6px;");
 }
 
 void THeaderItem::SetHeaderWidth(double width) {
@@ -211,7 +222,7 @@ void TframeSection4DReplacements::BuildFromTable(P page) {
                 l->installEventFilter(this);
                 l->setProperty("watched", true);
                 h->addWidget(k, 0, Qt::AlignTop);
-                h->addWidget(l, 1);
+                h->addWidget(l, 1, Qt::AlignTop);
                 rows->addWidget(line);
                 break;
             }
@@ -361,7 +372,7 @@ void TframeSection4DReplacements::BuildTablePage() {
         ph->setSpacing(2);
         TKTMSFMXEdit* alpha = MakeEdit(policyCell, QString::fromStdString(row.Alpha), section4form::TKind::Edit, 0,
                                        "", "");
-        alpha->setFixedWidth(34);
+        alpha->setFixedWidth(40);
         alpha->installEventFilter(this);
         alpha->setProperty("watched", true);
         TKTMSFMXEdit* number = MakeEdit(policyCell, QString::fromStdString(row.PolicyNumber),
@@ -382,8 +393,8 @@ void TframeSection4DReplacements::BuildTablePage() {
         g->addWidget(product, n + 1, 6);
         replacedColumns_[6].push_back(product);
     }
-    for (QWidget* e : replaced->findChildren<TKTMSFMXEdit*>()) e->setMinimumWidth(30);
-    for (QWidget* e : cover->findChildren<TKTMSFMXEdit*>()) e->setMinimumWidth(30);
+    for (QWidget* e : ControlsOf<TKTMSFMXEdit>(replaced)) e->setMinimumWidth(30);
+    for (QWidget* e : ControlsOf<TKTMSFMXEdit>(cover)) e->setMinimumWidth(30);
     rows->addWidget(replaced);
     auto* footer = new QWidget(content);
     footer->setObjectName("Layout1RPAR1_TableFooterNote");
@@ -393,7 +404,7 @@ void TframeSection4DReplacements::BuildTablePage() {
     note->setStyleSheet("color: #666666; font-style: italic;");
     fl->addWidget(note);
     rows->addWidget(footer);
-    for (auto* e : content->findChildren<TKTMSFMXEdit*>())
+    for (auto* e : ControlsOf<TKTMSFMXEdit>(content))
         if (e->property("amount").toBool()) {
             e->installEventFilter(this);
             e->setProperty("watched", true);
@@ -609,9 +620,9 @@ void TframeSection4DReplacements::WireControls() {
             connect(clear, &QToolButton::clicked, this, [this, n] { ClearInsurer(n); });
     }
     // Every text typed marks the quote changed.
-    for (auto* e : tabs_->findChildren<TKTMSFMXEdit*>())
+    for (auto* e : ControlsOf<TKTMSFMXEdit>(tabs_))
         if (!e->OnChangeTracking()) e->SetOnChangeTracking([this](QObject*) { MarkChanged(); });
-    for (auto* r : tabs_->findChildren<TKRadioButton*>())
+    for (auto* r : ControlsOf<TKRadioButton>(tabs_))
         if (!r->OnChangeCallBack()) r->SetOnChangeCallBack([this](QObject*) { MarkChanged(); });
 }
 
@@ -730,7 +741,7 @@ void TframeSection4DReplacements::PopulateReplacementsFromDataEntity(TRolePlayer
         ->setChecked(!app.Values(section4d::Key(Seq(), section4d::kROAAcceptKey)).empty());
     // 4
     Edit("txtSection4DInsurerDeclineDetails")->setEnabled(false);
-    for (auto* e : Control<QWidget>("ScrollBoxSection4D")->findChildren<controls::TKLineEdit*>()) e->SetEnabled(false);
+    for (auto* e : ControlsOf<controls::TKLineEdit>(Control<QWidget>("ScrollBoxSection4D"))) e->SetEnabled(false);
     // 5
     VSH::LoadSection(*FQuote, tabs_, RolePlayerSeqNo);
     // 6
@@ -1318,6 +1329,16 @@ void TframeSection4DReplacements::Overlay(const std::string& message, bool waitA
                                delayMs);
 }
 
+// The confirmation's panel takes the height its text needs at the page's width.
+void TframeSection4DReplacements::SizeAcceptRectangle(P page, const char* rectangle, const char* label) {
+    QWidget* r = Control<QWidget>(rectangle);
+    auto* l = Control<QLabel>(label);
+    if (!r || !l) return;
+    const int page_width = std::max(PageControls(page)->width(), tabs_->width() - 48);
+    const int available = std::max(100, page_width - 32 - 16 - 40);
+    r->setFixedHeight(std::max(l->heightForWidth(available), l->sizeHint().height()) + 20);
+}
+
 void TframeSection4DReplacements::RarPreview() {
     SaveForLife(Seq());
     THtmlDocument doc;
@@ -1326,9 +1347,7 @@ void TframeSection4DReplacements::RarPreview() {
         htPanelASISA_->setHtml(QString::fromStdString(doc.Html()));
     else
         htPanelASISA_->clear();
-    if (auto* l = Control<QLabel>("lblchkBrokerAcceptASISA"))
-        Control<QWidget>("RectangleASISABrokerAccept")
-            ->setMinimumHeight(static_cast<int>(controls::TKEditComponentHelper::CalculateTextRequiredTextHeigth(l)));
+    SizeAcceptRectangle(P::ASISAHTMLForm, "RectangleASISABrokerAccept", "lblchkBrokerAcceptASISA");
     Show(P::ASISAHTMLForm);
 }
 
@@ -1339,9 +1358,7 @@ void TframeSection4DReplacements::ROAPreview() {
         htPanelROA_->setHtml(QString::fromStdString(doc.Html()));
     else
         htPanelROA_->clear();
-    if (auto* l = Control<QLabel>("lblchkBrokerAcceptROA"))
-        Control<QWidget>("RectangleROABrokerAccept")
-            ->setMinimumHeight(static_cast<int>(controls::TKEditComponentHelper::CalculateTextRequiredTextHeigth(l)));
+    SizeAcceptRectangle(P::ROAHTMLForm, "RectangleROABrokerAccept", "lblchkBrokerAcceptROA");
     Show(P::ROAHTMLForm);
 }
 

@@ -137,6 +137,7 @@ private:
     bool ROAWanted() const;
     bool RarForcedForLife() const;
     void Overlay(const std::string& message, bool waitAnimation, int delayMs, std::function<void()> step);
+    void SizeAcceptRectangle(TPage page, const char* rectangle, const char* label);
     void RarPreview();
     void ROAPreview();
     void BackToMain(QObject* sender);
