@@ -151,6 +151,14 @@ TframeSection4DReplacements::TframeSection4DReplacements(QWidget* parent) : QWid
 
 TframeSection4DReplacements::~TframeSection4DReplacements() {
     TDelayedExecution::Cancel(this);
+    // The answer history goes back to disk only now.
+    if (FRPAR2MRUConfig) {
+        try {
+            FRPAR2MRUConfig->UpdateFile();
+        } catch (const std::exception& e) {
+            LogMessage(std::string("The answer history was not written: ") + e.what());
+        }
+    }
     for (QObject* o : findChildren<QObject*>())
         if (o->property("watched").toBool()) o->removeEventFilter(this);
     ClearComponents();
@@ -667,6 +675,9 @@ void TframeSection4DReplacements::InitializeFrame(const TSectionFrameInit& init)
                                                 TRegistrationHelper::GetDefaultRegisteredUserCode(),
                                                 section4d::kROAFeature);
     FROAFieldsVisible = true;
+    // 3
+    if (!FRPAR2MRUConfig)
+        FRPAR2MRUConfig = std::make_unique<TEncryptedIniFile>(PathJoin(Folders().sDBPath, rarrows::kMRUFileName));
     // 4
     RememberHeight(Control<QWidget>("LayoutRPAR2_Intro_instructions"));
     RememberHeight(Control<QWidget>("LayoutRPAR2ReplacedPoliciesCommission"));
@@ -692,6 +703,7 @@ void TframeSection4DReplacements::InitializeFrame(const TSectionFrameInit& init)
     SetBlockHeight(Control<QWidget>("LayoutRPAR2_Intro_instructions"), 0);
     // 8
     if (FIsRAR) {
+        BuildRPAR2Questions();
         if (auto* l = Control<QLabel>("lblchkBrokerAcceptASISA")) l->setText(section4d::kRARAcceptText);
         Control<QWidget>("chkBrokerAcceptASISA")->setProperty("fullText", QString(section4d::kRARAcceptText));
         TabItemFSPDetail = Page(P::RARPart1);
@@ -744,6 +756,8 @@ void TframeSection4DReplacements::PopulateReplacementsFromDataEntity(TRolePlayer
     for (auto* e : ControlsOf<controls::TKLineEdit>(Control<QWidget>("ScrollBoxSection4D"))) e->SetEnabled(false);
     // 5
     VSH::LoadSection(*FQuote, tabs_, RolePlayerSeqNo);
+    // Every part 4 group shows unless it was answered "No".
+    for (std::size_t g = 0; g < groups_.size(); ++g) QuestionGroupRadioChange(g);
     // 6
     LoadReasonsOf(TReasonList::Recommendation, RolePlayerSeqNo);
     FROARolePlayerPrefix = section4d::ROAPrefix(RolePlayerType == TRolePlayerKind::cApplicant, RolePlayerSeqNo);
@@ -1086,6 +1100,7 @@ bool TframeSection4DReplacements::eventFilter(QObject* watched, QEvent* event) {
         const QString name = watched->objectName();
         if (name.startsWith("txtSection4dReplacementAlphaPolNo")) AlphaExit(watched);
         if (watched->property("amount").toBool()) AmountExit(watched);
+        if (watched->property("rarRow").toBool()) RowEditExit(watched);
     }
     if (event->type() == QEvent::FocusIn && watched->property("reasonList").isValid()) {
         QListWidget* list = ReasonList(static_cast<TReasonList>(watched->property("reasonList").toInt()));
@@ -1508,68 +1523,6 @@ void TframeSection4DReplacements::ROAPreviewNext(QObject* sender) {
 }
 
 // ---- completion and locking
-
-float TframeSection4DReplacements::PercentageReplacementsComplete(const std::string& RolePlayerSeqNo,
-                                                                  TRolePlayerKind AOType) {
-    if (!FQuote) return 100;
-    const TStringList& app = *FQuote->Store(TQuoteStore::FullApplication);
-    TStringList scratch;
-    TStringList& messages = FSectionErrMsg ? *FSectionErrMsg : scratch;
-    int unanswered = 0, total = 0;
-    auto value = [&](const char* name) { return app.Values(section4d::Key(RolePlayerSeqNo, name)); };
-    auto counted = [&](bool answered, const char* message) {
-        ++total;
-        if (!answered) {
-            ++unanswered;
-            messages.Add(message);
-        }
-    };
-    if (value("cbSection4DExistingInsurance") == "1") {
-        bool any = false;
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 4; ++c) any = any || !value(section4d::CoverEditName(r, c).c_str()).empty();
-        if (!any) counted(false, "Please answer section 4D existing insurance questions.");
-    }
-    if (AOType == TRolePlayerKind::cLife) {
-        counted(!value("cbSection4DExistingInsurance").empty(), "Please answer section 4D existing insurance question");
-        if (value("cbSection4DInsurerDecline") == "1")
-            counted(!value("txtSection4DInsurerDeclineDetails").empty(),
-                    "Please answer section 4D insurer declined details question");
-        counted(!value("cbSection4DInsurerDecline").empty(), "Please answer section 4D insurer declined question");
-        if (value("cbSection4DExistingInsurance") == "1")
-            counted(!value("cbSection4DReplacement").empty(), "Please answer section 4D insurance replacement question");
-    }
-    float pct = 100;
-    VSH::VerifyRequiredFields(app, RolePlayerSeqNo, Control<QWidget>("ScrollBoxSection4D"),
-                              TApplicationUILists::FindRequiredValues("SECTION4D", ""), unanswered, total, pct,
-                              messages);
-    total = std::max(total, 1);
-    unanswered = std::max(unanswered, 0);
-    return 100.0f - static_cast<float>(unanswered) / static_cast<float>(total) * 100.0f;
-}
-
-float TframeSection4DReplacements::UpdateSectionReplacementsPercentages() {
-    if (FSectionErrMsg) FSectionErrMsg->Clear();
-    if (!FQuote || !FQuote->Table(TQuoteTable::LifeAssureds)) return 100;
-    std::vector<std::string> lives;
-    {
-        TQuotePositionGuard guard(*FQuote);
-        TMemTable& t = FQuote->Table(TQuoteTable::LifeAssureds)->ClientDataSet();
-        for (t.First(); !t.Eof(); t.Next())
-            if (FQuote->DoesLifeAssuredHaveMainBenefits(FQuote->LifeAssuredSeqNo(), false))
-                lives.push_back(FQuote->LifeAssuredSeqNo());
-    }
-    // With no life to count the section asks nothing.
-    if (lives.empty()) return 100;
-    double sum = 0;
-    for (const std::string& seq : lives) {
-        FQuote->SelectLifeAssured(seq);
-        if (FSectionErrMsg) FSectionErrMsg->Add(FQuote->LifeAssuredDescription());
-        sum += PercentageReplacementsComplete(seq, TRolePlayerKind::cLife);
-        if (FSectionErrMsg) FSectionErrMsg->Add("");
-    }
-    return static_cast<float>(sum / static_cast<double>(lives.size()));
-}
 
 void TframeSection4DReplacements::Section4DDisableAllControls() {
     if (!FQuote) return;

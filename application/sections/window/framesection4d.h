@@ -16,10 +16,12 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/controls/window/kcontrols.h"
+#include "application/sections/core/rarrows.h"
 #include "application/sections/core/section4d.h"
 #include "application/sections/window/sectionframe.h"
 
@@ -66,6 +68,13 @@ public:
     float PercentageReplacementsComplete(const std::string& RolePlayerSeqNo, TRolePlayerKind AOType);
     float UpdateSectionReplacementsPercentages();
     void Section4DDisableAllControls();
+    // The controls under ParentComp whose names contain NameContains that count as
+    // questions (edits, combos, date edits): each adds 1 to iTotQuestionCount; returns
+    // how many have no stored answer (a combo, with ComboboxMustBeTrue, unless "1"; a
+    // date unless neither empty nor "0").
+    int GetRPAR2SectionQuestionsUnansweredCount(const std::string& LifeAssuredSeqNo, const QWidget* ParentComp,
+                                                const std::string& NameContains, int& iTotQuestionCount,
+                                                bool ComboboxMustBeTrue) const;
 
     // The replacement record's mode, fixed by InitializeFrame.
     bool IsRAR() const { return FIsRAR; }
@@ -84,6 +93,16 @@ public:
     void AddReason(section4d::TReasonList list);
     void DeleteReason(section4d::TReasonList list);
     void OnDeleteReason(section4d::TReasonList list, int AResult);
+
+    // The replacement record's part 4: a group's rows container (nullptr when the
+    // group is not built), the answer history, and the rows' handlers.
+    QWidget* GroupRows(const std::string& groupKey) const;
+    TEncryptedIniFile* RPAR2MRUConfig() const { return FRPAR2MRUConfig.get(); }
+    void RowEditExit(QObject* edit);
+    void CornerButtonNotApplClick(QObject* button);
+    // The items a row's history list offers, newest first.
+    std::vector<std::string> MRUListItems(const std::string& rowKey) const;
+    void ChooseMRUItem(const std::string& rowKey, int index);
 
     // Leaving a replaced-policy row's alpha edit and an amount edit.
     void AlphaExit(QObject* edit);
@@ -112,6 +131,11 @@ private:
     void BuildPart2Rows();
     void BuildReasonsList(section4d::TReasonList list, QWidget* block);
     void BuildPreview(TPage page, QTextBrowser*& panel, const char* rectangle);
+    void BuildRPAR2Questions();
+    void BuildGroup(std::size_t index);
+    void BuildRARRow(std::size_t group, const rarrows::TRow& row, QWidget* container);
+    void QuestionGroupRadioChange(std::size_t group);
+    void FillMRUList(QWidget* edit);
     void WireControls();
     void WireButtons();
 
@@ -185,6 +209,16 @@ private:
     QTextBrowser* htPanelASISA_ = nullptr;
     QTextBrowser* htPanelROA_ = nullptr;
     std::array<TReasonWidgets, 2> reasons_{};
+    struct TGroupWidgets {
+        const rarrows::TGroup* Group = nullptr;
+        QWidget* Header = nullptr;
+        QWidget* Rows = nullptr;
+        QAbstractButton* Yes = nullptr;
+        QAbstractButton* No = nullptr;
+        std::vector<QLineEdit*> Edits;
+    };
+    std::vector<TGroupWidgets> groups_;
+    std::unique_ptr<TEncryptedIniFile> FRPAR2MRUConfig;
 
     TKDesignerQuoteDataEntity* FQuote = nullptr;
     TStringList* FSectionErrMsg = nullptr;
