@@ -103,6 +103,8 @@ void TframeSection4DReplacements::BuildRARRow(std::size_t group, const rarrows::
     label->setProperty("styleName", "RPAR2_S4_TemplateLayoutRowLabel");
     SetControlHint(label, row.Question);
     label->setFixedWidth(row.W ? 380 : 300);
+    // The first line of the question sits level with the text in the box.
+    label->setContentsMargins(0, 5, 0, 0);
     h->addWidget(label, 0, Qt::AlignTop);
     auto* edit = new TKTMSFMXEdit(line);
     edit->setObjectName(QString::fromStdString(rarrows::RowKey(row)));

@@ -13,11 +13,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <regex>
 
 #include "app/advisers/core/registrationhelper.h"
 #include "application/sections/window/tests/sectionfixture.h"
 #include "foundation/aesencrypt.h"
+#include "foundation/clock.h"
+#include "foundation/configreader.h"
 #include "foundation/directories.h"
 #include "platform/inifile.h"
 #include "services/betausers.h"
@@ -33,7 +36,7 @@ using advisers::TRegistrationHelper;
 
 constexpr const char* kAdviserKey = "{22222222-2222-2222-2222-222222222222}";
 
-class Section4D : public testing::TSectionScreenTest {
+class Section4DBase : public testing::TSectionScreenTest {
 protected:
     void SetUp() override {
         TSectionScreenTest::SetUp();
@@ -97,6 +100,8 @@ protected:
 
     TframeSection4DReplacements* frame_ = nullptr;
 };
+
+class Section4D : public Section4DBase {};
 
 TEST_F(Section4D, TheRecordsModeFollowsItsStartDate) {
     Make();
@@ -545,6 +550,287 @@ TEST_F(Section4D, PictureOfTheRecordsPreview) {
     delays_.Advance(250);
     ASSERT_EQ(Page(), P::ASISAHTMLForm);
     vx::testing::TakePicture(*window_, "section4d_rar_preview");
+}
+
+
+// The replacement record's part 4, the record of advice's applicability and keys, the
+// completion and the lock.
+class Section4DRecord : public Section4DBase {};
+
+TEST_F(Section4DRecord, NoCollapsesAGroupAndFillsNotApplicable) {
+    Make();
+    Open();
+    frame_->TabControlInsuranceHistory()->setCurrentWidget(frame_->Page(P::RARPolDiffA));
+    QWidget* rows = frame_->GroupRows("RPAR2_pol_diff__death_benef");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_FALSE(rows->isHidden());
+    Find<QLineEdit>("RPAR2_pol_diff__edt_death_benefits_coveramt")->setText("R1 000 000");
+    Click(frame_, "RPAR2_S4_TemplateLayoutRBNo_RPAR2_pol_diff__death_benef");
+    EXPECT_TRUE(rows->isHidden());
+    for (const char* row : {"RPAR2_pol_diff__edt_death_benefits_coveramt", "RPAR2_pol_diff__edt_death_benefits_benefprem",
+                            "RPAR2_pol_diff__edt_death_benefits_bnfexpiryage"})
+        EXPECT_EQ(Text(row), "Not applicable") << row;
+    EXPECT_EQ(App().Values("RPAR2_S4_TemplateLayoutRBNo"), "-1");
+    Click(frame_, "RPAR2_S4_TemplateLayoutRBYes_RPAR2_pol_diff__death_benef");
+    EXPECT_FALSE(rows->isHidden());
+    EXPECT_EQ(Text("RPAR2_pol_diff__edt_death_benefits_coveramt"), "Not applicable");
+    frame_->SaveToDataEntityAtAnyTime();
+    EXPECT_EQ(Stored("RPAR2_pol_diff__edt_death_benefits_coveramt"), "Not applicable");
+    EXPECT_EQ(Stored("RPAR2_S4_TemplateLayoutRBYes_RPAR2_pol_diff__death_benef"), "TRUE");
+    // A populate collapses a group stored as "No" and writes nothing into its rows.
+    Store("RPAR2_S4_TemplateLayoutRBYes_RPAR2_pol_diff__death_benef", "");
+    Store("RPAR2_S4_TemplateLayoutRBNo_RPAR2_pol_diff__death_benef", "TRUE");
+    Store("RPAR2_pol_diff__edt_death_benefits_coveramt", "R2 000 000");
+    Open();
+    EXPECT_TRUE(rows->isHidden());
+    EXPECT_EQ(Text("RPAR2_pol_diff__edt_death_benefits_coveramt"), "R2 000 000");
+    EXPECT_FALSE(frame_->GroupRows("RPAR2_pol_diff__lumpsum_disability_benef")->isHidden());
+}
+
+TEST_F(Section4DRecord, TypingIntoARowAnswersItsGroupYes) {
+    Make();
+    Open();
+    frame_->TabControlInsuranceHistory()->setCurrentWidget(frame_->Page(P::RARPolDiffB));
+    auto* yes = Find<QAbstractButton>("RPAR2_S4_TemplateLayoutRBYes_RPAR2_pol_diff__tax_treat_impl");
+    EXPECT_FALSE(yes->isChecked());
+    Enter(frame_, "RPAR2_pol_diff__edt_tax_treatment_implic", "Same tax treatment");
+    EXPECT_TRUE(yes->isChecked());
+    // The "Not applicable" button fills its row.
+    Click(frame_, "CornerButtonNotAppl_RPAR2_pol_diff__edt_excl_restr_specific_exclusions");
+    EXPECT_EQ(Text("RPAR2_pol_diff__edt_excl_restr_specific_exclusions"), "Not applicable");
+    EXPECT_FALSE(Find("CornerButtonNotAppl_RPAR2_pol_diff__edt_prem_charges_prem_total")->isVisibleTo(frame_));
+}
+
+TEST_F(Section4DRecord, ARowOffersItsEarlierAnswersKeptEncryptedWhenTheFrameGoes) {
+    const std::string file = PathJoin(Folders().sDBPath, "rpar2mru.ini");
+    Make();
+    Open();
+    frame_->TabControlInsuranceHistory()->setCurrentWidget(frame_->Page(P::RARPolDiffA));
+    const char* row = "RPAR2_pol_diff__edt_death_benefits_stdexcl";
+    EXPECT_FALSE(Find(("PopupBoxRPAR2MRU_" + std::string(row)).c_str())->isVisibleTo(frame_));
+    Enter(frame_, row, "Suicide in the first two years");
+    Enter(frame_, row, "Not applicable");
+    Enter(frame_, row, "suicide in the first");
+    Enter(frame_, row, "War");
+    EXPECT_EQ(frame_->MRUListItems(row), (std::vector<std::string>{"War", "Suicide in the first two years"}));
+    EXPECT_TRUE(Find(("PopupBoxRPAR2MRU_" + std::string(row)).c_str())->isVisibleTo(frame_));
+    // A row without the history keeps none.
+    Enter(frame_, "RPAR2_pol_diff__edt_death_benefits_coveramt", "R1 000 000");
+    EXPECT_TRUE(frame_->MRUListItems("RPAR2_pol_diff__edt_death_benefits_coveramt").empty());
+    frame_->ChooseMRUItem(row, 1);
+    EXPECT_EQ(Text(row), "Suicide in the first two years");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    delete frame_;
+    frame_ = nullptr;
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(file, bytes));
+    EXPECT_EQ(bytes.find("Suicide"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // The next frame offers them again.
+    Make();
+    EXPECT_EQ(frame_->MRUListItems(row), (std::vector<std::string>{"War", "Suicide in the first two years"}));
+}
+
+TEST_F(Section4DRecord, TheRecordOfAdviceIsForBetaAdvisersOnTheMainLifeInSouthAfrica) {
+    AllowROA();
+    Make();
+    Open();
+    EXPECT_TRUE(frame_->ROAFieldsVisible());
+    // Another life than the main applicant has none.
+    ASSERT_TRUE(quote_.SelectLifeAssured(Older));
+    frame_->PopulateReplacementsFromDataEntity(TRolePlayerKind::cLife, Older);
+    EXPECT_FALSE(frame_->ROAFieldsVisible());
+    EXPECT_FALSE(Shown("LayoutAdviceCompletionType"));
+    // Namibia, a consultant or a branch: none.
+    CountryState().CurrentCountry = 1;
+    std::ofstream(LocalConfigFileName()) << "[CONFIG]\nCOUNTRY=1\n";
+    Open();
+    EXPECT_FALSE(frame_->ROAFieldsVisible());
+    std::filesystem::remove(LocalConfigFileName());
+    for (int type : {3, 4}) {
+        TRegistrationHelper::UpdateUser(kAdviserKey, "Jane Adviser", "A123", "Acme Brokers", "012106", "7001015009087",
+                                        "45123", "0825550100", "jane@acme.example", type);
+        Open();
+        EXPECT_FALSE(frame_->ROAFieldsVisible()) << type;
+    }
+}
+
+TEST_F(Section4DRecord, TheApplicantsAdviceIsKeptUnderItsOwnPrefix) {
+    AllowROA();
+    Make();
+    ASSERT_TRUE(quote_.SelectLifeAssured(Man));
+    frame_->PopulateReplacementsFromDataEntity(TRolePlayerKind::cApplicant, "1");
+    Click(frame_, "rbROA_Vextor");
+    Find<QLineEdit>("txtROA_PolicyPurpose1")->setText("Education of the children");
+    frame_->SaveToDataEntityAtAnyTime();
+    EXPECT_EQ(App().Values("A1_rbROA_Vextor"), "1");
+    EXPECT_EQ(App().Values("A1_rbROA_PrintedPDF"), "0");
+    EXPECT_EQ(App().Values("A1_txtROA_PolicyPurpose1"), "Education of the children");
+    EXPECT_EQ(App().Values("1_txtROA_PolicyPurpose1"), "");
+    frame_->PopulateReplacementsFromDataEntity(TRolePlayerKind::cLife, "1");
+    Find<QLineEdit>("txtROA_PolicyPurpose1")->setText("Bond cover");
+    frame_->SaveToDataEntityAtAnyTime();
+    EXPECT_EQ(App().Values("1_txtROA_PolicyPurpose1"), "Bond cover");
+    EXPECT_EQ(App().Values("A1_txtROA_PolicyPurpose1"), "Education of the children");
+}
+
+class Section4DCompletion : public Section4DBase {
+protected:
+    float Percentage(const std::string& seq = {}) {
+        messages_.Clear();
+        return frame_->PercentageReplacementsComplete(seq.empty() ? Man : seq, TRolePlayerKind::cLife);
+    }
+    bool Said(const std::string& text) const {
+        for (const std::string& m : messages_.Items())
+            if (m == text) return true;
+        return false;
+    }
+    // A replacement completed in the record, every part answered.
+    void CompleteRecord() {
+        Store("cbSection4DExistingInsurance", "1");
+        Store("cbSection4DInsurerDecline", "0");
+        Store("cbSection4DReplacement", "1");
+        Store("txtSection4DLifeCoverPersonal", "1500000");
+        Store("rbRPAR2_UserOptionUseVextor", "Y");
+        Store("cbSection4DReplacementInsurer1", "3");
+        Store("txtSection4DReplacementPolNo1", "12345");
+        Store("txtSection4DReplacementLifeCover1", "1000000");
+        Store("txtSection4DReplacementProductName1", "Term Life");
+        for (const section4d::TGeneralInfoRow& r : section4d::GeneralInfoRows())
+            Store(section4d::GeneralInfoKey(r), r.Date ? "44000" : "answer");
+        Store("cbRPAR2_CouldChangeReplacedPolicies", "0");
+        quote_.Store(TQuoteStore::RPAR2_RecommendationReasons)->Add(Man + "_RECREASON0=cheaper");
+        quote_.Store(TQuoteStore::RPAR2_ReplacementReasons)->Add(Man + "_REPLACEMENTREASON0=better cover");
+        for (const rarrows::TGroup& g : rarrows::Groups())
+            for (const rarrows::TRow& row : g.Rows) Store(rarrows::RowKey(row), "Not applicable");
+        Store("cbRPAR2_Part4_PolicyholderConfirmation", "1");
+        for (const char* n : {"txtRPAR2ReplacementOngoingCommission", "txtRPAR2ReplacementUpfrontCommission",
+                              "txtRPAR2ReplacementOtherFinancialInterest", "txtRPAR2ReplacedOngoingCommission",
+                              "txtRPAR2ReplacedUpfrontCommission"})
+            Store(n, "0");
+        Store("cbRPAR2ReplacedPoliciesCommission", "0");
+        Store("cbRPAR2_Part5_PolicyholderNewPoliciesAwareofAdviserRemuneration", "1");
+        Store("cbRPAR2_Part5_PolicyholderOldPoliciesAwareAdviserNoRemuneration", "1");
+        Store("txtRPAR2_Part6_1_FinancialAdviserFullName", "Jane Adviser");
+        for (const char* n : {"cbRPAR2Part6_1_Finadv_took_all_reasonable_steps", "cbRPAR2Part6_1_Finadv_explained_implications",
+                              "cbRPAR2Part6_1_Finadv_believes_replacement_is_in_best_interest",
+                              "cbRPAR2Part6_2_Finadv_explained_understandable", "cbRPAR2Part6_2_Carefully_considered_info",
+                              "cbRPAR2Part6_2_Proceed_believed_is_in_best_interest"})
+            Store(n, "1");
+        Store("cbRPAR2Part6_1_Finadv_policyholder_elected_to_proceed", "0");
+        Store("cbRPAR2Part6_2_Proceed_despite_not_in_best_interest", "0");
+        Store("txtRPAR2_Part6_2_PolicyholderFullName", "Thabo Ndlovu");
+        Store("chkBrokerAcceptASISA", "TRUE");
+    }
+};
+
+TEST_F(Section4DCompletion, EverythingAnsweredGivesAHundred) {
+    Make();
+    Store("cbSection4DExistingInsurance", "0");
+    Store("cbSection4DInsurerDecline", "0");
+    EXPECT_FLOAT_EQ(Percentage(), 100);
+    EXPECT_TRUE(messages_.Empty());
+    App().Clear();
+    CompleteRecord();
+    EXPECT_FLOAT_EQ(Percentage(), 100) << messages_.Text();
+}
+
+TEST_F(Section4DCompletion, ExistingCoverWithoutAmountsOrAReplacementAnswer) {
+    Make();
+    Store("cbSection4DExistingInsurance", "1");
+    Store("cbSection4DInsurerDecline", "0");
+    EXPECT_FLOAT_EQ(Percentage(), 50);
+    EXPECT_EQ(messages_.Items(), (std::vector<std::string>{"Please answer section 4D existing insurance questions.",
+                                                           "Please answer section 4D insurance replacement question"}));
+}
+
+TEST_F(Section4DCompletion, TheRecordsOwnChecks) {
+    Make();
+    CompleteRecord();
+    // Part 5: (b) "Yes" with (1) "No".
+    Store("cbRPAR2ReplacedPoliciesCommission", "1");
+    Store("cbRPAR2_Part5_PolicyholderNewPoliciesAwareofAdviserRemuneration", "0");
+    Store("cbRPAR2_Part5_PolicyholderOldPoliciesAwareAdviserNoRemuneration", "0");
+    Percentage();
+    EXPECT_EQ(messages_.Items(), (std::vector<std::string>{
+                                     "RAR Part 5 \"Financial adviser remuneration\" Policyholder \"I am aware of the "
+                                     "remunaration\" must be \"Yes\""}));
+    // Part 6.1: both outcomes "No".
+    CompleteRecord();
+    Store("cbRPAR2Part6_1_Finadv_believes_replacement_is_in_best_interest", "0");
+    Percentage();
+    EXPECT_EQ(messages_.Items(), (std::vector<std::string>{
+                                     "RAR Part 6.1 \"Financial adviser declaration\": the outcome of the advice "
+                                     "question must have exactly one YES response"}));
+    // The inception date: today counts one missing answer, none counts twice.
+    CompleteRecord();
+    const float complete = Percentage();
+    Store("RPAR2_gen_info__edt_gen_info_replace_policy_inception_date",
+          std::to_string(static_cast<int>(std::floor(ClockNow()))));
+    const float today = Percentage();
+    EXPECT_TRUE(Said("RAR Part 1 \"General information: Date of inception of the policy being replaced\" needs to be "
+                     "captured, and must be in the past"));
+    EXPECT_LT(today, complete);
+    Store("RPAR2_gen_info__edt_gen_info_replace_policy_inception_date", "");
+    const float none = Percentage();
+    EXPECT_TRUE(Said("RAR Part 1 \"General information\" has 1 question/s unanswered"));
+    EXPECT_LT(none, today);
+    // The representative's confirmation.
+    CompleteRecord();
+    Store("chkBrokerAcceptASISA", "");
+    Percentage();
+    EXPECT_TRUE(Said("Please accept the Replacement advice record terms and conditions."));
+}
+
+TEST_F(Section4DCompletion, TheSectionsAverageOverTheLives) {
+    Make();
+    ASSERT_TRUE(quote_.DoesLifeAssuredHaveMainBenefits(Older, false));
+    ASSERT_TRUE(quote_.DoesLifeAssuredHaveMainBenefits(Man, false));
+    App().SetValues(Older + "_cbSection4DExistingInsurance", "0");
+    App().SetValues(Older + "_cbSection4DInsurerDecline", "0");
+    App().SetValues(Older + "_rbROA_PrintedPDF", "1");
+    Store("cbSection4DExistingInsurance", "1");
+    Store("cbSection4DInsurerDecline", "0");
+    EXPECT_FLOAT_EQ(frame_->UpdateSectionReplacementsPercentages(), 75);
+    EXPECT_EQ(messages_.Count(), 6);
+}
+
+TEST_F(Section4DCompletion, ALockedApplicationKeepsThePolicyNumbersOpenUnlessSubmitted) {
+    Make();
+    Store("cbSection4DExistingInsurance", "1");
+    Store("cbSection4DReplacement", "1");
+    Open();
+    PickItem(frame_, "cbSection4DReplacementInsurer3", "Corvane");
+    ASSERT_TRUE(Find("txtSection4dReplacementAlphaPolNo3")->isEnabled());
+    quote_.SetQuoteStatus(5);
+    frame_->Section4DDisableAllControls();
+    EXPECT_TRUE(Find("txtSection4DReplacementPolNo1")->isEnabled());
+    EXPECT_TRUE(Find("txtSection4dReplacementAlphaPolNo3")->isEnabled());
+    EXPECT_FALSE(Find("txtSection4DReplacementLifeCover1")->isEnabled());
+    EXPECT_FALSE(Find("cbSection4DExistingInsurance")->isEnabled());
+    EXPECT_FALSE(Find("RPAR2_pol_diff__edt_death_benefits_coveramt")->isEnabled());
+    quote_.SetQuoteStatus(6);
+    Open();
+    frame_->Section4DDisableAllControls();
+    EXPECT_FALSE(Find("txtSection4DReplacementPolNo1")->isEnabled());
+    // An open application is left alone.
+    quote_.SetQuoteStatus(2);
+    Open();
+    frame_->Section4DDisableAllControls();
+    EXPECT_TRUE(Find("cbSection4DExistingInsurance")->isEnabled());
+}
+
+TEST_F(Section4DRecord, PictureOfPart4WithOneGroupCollapsed) {
+    Make({1000, 760});
+    Store("RPAR2_S4_TemplateLayoutRBNo_RPAR2_pol_diff__death_benef", "TRUE");
+    Store("RPAR2_S4_TemplateLayoutRBYes_RPAR2_pol_diff__lumpsum_disability_benef", "TRUE");
+    Store("RPAR2_pol_diff__edt_ls_dis_covertype", "Lump sum on permanent disability, own occupation");
+    Store("RPAR2_pol_diff__edt_ls_dis_acc_or_standalone", "Accelerated");
+    Store("RPAR2_pol_diff__edt_ls_dis_cover_amt", "R1 500 000");
+    Open();
+    frame_->TabControlInsuranceHistory()->setCurrentWidget(frame_->Page(P::RARPolDiffA));
+    vx::testing::TakePicture(*window_, "section4d_rar_part4");
 }
 
 }  // namespace
