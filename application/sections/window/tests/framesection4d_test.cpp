@@ -756,6 +756,13 @@ TEST_F(Section4DCompletion, TheRecordsOwnChecks) {
     EXPECT_EQ(messages_.Items(), (std::vector<std::string>{
                                      "RAR Part 5 \"Financial adviser remuneration\" Policyholder \"I am aware of the "
                                      "remunaration\" must be \"Yes\""}));
+    // And (2) "Yes" with (b) "Yes".
+    Store("cbRPAR2_Part5_PolicyholderNewPoliciesAwareofAdviserRemuneration", "1");
+    Store("cbRPAR2_Part5_PolicyholderOldPoliciesAwareAdviserNoRemuneration", "1");
+    Percentage();
+    EXPECT_EQ(messages_.Items(), (std::vector<std::string>{
+                                     "RAR Part 5 \"Financial adviser remuneration\" Policyholder confirmation \"(2) ... "
+                                     "did not earn remuneration\" must be \"No\" since \"(b)\" is \"Yes\""}));
     // Part 6.1: both outcomes "No".
     CompleteRecord();
     Store("cbRPAR2Part6_1_Finadv_believes_replacement_is_in_best_interest", "0");
