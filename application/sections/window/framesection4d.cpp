@@ -668,7 +668,6 @@ void TframeSection4DReplacements::InitializeFrame(const TSectionFrameInit& init)
     FInitializing = true;
     FQuote = init.VextaDataEntity;
     FROARolePlayerPrefix.clear();
-    if (QWidget* q = Control<QWidget>("LayoutROAQuestions")) FLayoutROAQuestionsFullHeight = q->sizeHint().height();
     // 2
     FAllowForUser[0] = true;
     FAllowForUser[1] = TBetaUser::IsROABetaUser(TRegistrationHelper::GetDefaultRegisteredHouseCode(),
@@ -1018,14 +1017,12 @@ void TframeSection4DReplacements::ReplacementChange() {
 
 void TframeSection4DReplacements::UserOptionSelect() {
     QWidget* intro = Control<QWidget>("LayoutRPAR2_Intro_instructions");
-    QWidget* userOption = Control<QWidget>("LayoutRPAR2_UserOption");
     const bool vextor = Checked("rbRPAR2_UserOptionVextor");
     if (vextor) {
         SetBlockHeight(intro, RememberedHeight(intro));
-        userOption->setProperty("height", RememberedHeight(userOption));
     } else {
+        // The option block's layout shortens it by the instructions' height.
         SetBlockHeight(intro, 0);
-        userOption->setProperty("height", RememberedHeight(userOption) - RememberedHeight(intro));
     }
     if (FInitializing || !FQuote) return;
     TStringList& app = *FQuote->Store(TQuoteStore::FullApplication);
@@ -1044,10 +1041,9 @@ void TframeSection4DReplacements::ROAHowToCompleteChange() {
 void TframeSection4DReplacements::ROADifferenceChange() {
     QWidget* reasons = Control<QWidget>("Layout1ROA_MainDifferenceReasons");
     const bool yes = Checked("rbROA_CoverDifferenceYES");
+    // The question block's layout gives it its full height with the reasons and shortens it
+    // by theirs without them.
     reasons->setVisible(yes);
-    QWidget* questions = Control<QWidget>("LayoutROAQuestions");
-    const int height = yes ? FLayoutROAQuestionsFullHeight : FLayoutROAQuestionsFullHeight - reasons->sizeHint().height();
-    questions->setProperty("height", height);
     MarkChanged();
 }
 
@@ -1252,11 +1248,8 @@ void TframeSection4DReplacements::ReasonListChanged(TReasonList list) {
                 if (l->property("styleName") == "lblReasonNumber" && w.List->item(i) != w.Template)
                     l->setText(QString::number(i));
     const int rows = w.List->count();
+    // The block around the list, its buttons and its heading follows it in its layout.
     w.List->setFixedHeight(std::max(1, rows - 1) * kReasonRowHeight + 4);
-    // The block: the rows, its buttons and its heading.
-    const int buttons = 40, heading = 0;
-    w.Block->setProperty("height", (rows - 1) * kReasonRowHeight + buttons + heading +
-                                       (list == TReasonList::Recommendation ? 13 : 53));
 }
 
 void TframeSection4DReplacements::AddReason(TReasonList list) {

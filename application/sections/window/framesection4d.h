@@ -229,7 +229,6 @@ private:
     QWidget* TabItemASISAForm = nullptr;
     bool FInitializing = false;
     std::array<bool, 3> FAllowForUser{true, false, false};
-    int FLayoutROAQuestionsFullHeight = 0;
     bool FROAFieldsVisible = true;
     bool FIsRAR = false;
     TRolePlayerKind FRolePlayerType = TRolePlayerKind::cLife;

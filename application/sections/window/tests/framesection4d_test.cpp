@@ -656,6 +656,27 @@ TEST_F(Section4DRecord, TheRecordOfAdviceIsForBetaAdvisersOnTheMainLifeInSouthAf
     }
 }
 
+TEST_F(Section4DRecord, NoDifferenceHidesTheReasonsAndShortensTheQuestions) {
+    AllowROA();
+    Make();
+    Store("rbROA_Vextor", "1");
+    Store("rbROA_CoverDifferenceYES", "1");
+    Open();
+    ASSERT_TRUE(Shown("LayoutROAQuestions"));
+    ASSERT_TRUE(Shown("Layout1ROA_MainDifferenceReasons"));
+    QWidget* questions = Find("LayoutROAQuestions");
+    const int full = questions->sizeHint().height();
+    const int reasons = Find("Layout1ROA_MainDifferenceReasons")->height();
+    quote_.SetChanged(false);
+    Click(frame_, "rbROA_CoverDifferenceNO");
+    EXPECT_FALSE(Shown("Layout1ROA_MainDifferenceReasons"));
+    EXPECT_LE(questions->sizeHint().height(), full - reasons);
+    EXPECT_TRUE(quote_.Changed());
+    Click(frame_, "rbROA_CoverDifferenceYES");
+    EXPECT_TRUE(Shown("Layout1ROA_MainDifferenceReasons"));
+    EXPECT_EQ(questions->sizeHint().height(), full);
+}
+
 TEST_F(Section4DRecord, TheApplicantsAdviceIsKeptUnderItsOwnPrefix) {
     AllowROA();
     Make();
