@@ -23,6 +23,7 @@
 #include "application/sections/window/framefasttrack.h"
 #include "application/sections/window/framepremiumdetails.h"
 #include "application/sections/window/framesection4.h"
+#include "application/sections/window/framesection4d.h"
 #include "application/sections/window/framesection5.h"
 #include "application/sections/window/framenursebooking.h"
 #include "application/wizard/window/framesubmission.h"
@@ -77,6 +78,7 @@ constexpr TFrameSpec kFrames[kSectionFrameCount] = {
 std::unique_ptr<ISectionFrame> ProgramSectionFrame(TSectionFrameKind kind) {
     switch (kind) {
         case TSectionFrameKind::Section4: return std::make_unique<TframeSection4>();
+        case TSectionFrameKind::Section4D: return std::make_unique<sections::TframeSection4DReplacements>();
         case TSectionFrameKind::FastTrack: return std::make_unique<TframeFastTrack>();
         case TSectionFrameKind::Premium: return std::make_unique<sections::TframeSection8PremiumDetails>();
         case TSectionFrameKind::Beneficiaries: return std::make_unique<sections::TframeBeneficiaries>();
