@@ -100,6 +100,8 @@ public:
     void OnSubmitPolicy();
     bool SubmitApplication(const std::string& fileName, bool fastTrack);  // worker
     bool RunActive() const;
+    // Whether a run of any frame is active (the editor's automatic save waits for it).
+    static bool AnyRunActive() { return submission::AnySubmissionRunActive(); }
 
     // Worker helpers. OnMain runs step on the main thread and waits; it raises
     // TSubmissionFrameGone when the frame is no longer there.
