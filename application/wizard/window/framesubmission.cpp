@@ -1,6 +1,9 @@
 #include "application/wizard/window/framesubmission.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 
 #include <ui_framesubmission.h>
 
@@ -78,6 +81,20 @@ QWidget* NewReferenceRow(QWidget* parent, const QStringList& texts) {
     return row;
 }
 
+// A white envelope for the error mail's button on its red ground.
+QIcon EnvelopeIcon() {
+    QPixmap pm(20, 14);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.drawRect(QRectF(1, 1, 18, 12));
+    p.drawLine(QPointF(1, 1), QPointF(10, 8));
+    p.drawLine(QPointF(19, 1), QPointF(10, 8));
+    p.end();
+    return QIcon(pm);
+}
+
 }  // namespace
 
 TframeSubmission::TframeSubmission(QWidget* parent)
@@ -145,6 +162,9 @@ TframeSubmission::TframeSubmission(QWidget* parent)
     connect(ui_->chkViewDetail, &QCheckBox::toggled, this, [this] { chkViewDetailChange(); });
     connect(ui_->btnEMailError, &QPushButton::clicked, this, [this] { btnEMailErrorClick(); });
     ui_->chkViewDetail->setVisible(TConfigReader::DebugSubmit());
+    ui_->btnEMailError->setIcon(EnvelopeIcon());
+    ui_->btnEMailError->setIconSize(QSize(20, 14));
+    ui_->btnEMailError->setText(QString());
     ui_->btnEMailError->hide();
     ui_->lblReportSubmitError->hide();
     ui_->TabControlSubmitFeedback->setCurrentWidget(ui_->TabItemSubmitSummary);

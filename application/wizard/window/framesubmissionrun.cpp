@@ -283,8 +283,14 @@ bool TframeSubmission::SubmitApplication(const std::string& fileName, bool fastT
 void TframeSubmission::ResetSummaryHTML() { FSummaryLines.assign(1, SummaryFirstLine()); }
 
 void TframeSubmission::RefreshSummary() {
+    // The first line names the panel's font the way the insurer's HTML panel reads it
+    // (size in points); Qt's text browser reads a font size as a step from 1 to 7, so the
+    // browser gets the program's own font at its size instead.
     std::string html;
-    for (const std::string& line : FSummaryLines) html += line + "\n";
+    for (std::size_t i = 0; i < FSummaryLines.size(); ++i)
+        html += (i == 0 && FSummaryLines[0] == SummaryFirstLine() ? std::string("<div style=\"font-size:13px\">")
+                                                                   : FSummaryLines[i]) +
+                "\n";
     ui_->HtPanel1->setHtml(QString::fromStdString(html));
 }
 

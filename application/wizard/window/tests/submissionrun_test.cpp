@@ -87,7 +87,8 @@ protected:
     }
     // To the submit page and Submit, then the 350 ms and the run to its end.
     void Submit(int presses = 1) {
-        if (Sub().isHidden()) OpenSection();
+        if (!opened_) OpenSection();
+        opened_ = true;
         Sub().TabControlSubmit()->setCurrentWidget(Sub().Page("TabItemSubmitToEAPP"));
         const int before = steps_->ExecCalls;
         for (int i = 0; i < presses; ++i) Click("btnSubmitQuote");
@@ -117,6 +118,7 @@ protected:
     bool Shown(const char* name) { return !vx::testing::FindControl<QWidget>(&Sub(), name)->isHidden(); }
 
     std::shared_ptr<TScriptedSteps> steps_;
+    bool opened_ = false;
     std::atomic<int> SavesOffMain{0};
     int RunSaves = 0;
     int touchesBefore_ = 0;
@@ -145,6 +147,7 @@ TEST_F(SubmissionRun, APressWhileARunIsActiveDoesNothing) {
         return false;
     };
     OpenSection();
+    opened_ = true;
     Sub().TabControlSubmit()->setCurrentWidget(Sub().Page("TabItemSubmitToEAPP"));
     Click("btnSubmitQuote");
     delays_.RunAll();
@@ -346,6 +349,7 @@ TEST_F(SubmissionRun, ATeleLifeWithOnlyMedicalValidationsCountsNothing) {
 
 TEST_F(SubmissionRun, OpeningRestoresEachOutcome) {
     OpenSection();
+    opened_ = true;
     EXPECT_EQ(Text("lblSubmittedMsg"), kReadyToSubmit);
     EXPECT_NE(Summary().find(kPressSubmitToStart), std::string::npos);
     EXPECT_TRUE(vx::testing::FindControl<QPushButton>(&Sub(), "btnSubmitQuote")->isEnabled());
@@ -548,6 +552,35 @@ TEST_F(SubmissionRun, TheErrorMailAsTheMailUtilityGetsIt) {
                                                      "preparedby.ini"}));
     TSendNativeEmail::SetMailUtilityPath("");
     TSendNativeEmail::SetDefaultClientQuery({});
+}
+
+}  // namespace
+}  // namespace vx::wizard::testing
+
+namespace vx::wizard::testing {
+namespace {
+
+TEST_F(SubmissionRun, PicturesOfTheSubmittingAndSubmittedStates) {
+    const QSize size(1100, 700);
+    steps_->Exec = [](TframeSubmission&, std::string& detail, std::string& error) {
+        detail = Errors({{"P1", "Missing premium payer details"}, {"B1", "Broker <BR001> is not registered for Lumora"}});
+        error = Errors({{"UPA001", "An error occured while updating the application communication detail. (UPA001) - "
+                                   "Lumora New Business REST service failed."}});
+        return true;
+    };
+    Submit();
+    delays_.RunAll();
+    EXPECT_EQ(Text("edtPolNo"), kActionRequired);
+    vx::testing::TakePicture(*hub_, "submission_actionrequired", size);
+
+    steps_->Exec = [](TframeSubmission&, std::string& detail, std::string&) {
+        detail = "{\"validationErrors\":[]}";
+        return true;
+    };
+    steps_->Final = [](TframeSubmission& f, std::string&, std::string&) { return Accepted(f); };
+    Submit();
+    EXPECT_EQ(quote_.GetQuoteStatus(), 7);
+    vx::testing::TakePicture(*hub_, "submission_submitted", size);
 }
 
 }  // namespace
