@@ -191,6 +191,26 @@ TEST_F(SubmissionRun, AnExceptionReleasesTheGuardStoresTheLogAndAsksForAction) {
     EXPECT_EQ(quote_.GetQuoteStatus(), 7);
 }
 
+TEST_F(SubmissionRun, AFailedSaveStillReleasesTheGuard) {
+    std::atomic<int> tried{0};
+    Sub().QuoteSaver = [&](TKDesignerQuoteDataEntity&, TKLumoraQuoteService*) -> bool {
+        ++tried;
+        throw Exception("Error saving the quote. (disk full)");
+    };
+    OpenSection();
+    opened_ = true;
+    Sub().TabControlSubmit()->setCurrentWidget(Sub().Page("TabItemSubmitToEAPP"));
+    Click("btnSubmitQuote");
+    delays_.RunAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tried > 0 && !Sub().RunActive(); }, 20000));
+    EXPECT_EQ(steps_->ExecCalls, 0) << "the run did not come past the first save";
+    Sub().QuoteSaver = [](TKDesignerQuoteDataEntity&, TKLumoraQuoteService*) { return true; };
+    steps_->Final = [](TframeSubmission& f, std::string&, std::string&) { return Accepted(f); };
+    Submit();
+    EXPECT_EQ(steps_->ExecCalls, 1);
+    EXPECT_EQ(quote_.GetQuoteStatus(), 7);
+}
+
 TEST_F(SubmissionRun, AFailedStepShowsTheErrorsWithTheRetryLastAndOffersTheReport) {
     steps_->Exec = [](TframeSubmission&, std::string&, std::string& error) {
         error = Errors({{"VXP001", "Cannot submit <now> & later"}});
