@@ -365,6 +365,13 @@ TEST_F(SubmissionRun, ATeleLifeWithOnlyMedicalValidationsCountsNothing) {
     EXPECT_EQ(summary.find("medical history"), std::string::npos);
     // The first run's route names the tele interview.
     EXPECT_NE(Decoded(kSubmissionLogKey).find("Route: Dazere - Tele"), std::string::npos);
+
+    // Once the interview is booked, opening the section shows the plain submitted state.
+    App().SetValues("TELEBOOKED_" + seq, "1");
+    Sub().ShortInitializeFrame();
+    EXPECT_FALSE(Sub().TeleInterviewRequired());
+    EXPECT_EQ(Text("lblSubmittedMsg"), kPolicySubmitted);
+    EXPECT_NE(Summary().find("Your application was successfully submitted. <br />"), std::string::npos);
 }
 
 TEST_F(SubmissionRun, OpeningRestoresEachOutcome) {
