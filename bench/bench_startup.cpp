@@ -7,6 +7,7 @@
 // memory then and once the start has settled, then stops it with SIGTERM; only the
 // wait for the window is timed. VX_STARTUP_EARLIER names another build of Vextor (an
 // earlier commit's, say) to start by turns with the two, for a before-and-after in one run.
+// VX_STARTUP_KEEP keeps the prepared data root (/tmp/vxbench-startup-<pid>) afterwards.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -58,6 +59,8 @@ struct TStartUpFolder {
         vx::advisers::TRegistrationHelper::CloseRegistry();
     }
     ~TStartUpFolder() {
+        // Kept for profiling a start by hand with the same data root.
+        if (std::getenv("VX_STARTUP_KEEP")) return;
         std::error_code ec;
         fs::remove_all(dir, ec);
     }

@@ -98,6 +98,8 @@ namespace {
 constexpr int kTopBarHeight = 56;
 constexpr int kMinimumWidth = 1024, kMinimumHeight = 700;
 constexpr int kStartWidth = 1280, kStartHeight = 800;
+// The pause in a resizing after which the background is scaled again from its file.
+constexpr int kBackgroundRescaleDelayMs = 150;
 const std::string kDashes(70, '-');
 
 // ImageHomeBackground: the picture drawn over the rectangle the cover rule gives.
@@ -115,6 +117,10 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), QColor(0x00, 0x33, 0x66));
         if (!picture_ || picture_->isNull() || rect_.Width <= 0 || rect_.Height <= 0) return;
+        if (std::abs(picture_->width() - rect_.Width) < 1 && std::abs(picture_->height() - rect_.Height) < 1) {
+            p.drawPixmap(QPoint(qRound(rect_.Left), qRound(rect_.Top)), *picture_);
+            return;
+        }
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(QRectF(rect_.Left, rect_.Top, rect_.Width, rect_.Height), *picture_,
                      QRectF(picture_->rect()));
@@ -229,7 +235,7 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     }
     CentreForm();
     // The picture of the first showing is read while the controls are built.
-    PreloadPicture((std::filesystem::path(Folders().sSourcePath) / BackgroundPictureFor(width())).string());
+    PreloadPicture((std::filesystem::path(Folders().sSourcePath) / BackgroundPictureFor(width())).string(), size());
     ApplyCountry(static_cast<std::uint8_t>(TConfigReader::GetCountry()));
     BuildControls();
 
@@ -900,17 +906,42 @@ void TfrmVextaMainForm::LayoutBackground() {
         LogMessage("Background file CANNOT be found: " + path);
     } else if (name != FBackgroundFile) {
         QPixmap picture;
-        if (LoadPicture(path, picture)) {
+        QSize source;
+        if (LoadPicture(path, size(), picture, source)) {
             FBackground = std::move(picture);
+            FBackgroundSource = source;
+            FBackgroundFor = size();
             FBackgroundFile = name;
         } else {
             LogMessage("Background file CANNOT be read: " + path);
         }
+    } else if (FBackgroundFor != size() && !FBackgroundRescaling) {
+        // While the window is being resized the kept picture is stretched; it is read
+        // again for the new size once the resizing has paused.
+        FBackgroundRescaling = true;
+        TDelayedExecution::Execute(this, &TfrmVextaMainForm::RescaleBackground, kBackgroundRescaleDelayMs);
     }
     const TPictureRect cover = BackgroundCoverRect(width(), height(), RectangleMaster_->width(),
-                                                   RectangleMaster_->height(), FBackground.width(),
-                                                   FBackground.height());
+                                                   RectangleMaster_->height(), FBackgroundSource.width(),
+                                                   FBackgroundSource.height());
     static_cast<TBackgroundView*>(ImageHomeBackground_)->SetPicture(&FBackground, cover);
+}
+
+void TfrmVextaMainForm::RescaleBackground() {
+    FBackgroundRescaling = false;
+    if (FBackgroundFile.empty() || FBackgroundFor == size()) return;
+    const std::string path = (std::filesystem::path(Folders().sSourcePath) / FBackgroundFile).string();
+    QPixmap picture;
+    QSize source;
+    if (LoadPicture(path, size(), picture, source)) {
+        FBackground = std::move(picture);
+        FBackgroundSource = source;
+    } else {
+        LogMessage("Background file CANNOT be read: " + path);
+    }
+    // Not asked again for this size when the file went: the stretched picture stays.
+    FBackgroundFor = size();
+    LayoutBackground();
 }
 
 void TfrmVextaMainForm::closeEvent(QCloseEvent* e) {

@@ -126,6 +126,7 @@ public:
     void TimerRegistrationFormTimer();
     bool IsRegistrationRequired() const;
     void LayoutBackground();
+    void RescaleBackground();
 
     // The answers to the close and update questions (dialog results).
     void OnCloseApp(int ModalResult);
@@ -214,6 +215,7 @@ public:
     // True once the start-up thread has ended (or none was started).
     bool StartUpThreadDone() const;
     const std::string& BackgroundFile() const { return FBackgroundFile; }
+    const QPixmap& BackgroundPicture() const { return FBackground; }
     overlays::TframeBusy* frameBusyFrame() const { return frameBusyFrame_; }
     QWidget* RectangleMaster() const { return RectangleMaster_; }
     QStackedWidget* TabControl2() const { return TabControl2_; }
@@ -325,7 +327,10 @@ private:
     int FBulkWaitedMs = 0;
 
     std::string FBackgroundFile;
-    QPixmap FBackground;
+    QPixmap FBackground;      // scaled to cover the window of FBackgroundFor
+    QSize FBackgroundSource;  // the file's own size
+    QSize FBackgroundFor;
+    bool FBackgroundRescaling = false;
 
     QWidget* ImageHomeBackground_ = nullptr;
     QWidget* RectangleMaster_ = nullptr;

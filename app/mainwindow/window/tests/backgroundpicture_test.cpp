@@ -38,18 +38,53 @@ TEST(BackgroundPicture, TheFileReadAheadOrAnotherReadNowAndAMissingOneRefused) {
         {wide, missing, false, 0},
     };
     for (const auto& c : cases) {
-        PreloadPicture(c.preloaded);
+        PreloadPicture(c.preloaded, QSize());
         QPixmap picture;
-        EXPECT_EQ(LoadPicture(c.asked, picture), c.read) << c.asked;
+        QSize source;
+        EXPECT_EQ(LoadPicture(c.asked, QSize(), picture, source), c.read) << c.asked;
         EXPECT_EQ(picture.width(), c.width) << c.asked;
+        if (c.read) EXPECT_EQ(source.width(), c.width) << c.asked;
     }
     // Taken once: asked again, the file is read again, as it is now.
-    PreloadPicture(hd);
+    PreloadPicture(hd, QSize());
     QPixmap first, second;
-    ASSERT_TRUE(LoadPicture(hd, first));
+    QSize source;
+    ASSERT_TRUE(LoadPicture(hd, QSize(), first, source));
     make("bghd.png", Qt::gray, 60);
-    ASSERT_TRUE(LoadPicture(hd, second));
+    ASSERT_TRUE(LoadPicture(hd, QSize(), second, source));
     EXPECT_EQ(second.width(), 60);
+}
+
+// Only the picture scaled to cover the window is kept, never the file's own pixels; a
+// picture read ahead for another window size is not taken.
+TEST(BackgroundPicture, KeptScaledToCoverTheWindowItWasReadFor) {
+    vx::testing::ScreenApp();
+    vx::testing::TTempDir dir;
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    const std::string path = (dir.Path() / "bghd.png").string();
+    ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+    const struct {
+        QSize preloadedFor, window, kept;
+    } cases[] = {
+        {{100, 50}, {100, 50}, {200, 50}},   // as tall as the window, wider
+        {{100, 50}, {200, 20}, {200, 50}},   // another window: read again
+        {{300, 30}, {300, 30}, {300, 75}},   // as wide, taller
+        {{400, 100}, {400, 100}, {400, 100}},
+        {{100, 50}, {1000, 100}, {1000, 250}},  // larger than the file
+    };
+    for (const auto& c : cases) {
+        PreloadPicture(path, c.preloadedFor);
+        QPixmap picture;
+        QSize source;
+        ASSERT_TRUE(LoadPicture(path, c.window, picture, source));
+        EXPECT_EQ(picture.size(), c.kept) << c.window.width() << "x" << c.window.height();
+        EXPECT_EQ(source, QSize(400, 100));
+    }
+    EXPECT_EQ(CoverSize({1280, 800}, {1920, 1080}), QSize(1422, 800));
+    EXPECT_EQ(CoverSize({1100, 700}, {1920, 1080}), QSize(1244, 700));
+    EXPECT_EQ(CoverSize({}, {1920, 1080}), QSize());
+    EXPECT_EQ(CoverSize({1100, 700}, {}), QSize());
 }
 
 }  // namespace

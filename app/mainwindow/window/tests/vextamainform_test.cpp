@@ -19,6 +19,7 @@
 #include "app/advisers/window/framepreparedby.h"
 #include "app/controls/window/qtservices.h"
 #include "app/mainwindow/core/startuprules.h"
+#include "app/mainwindow/window/backgroundpicture.h"
 #include "app/mainwindow/window/clientspage.h"
 #include "app/overlays/window/framebusy.h"
 #include "foundation/configreader.h"
@@ -278,6 +279,31 @@ TEST_F(MainForm, TheBackgroundFollowsTheWidthAndCoversTheWindow) {
         QApplication::processEvents();
         EXPECT_EQ(form_->BackgroundFile(), c.file) << c.width;
     }
+}
+
+// The picture kept covers the window at its size; after a resizing has paused it is
+// scaled again from the file, once however many resize events came.
+TEST_F(MainForm, TheBackgroundIsKeptAtTheSizeItIsDrawnAndScaledAgainAfterAResize) {
+    Start();
+    form_->resize(1280, 800);
+    QApplication::processEvents();
+    delays_.Advance(150);
+    const QSize hd(1920, 1080);
+    EXPECT_EQ(form_->BackgroundPicture().size(), CoverSize(QSize(1280, 800), hd));
+    for (int w : {1300, 1500, 1700}) {
+        form_->resize(w, 1000);
+        QApplication::processEvents();
+    }
+    delays_.Advance(149);
+    EXPECT_EQ(form_->BackgroundPicture().size(), CoverSize(QSize(1280, 800), hd)) << "stretched while resizing";
+    delays_.Advance(1);
+    EXPECT_EQ(form_->BackgroundPicture().size(), CoverSize(QSize(1700, 1000), hd));
+    EXPECT_EQ(form_->BackgroundFile(), "bghd.png");
+    // A later resize is followed again.
+    form_->resize(1200, 900);
+    QApplication::processEvents();
+    delays_.Advance(150);
+    EXPECT_EQ(form_->BackgroundPicture().size(), CoverSize(QSize(1200, 900), hd));
 }
 
 TEST_F(MainForm, AMissingBackgroundIsLoggedAndThePreviousPictureStays) {
