@@ -13,6 +13,7 @@
 #include "application/sections/window/applicationuihelper.h"
 #include "application/sections/window/validationsectionhelpers.h"
 #include "application/wizard/core/sectionvalues.h"
+#include "application/wizard/window/submissionsteps.h"
 #include "foundation/clock.h"
 #include "foundation/configreader.h"
 #include "foundation/logger.h"
@@ -487,6 +488,29 @@ void TframeSubmission::LayoutSubmissionZORUNextClick() {
     if (FBackToMainProcedure) FBackToMainProcedure(this);
 }
 
-std::unique_ptr<sections::ISectionFrame> MakeSubmissionFrame() { return std::make_unique<TframeSubmission>(); }
+std::string TframeSubmission::StartDateOptionCode() const {
+    if (ui_->rbSection9AcceptanceStartDateAuto->isChecked()) return "AUTOMATIC";
+    if (ui_->rbSection9AcceptanceStartDateFixed->isChecked()) return "FIXED";
+    if (ui_->rbSection9AcceptanceStartDateTBA->isChecked()) return "TO_BE_ADVISED";
+    return {};
+}
+
+TSubmitPageFacts TframeSubmission::SubmitPageFacts() const {
+    TSubmitPageFacts f;
+    f.StartDateOptionCode = StartDateOptionCode();
+    f.EMail = ui_->txtSubmitAppEmailAddress->text().toStdString();
+    f.Cell = ui_->txtSubmitAppCellNumber->text().toStdString();
+    f.FuneralYes = ui_->cbSection6BFuneral->currentIndex() == 1;
+    f.FuneralDetail = ui_->txtSection6BFuneralDetail->text().toStdString();
+    f.UseZORU = ui_->frameDocumentUpload1->chkUseZORU()->isChecked();
+    f.FastTrackReference = Trim(ui_->txtSubmitCommisionRefNo->text().toStdString());
+    return f;
+}
+
+std::unique_ptr<sections::ISectionFrame> MakeSubmissionFrame() {
+    auto frame = std::make_unique<TframeSubmission>();
+    frame->Steps = std::make_shared<TSubmissionSteps>();
+    return frame;
+}
 
 }  // namespace vx::wizard

@@ -51,6 +51,16 @@ public:
                                              std::string& errorJson) = 0;
 };
 
+// What the service steps read of the section's pages (main thread).
+struct TSubmitPageFacts {
+    std::string StartDateOptionCode;  // AUTOMATIC, FIXED, TO_BE_ADVISED or empty
+    std::string EMail, Cell;
+    bool FuneralYes = false;
+    std::string FuneralDetail;
+    bool UseZORU = false;
+    std::string FastTrackReference;  // trimmed
+};
+
 // Raised inside a run when the frame went away while the worker waited; ends the run.
 struct TSubmissionFrameGone {};
 
@@ -111,6 +121,12 @@ public:
     // The quote as the run's main-thread steps use it; counts a touch from another thread.
     TKDesignerQuoteDataEntity& Quote();
     static int QuoteTouchesOffMainThread();
+    // Saves the quote through QuoteSaver (main thread).
+    bool SaveQuote();
+
+    // The pages' answers the steps send (main thread).
+    TSubmitPageFacts SubmitPageFacts() const;
+    std::string StartDateOptionCode() const;
 
     // Documents of the run.
     bool UploadVXP(const std::string& FileName, bool IgnoreScreenUpdates);
@@ -173,7 +189,6 @@ private:
     sections::THideLoadingScreen FHideLoadingScreen;
     bool FInitializing = false;
     void ShowOutcome();
-    bool SaveQuote();
     void ShowAttemptedMessageLater(const std::string& text);
 
     // What a run's worker shares with the frame; it outlives the frame when a run is

@@ -249,6 +249,9 @@ bool TframeSubmission::SubmitApplication(const std::string& fileName, bool fastT
             store(kSubmitEtaErrKey, "0");
             const TFinalSubmission final = Steps->FinalSubmission(*this, fastTrack, detailJson, errorJson);
             teleOpen = final.TeleValidationsOpen;
+            // What the final submission added is stored too, so that opening the section
+            // again shows the failure rather than the earlier clean detail as submitted.
+            store(kSubmitErrKey, EncodeBase64(Trim(errorJson)));
             OnMain([&] { SaveQuote(); });
             if (final.Success) {
                 OnMain([&] {
