@@ -21,6 +21,7 @@ using namespace submission;
 using vx::testing::TFakeInsurer;
 using vx::testing::TFakeRolePlayer;
 using vx::testing::TFakeValidation;
+using vx::testing::TRecordedRequest;
 
 class SubmissionSteps : public TSubmissionTest {
 protected:
