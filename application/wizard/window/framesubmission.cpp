@@ -13,7 +13,6 @@
 #include "application/sections/window/applicationuihelper.h"
 #include "application/sections/window/validationsectionhelpers.h"
 #include "application/wizard/core/sectionvalues.h"
-#include "application/wizard/window/submissionsteps.h"
 #include "foundation/clock.h"
 #include "foundation/configreader.h"
 #include "foundation/logger.h"
@@ -507,10 +506,5 @@ TSubmitPageFacts TframeSubmission::SubmitPageFacts() const {
     return f;
 }
 
-std::unique_ptr<sections::ISectionFrame> MakeSubmissionFrame() {
-    auto frame = std::make_unique<TframeSubmission>();
-    frame->Steps = std::make_shared<TSubmissionSteps>();
-    return frame;
-}
 
 }  // namespace vx::wizard

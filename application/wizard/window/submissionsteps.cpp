@@ -614,4 +614,11 @@ TFinalSubmission TSubmissionSteps::FinalSubmission(TframeSubmission& f, bool fas
     return {true, false};
 }
 
+// The section frame the hub embeds, with the insurer's steps installed.
+std::unique_ptr<sections::ISectionFrame> MakeSubmissionFrame() {
+    auto frame = std::make_unique<TframeSubmission>();
+    frame->Steps = std::make_shared<TSubmissionSteps>();
+    return frame;
+}
+
 }  // namespace vx::wizard
