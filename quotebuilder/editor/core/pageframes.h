@@ -2,6 +2,8 @@
 // What the navigation gate and the page fillers ask of the editor's pages beyond the
 // hosted-frame protocol. A page of a later issue answers through its placeholder until
 // its frame stands: nothing open, nothing unsaved, everything passes.
+#include <string>
+
 namespace vx::quoteeditor {
 
 // The benefits page (the live benefit builder).
@@ -46,9 +48,15 @@ public:
 class IProposalPage {
 public:
     virtual ~IProposalPage() = default;
+    // Before every InitializeAndValidateQuote the host marks the quote unvalidated.
+    virtual void SetQuoteValidated(bool /*Validated*/) {}
     virtual bool InitializeAndValidateQuote() { return true; }
     virtual void ClearAllReports() {}
     virtual void ShowFirstTab() {}
+    // After a true InitializeAndValidateQuote: the tabs are made ready to fill.
+    virtual void FrameInitializeBeforeShowAndValidated() {}
+    // The tax status the host chose on its client page.
+    virtual void SetTaxStatusText(const std::string& /*Text*/) {}
 };
 class IReportRequestPage {
 public:

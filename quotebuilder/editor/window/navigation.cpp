@@ -2,6 +2,7 @@
 // fillers that run 350 ms after a page opens.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -22,6 +23,7 @@
 #include "quotebuilder/editor/window/policydetailpage.h"
 #include "quotebuilder/editor/window/quotebuildermainform.h"
 #include "platform/textfmt.h"
+#include "proposal/window/framereport.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/quoteservice.h"
 #include "quoteservice/validationshelper.h"
@@ -105,7 +107,7 @@ private:
         return e_.FInsuredLivesPage ? *e_.FInsuredLivesPage : *e_.FInsuredLivesGate;
     }
     IPolicyInformationPage& PolicyInformation() { return e_.PolicyInformationGate(); }
-    IProposalPage& Proposal() { return e_.FProposalPage ? *e_.FProposalPage : *e_.Placeholder("FrameReport1"); }
+    IProposalPage& Proposal() { return e_.ProposalPage(); }
     TfrmQuoteBuilderMainForm& e_;
 };
 
@@ -213,7 +215,7 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
             InitializeCommisionSplit();
             break;
         case miProposal:
-            (FProposalPage ? FProposalPage : Placeholder("FrameReport1"))->ShowFirstTab();
+            ProposalPage().ShowFirstTab();
             ShowLoading(kValidatingAndCalculating, true, true, true);
             later(&TfrmQuoteBuilderMainForm::TimerShowProposalTimer);
             break;
@@ -262,6 +264,7 @@ namespace {
 // A failed fill goes back to "Insured lives", naming the life and benefit at fault.
 bool FillValidated(IProposalPage& proposal) {
     try {
+        proposal.SetQuoteValidated(false);
         return proposal.InitializeAndValidateQuote();
     } catch (const std::exception& e) {
         LogMessage(std::string("Exception(TfrmQuoteBuilderMainForm.InitializeAndValidateQuote) ") + e.what());
@@ -270,12 +273,21 @@ bool FillValidated(IProposalPage& proposal) {
 }
 }  // namespace
 
+IProposalPage& TfrmQuoteBuilderMainForm::ProposalPage() const {
+    if (FProposalPage) return *FProposalPage;
+    return *FrameReport1_;
+}
+
 void TfrmQuoteBuilderMainForm::TimerShowProposalTimer() {
     TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    IProposalPage& proposal = FProposalPage ? *FProposalPage : *Placeholder("FrameReport1");
+    IProposalPage& proposal = ProposalPage();
     if (FillValidated(proposal)) {
+        if (auto* frame = dynamic_cast<IQuoteEditorFrame*>(&proposal)) frame->FrameInitializeBeforeShow();
         proposal.ShowFirstTab();
+        proposal.FrameInitializeBeforeShowAndValidated();
         HideLoading();
+        auto* taxStatus = FrameCRMDetails1_->findChild<QComboBox*>("cbTaxStatus");
+        proposal.SetTaxStatusText("Tax status: " + (taxStatus ? taxStatus->currentText().toStdString() : std::string()));
     } else {
         ErrLifeAssuredCRMID = static_cast<int>(q->LifeAssuredCRMClientID());
         ErrBenefitSeqNo = q->BenefitSeqNo();
@@ -287,7 +299,7 @@ void TfrmQuoteBuilderMainForm::TimerShowProposalTimer() {
 }
 
 void TfrmQuoteBuilderMainForm::TimerShowRequestReportTimer() {
-    IProposalPage& proposal = FProposalPage ? *FProposalPage : *Placeholder("FrameReport1");
+    IProposalPage& proposal = ProposalPage();
     const bool valid = FillValidated(proposal);
     if (valid) Placeholder("frameReportRequestFrame1")->FrameInitializeBeforeShow();
     HideLoading();
@@ -295,7 +307,7 @@ void TfrmQuoteBuilderMainForm::TimerShowRequestReportTimer() {
 }
 
 void TfrmQuoteBuilderMainForm::TimerShowOvalisTimerTimer() {
-    IProposalPage& proposal = FProposalPage ? *FProposalPage : *Placeholder("FrameReport1");
+    IProposalPage& proposal = ProposalPage();
     const bool valid = FillValidated(proposal);
     if (valid) Placeholder("frameOvalis1")->FillRewards();
     HideLoading();

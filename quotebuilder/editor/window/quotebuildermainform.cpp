@@ -37,6 +37,7 @@
 #include "platform/textfmt.h"
 #include "productmodel/definitions/definitions.h"
 #include "proposal/core/illustrativecache.h"
+#include "proposal/window/framereport.h"
 #include "quotebuilder/benefits/window/framecommision.h"
 #include "quotebuilder/clients/core/clientdetails.h"
 #include "quotebuilder/clients/core/crmpicker.h"
@@ -418,7 +419,11 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     WirePolicyDetailPage();
     TabControlMain_->addWidget(tabFurtherInfo_);
 
-    AddPlaceholder(TabControlMain_, "tabProposal", "FrameReport1", "Proposal");
+    QWidget* proposalPage = Page("tabProposal");
+    proposalPage->layout()->setContentsMargins(16, 8, 16, 8);
+    FrameReport1_ = new proposal::TFrameReport(proposalPage);
+    proposalPage->layout()->addWidget(FrameReport1_);
+    TabControlMain_->addWidget(proposalPage);
     tabOvalis_ = AddPlaceholder(TabControlMain_, "tabOvalis", "frameOvalis1", "Ovalis")->parentWidget();
     AddPlaceholder(TabControlMain_, "tabRequestReports", "frameReportRequestFrame1", "Reports");
     TabItemApplication_ = Page("TabItemApplication");
@@ -718,6 +723,7 @@ void TfrmQuoteBuilderMainForm::HandFramesTheirObjects() {
         FFrames.push_back(FAdapters.back().get());
         FFrames.push_back(frameCommision1_);
         FFrames.push_back(frameInvalidBenefits1_);
+        FFrames.push_back(FrameReport1_);
         for (TPlaceholderFrame* p : FPlaceholders) FFrames.push_back(p);
     }
     const TQuoteEditorObjects objects =
@@ -753,7 +759,8 @@ void TfrmQuoteBuilderMainForm::InitializeEditorFromQuote() {
     FrameCRMDetails1_->ShowTaxStatus(true);
     FrameCRMDetails1_->SetHideSaveCancelButtons(false);
     if (QuoteHasApplicant(q)) FrameCRMDetails1_->SetTaxStatus(q.TaxStatus());
-    for (const char* frame : {"FrameReport1", "frameReportRequestFrame1"}) Placeholder(frame)->FrameInitializeBeforeShow();
+    FrameReport1_->FrameInitializeBeforeShow();
+    Placeholder("frameReportRequestFrame1")->FrameInitializeBeforeShow();
     FAdapters[2]->FrameInitializeBeforeShow();
     InitializeCommisionSplit();
 }

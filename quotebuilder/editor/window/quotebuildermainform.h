@@ -48,6 +48,9 @@ namespace advisers {
 class TframeLoginPrompt;
 class TframePreparedBy;
 }  // namespace advisers
+namespace proposal {
+class TFrameReport;
+}
 namespace wizard {
 class TFrameFullApplication;
 class TframeCommisionSplit;
@@ -224,6 +227,9 @@ public:
     void SetInsuredLivesPage(IInsuredLivesPage* page) { FInsuredLivesPage = page; }
     void SetPolicyInformationPage(IPolicyInformationPage* page) { FPolicyInformationPage = page; }
     void SetProposalPage(IProposalPage* page) { FProposalPage = page; }
+    // The proposal page the gate and the fillers ask: the one set, else the proposal view.
+    IProposalPage& ProposalPage() const;
+    proposal::TFrameReport* FrameReport1() const { return FrameReport1_; }
     ILiveBenefitBuilderPage* BenefitsPage() const;
     // The login prompt the Application page asks for (none: the editor's login callout).
     std::function<void(std::function<void()> afterLogin)> ShowLoginForSubmission;
@@ -364,6 +370,7 @@ private:
     wizard::TframeCommisionSplit* frameCommisionSplit1_ = nullptr;
     TDateTime dtOldInceptionDate = 0;
     IProposalPage* FProposalPage = nullptr;
+    proposal::TFrameReport* FrameReport1_ = nullptr;
     TPackagePage* FPackagePage = nullptr;
     wizard::TFrameFullApplication* frameFullApplication_ = nullptr;
 

@@ -194,6 +194,9 @@ TEST_F(EditorNavigation, FromReportsToProposalNoCheckRuns) {
     OpenSample();
     StandOn(6);
     Empty(TQuoteTable::Benefits);
+    // A proposal that takes any quote: only the gate's own checks are watched here.
+    IProposalPage passing;
+    Editor().SetProposalPage(&passing);
     Choose(4);
     EXPECT_TRUE(dialogs->Shown.empty());
     EXPECT_EQ(Menu(), 4);
@@ -202,6 +205,7 @@ TEST_F(EditorNavigation, FromReportsToProposalNoCheckRuns) {
     EXPECT_EQ(Busy(), kValidatingAndCalculating);
     delays.Advance(kFillerDelayMs);
     EXPECT_FALSE(Editor().frameBusyFrame()->isVisible());
+    Editor().SetProposalPage(nullptr);
 }
 
 TEST_F(EditorNavigation, LeavingBenefitsWithAnUncalculatedBenefitCalculatesItFirst) {

@@ -5,6 +5,7 @@
 #include "quotebuilder/editor/window/tests/editorfixture.h"
 
 #include "application/wizard/window/framecommisionsplit.h"
+#include "proposal/window/framereport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,7 +51,8 @@ TEST_F(EditorWindow, ANewQuoteOpensOnThePackagePageWithItsDefaults) {
     EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
     EXPECT_EQ(SharedIllustrativeValuesList, &e.IllustrativeValuesListCache()->MainIllustrativeValuesList());
     // Every hosted page had the quote objects and the busy pair before it was first filled.
-    for (const QString name : {"FrameReport1", "frameReportRequestFrame1"}) {
+    EXPECT_EQ(e.FrameReport1()->QuoteDAO(), e.QuoteDataEntity());
+    for (const QString name : {"frameReportRequestFrame1"}) {
         TPlaceholderFrame* p = e.Placeholder(name);
         ASSERT_NE(p, nullptr) << name.toStdString();
         EXPECT_EQ(p->Initialized(), 1) << name.toStdString();
@@ -380,12 +382,12 @@ TEST_F(EditorWindow, AReusedWindowRunsItsShowSequenceForEachQuote) {
     EXPECT_NE(e.QuoteDataEntity(), nullptr);
     e.ClearComponents();
     EXPECT_FALSE(e.AlreadyShowed());
-    EXPECT_EQ(e.Placeholder("FrameReport1")->Cleared(), 1);
+    EXPECT_EQ(e.Placeholder("frameReportRequestFrame1")->Cleared(), 1);
     const std::string file = SaveSampleQuote();
     Open(file);
     EXPECT_TRUE(e.AlreadyShowed());
     EXPECT_EQ(Name(RootPage()), "TabItemQuoteMain");
-    EXPECT_EQ(e.Placeholder("FrameReport1")->Initialized(), 2);
+    EXPECT_EQ(e.Placeholder("frameReportRequestFrame1")->Initialized(), 2);
     EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentStep(), TBulkQuoteCurrentStep::QuoteValidated);
 }
 

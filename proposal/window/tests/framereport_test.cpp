@@ -1,0 +1,301 @@
+// The proposal view over the priced sample quote (two lives: WDFB with member WDEF; WDLS
+// with its rider DALF), run as the editor runs it: validated and calculated once, the
+// Summary filled at once, each tab filled on its first opening behind the overlay.
+#include <gtest/gtest.h>
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QValueAxis>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/controls/window/kdisplaygrid.h"
+#include "foundation/startupstate.h"
+#include "platform/memtable.h"
+#include "proposal/core/benefitsummary.h"
+#include "proposal/core/interactivesummary.h"
+#include "proposal/core/proposalview.h"
+#include "proposal/window/framereport.h"
+#include "quotebuilder/editor/testing/framehost.h"
+#include "quotemodel/quotedataentity.h"
+#include "quoteservice/loadsavequote.h"
+#include "quoteservice/quotefilestore.h"
+#include "quoteservice/quotehelper.h"
+#include "quoteservice/quoteservice.h"
+#include "testsupport/screens/samplequote/pricedsamplequote.h"
+#include "testsupport/screens/screentesting.h"
+
+namespace vx::proposal {
+namespace {
+
+class ProposalView : public vx::testing::TPricedSampleQuoteTest {
+protected:
+    void SetUp() override {
+        TPricedSampleQuoteTest::SetUp();
+        vx::testing::ScreenApp();
+        dialogs = std::make_unique<vx::testing::TScriptedDialogs>();
+        InstallQuoteFileServices();
+        ASSERT_TRUE(BuildPricedSampleQuote()) << PriceMessage;
+        std::filesystem::create_directories(Folders().sQuoteLibPath);
+        const std::string file = (std::filesystem::path(Folders().sQuoteLibPath) / "Sample family.ini").string();
+        TKLumoraQuoteService service(quote_);
+        ASSERT_TRUE(TLoadSaveQuote::SaveQuote(quote_, service, file, file.substr(0, file.size() - 4) + ".VXP", false));
+        host = std::make_unique<vx::testing::TFrameTestHost>(file);
+        TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&host->Quote());
+        frame = std::make_unique<TFrameReport>();
+        frame->resize(1060, 560);
+        frame->OnUsage = [this](const TProposalUsage& u) { usage.push_back(u); };
+        host->Host(*frame);
+    }
+    void TearDown() override {
+        frame.reset();
+        host.reset();
+        dialogs.reset();
+        TPricedSampleQuoteTest::TearDown();
+    }
+    TKDesignerQuoteDataEntity& Q() { return host->Quote(); }
+
+    // The host's sequence of a showing; its answer.
+    bool Open() {
+        frame->SetQuoteValidated(false);
+        if (!frame->InitializeAndValidateQuote()) return false;
+        frame->FrameInitializeBeforeShow();
+        frame->ShowFirstTab();
+        frame->FrameInitializeBeforeShowAndValidated();
+        return true;
+    }
+    // Opens a tab as the adviser does and lets its filler run.
+    void OpenTab(int index) {
+        frame->TabControlReports()->setCurrentIndex(index);
+        delays.Advance(kTabFillerDelayMs);
+    }
+    QString Text(const char* label) { return vx::testing::FindControl<QLabel>(frame.get(), label)->text(); }
+    bool Hidden(const char* name) { return vx::testing::FindControl<QWidget>(frame.get(), name)->isHidden(); }
+
+    std::unique_ptr<vx::testing::TScriptedDialogs> dialogs;
+    vx::testing::TVirtualDelays delays;
+    std::unique_ptr<vx::testing::TFrameTestHost> host;
+    std::unique_ptr<TFrameReport> frame;
+    std::vector<TProposalUsage> usage;
+};
+
+TEST_F(ProposalView, OpeningValidatesOnceAndFillsTheSummary) {
+    ASSERT_TRUE(Open()) << (dialogs->Shown.empty() ? "" : dialogs->Texts().front());
+    EXPECT_TRUE(frame->QuoteValidated());
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+    EXPECT_EQ(Text("lblQuoteAlias").toStdString(),
+              Q().Alias().empty() ? "Quote name: *not saved yet*" : "Quote name: " + Q().Alias());
+    EXPECT_EQ(Text("lblSummaryTotalPremium").toStdString(), Format("%m", {Q().TotalMonthlyPremium()}));
+    EXPECT_EQ(Text("lblBenefitTotalPremium"), Text("lblSummaryTotalPremium"));
+    EXPECT_EQ(Text("lblSummaryTotalPremiumFrequency"), Q().LmrQuoteFrequency() == "M" ? "(monthly)" : "(yearly)");
+    EXPECT_EQ(Text("lblSummaryPremiumAfterDiscount").toStdString(),
+              Format("%m", {host->QuoteService().MinimumAfterDiscountPremium()}));
+    EXPECT_FALSE(Q().ReferenceNo().empty());
+    EXPECT_EQ(Text("lblSummaryQuoteRefNumber").toStdString(), Q().ReferenceNo());
+    EXPECT_EQ(Text("lblSummaryPreparedByCodes").toStdString(),
+              "(" + Q().IntermediaryCode() + " " + Q().BrokerageCode() + ")");
+    EXPECT_TRUE(Text("lblReportRateDate").startsWith("Version "));
+    EXPECT_TRUE(Text("lblReportPolicyStartingDate").startsWith("Policy starting date: "));
+    EXPECT_TRUE(Text("lblReportQuotationDate").startsWith("Quotation date: "));
+    EXPECT_FALSE(Text("lblReportCurrentDate").isEmpty());
+    ASSERT_EQ(usage.size(), 1u);
+    EXPECT_EQ(usage[0].Action, TKActionType::mtProposalInsuredLivesTab);
+    EXPECT_EQ(usage[0].Premium, -1);
+    EXPECT_EQ(usage[0].IntermediaryBrokerCode, Q().IntermediaryCode());
+    EXPECT_TRUE(frame->Ready());
+    for (int i = 0; i < kReportTabCount; ++i) EXPECT_EQ(frame->TabTag(i), 0) << i;
+    // The reference stays on a second showing.
+    const std::string reference = Q().ReferenceNo();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Q().ReferenceNo(), reference);
+}
+
+TEST_F(ProposalView, TheInsuredLivesTabShowsBothLivesSideBySideBehindItsBusyText) {
+    ASSERT_TRUE(Open());
+    host->Shown.clear();
+    frame->TabControlReports()->setCurrentIndex(tabInsuredLives);
+    ASSERT_FALSE(host->Shown.empty());
+    EXPECT_EQ(host->Shown.back().Message, "Loading insured lives...");
+    EXPECT_FALSE(host->Shown.back().ShowWaitAnimation);
+    EXPECT_TRUE(host->BusyShowing());
+    EXPECT_FALSE(frame->TabControlReports()->isEnabled());
+    delays.Advance(kTabFillerDelayMs);
+    EXPECT_FALSE(host->BusyShowing());
+    EXPECT_TRUE(frame->TabControlReports()->isEnabled());
+    EXPECT_EQ(frame->TabTag(tabInsuredLives), kTabFilledTag);
+    KDisplayGrid* grid = frame->Grid(TProposalGrid::InsuredLives);
+    EXPECT_FALSE(grid->isHidden());
+    EXPECT_EQ(grid->RowCount(), 34);
+    EXPECT_EQ(grid->ColumnCount(), 3);
+    EXPECT_EQ(grid->Model().Cell(0, 0).Text, "Name:");
+    EXPECT_FALSE(grid->Model().Cell(2, 0).Text.empty());
+    EXPECT_TRUE(frame->DrawAllSides());
+    // Rows are sized to their text and five taller; the grid fits its cells.
+    EXPECT_EQ(grid->height(), grid->TotalRowHeight() + 4);
+    EXPECT_EQ(grid->width(), grid->TotalColumnWidth() + 4);
+    ASSERT_EQ(usage.size(), 2u);
+    EXPECT_EQ(usage[1].Action, TKActionType::mtProposalInsuredLivesTab);
+}
+
+TEST_F(ProposalView, ATabIsFilledOnceAShowingAndRebuiltOnTheNext) {
+    ASSERT_TRUE(Open());
+    OpenTab(tabBenefits);
+    KDisplayGrid* grid = frame->Grid(TProposalGrid::Benefits);
+    const int rows = grid->RowCount();
+    EXPECT_EQ(rows, frame->BenefitAndPremiumSummaryTable()->BenefitAndPremiumTable().RecordCount() + 1);
+    EXPECT_GT(rows, 1);
+    EXPECT_FALSE(frame->DrawAllSides());
+    EXPECT_EQ(Text("TotalMonthlyDBCE").toStdString(), Format("%m", {Q().TotalMonthlyPremium()}));
+    EXPECT_EQ(Text("PolicyFeeDBCE").toStdString(), Format("%m", {Q().PolicyFee()}));
+    EXPECT_FALSE(Hidden("RectBenefitAndPremiumTotal"));
+    // Back to the Summary and again to Benefits: shown as it was, not rebuilt.
+    grid->Cell(0, 1).Text = "marked";
+    OpenTab(tabSummary);
+    const int hidden = host->Hidden;
+    OpenTab(tabBenefits);
+    EXPECT_EQ(grid->Model().Cell(0, 1).Text, "marked");
+    EXPECT_GT(host->Hidden, hidden);
+    EXPECT_FALSE(host->BusyShowing());
+    // The next showing rebuilds it.
+    OpenTab(tabSummary);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(frame->TabTag(tabBenefits), 0);
+    EXPECT_TRUE(grid->isHidden());
+    OpenTab(tabBenefits);
+    EXPECT_NE(grid->Model().Cell(0, 1).Text, "marked");
+    EXPECT_EQ(grid->RowCount(), rows);
+}
+
+TEST_F(ProposalView, WithoutAnInteractiveLifeTheDiscountTabExplainsAtOnce) {
+    ASSERT_TRUE(Open());
+    ASSERT_FALSE(AnyLifeInteractive(Q()));
+    EXPECT_FALSE(Hidden("RectangleNoInteractive"));
+    EXPECT_TRUE(Hidden("RectangleInteractiveGrid"));
+    host->Shown.clear();
+    frame->TabControlReports()->setCurrentIndex(tabInteractiveDiscount);
+    EXPECT_TRUE(host->Shown.empty());
+    EXPECT_TRUE(frame->TabControlReports()->isEnabled());
+    EXPECT_EQ(delays.Pending(), 0);
+    EXPECT_EQ(usage.back().Action, TKActionType::mtProposalInterActiveDiscountTab);
+}
+
+TEST_F(ProposalView, AnInteractiveLifeGetsTheDiscountGridAndItsNotes) {
+    TMemTable& roles = Q().Table(TQuoteTable::LifeRole)->ClientDataSet();
+    for (roles.First(); !roles.Eof(); roles.Next()) {
+        Q().SetLifeAssuredInteractiveOption(1);
+        Q().SetLifeAssuredOvalisMembership("NM");
+    }
+    ASSERT_TRUE(Open()) << (dialogs->Shown.empty() ? "" : dialogs->Texts().front());
+    EXPECT_TRUE(Hidden("RectangleNoInteractive"));
+    OpenTab(tabInteractiveDiscount);
+    EXPECT_EQ(frame->TabTag(tabInteractiveDiscount), kTabFilledTag);
+    KDisplayGrid* grid = frame->Grid(TProposalGrid::InteractiveDiscounts);
+    EXPECT_EQ(grid->RowCount(),
+              frame->InteractiveSummaryTable()->CorvaneInteractiveSummaryDataset().RecordCount() + 1);
+    EXPECT_EQ(grid->Model().Cell(2, 0).Text, "Estimated Interactive discount");
+    EXPECT_EQ(grid->columnSpan(0, 4), 3);
+    EXPECT_EQ(Hidden("lblInteractivePolicyMsg"), !Q().HasCorvaneInteractive());
+    // The footnote speaks of the first benefit of the first life, where the quote stays.
+    const std::string first = Q().BenefitSeqNo();
+    EXPECT_EQ(Hidden("lblInterActiveMainWithAncillaries"), !Q().CurrentBenefitHasRider());
+    EXPECT_EQ(Q().LifeAssuredSeqNo(), Older);
+    EXPECT_EQ(first, Funeral);
+}
+
+TEST_F(ProposalView, TheProjectionsOpenAsAChartAndSwitchToTheTable) {
+    ASSERT_TRUE(Open());
+    OpenTab(tabTotalProjections);
+    EXPECT_EQ(frame->TabTag(tabTotalProjections), kTabFilledTag);
+    EXPECT_FALSE(frame->ChartView()->isHidden());
+    EXPECT_FALSE(Hidden("layoutChartLegend"));
+    EXPECT_TRUE(frame->Grid(TProposalGrid::TotalProjections)->isHidden());
+    EXPECT_TRUE(Hidden("layoutProjectionMode"));
+    // The funeral benefit brings its notice.
+    EXPECT_FALSE(Hidden("lblProjectionsNotice"));
+    QChart* chart = frame->Chart();
+    ASSERT_EQ(chart->series().size(), 1);
+    auto* bars = qobject_cast<QBarSeries*>(chart->series().first());
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->count(), 2);
+    EXPECT_EQ(bars->barSets().at(0)->color(), QColor::fromRgba(0xFFE11B22u));
+    EXPECT_EQ(bars->barSets().at(1)->color(), QColor::fromRgba(0xFF003366u));
+    const int years = bars->barSets().at(0)->count();
+    EXPECT_GT(years, 0);
+    double largest = 0;
+    for (int i = 0; i < years; ++i)
+        largest = std::max({largest, bars->barSets().at(0)->at(i), bars->barSets().at(1)->at(i)});
+    QValueAxis* values = nullptr;
+    QBarCategoryAxis* categories = nullptr;
+    for (QAbstractAxis* axis : chart->axes()) {
+        if (auto* v = qobject_cast<QValueAxis*>(axis)) values = v;
+        if (auto* c = qobject_cast<QBarCategoryAxis*>(axis)) categories = c;
+    }
+    ASSERT_NE(values, nullptr);
+    ASSERT_NE(categories, nullptr);
+    EXPECT_EQ(categories->categories().first(), "1");
+    EXPECT_FALSE(categories->categories().contains("0"));
+    EXPECT_GE(values->max(), largest * 1.05);
+    EXPECT_DOUBLE_EQ(values->max(), ChartScale(largest).Top);
+    EXPECT_DOUBLE_EQ(values->tickInterval(), ChartScale(largest).Unit);
+    // The grid is filled in both views: a row a year below two header rows.
+    KDisplayGrid* grid = frame->Grid(TProposalGrid::TotalProjections);
+    EXPECT_EQ(grid->RowCount(), years + 2);
+    vx::testing::FindControl<QRadioButton>(frame.get(), "rbTableView")->setChecked(true);
+    EXPECT_TRUE(frame->ChartView()->isHidden());
+    EXPECT_FALSE(grid->isHidden());
+    EXPECT_EQ(grid->Model().Cell(1, 1).Text, "Before Interactive discounts");
+    EXPECT_EQ(grid->columnSpan(0, 1), 2);
+    EXPECT_EQ(grid->rowSpan(0, 0), 2);
+    EXPECT_EQ(grid->width(), 600);
+}
+
+TEST_F(ProposalView, TheRequirementsTabListsEachLife) {
+    ASSERT_TRUE(Open());
+    OpenTab(tabRequirements);
+    EXPECT_EQ(frame->TabTag(tabRequirements), kTabFilledTag);
+    KDisplayGrid* grid = frame->Grid(TProposalGrid::Requirements);
+    EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->ColumnCount(), 3);
+    EXPECT_EQ(grid->Model().Cell(0, 1).Text, "Data capture form:");
+    EXPECT_FALSE(grid->Model().Cell(1, 0).Text.empty());
+    EXPECT_EQ(grid->height(), grid->TotalRowHeight() + 10);
+    EXPECT_EQ(usage.back().Action, TKActionType::mtProposalRequirementsTab);
+}
+
+TEST_F(ProposalView, ClearingEmptiesEveryGridAndTheChart) {
+    ASSERT_TRUE(Open());
+    OpenTab(tabInsuredLives);
+    OpenTab(tabTotalProjections);
+    frame->ClearAllReports();
+    EXPECT_EQ(frame->Grid(TProposalGrid::InsuredLives)->RowCount(), 17);
+    EXPECT_EQ(frame->Grid(TProposalGrid::InsuredLives)->ColumnCount(), 1);
+    EXPECT_EQ(frame->Grid(TProposalGrid::Benefits)->RowCount(), 1);
+    EXPECT_EQ(frame->Grid(TProposalGrid::TotalProjections)->RowCount(), 2);
+    EXPECT_TRUE(frame->Chart()->series().isEmpty());
+    EXPECT_TRUE(frame->ChartView()->isHidden());
+    EXPECT_EQ(Text("lblReportPolicyStartingDate"), "Loading...");
+}
+
+TEST_F(ProposalView, AQuoteThatFailsValidationIsNotShown) {
+    // A life without benefits.
+    TMemTable& benefits = Q().Table(TQuoteTable::Benefits)->ClientDataSet();
+    TMemTable& roles = Q().Table(TQuoteTable::LifeRole)->ClientDataSet();
+    for (roles.First(); !roles.Eof(); roles.Next())
+        while (!benefits.IsEmpty()) {
+            benefits.First();
+            benefits.Delete();
+        }
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(dialogs->Shown.empty());
+    EXPECT_TRUE(usage.empty());
+}
+
+}  // namespace
+}  // namespace vx::proposal
