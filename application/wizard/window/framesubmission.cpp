@@ -1,6 +1,9 @@
 #include "application/wizard/window/framesubmission.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 
 #include <ui_framesubmission.h>
 
@@ -11,6 +14,11 @@
 #include "application/sections/window/validationsectionhelpers.h"
 #include "application/wizard/core/sectionvalues.h"
 #include "foundation/clock.h"
+#include "foundation/configreader.h"
+#include "foundation/logger.h"
+#include "quoteservice/quotehelper.h"
+#include "services/pdfupload.h"
+#include "services/sessioncredentials.h"
 #include "foundation/dialogservice.h"
 #include "foundation/utils.h"
 #include "platform/textfmt.h"
@@ -73,6 +81,20 @@ QWidget* NewReferenceRow(QWidget* parent, const QStringList& texts) {
     return row;
 }
 
+// A white envelope for the error mail's button on its red ground.
+QIcon EnvelopeIcon() {
+    QPixmap pm(20, 14);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.drawRect(QRectF(1, 1, 18, 12));
+    p.drawLine(QPointF(1, 1), QPointF(10, 8));
+    p.drawLine(QPointF(19, 1), QPointF(10, 8));
+    p.end();
+    return QIcon(pm);
+}
+
 }  // namespace
 
 TframeSubmission::TframeSubmission(QWidget* parent)
@@ -129,12 +151,30 @@ TframeSubmission::TframeSubmission(QWidget* parent)
     // Submit.
     connect(ui_->TabItemSubmitToEAPPHeader, &QPushButton::clicked, this, [this] { LayoutSubmissionSubmitBackClick(); });
     connect(ui_->btnSubmitQuote, &QPushButton::clicked, this, [this] {
-        if (OnSubmit)
-            OnSubmit();
-        else
+        if (!Steps)
             MessageDlg("The submission of the application is not available in this version yet.",
                        TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        else if (OnSubmit)
+            OnSubmit();
+        else
+            btnSubmitQuoteClick();
     });
+    connect(ui_->chkViewDetail, &QCheckBox::toggled, this, [this] { chkViewDetailChange(); });
+    connect(ui_->btnEMailError, &QPushButton::clicked, this, [this] { btnEMailErrorClick(); });
+    ui_->chkViewDetail->setVisible(TConfigReader::DebugSubmit());
+    ui_->btnEMailError->setIcon(EnvelopeIcon());
+    ui_->btnEMailError->setIconSize(QSize(20, 14));
+    ui_->btnEMailError->setText(QString());
+    ui_->btnEMailError->hide();
+    ui_->lblReportSubmitError->hide();
+    ui_->TabControlSubmitFeedback->setCurrentWidget(ui_->TabItemSubmitSummary);
+    QuoteSaver = [](TKDesignerQuoteDataEntity& quote, TKLumoraQuoteService* service) {
+        return service && TFQuoteHelper::SaveQuote(quote, *service);
+    };
+    EtaUploader = [](const std::string& base64, const std::string& policy, const std::string& fileName,
+                     std::string& errMsg) {
+        return TPDFUpload::ETAUpload(base64, policy, fileName, SessionUserName(), SessionPassword(), errMsg);
+    };
     connect(ui_->btnSubmitDocuments, &QPushButton::clicked, this, [this] { btnSubmitDocumentsClick(); });
     connect(ui_->lblZORUInformation, &QPushButton::clicked, this, [this] { LayoutSubmissionSubmitBackToHomeClick(); });
     connect(ui_->LayoutSubmissionSubmitBack, &QPushButton::clicked, this, [this] { LayoutSubmissionSubmitBackClick(); });
@@ -150,7 +190,12 @@ TframeSubmission::TframeSubmission(QWidget* parent)
     ui_->TabControlSubmit->setCurrentIndex(0);
 }
 
-TframeSubmission::~TframeSubmission() = default;
+TframeSubmission::~TframeSubmission() {
+    // A worker still waiting for the main thread wakes, finds the frame gone and ends.
+    run_->Gone.store(true);
+    for (std::thread& t : workers_)
+        if (t.joinable()) t.join();
+}
 
 QWidget* TframeSubmission::Page(const char* name) const { return ui_->TabControlSubmit->findChild<QWidget*>(name); }
 
@@ -179,7 +224,8 @@ void TframeSubmission::InitializeFrame(const sections::TSectionFrameInit& init) 
     FHideLoadingScreen = init.HideLoadingScreen;
     ShowPage("TabItemSubmitToEAPP");
     controls::FixTabOrder(this);
-    FRunGuard = 0;
+    FAcceptance = std::make_unique<TAcceptanceObjManager>(FQuote);
+    ui_->TabControlSubmitFeedback->setCurrentWidget(ui_->TabItemSubmitSummary);
     ui_->txtSubmitAcceptanceStartDate->SetEnabled(false);
     ui_->frameDocumentUpload1->ShowLoadingScreen = FShowLoadingScreen;
     ui_->frameDocumentUpload1->HideLoadingScreen = FHideLoadingScreen;
@@ -217,8 +263,14 @@ void TframeSubmission::ShortInitializeFrame() {
     } else {
         ui_->VertScrollBoxAppDocs->setEnabled(true);
     }
-    ui_->edtRefNo->setText(QString::fromStdString(FQuote->ReferenceNo()));
-    ui_->edtPolNo->setText(QString::fromStdString(FQuote->PolicyNumber()));
+    if (TConfigReader::EarlyPDFCreate()) {
+        try {
+            GenerateDocumentsEarly();
+        } catch (const std::exception& e) {
+            LogMessage(std::string("Exception(TframeSubmission.GenerateDocumentsEarly) ") + e.what());
+        }
+    }
+    ShowOutcome();
     FInitializing = false;
 }
 
@@ -259,7 +311,10 @@ void TframeSubmission::SaveToDataEntityAtAnyTime() {
 void TframeSubmission::ClearComponents() {
     ui_->btnSubmitDocuments->hide();
     ui_->HtPanel2->clear();
-    ui_->MemoSubmitLog->clear();
+    ui_->TMSFMXMemoDetail->clear();
+    ui_->HtPanel1->clear();
+    FSummaryLines.clear();
+    if (FAcceptance) FAcceptance->Clear();
     ui_->frameDocumentUpload1->ClearComponents();
     ClearCommissionReferenceList();
 }
@@ -282,7 +337,8 @@ void TframeSubmission::LayoutSubmitStartDateNextClick() {
 
 void TframeSubmission::LayoutSubmitStartDateBackHomeClick() {
     SaveToDataEntityAtAnyTime();
-    ui_->MemoSubmitLog->clear();
+    ui_->TMSFMXMemoDetail->clear();
+    if (FAcceptance) FAcceptance->Clear();
     if (FBackToMainProcedure) FBackToMainProcedure(this);
 }
 
@@ -397,8 +453,9 @@ void TframeSubmission::LayoutSubmissionSubmitBackClick() {
 void TframeSubmission::LayoutSubmissionSubmitBackToHomeClick() {
     ui_->frameDocumentUpload1->FrameFinalizeAfterShow();
     SaveToDataEntityAtAnyTime();
-    ui_->MemoSubmitLog->clear();
+    ui_->TMSFMXMemoDetail->clear();
     SaveDocumentsPage();
+    if (FAcceptance) FAcceptance->Clear();
     if (FBackToMainProcedure) FBackToMainProcedure(this);
 }
 
@@ -426,9 +483,28 @@ void TframeSubmission::LayoutSubmissionZORUBackToHomeClick() {
 void TframeSubmission::LayoutSubmissionZORUNextClick() {
     SaveToDataEntityAtAnyTime();
     SaveDocumentsPage();
+    if (FAcceptance) FAcceptance->Clear();
     if (FBackToMainProcedure) FBackToMainProcedure(this);
 }
 
-std::unique_ptr<sections::ISectionFrame> MakeSubmissionFrame() { return std::make_unique<TframeSubmission>(); }
+std::string TframeSubmission::StartDateOptionCode() const {
+    if (ui_->rbSection9AcceptanceStartDateAuto->isChecked()) return "AUTOMATIC";
+    if (ui_->rbSection9AcceptanceStartDateFixed->isChecked()) return "FIXED";
+    if (ui_->rbSection9AcceptanceStartDateTBA->isChecked()) return "TO_BE_ADVISED";
+    return {};
+}
+
+TSubmitPageFacts TframeSubmission::SubmitPageFacts() const {
+    TSubmitPageFacts f;
+    f.StartDateOptionCode = StartDateOptionCode();
+    f.EMail = ui_->txtSubmitAppEmailAddress->text().toStdString();
+    f.Cell = ui_->txtSubmitAppCellNumber->text().toStdString();
+    f.FuneralYes = ui_->cbSection6BFuneral->currentIndex() == 1;
+    f.FuneralDetail = ui_->txtSection6BFuneralDetail->text().toStdString();
+    f.UseZORU = ui_->frameDocumentUpload1->chkUseZORU()->isChecked();
+    f.FastTrackReference = Trim(ui_->txtSubmitCommisionRefNo->text().toStdString());
+    return f;
+}
+
 
 }  // namespace vx::wizard

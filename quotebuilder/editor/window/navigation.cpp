@@ -12,6 +12,7 @@
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/delayedexecution.h"
 #include "application/wizard/window/framefullapplication.h"
+#include "application/wizard/window/framesubmission.h"
 #include "foundation/configreader.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
@@ -169,6 +170,11 @@ void TfrmQuoteBuilderMainForm::StartBenefitCalculation(int PreviousItem, int Sel
 }
 
 void TfrmQuoteBuilderMainForm::TimerAutoSaveTimer() {
+    // A submission run keeps the window behind its overlay; the save's end waits for it.
+    if (wizard::TframeSubmission::AnyRunActive()) {
+        TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::TimerAutoSaveTimer, kAutoSaveDelayMs);
+        return;
+    }
     HideLoading();
     bAutoSaveOn = false;
 }

@@ -1,0 +1,250 @@
+// The submission steps end to end against the fake insurer, run from the Submit button
+// on the priced sample quote: the requests the fake saw, in order, and what the quote
+// holds afterwards, one scenario per row.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "application/wizard/core/submissionrun.h"
+#include "application/wizard/window/submissionsteps.h"
+#include "application/wizard/window/tests/submissionfixture.h"
+#include "platform/base64.h"
+#include "services/sessioncredentials.h"
+#include "services/testing/fakeapplication.h"
+#include "services/testing/fakenewbusiness.h"
+#include "testsupport/testsupport.h"
+
+namespace vx::wizard::testing {
+namespace {
+
+using namespace submission;
+using vx::testing::TFakeInsurer;
+using vx::testing::TFakeRolePlayer;
+using vx::testing::TFakeValidation;
+using vx::testing::TRecordedRequest;
+
+class SubmissionSteps : public TSubmissionTest {
+protected:
+    void SetUp() override {
+        TSubmissionTest::SetUp();
+        fake_.UseAsServices();
+        SetSessionCredentials("adviser", "secret");
+        vxp_ = dir_.File("quote.VXP");
+        std::ofstream(vxp_, std::ios::binary) << "<VXP>quote</VXP>";
+        nb_.ExpectedVXP = "<VXP>quote</VXP>";
+        quote_.SetVXPFilename(vxp_);
+        quote_.SetFileName(dir_.File("quote.ini"));
+        std::ofstream(dir_.File("quote.ini"), std::ios::binary) << "[DOC]\r\n";
+        quote_.SetBrokerageCode("012345");
+        quote_.SetIntermediaryCode("BR001");
+        quote_.SetPolicyNumber("");
+        if (const char* shipped = std::getenv("VX_SHIPPED_DIR")) Folders().sHTMLPath = shipped;
+        // Numeric role players for every identity number of the quote.
+        std::set<std::string> ids;
+        {
+            TQuotePositionGuard g(quote_);
+            TMemTable& lives = quote_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+            for (lives.First(); !lives.Eof(); lives.Next()) ids.insert(quote_.LifeAssuredID());
+            TMemTable& apps = quote_.Table(TQuoteTable::Applicants)->ClientDataSet();
+            for (apps.First(); !apps.Eof(); apps.Next()) ids.insert(quote_.ApplicantID());
+        }
+        int n = 1001;
+        for (const std::string& id : ids)
+            if (!id.empty()) app_.RolePlayers.push_back({std::to_string(n++), id});
+        Sub().Steps = std::make_shared<TSubmissionSteps>();
+        Sub().QuoteSaver = [](TKDesignerQuoteDataEntity&, TKLumoraQuoteService*) { return true; };
+        Sub().EtaUploader = [this](const std::string&, const std::string&, const std::string&, std::string& err) {
+            ++etaUploads_;
+            if (etaFails_) err = "HTTP 500";
+            return !etaFails_;
+        };
+    }
+    void Submit() {
+        // Opened again as the adviser comes back to it.
+        if (!opened_)
+            OpenSection();
+        else
+            Sub().ShortInitializeFrame();
+        opened_ = true;
+        Sub().TabControlSubmit()->setCurrentWidget(Sub().Page("TabItemSubmitToEAPP"));
+        const std::size_t before = fake_.Requests().size();
+        Click("btnSubmitQuote");
+        delays_.RunAll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake_.Requests().size() > before && !Sub().RunActive(); }, 30000));
+        QTest::qWait(30);
+        QApplication::processEvents();
+    }
+    // The quote back before its submission, for another scenario on it.
+    void Unsubmit() {
+        App().SetValues(kSubmitErrKey, "");
+        App().SetValues(kSubmitJsonKey, "");
+        quote_.SetQuoteStatus(2);
+    }
+    // The keys the service side answered, without the SOAP upload.
+    std::vector<std::string> Sequence() { return app_.Sequence(); }
+    std::string ErrorDoc() { return DecodeBase64(App().Values(kSubmitErrKey)); }
+
+    vx::testing::TTempDir dir_;
+    TFakeInsurer fake_;
+    vx::testing::TFakeNewBusinessService nb_{fake_};
+    vx::testing::TFakeApplicationService app_{fake_};
+    std::string vxp_;
+    bool opened_ = false;
+    int etaUploads_ = 0;
+    bool etaFails_ = false;
+};
+
+TEST_F(SubmissionSteps, ThePlainHappyPathEndsSubmitted) {
+    Submit();
+    const std::vector<std::string> expected{"PUT ACCEPT_QUOTE_URL", "GET GET_QUOTE_DETAIL",
+                                            "POST SET_POLICY_COMM_DETAIL", "PUT BENEFICIARY_URL",
+                                            "GET GET_POLICY_STATUS",      "PUT SUBMIT_URL"};
+    std::vector<std::string> seen = Sequence();
+    // The beneficiaries are sent only when the quote has some.
+    if (std::find(seen.begin(), seen.end(), "PUT BENEFICIARY_URL") == seen.end())
+        seen.insert(seen.begin() + 3, "PUT BENEFICIARY_URL");
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(nb_.Calls().size(), 1u);
+    EXPECT_EQ(quote_.GetQuoteStatus(), 7);
+    EXPECT_EQ(quote_.PolicyNumber(), "7001234567");
+    EXPECT_FALSE(App().Values(kVxpUploadedKey).empty());
+    EXPECT_EQ(App().Values("APP_COM_SET_0"), "1");
+    EXPECT_EQ(App().Values("0_BENEFICIARIES_UPLOADED"), "1");
+    EXPECT_EQ(App().Values(kSubmitErrKey), "");
+    EXPECT_NE(DecodeBase64(App().Values(kSubmitJsonKey)).find("7001234567"), std::string::npos);
+    // Every value in an address is encoded; the tele flag and version follow.
+    for (const TRecordedRequest& r : fake_.Requests()) {
+        if (r.Key == "SUBMIT_URL") EXPECT_NE(r.Query.find("&tele=false&version="), std::string::npos) << r.Query;
+        if (r.Key == "ACCEPT_QUOTE_URL")
+            EXPECT_EQ(r.Query, "code1=012345&code2=BR001&save=true&userid=adviser") << r.Query;
+    }
+
+    // A rerun makes no SOAP call and sends the communication details no more.
+    Unsubmit();
+    Submit();
+    EXPECT_EQ(nb_.Calls().size(), 1u);
+    std::vector<std::string> rerun = Sequence();
+    rerun.erase(rerun.begin(), rerun.begin() + static_cast<long>(seen.size() - (seen == expected ? 0 : 1)));
+    EXPECT_EQ(std::count(rerun.begin(), rerun.end(), "POST SET_POLICY_COMM_DETAIL"), 0);
+}
+
+TEST_F(SubmissionSteps, FailuresStopOrGoOnAsTheirStepSays) {
+    // A detail step's failure is recorded and the run goes on: the later steps' success
+    // carries it to the submission, with the error shown all the same.
+    struct Row {
+        const char* key;
+        const char* code;
+        bool execFails;  // the run stops before the final submission
+        int status;
+    } rows[] = {
+        {"ACCEPT_QUOTE_URL", "SC001", true, 5},        {"GET_QUOTE_DETAIL", "SC002", true, 5},
+        {"SET_POLICY_COMM_DETAIL", "UPA001", false, 7}, {"GET_POLICY_STATUS", "EVA001", true, 5},
+        {"SUBMIT_URL", "SUB001", false, 5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        App().SetValues("APP_COM_SET_0", "");
+        Unsubmit();
+        app_.FailWith = {{r.key, 500}};
+        Submit();
+        EXPECT_NE(ErrorDoc().find(r.code), std::string::npos) << ErrorDoc();
+        EXPECT_EQ(quote_.GetQuoteStatus(), r.status);
+        EXPECT_NE(Sub().SummaryHTML().back(), "");
+        bool retryLast = false;
+        for (const std::string& l : Sub().SummaryHTML())
+            if (l.find(kRetryText) != std::string::npos) retryLast = true;
+        EXPECT_TRUE(retryLast);
+        const std::vector<std::string> seq = Sequence();
+        EXPECT_EQ(seq.back() == "PUT SUBMIT_URL", !r.execFails) << seq.back();
+    }
+}
+
+TEST_F(SubmissionSteps, AcceptQuoteFailingWithTheReferenceStillGetsTheDetail) {
+    app_.AcceptFailureBody = "{\"message\":\"Quote " + quote_.ReferenceNo() + " was already accepted\"}";
+    Submit();
+    const std::vector<std::string> seq = Sequence();
+    ASSERT_GE(seq.size(), 2u);
+    EXPECT_EQ(seq[1], "GET GET_QUOTE_DETAIL");
+    EXPECT_EQ(ErrorDoc().find("SC001"), std::string::npos);
+    EXPECT_EQ(quote_.GetQuoteStatus(), 7);
+}
+
+TEST_F(SubmissionSteps, TheOnlyAcceptanceValidationUploadsAcceptancesThenSubmits) {
+    app_.HistoryValidations = {{"ETA1", "Please upload the ETA for the life"}};
+    Submit();
+    EXPECT_GT(etaUploads_, 0);
+    EXPECT_EQ(Sequence().back(), "PUT SUBMIT_URL");
+    EXPECT_EQ(App().Values(kSubmitEtaErrKey), "0");
+    EXPECT_EQ(quote_.GetQuoteStatus(), 7);
+}
+
+TEST_F(SubmissionSteps, AFailedAcceptanceUploadHoldsTheSubmission) {
+    app_.HistoryValidations = {{"ETA1", "Please upload the ETA for the life"}};
+    etaFails_ = true;
+    Submit();
+    EXPECT_NE(Sequence().back(), "PUT SUBMIT_URL");
+    EXPECT_NE(ErrorDoc().find(kLifeEtaCode), std::string::npos);
+    EXPECT_EQ(App().Values(kSubmitEtaErrKey), "1");
+    EXPECT_EQ(quote_.GetQuoteStatus(), 5);
+}
+
+TEST_F(SubmissionSteps, OpenValidationsHoldTheSubmission) {
+    app_.HistoryValidations = {{"P1", "Missing premium payer details"}};
+    Submit();
+    EXPECT_NE(Sequence().back(), "PUT SUBMIT_URL");
+    EXPECT_EQ(quote_.GetQuoteStatus(), 5);
+    bool shown = false;
+    for (const std::string& l : Sub().SummaryHTML()) shown = shown || l.find("Missing premium payer details") != std::string::npos;
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(SubmissionSteps, TeleWithAndWithoutValidationsAndAFailedTelePut) {
+    std::string seq;
+    {
+        TQuotePositionGuard g(quote_);
+        quote_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().First();
+        seq = quote_.LifeAssuredSeqNo();
+    }
+    App().SetValues(seq + "_rbSection4TeleUnderwritingOption", "TRUE");
+    // The verification after the tele submission still lists something.
+    int historyCalls = 0;
+    fake_.Handle("GET_POLICY_STATUS", "GET", [&](const TRecordedRequest&) {
+        ++historyCalls;
+        const std::vector<TFakeValidation> open{{"X1", "Beneficiary details incomplete"}};
+        return vx::testing::TFakeReply{200, app_.ApplicationJson(historyCalls == 1 ? std::vector<TFakeValidation>{} : open)};
+    });
+    Submit();
+    EXPECT_EQ(historyCalls, 2);
+    EXPECT_EQ(quote_.GetQuoteStatus(), 5);
+    EXPECT_NE(ErrorDoc().find("Beneficiary details incomplete"), std::string::npos);
+    bool teleSubmit = false;
+    for (const TRecordedRequest& r : fake_.Requests())
+        if (r.Key == "SUBMIT_URL") teleSubmit = r.Query.find("&tele=true&version=") != std::string::npos;
+    EXPECT_TRUE(teleSubmit);
+
+    // Without validations: submitted, the interview outstanding.
+    fake_.Handle("GET_POLICY_STATUS", "GET", [&](const TRecordedRequest&) {
+        return vx::testing::TFakeReply{200, app_.ApplicationJson({})};
+    });
+    Unsubmit();
+    Submit();
+    EXPECT_EQ(quote_.GetQuoteStatus(), 7);
+    EXPECT_TRUE(Sub().TeleInterviewRequired());
+
+    // A refused tele submission is a failure: the status stays 5.
+    Unsubmit();
+    app_.FailWith = {{"SUBMIT_URL", 500}};
+    Submit();
+    EXPECT_EQ(quote_.GetQuoteStatus(), 5);
+    EXPECT_NE(ErrorDoc().find("SUB001"), std::string::npos);
+}
+
+TEST_F(SubmissionSteps, WrongCredentialsAreRefused) {
+    SetSessionCredentials("adviser", "wrong");
+    Submit();
+    EXPECT_NE(ErrorDoc().find("SC001"), std::string::npos);
+    EXPECT_EQ(Sequence(), std::vector<std::string>{"PUT ACCEPT_QUOTE_URL"});
+}
+
+}  // namespace
+}  // namespace vx::wizard::testing

@@ -1,0 +1,82 @@
+#include "services/testing/fakeapplication.h"
+
+#include "platform/base64.h"
+
+namespace vx::testing {
+
+namespace {
+
+// Test data only: the texts hold no quote or backslash.
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string ValidationArray(const std::vector<TFakeValidation>& list) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ",";
+        out += "{\"code\":" + Quoted(list[i].Code) + ",\"description\":" + Quoted(list[i].Description) + "}";
+    }
+    return out + "]";
+}
+
+struct TRoute {
+    const char* Key;
+    const char* Method;
+};
+
+constexpr TRoute kRoutes[] = {
+    {"ACCEPT_QUOTE_URL", "PUT"},          {"GET_QUOTE_DETAIL", "GET"},       {"SET_POLICY_COMM_DETAIL", "POST"},
+    {"SET_POLICY_DETAIL", "PUT"},         {"SET_QUOTEJURISTIC_DETAIL", "PUT"}, {"SET_QUOTELIFE_DETAIL", "PUT"},
+    {"SET_NEWPREMIUMPAYER_DETAIL", "POST"}, {"BENEFICIARY_URL", "PUT"},      {"GET_POLICY_STATUS", "GET"},
+    {"SUBMIT_URL", "PUT"},                {"HTTPFASTTRACKUPLOADAPPURLREST", "POST"}, {"DOCUPLOADURL", "POST"},
+};
+
+}  // namespace
+
+TFakeApplicationService::TFakeApplicationService(TFakeInsurer& fake) {
+    for (const TRoute& r : kRoutes) {
+        const std::string key = r.Key;
+        fake.Handle(key, r.Method, [this, key](const TRecordedRequest& request) { return Answer(key, request); });
+    }
+}
+
+std::string TFakeApplicationService::ApplicationJson(const std::vector<TFakeValidation>& validations) const {
+    std::string players = "[", lives = "[";
+    for (std::size_t i = 0; i < RolePlayers.size(); ++i) {
+        if (i) {
+            players += ",";
+            lives += ",";
+        }
+        players += "{\"rolePlayerId\":" + Quoted(RolePlayers[i].Id) + ",\"type\":\"natural\",\"idNumber\":" +
+                   Quoted(RolePlayers[i].IdNumber) + "}";
+        lives += "{\"rolePlayerId\":" + Quoted(RolePlayers[i].Id) + ",\"validationErrors\":[]}";
+    }
+    players += "]";
+    lives += "]";
+    return "{\"policyNumber\":{\"policyNumber\":" + Quoted(PolicyNumber) + "},\"roleplayers\":" + players +
+           ",\"benefits\":[{\"lives\":" + lives + "}],\"validationErrors\":" + ValidationArray(validations) + "}";
+}
+
+std::vector<std::string> TFakeApplicationService::Sequence() const {
+    std::lock_guard lock(mutex_);
+    return sequence_;
+}
+
+TFakeReply TFakeApplicationService::Answer(const std::string& key, const TRecordedRequest& request) {
+    {
+        std::lock_guard lock(mutex_);
+        sequence_.push_back(request.Method + " " + key);
+    }
+    if (request.Header("Authorization") != "Basic " + EncodeBase64(UserName + ":" + Password))
+        return {401, "{\"message\":\"Unauthorized\"}"};
+    if (const auto it = FailWith.find(key); it != FailWith.end()) return {it->second, "{\"message\":\"failure\"}"};
+    if (key == "ACCEPT_QUOTE_URL" && !AcceptFailureBody.empty()) return {500, AcceptFailureBody};
+    if (key == "GET_QUOTE_DETAIL") return {200, ApplicationJson(DetailValidations)};
+    if (key == "GET_POLICY_STATUS") return {200, ApplicationJson(HistoryValidations)};
+    if (key == "HTTPFASTTRACKUPLOADAPPURLREST")
+        return {200, "{\"submitted\":" + std::string(FastTrackSubmitted ? "true" : "false") +
+                         ",\"policyNumber\":{\"policyNumber\":" + Quoted(PolicyNumber) + "},\"validationErrors\":" +
+                         ValidationArray(DetailValidations) + "}"};
+    return {200, "{}"};
+}
+
+}  // namespace vx::testing

@@ -1,0 +1,53 @@
+#pragma once
+// The insurer's new-business REST services on the fake insurer, as a submission meets
+// them: the accept-quote conversion, the application detail and its history with the
+// validations a test scripts, the detail updates, the document uploads, the fast-track
+// application and the final submission. Role players carry numeric ids tied to the
+// identity numbers the test gives. Wrong credentials get 401; any route can be made to
+// fail with a status.
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "services/testing/fakeinsurer.h"
+
+namespace vx::testing {
+
+struct TFakeRolePlayer {
+    std::string Id;        // numeric
+    std::string IdNumber;  // the quote's identity number of the person
+};
+
+struct TFakeValidation {
+    std::string Code, Description;
+};
+
+class TFakeApplicationService {
+public:
+    explicit TFakeApplicationService(TFakeInsurer& fake);
+
+    // Scripted state; set before the calls.
+    std::string UserName = "adviser", Password = "secret";
+    std::string PolicyNumber = "7001234567";
+    std::vector<TFakeRolePlayer> RolePlayers;
+    std::vector<TFakeValidation> DetailValidations;   // top level of the detail reply
+    std::vector<TFakeValidation> HistoryValidations;  // top level of the history reply
+    std::string AcceptFailureBody;                    // accept-quote answers 500 with it when set
+    bool FastTrackSubmitted = false;
+    // A status per service key ("SUBMIT_URL") that replaces the normal answer.
+    std::map<std::string, int> FailWith;
+
+    // The detail reply as the service builds it.
+    std::string ApplicationJson(const std::vector<TFakeValidation>& validations) const;
+    // "METHOD KEY" of each request the service answered, in order.
+    std::vector<std::string> Sequence() const;
+
+private:
+    TFakeReply Answer(const std::string& key, const TRecordedRequest& request);
+    mutable std::mutex mutex_;
+    std::vector<std::string> sequence_;
+};
+
+}  // namespace vx::testing
