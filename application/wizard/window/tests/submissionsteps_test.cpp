@@ -38,6 +38,9 @@ protected:
         quote_.SetBrokerageCode("012345");
         quote_.SetIntermediaryCode("BR001");
         quote_.SetPolicyNumber("");
+        // The debit day as the premium payer section saves it: the documents for the
+        // payer and for fast track need it as a whole number.
+        quote_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("DEDUCTION_DATE", "25");
         if (const char* shipped = std::getenv("VX_SHIPPED_DIR")) Folders().sHTMLPath = shipped;
         // Numeric role players for every identity number of the quote.
         std::set<std::string> ids;
@@ -59,10 +62,10 @@ protected:
             return !etaFails_;
         };
     }
-    void Submit() {
+    void Submit(const std::function<void()>& beforeClick = {}) {
         // Opened again as the adviser comes back to it.
         if (!opened_)
-            OpenSection();
+            OpenSection(beforeClick);
         else
             Sub().ShortInitializeFrame();
         opened_ = true;
@@ -244,6 +247,15 @@ TEST_F(SubmissionSteps, WrongCredentialsAreRefused) {
     Submit();
     EXPECT_NE(ErrorDoc().find("SC001"), std::string::npos);
     EXPECT_EQ(Sequence(), std::vector<std::string>{"PUT ACCEPT_QUOTE_URL"});
+}
+
+TEST_F(SubmissionSteps, FastTrackSubmittedOnConversionEndsFastTrackSubmitted) {
+    app_.FastTrackSubmitted = true;
+    // The hub decides fast track when the tab is visited; here the quote qualifies.
+    Submit([&] { quote_.SetIsFastTrack(true); });
+    // No second document at the verification; the final one carries the flag.
+    EXPECT_EQ(Sequence(), (std::vector<std::string>{"POST HTTPFASTTRACKUPLOADAPPURLREST", "POST HTTPFASTTRACKUPLOADAPPURLREST"}));
+    EXPECT_EQ(quote_.GetQuoteStatus(), 6) << ErrorDoc() << "\n" << DecodeBase64(App().Values(kSubmissionLogKey));
 }
 
 }  // namespace
