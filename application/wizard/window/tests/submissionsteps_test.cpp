@@ -312,13 +312,48 @@ TEST_F(SubmissionSteps, WrongCredentialsAreRefused) {
     EXPECT_EQ(Sequence(), std::vector<std::string>{"PUT ACCEPT_QUOTE_URL"});
 }
 
-TEST_F(SubmissionSteps, FastTrackSubmittedOnConversionEndsFastTrackSubmitted) {
-    app_.FastTrackSubmitted = true;
-    // The hub decides fast track when the tab is visited; here the quote qualifies.
-    Submit([&] { quote_.SetIsFastTrack(true); });
-    // No second document at the verification; the final one carries the flag.
-    EXPECT_EQ(Sequence(), (std::vector<std::string>{"POST HTTPFASTTRACKUPLOADAPPURLREST", "POST HTTPFASTTRACKUPLOADAPPURLREST"}));
-    EXPECT_EQ(quote_.GetQuoteStatus(), 6) << ErrorDoc() << "\n" << DecodeBase64(App().Values(kSubmissionLogKey));
+TEST_F(SubmissionSteps, FastTrackRunsOnItsOwnDocument) {
+    // The fast-track document is posted at the conversion, again at the verification
+    // unless the conversion's reply says submitted, and once more as the submission.
+    const std::string post = "POST HTTPFASTTRACKUPLOADAPPURLREST";
+    struct Row {
+        const char* name;
+        bool submitted;
+        int failingPost;  // 0: none
+        std::size_t posts;
+        int status;
+        const char* code;
+    } rows[] = {
+        {"submitted at once", true, 0, 2, 6, nullptr},
+        {"not submitted", false, 0, 3, 5, nullptr},
+        {"conversion refused", false, 1, 1, 5, "FT001"},
+        {"submission refused", true, 2, 2, 5, "FT002"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Unsubmit();
+        app_.FastTrackSubmitted = r.submitted;
+        int posts = 0;
+        fake_.Handle("HTTPFASTTRACKUPLOADAPPURLREST", "POST", [&](const TRecordedRequest&) {
+            ++posts;
+            if (posts == r.failingPost) return vx::testing::TFakeReply{500, "{\"message\":\"failure\"}"};
+            return vx::testing::TFakeReply{200, "{\"submitted\":" + std::string(r.submitted ? "true" : "false") +
+                                                    ",\"validationErrors\":[]}"};
+        });
+        const std::size_t before = fake_.Requests().size();
+        // The hub decides fast track when the tab is visited; here the quote qualifies.
+        Submit([&] { quote_.SetIsFastTrack(true); });
+        std::vector<std::string> keys;
+        for (std::size_t i = before; i < fake_.Requests().size(); ++i)
+            if (fake_.Requests()[i].Key != "HTTPUPLOADURL") keys.push_back(fake_.Requests()[i].Method + " " + fake_.Requests()[i].Key);
+        EXPECT_EQ(keys, std::vector<std::string>(r.posts, post));
+        EXPECT_EQ(quote_.GetQuoteStatus(), r.status);
+        if (r.code)
+            EXPECT_NE(ErrorDoc().find(r.code), std::string::npos) << ErrorDoc();
+        else
+            EXPECT_EQ(ErrorDoc(), "");
+        opened_ = false;
+    }
 }
 
 }  // namespace
