@@ -43,12 +43,9 @@ protected:
         dialogs = std::make_unique<vx::testing::TScriptedDialogs>();
         InstallQuoteFileServices();
         ASSERT_TRUE(BuildPricedSampleQuote()) << PriceMessage;
-        std::filesystem::create_directories(Folders().sQuoteLibPath);
-        const std::string file = (std::filesystem::path(Folders().sQuoteLibPath) / "Sample family.ini").string();
-        TKLumoraQuoteService service(quote_);
-        ASSERT_TRUE(TLoadSaveQuote::SaveQuote(quote_, service, file, file.substr(0, file.size() - 4) + ".VXP", false));
-        host = std::make_unique<vx::testing::TFrameTestHost>(file);
-        TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&host->Quote());
+        std::string failure;
+        host = vx::testing::HostSavedQuote(quote_, "Sample family", failure);
+        ASSERT_TRUE(host) << failure;
         frame = std::make_unique<TFrameReport>();
         frame->resize(1060, 560);
         frame->OnUsage = [this](const TProposalUsage& u) { usage.push_back(u); };

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+#include <string>
+
 #include "quotebuilder/editor/core/editorquote.h"
 #include "quotebuilder/editor/core/hostedframe.h"
 
@@ -39,5 +42,11 @@ private:
     quoteeditor::TEditorQuoteObjects objects_;
     bool busy_ = false;
 };
+
+// The quote saved under the name in the quote library, then hosted from that file as the
+// editor opens a saved quote (the benefits' and riders' descriptions set). Null, with the
+// reason in `failure`, when the file cannot be saved.
+std::unique_ptr<TFrameTestHost> HostSavedQuote(TKDesignerQuoteDataEntity& quote, const std::string& name,
+                                               std::string& failure);
 
 }  // namespace vx::testing

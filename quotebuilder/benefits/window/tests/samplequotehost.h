@@ -28,13 +28,9 @@ protected:
         dialogs = std::make_unique<vx::testing::TScriptedDialogs>();
         InstallQuoteFileServices();
         ASSERT_TRUE(BuildPricedSampleQuote()) << PriceMessage;
-        std::filesystem::create_directories(Folders().sQuoteLibPath);
-        const std::string file = (std::filesystem::path(Folders().sQuoteLibPath) / "Sample family.ini").string();
-        TKLumoraQuoteService service(quote_);
-        ASSERT_TRUE(TLoadSaveQuote::SaveQuote(quote_, service, file, file.substr(0, file.size() - 4) + ".VXP", false));
-        host = std::make_unique<vx::testing::TFrameTestHost>(file);
-        // As the editor does on opening a quote.
-        TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&host->Quote());
+        std::string failure;
+        host = vx::testing::HostSavedQuote(quote_, "Sample family", failure);
+        ASSERT_TRUE(host) << failure;
     }
     void TearDown() override {
         host.reset();
