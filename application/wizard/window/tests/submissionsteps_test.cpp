@@ -38,6 +38,9 @@ protected:
         quote_.SetBrokerageCode("012345");
         quote_.SetIntermediaryCode("BR001");
         quote_.SetPolicyNumber("");
+        // The debit day as the premium payer section saves it: the documents for the
+        // payer and for fast track need it as a whole number.
+        quote_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("DEDUCTION_DATE", "25");
         if (const char* shipped = std::getenv("VX_SHIPPED_DIR")) Folders().sHTMLPath = shipped;
         // Numeric role players for every identity number of the quote.
         std::set<std::string> ids;
@@ -59,10 +62,10 @@ protected:
             return !etaFails_;
         };
     }
-    void Submit() {
+    void Submit(const std::function<void()>& beforeClick = {}) {
         // Opened again as the adviser comes back to it.
         if (!opened_)
-            OpenSection();
+            OpenSection(beforeClick);
         else
             Sub().ShortInitializeFrame();
         opened_ = true;
@@ -131,21 +134,69 @@ TEST_F(SubmissionSteps, ThePlainHappyPathEndsSubmitted) {
 TEST_F(SubmissionSteps, FailuresStopOrGoOnAsTheirStepSays) {
     // A detail step's failure is recorded and the run goes on: the later steps' success
     // carries it to the submission, with the error shown all the same.
+    // Each row may first ask for its step: a validation in the detail reply that marks
+    // it, or what the quote must hold for it.
+    const auto onEveryLife = [this](const std::string& suffix) {
+        return [this, suffix] {
+            TQuotePositionGuard g(quote_);
+            TMemTable& lives = quote_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+            for (lives.First(); !lives.Eof(); lives.Next()) App().SetValues(quote_.LifeAssuredSeqNo() + suffix, "1");
+        };
+    };
+    // A policyholder who is not the first life, known to the insurer by the identity
+    // number; the lives are not.
+    const auto knownApplicant = [this] {
+        TQuotePositionGuard g(quote_);
+        quote_.Table(TQuoteTable::Applicants)->ClientDataSet().First();
+        quote_.SetApplicantCRMClientID(990001);
+        quote_.SetApplicantID("7705155009084");
+        quote_.SetApplicantIDType("RSA");
+        app_.RolePlayers = {{"2001", "7705155009084"}};
+    };
+    const auto oneBeneficiary = [this] {
+        TStringList& b = *quote_.Store(TQuoteStore::Beneficiaries);
+        for (const auto& [k, v] : std::vector<std::pair<const char*, std::string>>{
+                 {"CLIENTTYPE0", "0"}, {"BENEFIT_SEQ_NO0", Term}, {"ID0", "8505150001082"}, {"GENDER0", "Female"},
+                 {"NAME0", "Anna"}, {"SURNAME0", "Botha"}, {"PERCENTAGE0", "100"}, {"RELATIONSHIP0", "SPOUSE"}})
+            b.SetValues(k, v);
+    };
+    std::string applicantID;
+    std::int64_t applicantClient = 0;
+    {
+        TQuotePositionGuard g(quote_);
+        quote_.Table(TQuoteTable::Applicants)->ClientDataSet().First();
+        applicantID = quote_.ApplicantID();
+        applicantClient = quote_.ApplicantCRMClientID();
+    }
+    const std::vector<TFakeRolePlayer> rolePlayers = app_.RolePlayers;
     struct Row {
         const char* key;
         const char* code;
         bool execFails;  // the run stops before the final submission
         int status;
+        std::vector<TFakeValidation> detail = {};
+        std::function<void()> prepare = {};
     } rows[] = {
-        {"ACCEPT_QUOTE_URL", "SC001", true, 5},        {"GET_QUOTE_DETAIL", "SC002", true, 5},
-        {"SET_POLICY_COMM_DETAIL", "UPA001", false, 7}, {"GET_POLICY_STATUS", "EVA001", true, 5},
+        {"ACCEPT_QUOTE_URL", "SC001", true, 5},
+        {"GET_QUOTE_DETAIL", "SC002", true, 5},
+        {"SET_POLICY_COMM_DETAIL", "UPA001", false, 7},
+        {"SET_POLICY_DETAIL", "POL001", false, 7, {{"PH1", "Please give the percentage of ownership"}}, knownApplicant},
+        {"SET_QUOTEJURISTIC_DETAIL", "UPL001", false, 7, {}, knownApplicant},
+        {"DOCUPLOADURL", "UPR001", false, 7, {}, onEveryLife("_cbSection4DReplacement")},
+        {"DOCUPLOADURL", "UPR002", false, 7, {}, onEveryLife("_rbROA_Vextor")},
+        {"SET_NEWPREMIUMPAYER_DETAIL", "PRE001", false, 7, {{"P1", "Missing premium payer details"}}},
+        {"BENEFICIARY_URL", "BEN001", false, 7, {}, oneBeneficiary},
+        {"GET_POLICY_STATUS", "EVA001", true, 5},
         {"SUBMIT_URL", "SUB001", false, 5},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.key);
+        SCOPED_TRACE(r.code);
         App().SetValues("APP_COM_SET_0", "");
         Unsubmit();
         app_.FailWith = {{r.key, 500}};
+        app_.DetailValidations = r.detail;
+        if (r.prepare) r.prepare();
+        const std::size_t before = Sequence().size();
         Submit();
         EXPECT_NE(ErrorDoc().find(r.code), std::string::npos) << ErrorDoc();
         EXPECT_EQ(quote_.GetQuoteStatus(), r.status);
@@ -156,6 +207,21 @@ TEST_F(SubmissionSteps, FailuresStopOrGoOnAsTheirStepSays) {
         EXPECT_TRUE(retryLast);
         const std::vector<std::string> seq = Sequence();
         EXPECT_EQ(seq.back() == "PUT SUBMIT_URL", !r.execFails) << seq.back();
+        // Only this row's step failed, once for the run.
+        const auto failed = std::count_if(seq.begin() + static_cast<long>(before), seq.end(),
+                                          [&](const std::string& s) { return s.ends_with(std::string(" ") + r.key); });
+        EXPECT_GE(failed, 1);
+        for (const char* mark : {"_cbSection4DReplacement", "_rbROA_Vextor"}) {
+            TQuotePositionGuard g(quote_);
+            TMemTable& lives = quote_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+            for (lives.First(); !lives.Eof(); lives.Next()) App().SetValues(quote_.LifeAssuredSeqNo() + mark, "");
+        }
+        quote_.Store(TQuoteStore::Beneficiaries)->Clear();
+        TQuotePositionGuard g(quote_);
+        quote_.Table(TQuoteTable::Applicants)->ClientDataSet().First();
+        quote_.SetApplicantID(applicantID);
+        quote_.SetApplicantCRMClientID(applicantClient);
+        app_.RolePlayers = rolePlayers;
     }
 }
 
@@ -244,6 +310,50 @@ TEST_F(SubmissionSteps, WrongCredentialsAreRefused) {
     Submit();
     EXPECT_NE(ErrorDoc().find("SC001"), std::string::npos);
     EXPECT_EQ(Sequence(), std::vector<std::string>{"PUT ACCEPT_QUOTE_URL"});
+}
+
+TEST_F(SubmissionSteps, FastTrackRunsOnItsOwnDocument) {
+    // The fast-track document is posted at the conversion, again at the verification
+    // unless the conversion's reply says submitted, and once more as the submission.
+    const std::string post = "POST HTTPFASTTRACKUPLOADAPPURLREST";
+    struct Row {
+        const char* name;
+        bool submitted;
+        int failingPost;  // 0: none
+        std::size_t posts;
+        int status;
+        const char* code;
+    } rows[] = {
+        {"submitted at once", true, 0, 2, 6, nullptr},
+        {"not submitted", false, 0, 3, 5, nullptr},
+        {"conversion refused", false, 1, 1, 5, "FT001"},
+        {"submission refused", true, 2, 2, 5, "FT002"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Unsubmit();
+        app_.FastTrackSubmitted = r.submitted;
+        int posts = 0;
+        fake_.Handle("HTTPFASTTRACKUPLOADAPPURLREST", "POST", [&](const TRecordedRequest&) {
+            ++posts;
+            if (posts == r.failingPost) return vx::testing::TFakeReply{500, "{\"message\":\"failure\"}"};
+            return vx::testing::TFakeReply{200, "{\"submitted\":" + std::string(r.submitted ? "true" : "false") +
+                                                    ",\"validationErrors\":[]}"};
+        });
+        const std::size_t before = fake_.Requests().size();
+        // The hub decides fast track when the tab is visited; here the quote qualifies.
+        Submit([&] { quote_.SetIsFastTrack(true); });
+        std::vector<std::string> keys;
+        for (std::size_t i = before; i < fake_.Requests().size(); ++i)
+            if (fake_.Requests()[i].Key != "HTTPUPLOADURL") keys.push_back(fake_.Requests()[i].Method + " " + fake_.Requests()[i].Key);
+        EXPECT_EQ(keys, std::vector<std::string>(r.posts, post));
+        EXPECT_EQ(quote_.GetQuoteStatus(), r.status);
+        if (r.code)
+            EXPECT_NE(ErrorDoc().find(r.code), std::string::npos) << ErrorDoc();
+        else
+            EXPECT_EQ(ErrorDoc(), "");
+        opened_ = false;
+    }
 }
 
 }  // namespace
