@@ -126,11 +126,11 @@ const TControlSpec kControls[] = {
      "below to indicate that the following information has been carefully discussed with you by your "
      "representative:"},
 
-    // Part 2: the policies being replaced (the rows are made by the frame).
+    // The record's section 2: the policies being replaced (the rows are made by the frame).
     {P::RARPart2, K::Note, "", "Policy/policies being replaced"},
     {P::RARPart2, K::Combo, "cbRPAR2Replacement", ""},
 
-    // Part 3.
+    // The record's section 3.
     {P::RARPart3, K::Note, "lblRPAR2_Part3_Q1",
      "List the main reasons why the new policy/ies is/are considered more suitable to the policyholder’s needs and "
      "objectives than keeping or changing the replaced policy/ies? (If there is more than one reason, please number "
@@ -141,7 +141,7 @@ const TControlSpec kControls[] = {
      "LayoutRPAR2_Part3_Q2_HeadingA"},
     {P::RARPart3, K::Note, "lblRPAR2_CouldChange_Additional_label", "", "", "LayoutRPAR2_Part3_Q2"},
 
-    // Part 4: the groups of (A) and (B) are made by the frame; (B) ends with these.
+    // The record's section 4: the groups of (A) and (B) are made by the frame; (B) ends with these.
     {P::RARPolDiffA, K::Note, "lblRPAR2_Part4A_Heading",
      "A. Specific policy benefits (including costs, exclusions and restrictions for each benefit type)", "",
      "LayoutRPAR2_Part4A"},
@@ -160,7 +160,7 @@ const TControlSpec kControls[] = {
     {P::RARPolDiffB, K::Combo, "cbRPAR2_Part4_PolicyholderConfirmation",
      "I have noted the differences between the new policy and the replaced policy as described in Part 4 above."},
 
-    // Part 5.
+    // The record's section 5.
     {P::RARPart5, K::Note, "",
      "(a) Provide the following details of any remuneration (*) or other financial interest to be earned by the "
      "financial adviser or the FSP concerned in relation to the replacement policy/ies:"},
@@ -195,7 +195,7 @@ const TControlSpec kControls[] = {
      "details of remuneration must be reflected in specific monetary terms, provided that where an amount is not "
      "pre-determinable the remuneration basis must be explained."},
 
-    // Part 6.1.
+    // The adviser's declaration (6.1).
     {P::RARPart6_1, K::Edit, "txtRPAR2_Part6_1_FinancialAdviserFullName", "I, (full name of Financial Adviser)"},
     {P::RARPart6_1, K::Combo, "cbRPAR2Part6_1_Finadv_took_all_reasonable_steps",
      "I have taken all reasonable steps to confirm that the information in this Replacement Advice Record is correct "
@@ -220,7 +220,7 @@ const TControlSpec kControls[] = {
      "ability to financially bear any costs or risks associated with the replacement and that the new policy/ies "
      "is/are more suitable to the policyholder’s needs and objectives than the policy/ies being replaced."},
 
-    // Part 6.2.
+    // The policyholder's declaration (6.2).
     {P::RARPart6_2, K::Edit, "txtRPAR2_Part6_2_PolicyholderFullName", "I/We, (full name of Policyholder)"},
     {P::RARPart6_2, K::Combo, "cbRPAR2Part6_2_Finadv_explained_understandable",
      "The financial adviser who provided me with this Replacement Advice Record has explained all the information "

@@ -177,31 +177,31 @@ float TframeSection4DReplacements::PercentageReplacementsComplete(const std::str
         if (part61 >= 1) {
             U += part61;
             messages.Add(
-                Format("RAR Part 6.1 \"Financial adviser declaration\" has %d question/s unanswered", {part61}));
+                Format("RAR section 6.1 \"Financial adviser declaration\" has %d question/s unanswered", {part61}));
         } else {
             const std::string a = value("cbRPAR2Part6_1_Finadv_policyholder_elected_to_proceed"),
                               b = value("cbRPAR2Part6_1_Finadv_believes_replacement_is_in_best_interest");
             if (a == b && (a == "1" || a == "0"))
-                missing("RAR Part 6.1 \"Financial adviser declaration\": the outcome of the advice question must have "
+                missing("RAR section 6.1 \"Financial adviser declaration\": the outcome of the advice question must have "
                         "exactly one YES response");
             if (!(value("cbRPAR2Part6_1_Finadv_took_all_reasonable_steps") == "1" &&
                   value("cbRPAR2Part6_1_Finadv_explained_implications") == "1"))
-                missing("RAR Part 6.1 \"Financial adviser declaration\": both confirmations must be YES");
+                missing("RAR section 6.1 \"Financial adviser declaration\": both confirmations must be YES");
         }
         const char* p62 = "ScrollBox1";
         const int part62 = count("txtRPAR2_Part6_2_PolicyholderFullName", p62) + count("cbRPAR2Part6_2", p62);
         if (part62 >= 1) {
             U += part62;
-            messages.Add(Format("RAR Part 6.2 \"Policy holder declaration\" has %d question/s unanswered", {part62}));
+            messages.Add(Format("RAR section 6.2 \"Policy holder declaration\" has %d question/s unanswered", {part62}));
         } else {
             const std::string a = value("cbRPAR2Part6_2_Proceed_despite_not_in_best_interest"),
                               b = value("cbRPAR2Part6_2_Proceed_believed_is_in_best_interest");
             if (a == b && (a == "1" || a == "0"))
-                missing("RAR Part 6.2 \"Policy holder declaration\": the \"altered to risks\" question must have "
+                missing("RAR section 6.2 \"Policy holder declaration\": the \"altered to risks\" question must have "
                         "exactly one YES response");
             if (!(value("cbRPAR2Part6_2_Finadv_explained_understandable") == "1" &&
                   value("cbRPAR2Part6_2_Carefully_considered_info") == "1"))
-                missing("RAR Part 6.2 \"Policy holder declaration\": both confirmations must be YES");
+                missing("RAR section 6.2 \"Policy holder declaration\": both confirmations must be YES");
         }
         if (value("chkBrokerAcceptASISA") != "TRUE")
             missing("Please accept the Replacement advice record terms and conditions.");

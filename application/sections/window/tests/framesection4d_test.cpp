@@ -769,7 +769,7 @@ TEST_F(Section4DCompletion, ExistingCoverWithoutAmountsOrAReplacementAnswer) {
 TEST_F(Section4DCompletion, TheRecordsOwnChecks) {
     Make();
     CompleteRecord();
-    // Part 5: (b) "Yes" with (1) "No".
+    // The record's section 5: (b) "Yes" with (1) "No".
     Store("cbRPAR2ReplacedPoliciesCommission", "1");
     Store("cbRPAR2_Part5_PolicyholderNewPoliciesAwareofAdviserRemuneration", "0");
     Store("cbRPAR2_Part5_PolicyholderOldPoliciesAwareAdviserNoRemuneration", "0");
@@ -784,12 +784,12 @@ TEST_F(Section4DCompletion, TheRecordsOwnChecks) {
     EXPECT_EQ(messages_.Items(), (std::vector<std::string>{
                                      "RAR Part 5 \"Financial adviser remuneration\" Policyholder confirmation \"(2) ... "
                                      "did not earn remuneration\" must be \"No\" since \"(b)\" is \"Yes\""}));
-    // Part 6.1: both outcomes "No".
+    // The adviser's declaration (6.1): both outcomes "No".
     CompleteRecord();
     Store("cbRPAR2Part6_1_Finadv_believes_replacement_is_in_best_interest", "0");
     Percentage();
     EXPECT_EQ(messages_.Items(), (std::vector<std::string>{
-                                     "RAR Part 6.1 \"Financial adviser declaration\": the outcome of the advice "
+                                     "RAR section 6.1 \"Financial adviser declaration\": the outcome of the advice "
                                      "question must have exactly one YES response"}));
     // The inception date: today counts one missing answer, none counts twice.
     CompleteRecord();
