@@ -22,6 +22,7 @@
 #include "foundation/startupstate.h"
 #include "platform/datetime.h"
 #include "platform/textfmt.h"
+#include "quotemodel/quoteproperties.h"
 #include "quotemodel/services.h"
 
 namespace vx::wizard {
@@ -112,6 +113,43 @@ void UpdateClientStore(TKDesignerQuoteDataEntity& quote) {
         LogMessage(std::string("The client store was not committed: ") + e.what());
     }
 }
+
+// What the policyholder and the first life share when they are one person, copied
+// whichever of the two pages was saved: the quote's own fields, then the pages' keys.
+struct TSharedField {
+    int Applicant, Life;
+};
+constexpr TSharedField kSharedQuoteFields[] = {
+    {TQuoteProp::ApplicantID, TQuoteProp::LifeAssuredID},
+    {TQuoteProp::ApplicantIDType, TQuoteProp::LifeAssuredIDType},
+    {TQuoteProp::ApplicantSecondName, TQuoteProp::LifeAssuredSecondName},
+    {TQuoteProp::ApplicantResedentialAddress1, TQuoteProp::LifeAssuredResedentialAddress1},
+    {TQuoteProp::ApplicantResedentialAddress2, TQuoteProp::LifeAssuredResedentialAddress2},
+    {TQuoteProp::ApplicantResedentialAddress3, TQuoteProp::LifeAssuredResedentialAddress3},
+    {TQuoteProp::ApplicantResedentialAddress4, TQuoteProp::LifeAssuredResedentialAddress4},
+    {TQuoteProp::ApplicantResedentialAddressCode, TQuoteProp::LifeAssuredResedentialAddressCode},
+    {TQuoteProp::ApplicantPostalAddress1, TQuoteProp::LifeAssuredPostalAddress1},
+    {TQuoteProp::ApplicantPostalAddress2, TQuoteProp::LifeAssuredPostalAddress2},
+    {TQuoteProp::ApplicantPostalAddress3, TQuoteProp::LifeAssuredPostalAddress3},
+    {TQuoteProp::ApplicantPostalAddress4, TQuoteProp::LifeAssuredPostalAddress4},
+    {TQuoteProp::ApplicantPostalAddressCode, TQuoteProp::LifeAssuredPostalAddressCode},
+    {TQuoteProp::ApplicantEMail, TQuoteProp::LifeAssuredEMail},
+    {TQuoteProp::ApplicantCellNumber, TQuoteProp::LifeAssuredCellNumber},
+};
+struct TSharedKey {
+    const char *Holder, *Life;
+};
+constexpr TSharedKey kSharedStoreKeys[] = {
+    {"cbSection1Country", "cbSection2Country"},
+    {"txtSection1Nationality", "txtSection2Nationality"},
+    {"rbSection1ID", "rbSection2ID"},
+    {"rbSection1Passport", "rbSection2Passport"},
+    {"rbSection1ContractAfrikaans", "rbSection2Afrikaans"},
+    {"rbSection1ContractEnglish", "rbSection2English"},
+    {"txtSection1TelephoneAlternative", "txtSection2Telephone"},
+    {"cbSection1Insolvent", "cbSection2Insolvent"},
+    {"cbSection1PoliticallyExposed", "cbSection2PoliticallyExposed"},
+};
 
 }  // namespace
 
@@ -480,31 +518,10 @@ void TFrameFullApplication::SavePolicyHolderToDataEntity() {
         const std::string l = FQuote->LifeAssuredSeqNo();
         auto life = [&](const char* name, const std::string& value) { app.SetValues(sv::StoreKey(l, name), value); };
         auto from = [&](const char* name) { return app.Values(sv::StoreKey(a, name)); };
-        FQuote->SetLifeAssuredID(FQuote->ApplicantID());
-        FQuote->SetLifeAssuredIDType(FQuote->ApplicantIDType());
-        FQuote->SetLifeAssuredSecondName(FQuote->ApplicantSecondName());
+        for (const TSharedField& f : kSharedQuoteFields)
+            FQuote->SetStringByIndex(f.Life, FQuote->GetStringByIndex(f.Applicant));
         life("txtSection2PreviousSurname", TextOf(u.txtSection1PreviousSurname));
-        life("cbSection2Country", from("cbSection1Country"));
-        life("txtSection2Nationality", from("txtSection1Nationality"));
-        life("rbSection2ID", from("rbSection1ID"));
-        life("rbSection2Passport", from("rbSection1Passport"));
-        life("rbSection2Afrikaans", from("rbSection1ContractAfrikaans"));
-        life("rbSection2English", from("rbSection1ContractEnglish"));
-        FQuote->SetLifeAssuredResedentialAddress1(FQuote->ApplicantResedentialAddress1());
-        FQuote->SetLifeAssuredResedentialAddress2(FQuote->ApplicantResedentialAddress2());
-        FQuote->SetLifeAssuredResedentialAddress3(FQuote->ApplicantResedentialAddress3());
-        FQuote->SetLifeAssuredResedentialAddress4(FQuote->ApplicantResedentialAddress4());
-        FQuote->SetLifeAssuredResedentialAddressCode(FQuote->ApplicantResedentialAddressCode());
-        FQuote->SetLifeAssuredPostalAddress1(FQuote->ApplicantPostalAddress1());
-        FQuote->SetLifeAssuredPostalAddress2(FQuote->ApplicantPostalAddress2());
-        FQuote->SetLifeAssuredPostalAddress3(FQuote->ApplicantPostalAddress3());
-        FQuote->SetLifeAssuredPostalAddress4(FQuote->ApplicantPostalAddress4());
-        FQuote->SetLifeAssuredPostalAddressCode(FQuote->ApplicantPostalAddressCode());
-        FQuote->SetLifeAssuredEMail(FQuote->ApplicantEMail());
-        FQuote->SetLifeAssuredCellNumber(FQuote->ApplicantCellNumber());
-        life("txtSection2Telephone", from("txtSection1TelephoneAlternative"));
-        life("cbSection2Insolvent", from("cbSection1Insolvent"));
-        life("cbSection2PoliticallyExposed", from("cbSection1PoliticallyExposed"));
+        for (const TSharedKey& k : kSharedStoreKeys) life(k.Life, from(k.Holder));
         TStringList& interactive = *FQuote->Store(TQuoteStore::FastTrackInterActive);
         if (interactive.Values("APPLY_DISCOUNT_" + l).empty()) interactive.SetValues("APPLY_DISCOUNT_" + l, "R");
     }
@@ -743,31 +760,10 @@ void TFrameFullApplication::SaveInsuredLivesToDataEntity(const std::string& seq)
         const std::string a = FQuote->ApplicantSeqNo();
         auto holder = [&](const char* name, const std::string& value) { app.SetValues(sv::StoreKey(a, name), value); };
         auto from = [&](const char* name) { return app.Values(sv::StoreKey(seq, name)); };
-        FQuote->SetApplicantSecondName(FQuote->LifeAssuredSecondName());
-        FQuote->SetApplicantID(FQuote->LifeAssuredID());
-        FQuote->SetApplicantIDType(FQuote->LifeAssuredIDType());
+        for (const TSharedField& f : kSharedQuoteFields)
+            FQuote->SetStringByIndex(f.Applicant, FQuote->GetStringByIndex(f.Life));
         holder("txtSection1PreviousSurname", TextOf(u.txtSection2PreviousSurname));
-        holder("cbSection1Country", from("cbSection2Country"));
-        holder("txtSection1Nationality", from("txtSection2Nationality"));
-        holder("rbSection1ID", from("rbSection2ID"));
-        holder("rbSection1Passport", from("rbSection2Passport"));
-        holder("rbSection1ContractAfrikaans", from("rbSection2Afrikaans"));
-        holder("rbSection1ContractEnglish", from("rbSection2English"));
-        FQuote->SetApplicantResedentialAddress1(FQuote->LifeAssuredResedentialAddress1());
-        FQuote->SetApplicantResedentialAddress2(FQuote->LifeAssuredResedentialAddress2());
-        FQuote->SetApplicantResedentialAddress3(FQuote->LifeAssuredResedentialAddress3());
-        FQuote->SetApplicantResedentialAddress4(FQuote->LifeAssuredResedentialAddress4());
-        FQuote->SetApplicantResedentialAddressCode(FQuote->LifeAssuredResedentialAddressCode());
-        FQuote->SetApplicantPostalAddress1(FQuote->LifeAssuredPostalAddress1());
-        FQuote->SetApplicantPostalAddress2(FQuote->LifeAssuredPostalAddress2());
-        FQuote->SetApplicantPostalAddress3(FQuote->LifeAssuredPostalAddress3());
-        FQuote->SetApplicantPostalAddress4(FQuote->LifeAssuredPostalAddress4());
-        FQuote->SetApplicantPostalAddressCode(FQuote->LifeAssuredPostalAddressCode());
-        FQuote->SetApplicantEMail(FQuote->LifeAssuredEMail());
-        FQuote->SetApplicantCellNumber(FQuote->LifeAssuredCellNumber());
-        holder("txtSection1TelephoneAlternative", from("txtSection2Telephone"));
-        holder("cbSection1Insolvent", from("cbSection2Insolvent"));
-        holder("cbSection1PoliticallyExposed", from("cbSection2PoliticallyExposed"));
+        for (const TSharedKey& k : kSharedStoreKeys) holder(k.Holder, from(k.Life));
     }
     SaveInteractiveDiscountOption(seq);
     UpdateClientStore(*FQuote);

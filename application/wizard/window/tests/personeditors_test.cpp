@@ -298,6 +298,25 @@ TEST_F(TPersonEditors, ThePolicyholderLifeCopiesOntoTheApplicant) {
     EXPECT_EQ(C<TKComboBox>("cbSection2Insolvent")->currentIndex(), -1);
 }
 
+// The other way: saved from the policyholder's page, what the two pages share reaches
+// the first life, in the quote's own fields and in the life's keys.
+TEST_F(TPersonEditors, ThePolicyholderCopiesOntoTheFirstLife) {
+    Open("CirclePolicyHolder");
+    Set("txtSection1SecondName", "Pieter");
+    Set("Section1Address1", "12 Kerk Street");
+    Set("txtSection1TelephoneAlternative", "0219876543");
+    Set("txtSection1EmailAddress", "johan@venter.co.za");
+    vx::testing::Click(hub_.get(), "LayoutSection1PolicyBolderBack");
+    quote_.SelectLifeAssured(Older);
+    EXPECT_EQ(quote_.LifeAssuredSecondName(), "Pieter");
+    EXPECT_EQ(quote_.LifeAssuredResedentialAddress1(), "12 Kerk Street");
+    EXPECT_EQ(quote_.LifeAssuredEMail(), "johan@venter.co.za");
+    EXPECT_EQ(quote_.LifeAssuredID(), quote_.ApplicantID());
+    EXPECT_EQ(Key(Older, "txtSection2Telephone"), "0219876543");
+    EXPECT_EQ(Key(Older, "txtSection2Nationality"), Key(Applicant(), "txtSection1Nationality"));
+    EXPECT_FALSE(Key(Older, "txtSection2Nationality").empty());
+}
+
 TEST_F(TPersonEditors, PackagesLockTheDiscountQuestion) {
     TQuotePositionGuard guard(quote_);
     quote_.SelectLifeAssured(Older);
