@@ -74,13 +74,7 @@ TEST_F(SubmissionSteps, FailuresStopOrGoOnAsTheirStepSays) {
         quote_.SetApplicantIDType("RSA");
         app_.RolePlayers = {{"2001", "7705155009084"}};
     };
-    const auto oneBeneficiary = [this] {
-        TStringList& b = *quote_.Store(TQuoteStore::Beneficiaries);
-        for (const auto& [k, v] : std::vector<std::pair<const char*, std::string>>{
-                 {"CLIENTTYPE0", "0"}, {"BENEFIT_SEQ_NO0", Term}, {"ID0", "8505150001082"}, {"GENDER0", "Female"},
-                 {"NAME0", "Anna"}, {"SURNAME0", "Botha"}, {"PERCENTAGE0", "100"}, {"RELATIONSHIP0", "SPOUSE"}})
-            b.SetValues(k, v);
-    };
+    const auto oneBeneficiary = [this] { OneBeneficiary(); };
     // Both lives known and still asked about: the first life's details fail, so the
     // second life's are not sent; the payer, beneficiaries and verification go on.
     std::vector<std::string> lifeIds;

@@ -125,6 +125,14 @@ protected:
         }
         return ids;
     }
+    // One beneficiary of the term benefit, as the beneficiaries section saves it.
+    void OneBeneficiary() {
+        TStringList& b = *quote_.Store(TQuoteStore::Beneficiaries);
+        for (const auto& [k, v] : std::vector<std::pair<const char*, std::string>>{
+                 {"CLIENTTYPE0", "0"}, {"BENEFIT_SEQ_NO0", Term}, {"ID0", "8505150001082"}, {"GENDER0", "Female"},
+                 {"NAME0", "Anna"}, {"SURNAME0", "Botha"}, {"PERCENTAGE0", "100"}, {"RELATIONSHIP0", "SPOUSE"}})
+            b.SetValues(k, v);
+    }
     // The lives' identity numbers as the sample quote had them.
     void ForgetKnownLives() {
         TQuotePositionGuard g(quote_);
