@@ -76,9 +76,10 @@ TEST_F(SubmissionSteps, FailuresStopOrGoOnAsTheirStepSays) {
     };
     const auto oneBeneficiary = [this] { OneBeneficiary(); };
     // Both lives known and still asked about: the first life's details fail, so the
-    // second life's are not sent; the payer, beneficiaries and verification go on.
+    // second life's are not sent; the beneficiaries and the verification go on.
     std::vector<std::string> lifeIds;
     const auto livesAskedAbout = [this, &lifeIds] {
+        OneBeneficiary();
         lifeIds = KnownLives();
         for (const std::string& id : lifeIds)
             app_.DetailLifeValidations[id] = {{"OCC1", "Occupation details are incomplete"}};
@@ -149,7 +150,7 @@ TEST_F(SubmissionSteps, FailuresStopOrGoOnAsTheirStepSays) {
             const std::vector<std::string> after(seq.begin() + static_cast<long>(before), seq.end());
             const std::vector<std::string> tail(std::find(after.begin(), after.end(), "PUT SET_QUOTELIFE_DETAIL") + 1,
                                                 after.end());
-            EXPECT_EQ(tail, (std::vector<std::string>{"GET GET_POLICY_STATUS", "PUT SUBMIT_URL"}));
+            EXPECT_EQ(tail, (std::vector<std::string>{"PUT BENEFICIARY_URL", "GET GET_POLICY_STATUS", "PUT SUBMIT_URL"}));
         }
         for (const char* mark : {"_cbSection4DReplacement", "_rbROA_Vextor"}) {
             TQuotePositionGuard g(quote_);
