@@ -107,19 +107,20 @@ protected:
             const std::string seq = quote_.LifeAssuredSeqNo();
             savedLifeIDs_.emplace_back(seq, quote_.LifeAssuredID());
             quote_.SetLifeAssuredID(kIds[i]);
-            for (const auto& [control, value] : std::vector<std::pair<const char*, const char*>>{
-                     {"rbSection2ID", "TRUE"},
-                     {"cbSection2Country", "161"},
+            namespace sv = sectionvalues;
+            for (const auto& [control, value] : std::vector<std::pair<const char*, std::string>>{
+                     {"rbSection2ID", sv::CheckedText(true)},
+                     {"cbSection2Country", sv::ComboText(kSouthAfricaCountryItem)},
                      {"txtSection2Nationality", "South African"},
-                     {"rbSection2English", "TRUE"},
+                     {"rbSection2English", sv::CheckedText(true)},
                      {"txtSection4AMainDuties", "Bookkeeping"},
                      {"txtSection4AYearsPerformaingOccupation", "12"},
                      {"txtSection4AYearsEmployed", "5"},
                      {"txtSection4ACompanyName", "Venter Rekenmeesters"},
-                     {"cbSection4AOccupationExposed", "0"},
-                     {"cbSection4EAlcohol", "0"},
-                     {"cbSection4ESmoking", "0"}})
-                App().SetValues(sectionvalues::StoreKey(seq, control), value);
+                     {"cbSection4AOccupationExposed", sv::ComboText(0)},
+                     {"cbSection4EAlcohol", sv::ComboText(0)},
+                     {"cbSection4ESmoking", sv::ComboText(0)}})
+                App().SetValues(sv::StoreKey(seq, control), value);
             ids.push_back(std::to_string(2101 + i));
             app_.RolePlayers.push_back({ids.back(), kIds[i]});
         }
