@@ -987,7 +987,8 @@ void TDesignerForm::SubLifeSelection(bool FromFuneralMembers) {
     TQuoteBenefitFrame* page = form_->QuoteBenefitFrame1;
     const int crmId = FUserCRMIDSelection.front();
     TQuotePositionGuard places(q, true);
-    const bool isNewLife = q.GetLifeAssuredWithCRMID(crmId).empty();
+    const std::string known = q.GetLifeAssuredWithCRMID(crmId);
+    const bool isNewLife = known.empty() || known == "-1";
     if (!FromFuneralMembers && q.LifeAssuredCRMClientID() > 0 && crmId == q.LifeAssuredCRMClientID()) {
         AppMessageDlg(kOwnLifeAsSecondLife, TMsgDlgType::mtWarning);
         return;

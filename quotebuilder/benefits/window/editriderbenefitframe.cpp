@@ -193,7 +193,9 @@ void TframeEditRiderBenefit::RefreshFields() {
     form_->AddLongevityPnl->hide();
     const std::string temp = q.RiderBenefitTemporaryCode();
     try {
-        form_->RiderNameLbl->setText(QString::fromStdString(Defs::GetBenefitDescription(EditorLanguage(), temp, "S", temp)));
+        std::string name, type;
+        const std::string text = Defs::GetBenefitDescription(q, EditorLanguage(), temp, "S", name, type);
+        form_->RiderNameLbl->setText(QString::fromStdString(name.empty() ? text : name));
     } catch (const std::exception& e) {
         EditorShowError(e);
     }
@@ -429,7 +431,8 @@ void TframeEditRiderBenefit::AddPickedLife() {
     try {
         {
             TQuotePositionGuard places(q, true);
-            if (q.GetLifeAssuredWithCRMID(crmId).empty()) {
+            const std::string known = q.GetLifeAssuredWithCRMID(crmId);
+            if (known.empty() || known == "-1") {
                 TLumoraDataEntityCRMBridge::AddCRMUserToLifeAssured(q, crmId);
                 added = true;
             }
