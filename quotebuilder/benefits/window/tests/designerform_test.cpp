@@ -291,14 +291,23 @@ protected:
         TCRMUser::FinalizeCRMDBStore();
         DesignerFormTest::TearDown();
     }
-    int AddPerson(const std::string& surname, char gender) {
+    int AddPerson(const std::string& surname, char gender, bool complete = true) {
         std::unique_ptr<TCRMUser> u = TCRMUser::CreateNewUser();
         u->SetTitle(1);
         u->SetFirstname("Anna");
         u->SetSurname(surname);
-        u->SetDateOfBirth(EncodeDate(1984, 3, 9));
+        u->SetDateOfBirth(EncodeDate(1984, 6, 20));
         u->SetGender(gender);
         u->SetOccupation(1);
+        if (complete) {
+            u->SetMaritalStatus(1);
+            u->SetEducation(1);
+            u->SetMonthlyIncome(30000);
+            u->SetSmoking("No");
+            u->SetSelfEmployed("No");
+            u->SetHeight(1.75);
+            u->SetWeight(78);
+        }
         u->Save();
         return static_cast<int>(u->CRMID());
     }
@@ -327,7 +336,7 @@ TEST_F(DesignerLifeSelection, ANewClientThatFailsTheChecksIsRemovedAgain) {
     ShowBenefit(Man, Term);
     const int lives = Lives();
     // The store's client has no marital status, which a second life must have.
-    const int stranger = AddPerson("Stranger", 'F');
+    const int stranger = AddPerson("Stranger", 'F', false);
     Pick(stranger, false);
     ASSERT_FALSE(dialogs->Shown.empty());
     EXPECT_EQ(dialogs->Shown.front().Text, "Please select the life's marital status.");
@@ -337,7 +346,7 @@ TEST_F(DesignerLifeSelection, ANewClientThatFailsTheChecksIsRemovedAgain) {
     EXPECT_TRUE(Q().BenefitSubLifeAssuredSeqNo().empty());
     // A client who is already a life and fails stays.
     dialogs->Shown.clear();
-    const int existing = AddPerson("Existing", 'M');
+    const int existing = AddPerson("Existing", 'M', false);
     Q().SelectLifeAssured(Older);
     Q().SetLifeAssuredCRMClientID(existing);
     Q().SelectBenefitOnLife(Man, Term);
@@ -346,6 +355,37 @@ TEST_F(DesignerLifeSelection, ANewClientThatFailsTheChecksIsRemovedAgain) {
     EXPECT_EQ(Lives(), lives);
     EXPECT_EQ(Q().GetLifeAssuredWithCRMID(existing), Older);
     EXPECT_TRUE(Q().BenefitSubLifeAssuredSeqNo().empty());
+}
+
+TEST_F(DesignerLifeSelection, APickedClientBecomesTheSecondLifeOrAFuneralMember) {
+    ShowBenefit(Man, Term);
+    const int lives = Lives();
+    const int spouse = AddPerson("Spouse", 'F');
+    Pick(spouse, false);
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+    ASSERT_EQ(Lives(), lives + 1);
+    const std::string added = Q().GetLifeAssuredWithCRMID(spouse);
+    EXPECT_EQ(designer->SelectedSeqNo(), added);
+    EXPECT_EQ(Q().BenefitSubLifeAssuredSeqNo(), added);
+    EXPECT_EQ(Q().LifeAssuredSeqNo(), Man) << "the positions are back";
+
+    // A funeral member is added behind the overlay, with a member's defaults.
+    ShowBenefit(Older, Funeral);
+    const int cousin = AddPerson("Cousin", 'M', false);
+    Pick(cousin, true);
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+    ASSERT_EQ(Lives(), lives + 2);
+    ASSERT_FALSE(host->Shown.empty());
+    EXPECT_EQ(host->Shown.back().Message, "Adding selected life...");
+    delays.Advance(50);
+    EXPECT_FALSE(host->BusyShowing());
+    const std::string member = Q().GetLifeAssuredWithCRMID(cousin);
+    EXPECT_TRUE(Q().HasLinkedBenefitWithLife(member));
+    TQuotePositionGuard places(Q());
+    ASSERT_TRUE(Q().SelectLifeAssured(member));
+    EXPECT_EQ(Q().LifeAssuredInteractiveOption(), 2);
+    EXPECT_EQ(Q().LifeAssuredMaritalStatus(), 1);
+    EXPECT_EQ(Q().LifeAssuredSelfEmployed(), "No");
 }
 
 TEST_F(DesignerLifeSelection, AHandOverOfNoClientDoesNothing) {

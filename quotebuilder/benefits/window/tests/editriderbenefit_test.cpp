@@ -67,7 +67,7 @@ protected:
         editor->FrameInitializeBeforeShow();
         dialogs->Shown.clear();
     }
-    int AddPerson(const std::string& surname, char gender) {
+    int AddPerson(const std::string& surname, char gender, bool complete = true) {
         std::unique_ptr<TCRMUser> u = TCRMUser::CreateNewUser();
         u->SetTitle(1);
         u->SetFirstname("Ben");
@@ -75,6 +75,15 @@ protected:
         u->SetDateOfBirth(EncodeDate(1980, 7, 1));
         u->SetGender(gender);
         u->SetOccupation(1);
+        if (complete) {
+            u->SetMaritalStatus(1);
+            u->SetEducation(1);
+            u->SetMonthlyIncome(30000);
+            u->SetSmoking("No");
+            u->SetSelfEmployed("No");
+            u->SetHeight(1.75);
+            u->SetWeight(78);
+        }
         u->Save();
         return static_cast<int>(u->CRMID());
     }
