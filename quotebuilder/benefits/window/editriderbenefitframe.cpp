@@ -77,6 +77,9 @@ TframeEditRiderBenefit::TframeEditRiderBenefit(QWidget* parent) : QFrame(parent)
     picker->OnListViewUsersItemClick = [this](int row) { frameSelectCRMUser1ItemClick(row); };
     if (auto* cancel = picker->findChild<QToolButton*>("LayoutCancelExistingCRMUser"))
         connect(cancel, &QToolButton::clicked, this, [this] { frameSelectCRMUser1Cancel(); });
+    // The fields stand on the editor's white ground.
+    form_->VertScrollBoxEditRider->viewport()->setAutoFillBackground(false);
+    form_->LayouTMEditRider->setAutoFillBackground(false);
     controls::SetStyleLookup(form_->btnRiderCancel, "CorvaneDarkMidGrayButton");
     controls::SetStyleLookup(form_->btnRiderSaveAndBack, "CorvaneRedButton");
 }

@@ -233,5 +233,15 @@ TEST_F(EditRiderBenefit, Picture) {
     vx::testing::TakePicture(*editor, "rider_editor", QSize(kWidth, kHeight));
 }
 
+TEST_F(EditRiderBenefit, PictureOfTheWaiverQuestions) {
+    Open("WROL");
+    editor->FrameRetrenchmentWaiver1()->SetAnswer(0, TWaiverAnswer::No);
+    constexpr int kWidth = 640, kHeight = 480;
+    editor->resize(kWidth, kHeight);
+    controls::TFMXFontChanger::SetDefaultFont(editor.get());
+    QApplication::processEvents();
+    vx::testing::TakePicture(*editor, "rider_editor_waiver", QSize(kWidth, kHeight));
+}
+
 }  // namespace
 }  // namespace vx::benefits
