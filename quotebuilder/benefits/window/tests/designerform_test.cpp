@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 
 #include <memory>
 #include <stdexcept>
@@ -388,6 +389,20 @@ TEST_F(DesignerLifeSelection, APickedClientBecomesTheSecondLifeOrAFuneralMember)
     EXPECT_EQ(Q().LifeAssuredSelfEmployed(), "No");
 }
 
+TEST_F(DesignerLifeSelection, AtTheMostLivesTheSelectionStopsAfterTheMessage) {
+    ShowBenefit(Man, Term);
+    // A package that insures the policyholder alone.
+    Q().SetPackageCode(901);
+    const int lives = Lives();
+    const int spouse = AddPerson("Spouse", 'F');
+    Pick(spouse, false);
+    ASSERT_EQ(dialogs->Shown.size(), 1u);
+    EXPECT_EQ(dialogs->Last().Type, TMsgDlgType::mtError);
+    EXPECT_EQ(Lives(), lives);
+    EXPECT_EQ(Q().GetLifeAssuredWithCRMID(spouse), "-1");
+    EXPECT_TRUE(Q().BenefitSubLifeAssuredSeqNo().empty());
+}
+
 TEST_F(DesignerLifeSelection, AHandOverOfNoClientDoesNothing) {
     ShowBenefit(Man, Term);
     const int lives = Lives();
@@ -410,6 +425,41 @@ TEST_F(DesignerLifeSelection, TheSecondLifeButtonOpensThePickerBehindTheOverlay)
     designer->frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
     EXPECT_EQ(designer->TabControlQuoteBenefitFrame()->currentWidget()->objectName(), "TabItemQuoteBenefitFrame");
     EXPECT_TRUE(designer->Control("PanelButtons")->isEnabled());
+}
+
+TEST_F(DesignerFormTest, EditingARiderOpensTheEditorAndAChangedRiderMakesTheBenefitUncalculated) {
+    ShowBenefit(Man, Term);
+    Q().InsertRiderBenefit("WBOL");
+    Q().SetRiderBenefitDescription("WBOL");
+    Q().SelectBenefitOnLife(Man, Term);
+    Page()->RiderBenefitFrame1()->UpdateGrid();
+    QTableView* grid = Page()->RiderBenefitFrame1()->RiderDBGrid();
+    ASSERT_GE(grid->model()->rowCount(), 1);
+    int dalf = -1;
+    const auto& rows = Page()->RiderBenefitFrame1()->Model().Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].Cells[7] == Rider) dalf = static_cast<int>(i);
+    ASSERT_GE(dalf, 0);
+    grid->setCurrentIndex(grid->model()->index(dalf, 0));
+    Q().SelectRiderBenefit("");
+    designer->RiderBenefitFrame1EditRiderBtnClick();
+    EXPECT_EQ(editorRequests, std::vector<bool>{true});
+    EXPECT_EQ(Q().RiderBenefitSeqNo(), Rider) << "the row picked in the grid";
+    EXPECT_FALSE(host->BusyShowing());
+    // The host shows the editor; the adviser changes the amount and saves.
+    editor->SetQuoteDAO(&Q());
+    editor->SetLumoraQuoteService(&host->QuoteService());
+    editor->FrameInitializeBeforeShow();
+    ASSERT_TRUE(Q().IsCurrentBenefitCalculated());
+    editor->InsuredAmountDBCEEnter();
+    Q().SetRiderInsuredAmount(400000);
+    editor->InsuredAmountDBCEExit();
+    EXPECT_TRUE(editor->RiderHasChanged());
+    dialogs->Shown.clear();
+    EXPECT_TRUE(designer->PopupRiderEditHeaderButtonClick(TButtonType::tOK))
+        << (dialogs->Shown.empty() ? "" : dialogs->Texts().front());
+    EXPECT_FALSE(Q().IsCurrentBenefitCalculated());
+    EXPECT_TRUE(designer->PopupRiderEditHeaderButtonClick(TButtonType::tCancel));
 }
 
 TEST_F(DesignerFormTest, Picture) {
