@@ -49,7 +49,6 @@ namespace {
 constexpr int kDesignerCalcDelayMs = 50;
 constexpr int kDesignerFigureDelayMs = 1;
 constexpr int kDesignerPickerDelayMs = 150;
-constexpr int kDesignerFrameTag = 21930;
 
 std::string DesignerLanguage() { return ProgramSettings().ApplicationSettings.Settings.Language; }
 
@@ -290,9 +289,8 @@ void TDesignerForm::FrameInitializeBeforeShow() {
         FRiderTermTypeList = std::make_unique<TAnyDBTable>("TBLFPDGENCDEPF", "TBLFPDGENCDEPF", "derozi.db3", true);
         FTaperingAgeList = std::make_unique<TAnyDBTable>("TBLTAPERINGAGE", "TBLTAPERINGAGE", "derozi.db3", true);
     }
-    if (QWidget* main = page->Control("RectangleBenefitFrameMain"))
-        for (QFrame* panel : main->findChildren<QFrame*>())
-            if (panel->property("Tag").toInt() == kDesignerFrameTag) panel->move(panel->x(), 1500);
+    // The tagged panels of the page take their order from the page's own restacking,
+    // which lays them out from the top; no position needs setting here.
 }
 
 void TDesignerForm::SelectBenefit(const std::string& LNr, const std::string& BNr) {

@@ -218,6 +218,25 @@ TEST_F(DesignerFormTest, LongevityYesWithNoRoomForMoreBenefitsGoesBackToNo) {
     EXPECT_FALSE(dialogs->Shown.empty()) << "the limit is told";
 }
 
+TEST_F(DesignerFormTest, TheDisabilityEnhancerWithNoRoomForMoreBenefitsGoesBackToNoChoice) {
+    ShowBenefit(Man, Term);
+    for (int i = 0; i < 30; ++i) Q().InsertRiderBenefit("DALF");
+    Q().SelectBenefitOnLife(Man, Term);
+    const int riders = Riders();
+    auto* combo = Page()->Control<TKComboBox>("AddPermanentDisabilityEnhancerCB");
+    if (combo->count() == 0) combo->addItems({"Yes", "No"});
+    combo->setCurrentIndex(0);
+    designer->QuoteBenefitFrame1AddPermanentDisabilityEnhancerCBChange();
+    ASSERT_EQ(host->Shown.size(), 1u);
+    EXPECT_EQ(host->Shown[0].Message, "Adding rider...");
+    EXPECT_FALSE(host->Shown[0].ShowWaitAnimation);
+    EXPECT_EQ(Riders(), riders) << "nothing before the overlay has painted";
+    delays.Advance(50);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(Riders(), riders);
+    EXPECT_FALSE(host->BusyShowing());
+}
+
 TEST_F(DesignerFormTest, ARiderWithOneTermTypeIsCompletedWithoutTheEditor) {
     ShowBenefit(Man, Term);
     Q().RemoveRiderBenefit(Man, Term, Rider);
