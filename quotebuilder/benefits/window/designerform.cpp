@@ -142,6 +142,11 @@ void TDesignerForm::WirePage() {
     });
     for (const char* name : {"GrowthDBLCB", "GrowthOptionDBLCB", "GuaranteeOptDBLCB", "WaitingPeriodDBLCB"})
         ChainChange(page->Control<TKComboBox>(name), allowed, [this] { AfterOptionChange(); });
+    // A percentage the adviser types or steps; one the binding pushes is no change.
+    auto* growth = page->Control<controls::TKSpinBox>("GrowthPercDBCE");
+    connect(growth, &QDoubleSpinBox::valueChanged, this, [this, growth] {
+        if (bAllowOnChangedEvents && growth->hasFocus()) AfterOptionChange();
+    });
     connect(page->Control<TKComboBox>("StepTermDBLCB"), &QComboBox::activated, this, [this] {
         if (bAllowOnChangedEvents) AfterOptionChange();
     });
