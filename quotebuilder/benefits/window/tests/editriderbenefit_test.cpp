@@ -224,6 +224,16 @@ TEST_F(EditRiderBenefit, CancelTakesBackALifeAddedWhileTheEditorWasOpen) {
     EXPECT_FALSE(Q().GetLifeAssuredWithCRMID(crmId).empty());
 }
 
+TEST_F(EditRiderBenefit, ALoneTaperingAgeIsTakenWithoutAChoice) {
+    Open();
+    ASSERT_TRUE(editor->Control("TaperingAgePanel")->isVisibleTo(editor.get()));
+    auto* combo = editor->Control<TKComboBox>("TaperingAgeDBLCB");
+    EXPECT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_FALSE(Q().IsRiderBenefitTaperingAgeEmpty());
+}
+
 TEST_F(EditRiderBenefit, Picture) {
     Open();
     constexpr int kWidth = 560, kHeight = 420;
