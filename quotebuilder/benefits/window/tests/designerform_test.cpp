@@ -7,6 +7,8 @@
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QTableView>
 
 #include <memory>
@@ -406,6 +408,27 @@ TEST_F(DesignerLifeSelection, APickedClientBecomesTheSecondLifeOrAFuneralMember)
     EXPECT_EQ(Q().LifeAssuredInteractiveOption(), 2);
     EXPECT_EQ(Q().LifeAssuredMaritalStatus(), 1);
     EXPECT_EQ(Q().LifeAssuredSelfEmployed(), "No");
+}
+
+TEST_F(DesignerLifeSelection, AClickInThePickerMakesTheClientTheSecondLife) {
+    ShowBenefit(Man, Term);
+    const int spouse = AddPerson("Spouse", 'F');
+    designer->QuoteBenefitFrame1SecondLifeSelectBtnClick();
+    delays.Advance(150);
+    TframeSelectCRMUser* picker = designer->frameSelectCRMUser1();
+    const int row = picker->Model().ShownRowOfTag(spouse);
+    ASSERT_GE(row, 0);
+    const QModelIndex index = picker->ListViewUsers()->model()->index(row, 0);
+    picker->ListViewUsers()->setCurrentIndex(index);
+    picker->ListViewUsers()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    designer->frameSelectCRMUser1ListViewUsersItemClick(row);
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+    EXPECT_EQ(Q().BenefitSubLifeAssuredSeqNo(), Q().GetLifeAssuredWithCRMID(spouse));
+    EXPECT_EQ(designer->TabControlQuoteBenefitFrame()->currentWidget()->objectName(), "TabItemQuoteBenefitFrame");
+    EXPECT_TRUE(designer->Control("PanelButtons")->isEnabled());
+    EXPECT_EQ(picker->Model().rowCount(), 0) << "the picker's list is cleared";
+    delays.RunAll();  // the picker's own late notice changes nothing more
+    EXPECT_EQ(Q().BenefitSubLifeAssuredSeqNo(), Q().GetLifeAssuredWithCRMID(spouse));
 }
 
 TEST_F(DesignerLifeSelection, AtTheMostLivesTheSelectionStopsAfterTheMessage) {
