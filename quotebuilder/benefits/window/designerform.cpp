@@ -80,7 +80,8 @@ TDesignerForm::~TDesignerForm() {
     LogMessage("TDesignerForm.Destroy");
     TDelayedExecution::Cancel(this);
     form_->QuoteBenefitFrame1->OnFocusHandled = nullptr;
-    for (const char* name : {"InsuredAmountSubCE", "GrossProfessionalFeesCE", "CalculatedNetIncomeCE"})
+    for (const char* name : {"InsuredAmountSubCE", "GrossProfessionalFeesCE", "CalculatedNetIncomeCE",
+                             "ActualNetIncomeCE", "TurnoverLessCostOfSalesCE"})
         if (QWidget* w = Control(name)) w->removeEventFilter(this);
     FRiderTermTypeList.reset();
     FTaperingAgeList.reset();
@@ -216,20 +217,6 @@ void TDesignerForm::WirePage() {
                 }
             } else if (name == "InsuredAmountMainDBCE" && entered) {
                 OldBenefitPremium = q.BenefitTotalPremium();
-            } else if (name == "ActualNetIncomeCE" || name == "TurnoverLessCostOfSalesCE") {
-                const bool income = name == "ActualNetIncomeCE";
-                auto* edit = page->Control<TKTMSFMXEdit>(income ? "ActualNetIncomeCE" : "TurnoverLessCostOfSalesCE");
-                double& old = income ? OldActualNetIncome : OldTurnoverLessCostOfSales;
-                if (entered) {
-                    old = income ? q.LifeAssuredActualNetIncome() : q.LifeAssuredTurnoverLessCostOfSales();
-                } else {
-                    if (income)
-                        q.SetLifeAssuredActualNetIncome(edit->Value());
-                    else
-                        q.SetLifeAssuredTurnoverLessCostOfSales(edit->Value());
-                    if (edit->Value() != old)
-                        TDelayedExecution::Execute(this, &TDesignerForm::AmountChanged, kDesignerFigureDelayMs);
-                }
             } else if (name == "CoverTermDBE" && !entered) {
                 BenefitChanged();
             } else if (name == "FundingOptionPercDBSpinEdit" && !entered) {
@@ -239,7 +226,9 @@ void TDesignerForm::WirePage() {
             DesignerError(e);
         }
     };
-    for (const char* name : {"InsuredAmountSubCE", "GrossProfessionalFeesCE", "CalculatedNetIncomeCE"})
+    // Installed after the page's own filters, so these run ahead of the page's handlers.
+    for (const char* name : {"InsuredAmountSubCE", "GrossProfessionalFeesCE", "CalculatedNetIncomeCE",
+                             "ActualNetIncomeCE", "TurnoverLessCostOfSalesCE"})
         if (QWidget* w = Control(name)) w->installEventFilter(this);
 
     TframeSelectCRMUser* picker = form_->frameSelectCRMUser1;
@@ -264,6 +253,21 @@ bool TDesignerForm::eventFilter(QObject* watched, QEvent* event) {
                 TQuotePositionGuard places(q, true);
                 if (q.SelectBenefitOnLife(q.LinkedBenefitClientSeqNo(), q.LinkedBenefitLinkedBenefitSeqNo()))
                     OldBenefitAmount = q.BenefitInsuredAmount();
+            } else if (name == "ActualNetIncomeCE" || name == "TurnoverLessCostOfSalesCE") {
+                // Ahead of the page's own handler, which reads the figure from the quote.
+                const bool income = name == "ActualNetIncomeCE";
+                auto* edit = page->Control<TKTMSFMXEdit>(income ? "ActualNetIncomeCE" : "TurnoverLessCostOfSalesCE");
+                double& old = income ? OldActualNetIncome : OldTurnoverLessCostOfSales;
+                if (in) {
+                    old = income ? q.LifeAssuredActualNetIncome() : q.LifeAssuredTurnoverLessCostOfSales();
+                } else {
+                    if (income)
+                        q.SetLifeAssuredActualNetIncome(edit->Value());
+                    else
+                        q.SetLifeAssuredTurnoverLessCostOfSales(edit->Value());
+                    if (edit->Value() != old)
+                        TDelayedExecution::Execute(this, &TDesignerForm::AmountChanged, kDesignerFigureDelayMs);
+                }
             } else if (name == "GrossProfessionalFeesCE" && out) {
                 q.SetLifeAssuredGrossProfessionalFees(page->Control<TKTMSFMXEdit>("GrossProfessionalFeesCE")->Value());
                 page->GrossProfessionalFeesCEExit();

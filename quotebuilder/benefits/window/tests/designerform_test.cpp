@@ -134,6 +134,19 @@ TEST_F(DesignerFormTest, LeavingTheAmountUnchangedKeepsThePremiumAndANewAmountCl
     EXPECT_DOUBLE_EQ(Q().BenefitInsuredAmount(), 1200000);
 }
 
+TEST_F(DesignerFormTest, AChangedIncomeIsWrittenToTheLifeBeforeThePageReactsToIt) {
+    ShowBenefit(Man, Term);
+    const double income = Q().LifeAssuredActualNetIncome();
+    Focus("ActualNetIncomeCE", true);
+    Focus("ActualNetIncomeCE", false);
+    EXPECT_EQ(delays.Pending(), 0) << "an unchanged income does nothing";
+    Type("ActualNetIncomeCE", income + 5000);
+    EXPECT_DOUBLE_EQ(Q().LifeAssuredActualNetIncome(), income + 5000);
+    EXPECT_EQ(delays.Pending(), 1) << "the amount's reaction follows";
+    Type("TurnoverLessCostOfSalesCE", 250000);
+    EXPECT_DOUBLE_EQ(Q().LifeAssuredTurnoverLessCostOfSales(), 250000);
+}
+
 TEST_F(DesignerFormTest, ANegativeAmountOrPremiumIsClearedAfterItsMessage) {
     ShowBenefit(Man, Term);
     Focus("InsuredAmountDBCE", true);
