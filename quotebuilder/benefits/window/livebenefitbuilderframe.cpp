@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -100,7 +101,10 @@ TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)
             FActiveTabItemLiveBenefitBuilder = LifeTabs()->currentIndex();
         }
     });
-    Control<QWidget>("LayoutBenefitList")->setMinimumHeight(0);
+    // Rows stack in a column as wide as the list.
+    auto* rows = new QVBoxLayout(Control<QWidget>("LayoutBenefitList"));
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
 
     // The detail page hosts the designer, the rider page the rider editor.
     designer_ = new TDesignerForm(Control<QWidget>("PanelBenefitFrameHost"));
@@ -552,7 +556,8 @@ QWidget* TframeLiveBenefitBuilder::AddBenefitRow(int section, const std::string&
     row->setParent(list);
     row->setProperty("Tag", section);
     row->setProperty("TagString", QStr(tag));
-    row->setGeometry(0, before * kRowHeight, list->width(), kRowHeight);
+    row->setFixedHeight(kRowHeight);
+    list->layout()->addWidget(row);
     list->setMinimumHeight((before + 1) * kRowHeight + 24);
     const TFormatSettings& fs = FormatSettings();
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/kcontrols.h"
 #include "foundation/dialogservice.h"
@@ -315,6 +316,44 @@ TEST_F(LiveBenefitBuilderTest, AddBenefitsOpensThePickPageOnTheLifeGroup) {
         const std::string code = list->item(i)->data(Qt::UserRole).toString().toStdString();
         EXPECT_EQ(LiveBuilderSettings().BenefitGroup(code), 0) << code;
     }
+}
+
+}  // namespace
+}  // namespace vx::benefits
+
+namespace vx::benefits {
+namespace {
+
+TEST_F(LiveBenefitBuilderTest, Pictures) {
+    constexpr int kWidth = 1340, kHeight = 820;
+    const int empty = AddEmptyLife();
+    Show();
+    SelectLife(1);
+    frame->resize(kWidth, kHeight);
+    controls::TFMXFontChanger::SetDefaultFont(frame.get());
+    QApplication::processEvents();
+    ASSERT_NE(Row(RiderTag()), nullptr);
+    vx::testing::TakePicture(*frame, "benefit_page", QSize(kWidth, kHeight));
+
+    SelectLife(empty);
+    frame->Control<QPushButton>("CornerButton3")->click();
+    delays.RunAll();
+    QApplication::processEvents();
+    vx::testing::TakePicture(*frame, "benefit_pick_page", QSize(kWidth, kHeight));
+}
+
+TEST_F(LiveBenefitBuilderTest, ALifeOfferedNothingShowsItsValidationMessageAndNoRows) {
+    engine::fixtures::TSampleQuoteBuilder b(Q());
+    b.AddLife("F", EncodeDate(1985, 3, 10));
+    Q().SetLifeAssuredCRMClientID(777);
+    Show();
+    dialogs->Shown.clear();
+    SelectLife(2);
+    EXPECT_TRUE(Tags().empty());
+    ASSERT_FALSE(dialogs->Texts().empty());
+    EXPECT_EQ(dialogs->Texts().back(), "Please select the life's title.");
+    EXPECT_FALSE(host->BusyShowing());
+    EXPECT_FALSE(frame->RefreshRunning());
 }
 
 }  // namespace
