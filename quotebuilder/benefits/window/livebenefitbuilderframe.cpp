@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <map>
 #include <cmath>
 
 #include "app/controls/window/customwidgets.h"
@@ -66,9 +67,13 @@ std::string RowTag(const QWidget* row) { return row ? Str(row->property("TagStri
 
 }  // namespace
 
+// Read once per install folder (the program has one; a test may point at another).
 const TBenefitBuilderSettings& LiveBuilderSettings() {
-    static const TBenefitBuilderSettings settings(Folders().sSourcePath + "/bbuilder.ini");
-    return settings;
+    static std::map<std::string, std::unique_ptr<TBenefitBuilderSettings>> read;
+    const std::string file = Folders().sSourcePath + "/bbuilder.ini";
+    auto& settings = read[file];
+    if (!settings) settings = std::make_unique<TBenefitBuilderSettings>(file);
+    return *settings;
 }
 
 TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)

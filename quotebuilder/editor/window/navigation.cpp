@@ -17,6 +17,7 @@
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
 #include "foundation/startupstate.h"
+#include "quotebuilder/benefits/window/livebenefitbuilderframe.h"
 #include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotebuilder/editor/window/packagepage.h"
@@ -112,7 +113,8 @@ private:
 };
 
 ILiveBenefitBuilderPage* TfrmQuoteBuilderMainForm::BenefitsPage() const {
-    return FBenefitsPage ? FBenefitsPage : Placeholder("frameLiveBenefitBuilder1");
+    if (FBenefitsPage) return FBenefitsPage;
+    return frameLiveBenefitBuilder1_;
 }
 
 void TfrmQuoteBuilderMainForm::RunLoadMenu(int PreviousItem, int SelectedItem) {
@@ -315,7 +317,7 @@ void TfrmQuoteBuilderMainForm::TimerShowOvalisTimerTimer() {
 }
 
 void TfrmQuoteBuilderMainForm::TimerTimerLiveBenefitBuilderTimer() {
-    Placeholder("frameLiveBenefitBuilder1")->FrameInitializeBeforeShow();
+    frameLiveBenefitBuilder1_->FrameInitializeBeforeShow();
     HideLoading();
 }
 

@@ -38,6 +38,7 @@
 #include "productmodel/definitions/definitions.h"
 #include "proposal/core/illustrativecache.h"
 #include "proposal/window/framereport.h"
+#include "quotebuilder/benefits/window/livebenefitbuilderframe.h"
 #include "quotebuilder/benefits/window/framecommision.h"
 #include "quotebuilder/clients/core/clientdetails.h"
 #include "quotebuilder/clients/core/crmpicker.h"
@@ -389,7 +390,12 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     FInsuredLivesGate = std::make_unique<TInsuredLivesGatePage>(*frameBenefitBuilder1_);
     lives->layout()->addWidget(frameBenefitBuilder1_);
     TabControlMain_->addWidget(lives);
-    AddPlaceholder(TabControlMain_, "tabLiveBenefitBuilder", "frameLiveBenefitBuilder1", "Benefits");
+    QWidget* benefits = Page("tabLiveBenefitBuilder");
+    benefits->layout()->setContentsMargins(16, 8, 16, 16);
+    frameLiveBenefitBuilder1_ = new benefits::TframeLiveBenefitBuilder(benefits);
+    frameLiveBenefitBuilder1_->setObjectName("frameLiveBenefitBuilder1");
+    benefits->layout()->addWidget(frameLiveBenefitBuilder1_);
+    TabControlMain_->addWidget(benefits);
 
     tabFurtherInfo_ = Page("tabFurtherInfo");
     tabFurtherInfo_->layout()->setContentsMargins(16, 8, 16, 16);
@@ -724,6 +730,7 @@ void TfrmQuoteBuilderMainForm::HandFramesTheirObjects() {
         FFrames.push_back(frameCommision1_);
         FFrames.push_back(frameInvalidBenefits1_);
         FFrames.push_back(FrameReport1_);
+        FFrames.push_back(frameLiveBenefitBuilder1_);
         for (TPlaceholderFrame* p : FPlaceholders) FFrames.push_back(p);
     }
     const TQuoteEditorObjects objects =

@@ -30,6 +30,7 @@ class QToolButton;
 namespace vx {
 namespace benefits {
 class TframeCommision;
+class TframeLiveBenefitBuilder;
 }
 namespace clients {
 class TframeBenefitBuilder;
@@ -301,6 +302,7 @@ public:
     TFrameCRMDetails* FrameCRMDetails1() const { return FrameCRMDetails1_; }
     TframeSelectCRMUser* frameSelectCRMUser1() const { return frameSelectCRMUser1_; }
     clients::TframeBenefitBuilder* frameBenefitBuilder1() const { return frameBenefitBuilder1_; }
+    benefits::TframeLiveBenefitBuilder* frameLiveBenefitBuilder1() const { return frameLiveBenefitBuilder1_; }
     benefits::TframeCommision* frameCommision1() const { return frameCommision1_; }
 
 protected:
@@ -407,6 +409,7 @@ private:
     TFrameCRMDetails* FrameCRMDetails1_ = nullptr;
     TframeSelectCRMUser* frameSelectCRMUser1_ = nullptr;
     clients::TframeBenefitBuilder* frameBenefitBuilder1_ = nullptr;
+    benefits::TframeLiveBenefitBuilder* frameLiveBenefitBuilder1_ = nullptr;
     benefits::TframeCommision* frameCommision1_ = nullptr;
     IQuoteEditorFrame* FBenefitBuilderFrame = nullptr;
 

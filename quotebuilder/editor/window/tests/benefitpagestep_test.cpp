@@ -1,0 +1,55 @@
+// Leaving the benefit page while a benefit's detail shows uncalculated: the editor
+// calculates it through the page behind its overlay, then moves on.
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "foundation/startupstate.h"
+#include "quotebuilder/benefits/window/livebenefitbuilderframe.h"
+#include "quotebuilder/editor/core/navigationgate.h"
+#include "quotebuilder/editor/window/tests/editorfixture.h"
+#include "quotemodel/quotedataentity.h"
+
+namespace vx::quoteeditor {
+namespace {
+
+class BenefitPageStep : public testing::EditorWindow {};
+
+TEST_F(BenefitPageStep, LeavingTheDetailOfAnUncalculatedBenefitCalculatesItFirst) {
+    const char* shipped = std::getenv("VX_SHIPPED_DIR");
+    ASSERT_NE(shipped, nullptr) << "VX_SHIPPED_DIR is not set";
+    Folders().sSourcePath = shipped;
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    delays.RunAll();
+    e.ChangeMenu(2, 2, true);
+    delays.RunAll();
+    benefits::TframeLiveBenefitBuilder* page = e.frameLiveBenefitBuilder1();
+    ASSERT_NE(page, nullptr);
+    // The life with the term cover.
+    QWidget* term = nullptr;
+    for (int tab = 0; tab < 2 && !term; ++tab) {
+        page->LifeTabs()->setCurrentIndex(tab);
+        delays.RunAll();
+        for (QWidget* row : page->Rows())
+            if (row->property("TagString").toString().startsWith("WDLS=")) term = row;
+    }
+    ASSERT_NE(term, nullptr);
+    benefits::TframeLiveBenefitBuilder::GetObj<QPushButton>(term, "btnOpenBenefitDetail")->click();
+    delays.RunAll();
+    ASSERT_TRUE(page->ShowsBenefitDetail());
+    TKDesignerQuoteDataEntity& q = *e.QuoteDataEntity();
+    q.MakeBenefitUnCalculated();
+    dialogs->Shown.clear();
+
+    QTest::mouseClick(e.CorvaneTopMenu1()->Item(3), Qt::LeftButton);
+    delays.Advance(kGateDelayMs);
+    EXPECT_EQ(Busy(), kCalculatingBenefit);
+    EXPECT_EQ(e.CorvaneTopMenu1()->ActiveIndex(), 2);
+    delays.RunAll();
+    EXPECT_TRUE(q.IsCurrentBenefitCalculated());
+    EXPECT_EQ(e.CorvaneTopMenu1()->ActiveIndex(), 3);
+}
+
+}  // namespace
+}  // namespace vx::quoteeditor
