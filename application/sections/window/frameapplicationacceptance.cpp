@@ -163,7 +163,8 @@ TframeApplicationAcceptance::TframeApplicationAcceptance(QWidget* parent)
     for (QWidget* panel : {ui_->ListBoxBrokerTandC, RectangleUserInfoTop, RectangleAcceptanceOptions,
                            RectanglePhysicalSignature, RectangleUSSD, RectangleQRCode, RectangleManualUpload}) {
         panel->setAttribute(Qt::WA_StyledBackground);
-        panel->setStyleSheet("#" + panel->objectName() + " { background: #FFFFFF; border-radius: 6px; }");
+        panel->setStyleSheet("#" + panel->objectName() +
+                             " { background: #FFFFFF; border: 1px solid #CCCCCC; border-radius: 6px; }");
         for (QLabel* l : panel->findChildren<QLabel*>()) l->setStyleSheet("color: #333333;");
         for (QAbstractButton* b : panel->findChildren<QAbstractButton*>())
             if (controls::StyleLookup(b).isEmpty()) b->setStyleSheet("color: #333333;");
@@ -175,13 +176,19 @@ TframeApplicationAcceptance::TframeApplicationAcceptance(QWidget* parent)
     for (QLabel* caption : {ui_->lblCellNumberCaption, ui_->lblFullnameCaption, ui_->lblEmailCaption, ui_->lblRefNoCaption})
         caption->setStyleSheet("color: #666666;");
     for (QLabel* title : {ui_->lblTabItemBrokerTandCTitle, ui_->lblTabItemPDFViewTitle, ui_->lblTabItemESignTitle})
-        title->setStyleSheet("font-size: 20px; font-weight: bold; color: #FFFFFF;");
+        title->setStyleSheet("font-size: 20px; font-weight: bold; color: #333333;");
+    for (QWidget* page : {TabItemBrokerTandC, TabItemPDFView, TabItemESign}) {
+        page->setAttribute(Qt::WA_StyledBackground);
+        page->setStyleSheet("#" + page->objectName() + " { background: #F2F5F8; }");
+    }
+    ui_->VertScrollBoxSignaturesContent->setStyleSheet("#VertScrollBoxSignaturesContent { background: #F2F5F8; }");
+    VertScrollBoxSignatures->viewport()->setStyleSheet("background: #F2F5F8;");
+    ui_->VertScrollBoxBrokerTandC->viewport()->setStyleSheet("background: #F2F5F8;");
     lblClickHereToSign->setStyleSheet(
         "QPushButton { color: #1F6FB2; text-decoration: underline; text-align: left; border: none; "
         "background: transparent; padding: 2px 0px; } QPushButton:focus { border: 1px dotted #1F6FB2; }");
     lblClickHereToSign->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     lblUSSDAccepted->setStyleSheet("color: #1E7B34; font-weight: bold;");
-    chkEAcceptance->setStyleSheet("color: #FFFFFF;");
 
     // The pad opens over the window, where the tablet image is.
     PopupSignature = new QFrame(this);

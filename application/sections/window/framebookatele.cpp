@@ -59,7 +59,7 @@ TframeBookATele::TframeBookATele(QWidget* parent) : QWidget(parent), ui_(std::ma
     btnSection5CancelTele = ui_->btnSection5CancelTele;
     TMSFMXPlannerBookATele = ui_->TMSFMXPlannerBookATele;
 
-    ui_->lblBookATeleTitle->setStyleSheet("font-size: 20px; font-weight: bold; color: #FFFFFF;");
+    ui_->lblBookATeleTitle->setStyleSheet("font-size: 20px; font-weight: bold; color: #333333;");
     LayoutTeleAlreadyBooked->setAttribute(Qt::WA_StyledBackground);
     LayoutTeleAlreadyBooked->setStyleSheet("#LayoutTeleAlreadyBooked { background: #E3F4E6; border-radius: 6px; }");
     lblSection4TeleAlreadyBooked->setStyleSheet("color: #333333;");
