@@ -181,9 +181,10 @@ TframeApplicationAcceptance::TframeApplicationAcceptance(QWidget* parent)
         page->setAttribute(Qt::WA_StyledBackground);
         page->setStyleSheet("#" + page->objectName() + " { background: #F2F5F8; }");
     }
+    // By name only: a plain rule would reach every control inside.
     ui_->VertScrollBoxSignaturesContent->setStyleSheet("#VertScrollBoxSignaturesContent { background: #F2F5F8; }");
-    VertScrollBoxSignatures->viewport()->setStyleSheet("background: #F2F5F8;");
-    ui_->VertScrollBoxBrokerTandC->viewport()->setStyleSheet("background: #F2F5F8;");
+    VertScrollBoxSignatures->viewport()->setObjectName("VertScrollBoxSignaturesViewport");
+    VertScrollBoxSignatures->viewport()->setStyleSheet("#VertScrollBoxSignaturesViewport { background: #F2F5F8; }");
     lblClickHereToSign->setStyleSheet(
         "QPushButton { color: #1F6FB2; text-decoration: underline; text-align: left; border: none; "
         "background: transparent; padding: 2px 0px; } QPushButton:focus { border: 1px dotted #1F6FB2; }");

@@ -52,6 +52,7 @@ protected:
         FormatSettings().ThousandSeparator = ' ';
         CountryState().CurrentCountry = 0;
         if (const char* shipped = std::getenv("VX_SHIPPED_DIR")) Folders().sHTMLPath = shipped;
+        quote_.SetReferenceNo("202612170001");
         SetLoggingEnabled(true);
         SetLogEncryption(false);
         SetMainThreadDispatcher(&dispatcher_);
