@@ -98,7 +98,11 @@ bool TQRCodeHelper::GenerateQRCode(const std::string& QRText, TImageView* DestIm
     if (!DestImg) return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         try {
-            QImage image = QRImage(QRText, 8);
+            // Whole pixels a module, as large as the control allows: even modules read best.
+            const acceptance::TQRModules probe = acceptance::EncodeQR(QRText, acceptance::QRDataMode());
+            const int side = std::min(DestImg->width(), DestImg->height()) - 8;
+            const int scale = probe.Empty() ? 8 : std::max(2, side / probe.Size);
+            QImage image = QRImage(QRText, scale);
             if (image.isNull()) continue;
             DestImg->SetImage(image);
             return true;
@@ -429,8 +433,8 @@ void TframeApplicationAcceptance::HideMethodPanels() {
 
 void TframeApplicationAcceptance::SizeTemplate() {
     // The layouts give the template the heights of what is shown.
-    PanelSignatureTemplate->adjustSize();
     PanelSignatureTemplate->updateGeometry();
+    if (QLayout* l = ui_->VertScrollBoxSignaturesContent->layout()) l->activate();
 }
 
 void TframeApplicationAcceptance::MethodChange(QRadioButton* button) {

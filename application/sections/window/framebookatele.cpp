@@ -100,6 +100,9 @@ void TframeBookATele::FrameShortInitialize() {
     const TDateTime booked = tele::BookedTime(*App(), Seq());
     if (booked != 0) {
         FTeleAlreadyBooked = true;
+        // The calendar stays in view, locked, on the days it would offer.
+        TMSFMXPlannerBookATele->ClearItems();
+        SetTeleCalendarRange();
         TMSFMXPlannerBookATele->setEnabled(false);
         lblSection4TeleAlreadyBooked->setText(QString::fromStdString(Format(
             "Tele-interview already booked for %s on %s", {LifeDescription(), DateTimeToStr(booked, FormatSettings())})));
