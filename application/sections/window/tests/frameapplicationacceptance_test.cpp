@@ -302,6 +302,19 @@ TEST_F(AcceptanceScreen, ReopeningAnAcceptedRolePlayerShowsWhatWasStoredWithoutM
     }
     EXPECT_EQ(FindControl<QLabel>(frame_, "lblPDFUploadPath")->text(), "signed_eta.pdf");
 
+    // A replacement marked since asks a consent the record lacks: reopening still shows
+    // the method, without a message.
+    quote_.Store(TQuoteStore::FullApplication)->SetValues(Man + "_cbSection4DReplacement", "1");
+    Store().SetValues("ACCEPTANCE_TYPE_" + k, "4");
+    const std::size_t before = scripted_->Shown.size();
+    Open(Man);
+    EXPECT_FALSE(FindControl<QCheckBox>(frame_, "chkRPARAccept")->isHidden());
+    EXPECT_FALSE(FindControl<QCheckBox>(frame_, "chkRPARAccept")->isChecked());
+    EXPECT_TRUE(FindControl<QRadioButton>(frame_, "rbUSSD")->isChecked());
+    EXPECT_EQ(scripted_->Shown.size(), before);
+    quote_.Store(TQuoteStore::FullApplication)->SetValues(Man + "_cbSection4DReplacement", "");
+    Store().SetValues("ACCEPTANCE_TYPE_" + k, "5");
+
     // The signed document deleted since: no method, nothing accepted.
     std::filesystem::remove(file);
     Open(Man);

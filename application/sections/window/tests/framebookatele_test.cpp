@@ -254,6 +254,11 @@ TEST_F(TeleScreen, NavigationBeforeTodayIsRefusedAndPastTheEndReadsMore) {
     EXPECT_DOUBLE_EQ(shown, Date());
     frame_->Planner()->NavigatePrevious();
     EXPECT_DOUBLE_EQ(frame_->Planner()->DisplayDate(), shown);
+    frame_->Planner()->NavigateToNextDateTime(Date() - 1);
+    EXPECT_DOUBLE_EQ(frame_->Planner()->DisplayDate(), shown);
+    frame_->Planner()->NavigateToNextDateTime(Date() + 1);
+    EXPECT_DOUBLE_EQ(frame_->Planner()->DisplayDate(), Date() + 1);
+    frame_->Planner()->NavigateToNextDateTime(Date());
     EXPECT_EQ(Arrived().size(), 1u);
     frame_->Planner()->NavigateNext();
     WaitFor(2);
