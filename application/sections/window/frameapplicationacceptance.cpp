@@ -490,10 +490,10 @@ void TframeApplicationAcceptance::TabControlESignatureChange() {
     SizeTemplate();
     VertScrollBoxSignatures->verticalScrollBar()->setValue(0);
     if (FQuote) {
-        // The hub's list is not this page's to fill.
-        TStringList ignored;
-        const float pct = acceptance::RolePlayerPercentage(*AcceptanceObjManager, FSeqNo, FAOType, &ignored);
-        PanelSignatureTemplate->setEnabled(pct < 100);
+        // Accepted according to the store, read apart: the record on screen keeps what is
+        // not saved yet (a signing address the QR code shows), and the hub's list is not
+        // this page's to fill.
+        PanelSignatureTemplate->setEnabled(!TAcceptanceObjManager::HasRolePlayerAccepted(*FQuote, FSeqNo, FAOType));
     }
 }
 
@@ -623,6 +623,17 @@ float TframeApplicationAcceptance::UpdateAcceptancePercentages() {
 }
 
 // ---- signing on the pad ----
+
+void TframeApplicationAcceptance::keyPressEvent(QKeyEvent* e) {
+    // Escape closes the pad first, leaving the record as it was.
+    if (e->key() == Qt::Key_Escape && PopupSignature->isVisible()) {
+        TMSFMXSignatureCapture1->Clear();
+        PopupSignature->hide();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
 
 void TframeApplicationAcceptance::lblClickHereToSignClick() {
     if (!PanelSignatureTemplate->isEnabled() || !LayoutuserDetail->isEnabled()) return;

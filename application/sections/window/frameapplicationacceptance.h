@@ -95,6 +95,9 @@ public:
     TSignaturePad* SignaturePad() const { return TMSFMXSignatureCapture1; }
     QStackedWidget* Pages() const { return TabControlESignature; }
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void MethodChange(QRadioButton* button);
     void TabControlESignatureChange();

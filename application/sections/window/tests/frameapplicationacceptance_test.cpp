@@ -249,6 +249,17 @@ TEST_F(AcceptanceScreen, DrawingOnThePadSignsAndAnEmptyPadWithdraws) {
     const std::string png = DecodeBase64(Store().Values("LOCAL_SIG_" + k));
     EXPECT_EQ(png.substr(1, 3), "PNG");
 
+    // Escape closes the pad and leaves the signature as it was.
+    Open(Man);
+    ToAcceptancePage();
+    frame_->SetAlterationsEnabled(true);
+    FindControl<QWidget>(frame_, "LayoutuserDetail")->setEnabled(true);
+    Click(frame_, "lblClickHereToSign");
+    ASSERT_TRUE(frame_->SignaturePopup()->isVisible());
+    QTest::keyClick(frame_->SignaturePad(), Qt::Key_Escape);
+    EXPECT_FALSE(frame_->SignaturePopup()->isVisible());
+    EXPECT_EQ(frame_->Record()->AcceptanceType(), Kind::acceptSignature);
+
     // Reopened: an OK on an empty pad takes the signature back.
     Open(Man);
     ToAcceptancePage();
@@ -398,6 +409,11 @@ TEST_F(AcceptanceScreen, QRCodeCarriesTheWebAddressWithAFreshSigningId) {
         EXPECT_EQ(id.size(), 39u);
         EXPECT_EQ(frame_->Record()->RemoteSignatureRESTUploadURL(),
                   fake_.AddressOf(TServiceAddress::ESignatureRESTURL) + "?guid=" + id);
+        // Back to the document and on again: the code shown keeps its address.
+        Click(frame_, "LayoutESignPrevious");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Page() == "TabItemPDFView"; }, 5000));
+        Click(frame_, "LayoutAcceptancePDFViewNext");
+        EXPECT_EQ(frame_->Record()->RemoteSignatureWEBURL(), web);
         auto* qr = FindControl<TImageView>(frame_, "ImageQRCode");
         ASSERT_FALSE(qr->Empty());
         std::string decoded = DecodeQR(qr->Image());
