@@ -23,6 +23,7 @@
 #include "foundation/mainthread.h"
 #include "foundation/startupstate.h"
 #include "platform/datetime.h"
+#include "platform/inifile.h"
 #include "proposal/documents/fill/htmlhelper.h"
 #include "services/clientstats.h"
 #include "services/reachability.h"
@@ -279,6 +280,10 @@ void TframeApplicationAcceptance::InitializeFrame(const TSectionFrameInit& init)
     FShowLoadingScreen = init.ShowLoadingScreen;
     FHideLoadingScreen = init.HideLoadingScreen;
     AcceptanceObjManager = std::make_unique<TAcceptanceObjManager>(FQuote);
+    // How the QR code carries its text: [CONFIG] QRDATAMODE of config.ini, "utf8bom"
+    // (the default) or "utf8".
+    if (const auto ini = TConfigReader::CreateINIConfig(true))
+        acceptance::SetQRDataMode(acceptance::QRDataModeFromText(ini->ReadString("CONFIG", "QRDATAMODE", "utf8bom")));
     lblPDFUploadPath->clear();
     chkboxAcceptETA->setText(AccText(ReplaceCompanyPlaceholders("I confirm I prefer to transact electronically with K_COMPANY_NAME")));
     chkEAcceptance->setChecked(false);

@@ -433,6 +433,21 @@ TEST_F(AcceptanceScreen, QRCodeCarriesTheWebAddressWithAFreshSigningId) {
     vx::testing::TakePicture(*window_, "acceptance_qrcode");
 }
 
+TEST_F(AcceptanceScreen, QRDataModeIsASettingOfTheConfiguration) {
+    EXPECT_EQ(acceptance::QRDataMode(), acceptance::TQRDataMode::Utf8WithBOM);
+    std::string text;
+    ReadFileBytes(LocalConfigFileName(), text);
+    const std::size_t at = text.find("[FAKE]");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "QRDATAMODE=utf8\r\n");
+    {
+        std::ofstream out(LocalConfigFileName(), std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    frame_->InitializeFrame(Init());
+    EXPECT_EQ(acceptance::QRDataMode(), acceptance::TQRDataMode::Utf8);
+}
+
 TEST_F(AcceptanceScreen, DownloadedSignatureAcceptsAndAnUnreadableOneNeverDoes) {
     QImage sig(300, 120, QImage::Format_ARGB32);
     sig.fill(Qt::transparent);
