@@ -93,6 +93,7 @@ public:
     QLabel* lblNoInternet() const;
     bool ShowsPdfViewer() const;
     int UploadsRunning() const { return FVXPDownloadInstance.Running(); }
+    TKDesignerQuoteDataEntity* Quote() const { return FQuote; }
     const std::string& QuoteFileName() const { return sQuoteFileName; }
     const std::string& VXPFileName() const { return sVXPFilename; }
     // Waits for the workers that have been started (the program's end, tests).
