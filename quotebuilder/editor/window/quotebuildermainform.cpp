@@ -317,7 +317,7 @@ QWidget* TfrmQuoteBuilderMainForm::BuildHeader() {
     ImageSaveFQuote_->setText(QStringLiteral("Save"));
     ImageSaveFQuote_->setProperty("styleLookup", "toolOnBlue");
     ImageSaveFQuote_->setAutoRaise(true);
-    QObject::connect(ImageSaveFQuote_, &QToolButton::clicked, this, [this] { ImageSaveFQuoteClick(); });
+    QObject::connect(ImageSaveFQuote_, &QToolButton::clicked, this, [this] { LayoutSaveClick(); });
     save->addWidget(ImageSaveFQuote_);
     row->addWidget(LayoutSave_);
     ImageOptionsMenu_ = new QToolButton(header);
