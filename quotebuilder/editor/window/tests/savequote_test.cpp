@@ -7,6 +7,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include <chrono>
@@ -340,6 +341,16 @@ TEST_F(SavingTheQuote, TheReportsPageShowsTheArchiveInsideTheEditor) {
     vx::testing::Click(&e, "ImageSaveFQuote");
     delays.RunAll();
     EXPECT_EQ(e.frameReportRequestFrame1()->ListBoxArchivedReports()->count(), 3);
+    // A report whose file has gone needs a signed-in adviser: the editor asks first.
+    fs::remove(TLoadSavePDFReport::GetPDFFileName(e.QuoteFileName(), "2611031100 13"));
+    e.frameReportRequestFrame1()->FrameInitializeAfterShowAndValidated();
+    delays.RunAll();
+    ASSERT_FALSE(e.frameReportRequestFrame1()->ArchiveRow(0)->DeleteButton()->isEnabled());
+    std::function<void()> afterSignIn;
+    e.ShowLoginForSubmission = [&](std::function<void()> after) { afterSignIn = std::move(after); };
+    vx::testing::FindControl<QToolButton>(e.frameReportRequestFrame1()->ArchiveRow(0), "buttonRequestReportViewPDF")
+        ->click();
+    EXPECT_TRUE(afterSignIn);
 }
 
 TEST_F(SavingTheQuote, AfterSaveAsTheSavedQuotesPageChoosesTheCopy) {
