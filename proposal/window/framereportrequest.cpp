@@ -149,7 +149,12 @@ void TframeReportRequestFrame::FrameInitializeBeforeShow() {
     ui_->TabControlRequestReport->setCurrentWidget(ui_->TabItemRequestReport);
     ui_->lblPageNo->clear();
     ui_->btnSaveToDisk->setVisible(true);
-    if (FQuote && FQuote->PreviewLanguage().empty()) FQuote->SetPreviewLanguage("E");
+    if (FQuote && FQuote->PreviewLanguage().empty()) {
+        // A default the adviser never chose is no change of the quote.
+        const bool changed = FQuote->Changed();
+        FQuote->SetPreviewLanguage("E");
+        FQuote->SetChanged(changed);
+    }
     controls::TFMXFontChanger::SetDefaultFont(this);
     HideLoading();
 }

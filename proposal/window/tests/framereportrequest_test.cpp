@@ -164,8 +164,10 @@ protected:
 
 TEST_F(ReportRequests, ShowingSetsTheLanguageAndPreparedForAndListsNothingYet) {
     Q().SetPreviewLanguage("");
+    Q().SetChanged(false);
     Show();
     EXPECT_EQ(Q().PreviewLanguage(), "E");
+    EXPECT_FALSE(Q().Changed()) << "a default is no change of the quote";
     EXPECT_TRUE(vx::testing::FindControl<QRadioButton>(frame.get(), "rbEnglishReport")->isChecked());
     EXPECT_EQ(vx::testing::FindControl<QLabel>(frame.get(), "lblSummaryPreparedFor")->text().toStdString(),
               RequestPreparedFor(Q()));

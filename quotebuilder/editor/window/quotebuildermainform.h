@@ -149,7 +149,7 @@ public:
     void SetOnHide(std::function<void()> onHide) override { FOnHide = std::move(onHide); }
     void Show() override;
     void ClearComponents() override;
-    bool WindowStateBusy() const override { return bBusySynching || bClosePending; }
+    bool WindowStateBusy() const override { return bBusySynching || bClosePending || bCleaningUp; }
 
     TKDesignerQuoteDataEntity* QuoteDataEntity() const { return FObjects.Quote(); }
     TKLumoraQuoteService* QuoteService() const { return FObjects.QuoteService(); }
