@@ -39,7 +39,9 @@ TFakeApplicationService::TFakeApplicationService(TFakeInsurer& fake) {
     }
 }
 
-std::string TFakeApplicationService::ApplicationJson(const std::vector<TFakeValidation>& validations) const {
+std::string TFakeApplicationService::ApplicationJson(
+    const std::vector<TFakeValidation>& validations,
+    const std::map<std::string, std::vector<TFakeValidation>>& lifeValidations) const {
     std::string players = "[", lives = "[";
     for (std::size_t i = 0; i < RolePlayers.size(); ++i) {
         if (i) {
@@ -48,7 +50,9 @@ std::string TFakeApplicationService::ApplicationJson(const std::vector<TFakeVali
         }
         players += "{\"rolePlayerId\":" + Quoted(RolePlayers[i].Id) + ",\"type\":\"natural\",\"idNumber\":" +
                    Quoted(RolePlayers[i].IdNumber) + "}";
-        lives += "{\"rolePlayerId\":" + Quoted(RolePlayers[i].Id) + ",\"validationErrors\":[]}";
+        const auto own = lifeValidations.find(RolePlayers[i].Id);
+        lives += "{\"rolePlayerId\":" + Quoted(RolePlayers[i].Id) + ",\"validationErrors\":" +
+                 ValidationArray(own == lifeValidations.end() ? std::vector<TFakeValidation>{} : own->second) + "}";
     }
     players += "]";
     lives += "]";
@@ -70,7 +74,7 @@ TFakeReply TFakeApplicationService::Answer(const std::string& key, const TRecord
         return {401, "{\"message\":\"Unauthorized\"}"};
     if (const auto it = FailWith.find(key); it != FailWith.end()) return {it->second, "{\"message\":\"failure\"}"};
     if (key == "ACCEPT_QUOTE_URL" && !AcceptFailureBody.empty()) return {500, AcceptFailureBody};
-    if (key == "GET_QUOTE_DETAIL") return {200, ApplicationJson(DetailValidations)};
+    if (key == "GET_QUOTE_DETAIL") return {200, ApplicationJson(DetailValidations, DetailLifeValidations)};
     if (key == "GET_POLICY_STATUS") return {200, ApplicationJson(HistoryValidations)};
     if (key == "HTTPFASTTRACKUPLOADAPPURLREST")
         return {200, "{\"submitted\":" + std::string(FastTrackSubmitted ? "true" : "false") +

@@ -34,13 +34,17 @@ public:
     std::vector<TFakeRolePlayer> RolePlayers;
     std::vector<TFakeValidation> DetailValidations;   // top level of the detail reply
     std::vector<TFakeValidation> HistoryValidations;  // top level of the history reply
+    // A life's own validations in the detail reply, by role-player id: what the insurer
+    // still asks of that life before its details are sent.
+    std::map<std::string, std::vector<TFakeValidation>> DetailLifeValidations;
     std::string AcceptFailureBody;                    // accept-quote answers 500 with it when set
     bool FastTrackSubmitted = false;
     // A status per service key ("SUBMIT_URL") that replaces the normal answer.
     std::map<std::string, int> FailWith;
 
     // The detail reply as the service builds it.
-    std::string ApplicationJson(const std::vector<TFakeValidation>& validations) const;
+    std::string ApplicationJson(const std::vector<TFakeValidation>& validations,
+                                const std::map<std::string, std::vector<TFakeValidation>>& lifeValidations = {}) const;
     // "METHOD KEY" of each request the service answered, in order.
     std::vector<std::string> Sequence() const;
 

@@ -3,16 +3,9 @@
 // holds afterwards, one scenario per row.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 
-#include "application/wizard/core/submissionrun.h"
-#include "application/wizard/window/submissionsteps.h"
-#include "application/wizard/window/tests/submissionfixture.h"
-#include "platform/base64.h"
-#include "services/sessioncredentials.h"
-#include "services/testing/fakeapplication.h"
-#include "services/testing/fakenewbusiness.h"
-#include "testsupport/testsupport.h"
+#include "application/wizard/window/tests/submissionstepsfixture.h"
 
 namespace vx::wizard::testing {
 namespace {
@@ -23,79 +16,7 @@ using vx::testing::TFakeRolePlayer;
 using vx::testing::TFakeValidation;
 using vx::testing::TRecordedRequest;
 
-class SubmissionSteps : public TSubmissionTest {
-protected:
-    void SetUp() override {
-        TSubmissionTest::SetUp();
-        fake_.UseAsServices();
-        SetSessionCredentials("adviser", "secret");
-        vxp_ = dir_.File("quote.VXP");
-        std::ofstream(vxp_, std::ios::binary) << "<VXP>quote</VXP>";
-        nb_.ExpectedVXP = "<VXP>quote</VXP>";
-        quote_.SetVXPFilename(vxp_);
-        quote_.SetFileName(dir_.File("quote.ini"));
-        std::ofstream(dir_.File("quote.ini"), std::ios::binary) << "[DOC]\r\n";
-        quote_.SetBrokerageCode("012345");
-        quote_.SetIntermediaryCode("BR001");
-        quote_.SetPolicyNumber("");
-        // The debit day as the premium payer section saves it: the documents for the
-        // payer and for fast track need it as a whole number.
-        quote_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("DEDUCTION_DATE", "25");
-        if (const char* shipped = std::getenv("VX_SHIPPED_DIR")) Folders().sHTMLPath = shipped;
-        // Numeric role players for every identity number of the quote.
-        std::set<std::string> ids;
-        {
-            TQuotePositionGuard g(quote_);
-            TMemTable& lives = quote_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
-            for (lives.First(); !lives.Eof(); lives.Next()) ids.insert(quote_.LifeAssuredID());
-            TMemTable& apps = quote_.Table(TQuoteTable::Applicants)->ClientDataSet();
-            for (apps.First(); !apps.Eof(); apps.Next()) ids.insert(quote_.ApplicantID());
-        }
-        int n = 1001;
-        for (const std::string& id : ids)
-            if (!id.empty()) app_.RolePlayers.push_back({std::to_string(n++), id});
-        Sub().Steps = std::make_shared<TSubmissionSteps>();
-        Sub().QuoteSaver = [](TKDesignerQuoteDataEntity&, TKLumoraQuoteService*) { return true; };
-        Sub().EtaUploader = [this](const std::string&, const std::string&, const std::string&, std::string& err) {
-            ++etaUploads_;
-            if (etaFails_) err = "HTTP 500";
-            return !etaFails_;
-        };
-    }
-    void Submit(const std::function<void()>& beforeClick = {}) {
-        // Opened again as the adviser comes back to it.
-        if (!opened_)
-            OpenSection(beforeClick);
-        else
-            Sub().ShortInitializeFrame();
-        opened_ = true;
-        Sub().TabControlSubmit()->setCurrentWidget(Sub().Page("TabItemSubmitToEAPP"));
-        const std::size_t before = fake_.Requests().size();
-        Click("btnSubmitQuote");
-        delays_.RunAll();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fake_.Requests().size() > before && !Sub().RunActive(); }, 30000));
-        QTest::qWait(30);
-        QApplication::processEvents();
-    }
-    // The quote back before its submission, for another scenario on it.
-    void Unsubmit() {
-        App().SetValues(kSubmitErrKey, "");
-        App().SetValues(kSubmitJsonKey, "");
-        quote_.SetQuoteStatus(2);
-    }
-    // The keys the service side answered, without the SOAP upload.
-    std::vector<std::string> Sequence() { return app_.Sequence(); }
-    std::string ErrorDoc() { return DecodeBase64(App().Values(kSubmitErrKey)); }
-
-    vx::testing::TTempDir dir_;
-    TFakeInsurer fake_;
-    vx::testing::TFakeNewBusinessService nb_{fake_};
-    vx::testing::TFakeApplicationService app_{fake_};
-    std::string vxp_;
-    bool opened_ = false;
-    int etaUploads_ = 0;
-    bool etaFails_ = false;
-};
+class SubmissionSteps : public TSubmissionStepsTest {};
 
 TEST_F(SubmissionSteps, ThePlainHappyPathEndsSubmitted) {
     Submit();
@@ -153,12 +74,15 @@ TEST_F(SubmissionSteps, FailuresStopOrGoOnAsTheirStepSays) {
         quote_.SetApplicantIDType("RSA");
         app_.RolePlayers = {{"2001", "7705155009084"}};
     };
-    const auto oneBeneficiary = [this] {
-        TStringList& b = *quote_.Store(TQuoteStore::Beneficiaries);
-        for (const auto& [k, v] : std::vector<std::pair<const char*, std::string>>{
-                 {"CLIENTTYPE0", "0"}, {"BENEFIT_SEQ_NO0", Term}, {"ID0", "8505150001082"}, {"GENDER0", "Female"},
-                 {"NAME0", "Anna"}, {"SURNAME0", "Botha"}, {"PERCENTAGE0", "100"}, {"RELATIONSHIP0", "SPOUSE"}})
-            b.SetValues(k, v);
+    const auto oneBeneficiary = [this] { OneBeneficiary(); };
+    // Both lives known and still asked about: the first life's details fail, so the
+    // second life's are not sent; the beneficiaries and the verification go on.
+    std::vector<std::string> lifeIds;
+    const auto livesAskedAbout = [this, &lifeIds] {
+        OneBeneficiary();
+        lifeIds = KnownLives();
+        for (const std::string& id : lifeIds)
+            app_.DetailLifeValidations[id] = {{"OCC1", "Occupation details are incomplete"}};
     };
     std::string applicantID;
     std::int64_t applicantClient = 0;
@@ -176,12 +100,14 @@ TEST_F(SubmissionSteps, FailuresStopOrGoOnAsTheirStepSays) {
         int status;
         std::vector<TFakeValidation> detail = {};
         std::function<void()> prepare = {};
+        int sends = 0;  // when set, the requests to the failing key
     } rows[] = {
         {"ACCEPT_QUOTE_URL", "SC001", true, 5},
         {"GET_QUOTE_DETAIL", "SC002", true, 5},
         {"SET_POLICY_COMM_DETAIL", "UPA001", false, 7},
         {"SET_POLICY_DETAIL", "POL001", false, 7, {{"PH1", "Please give the percentage of ownership"}}, knownApplicant},
         {"SET_QUOTEJURISTIC_DETAIL", "UPL001", false, 7, {}, knownApplicant},
+        {"SET_QUOTELIFE_DETAIL", "UPL001", false, 7, {}, livesAskedAbout, 1},
         {"DOCUPLOADURL", "UPR001", false, 7, {}, onEveryLife("_cbSection4DReplacement")},
         {"DOCUPLOADURL", "UPR002", false, 7, {}, onEveryLife("_rbROA_Vextor")},
         {"SET_NEWPREMIUMPAYER_DETAIL", "PRE001", false, 7, {{"P1", "Missing premium payer details"}}},
@@ -211,18 +137,104 @@ TEST_F(SubmissionSteps, FailuresStopOrGoOnAsTheirStepSays) {
         const auto failed = std::count_if(seq.begin() + static_cast<long>(before), seq.end(),
                                           [&](const std::string& s) { return s.ends_with(std::string(" ") + r.key); });
         EXPECT_GE(failed, 1);
+        if (r.sends) EXPECT_EQ(failed, r.sends);
+        if (std::string(r.key) == "SET_QUOTELIFE_DETAIL") {
+            // The first life's document went out to its own role player.
+            std::vector<TRecordedRequest> puts;
+            for (const TRecordedRequest& q : fake_.Requests())
+                if (q.Key == r.key) puts.push_back(q);
+            ASSERT_EQ(puts.size(), 1u);
+            EXPECT_NE(puts[0].Path.find("/insuredLives/" + lifeIds.at(0)), std::string::npos) << puts[0].Path;
+            EXPECT_NE(puts[0].Body.find("\"rolePlayerId\": \"" + lifeIds[0] + "\""), std::string::npos) << puts[0].Body;
+            EXPECT_NE(puts[0].Body.find("\"numberOfYearsPerformingCurrentOccupation\": 12"), std::string::npos);
+            const std::vector<std::string> after(seq.begin() + static_cast<long>(before), seq.end());
+            const std::vector<std::string> tail(std::find(after.begin(), after.end(), "PUT SET_QUOTELIFE_DETAIL") + 1,
+                                                after.end());
+            EXPECT_EQ(tail, (std::vector<std::string>{"PUT BENEFICIARY_URL", "GET GET_POLICY_STATUS", "PUT SUBMIT_URL"}));
+        }
         for (const char* mark : {"_cbSection4DReplacement", "_rbROA_Vextor"}) {
             TQuotePositionGuard g(quote_);
             TMemTable& lives = quote_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
             for (lives.First(); !lives.Eof(); lives.Next()) App().SetValues(quote_.LifeAssuredSeqNo() + mark, "");
         }
         quote_.Store(TQuoteStore::Beneficiaries)->Clear();
+        ForgetKnownLives();
+        app_.DetailLifeValidations.clear();
         TQuotePositionGuard g(quote_);
         quote_.Table(TQuoteTable::Applicants)->ClientDataSet().First();
         quote_.SetApplicantID(applicantID);
         quote_.SetApplicantCRMClientID(applicantClient);
         app_.RolePlayers = rolePlayers;
     }
+}
+
+TEST_F(SubmissionSteps, LifeDetailsGoOnlyForLivesStillAskedAbout) {
+    const std::vector<std::string> ids = KnownLives();
+    std::map<std::string, std::string> seqOf;  // by role-player id
+    std::string firstSeq;
+    {
+        TQuotePositionGuard g(quote_);
+        TMemTable& lives = quote_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+        std::size_t i = 0;
+        for (lives.First(); !lives.Eof() && i < ids.size(); lives.Next()) seqOf[ids[i++]] = quote_.LifeAssuredSeqNo();
+        firstSeq = seqOf[ids.at(0)];
+    }
+    // What the insurer answers to a life's details is kept for the adviser.
+    fake_.Handle("SET_QUOTELIFE_DETAIL", "PUT", [](const TRecordedRequest&) {
+        return vx::testing::TFakeReply{200, "{\"validationErrors\":[{\"code\":\"BMI\",\"description\":\"Height needed\"}]}"};
+    });
+    const TFakeValidation occupation{"OCC1", "Occupation details are incomplete"};
+    const TFakeValidation medical{"MEDICAL_HISTORY", "Medical history outstanding"};
+    struct Row {
+        const char* name;
+        std::map<std::string, std::vector<TFakeValidation>> asked;
+        bool tele;  // the first life underwritten by tele interview
+        std::vector<std::string> sentTo;
+    } rows[] = {
+        {"nothing asked", {}, false, {}},
+        {"the second life asked", {{ids.at(1), {occupation}}}, false, {ids[1]}},
+        {"both lives asked", {{ids[0], {occupation}}, {ids[1], {occupation}}}, false, {ids[0], ids[1]}},
+        // The interview asks the medical questions itself.
+        {"only medical questions of a tele life", {{ids[0], {medical}}}, true, {}},
+        {"medical questions of a life without interview", {{ids[0], {medical}}}, false, {ids[0]}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Unsubmit();
+        app_.DetailLifeValidations = r.asked;
+        App().SetValues(firstSeq + "_rbSection4TeleUnderwritingOption", r.tele ? "TRUE" : "");
+        const std::size_t before = fake_.Requests().size();
+        Submit();
+        std::vector<std::string> sentTo;
+        const std::string marker = "/insuredLives/";
+        const std::vector<TRecordedRequest> requests = fake_.Requests();
+        for (std::size_t i = before; i < requests.size(); ++i) {
+            const TRecordedRequest& q = requests[i];
+            if (q.Key != "SET_QUOTELIFE_DETAIL") continue;
+            const std::size_t at = q.Path.find(marker);
+            ASSERT_NE(at, std::string::npos) << q.Path;
+            sentTo.push_back(q.Path.substr(at + marker.size()));
+        }
+        EXPECT_EQ(sentTo, r.sentTo);
+        std::vector<std::string> kept;
+        for (const std::string& id : r.sentTo) kept.push_back(seqOf[id] + "=" + id + "=BMI=Height needed");
+        EXPECT_EQ(Sub().LifeValidationErrors().Items(), kept);
+        EXPECT_EQ(ErrorDoc().find("UPL001"), std::string::npos) << ErrorDoc();
+    }
+}
+
+TEST_F(SubmissionSteps, TwoPressesWithin350msSubmitOnce) {
+    Submit({}, 2);
+    // A second run would show itself within this time.
+    QTest::qWait(300);
+    QApplication::processEvents();
+    EXPECT_FALSE(Sub().RunActive());
+    EXPECT_EQ(nb_.Calls().size(), 1u);
+    const std::vector<std::string> once{"PUT ACCEPT_QUOTE_URL", "GET GET_QUOTE_DETAIL", "POST SET_POLICY_COMM_DETAIL",
+                                        "GET GET_POLICY_STATUS", "PUT SUBMIT_URL"};
+    EXPECT_EQ(Sequence(), once);
+    EXPECT_EQ(quote_.GetQuoteStatus(), 7);
+    EXPECT_EQ(ErrorDoc(), "");
 }
 
 TEST_F(SubmissionSteps, AcceptQuoteFailingWithTheReferenceStillGetsTheDetail) {
