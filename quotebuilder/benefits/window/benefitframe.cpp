@@ -217,6 +217,7 @@ bool TBenefitFrame::eventFilter(QObject* watched, QEvent* event) {
             handle(I::TurnoverLessCostOfSales, true, false);
             if (!in) TurnoverLessCostOfSalesCEExit();
         }
+        if (OnFocusHandled) OnFocusHandled(watched, in);
     }
     return QFrame::eventFilter(watched, event);
 }

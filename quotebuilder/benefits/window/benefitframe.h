@@ -205,6 +205,9 @@ public:
     virtual void InsuredAmountSubCEExit() { SubLifeInsuredAmountChanged(); }
     virtual void btnLoadingClick() {}
     bool OldAgeRelatedValue = false;
+    // A host that adds its own reactions to entering or leaving a control of the page
+    // takes them here, after the page's own.
+    std::function<void(QObject* control, bool entered)> OnFocusHandled;
 
     // The control of that name on the frame (null when there is none).
     template <class T = QWidget>

@@ -22,6 +22,8 @@
 #include "quotebuilder/editor/window/packagepage.h"
 #include "quotebuilder/editor/window/policydetailpage.h"
 #include "quotebuilder/editor/window/quotebuildermainform.h"
+
+#include "proposal/window/framereportrequest.h"
 #include "platform/textfmt.h"
 #include "proposal/window/framereport.h"
 #include "quotemodel/quotedataentity.h"
@@ -87,7 +89,7 @@ public:
         if (e_.ValidateAndCalc) return e_.ValidateAndCalc(errorMessage);
         return e_.QuoteService()->ValidateAndCalcQuote(errorMessage, true, false);
     }
-    void ReportsToRequestPage() override { e_.Placeholder("frameReportRequestFrame1")->ShowRequestPage(); }
+    void ReportsToRequestPage() override { e_.frameReportRequestFrame1()->ShowRequestPage(); }
     void ClearProposal() override {
         Proposal().ClearAllReports();
         Proposal().ShowFirstTab();
@@ -301,8 +303,11 @@ void TfrmQuoteBuilderMainForm::TimerShowProposalTimer() {
 void TfrmQuoteBuilderMainForm::TimerShowRequestReportTimer() {
     IProposalPage& proposal = ProposalPage();
     const bool valid = FillValidated(proposal);
-    if (valid) Placeholder("frameReportRequestFrame1")->FrameInitializeBeforeShow();
     HideLoading();
+    if (valid) {
+        frameReportRequestFrame1_->FrameInitializeBeforeShow();
+        frameReportRequestFrame1_->FrameInitializeAfterShowAndValidated();
+    }
     if (!valid) TabControlMain_->setCurrentIndex(miInsuredLives);
 }
 

@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -16,7 +16,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/advisers/window/framepreparedby.h"
 #include "app/advisers/window/loginprompt.h"
@@ -29,6 +31,10 @@
 #include "application/wizard/window/framecommisionsplit.h"
 #include "application/wizard/window/framefullapplication.h"
 #include "app/advisers/core/registrationhelper.h"
+#include "app/mainwindow/core/feedbackmail.h"
+#include "quoteservice/pdfregistry.h"
+#include "services/mailhandoff.h"
+#include "services/sessioncredentials.h"
 #include "foundation/configreader.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
@@ -38,6 +44,7 @@
 #include "productmodel/definitions/definitions.h"
 #include "proposal/core/illustrativecache.h"
 #include "proposal/window/framereport.h"
+#include "proposal/window/framereportrequest.h"
 #include "quotebuilder/benefits/window/framecommision.h"
 #include "quotebuilder/clients/core/clientdetails.h"
 #include "quotebuilder/clients/core/crmpicker.h"
@@ -45,6 +52,7 @@
 #include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/clients/window/frameselectcrmuser.h"
 #include "quotebuilder/editor/core/navigationgate.h"
+#include "quotebuilder/editor/core/quotemenu.h"
 #include "quotebuilder/editor/window/frameinvalidbenefits.h"
 #include "quotebuilder/editor/window/packagepage.h"
 #include "quotebuilder/editor/window/policydetailpage.h"
@@ -224,6 +232,8 @@ std::unique_ptr<TfrmQuoteBuilderMainForm> TfrmQuoteBuilderMainForm::CreateWithEx
 TfrmQuoteBuilderMainForm::~TfrmQuoteBuilderMainForm() {
     LogMessage("TfrmQuoteBuilderMainForm.FormDestroy");
     TDelayedExecution::Cancel(this);
+    JoinCleanup();
+    if (frameReportRequestFrame1_) frameReportRequestFrame1_->JoinWorkers();
     ReleaseQuoteObjects();
 }
 
@@ -307,7 +317,7 @@ QWidget* TfrmQuoteBuilderMainForm::BuildHeader() {
     ImageSaveFQuote_->setText(QStringLiteral("Save"));
     ImageSaveFQuote_->setProperty("styleLookup", "toolOnBlue");
     ImageSaveFQuote_->setAutoRaise(true);
-    QObject::connect(ImageSaveFQuote_, &QToolButton::clicked, this, [this] { ImageSaveFQuoteClick(); });
+    QObject::connect(ImageSaveFQuote_, &QToolButton::clicked, this, [this] { LayoutSaveClick(); });
     save->addWidget(ImageSaveFQuote_);
     row->addWidget(LayoutSave_);
     ImageOptionsMenu_ = new QToolButton(header);
@@ -316,18 +326,7 @@ QWidget* TfrmQuoteBuilderMainForm::BuildHeader() {
     ImageOptionsMenu_->setToolTip(QStringLiteral("Options"));
     ImageOptionsMenu_->setProperty("styleLookup", "toolOnBlue");
     ImageOptionsMenu_->setAutoRaise(true);
-    PopupBenefitOptionMenu_ = new QMenu(ImageOptionsMenu_);
-    PopupBenefitOptionMenu_->setObjectName("PopupBenefitOptionMenu");
-    for (const char* item : {"Save", "Save as", "Report an error", "Export for Vexta", "Export Quote", "Cancel"}) {
-        QAction* action = PopupBenefitOptionMenu_->addAction(QString::fromUtf8(item));
-        const std::string text = item;
-        if (text == "Save") QObject::connect(action, &QAction::triggered, this, [this] { ImageSaveFQuoteClick(); });
-        // The other entries come with the saving and export issue.
-        else if (text != "Cancel") action->setEnabled(false);
-    }
-    QObject::connect(ImageOptionsMenu_, &QToolButton::clicked, this, [this] {
-        PopupBenefitOptionMenu_->popup(ImageOptionsMenu_->mapToGlobal(QPoint(0, ImageOptionsMenu_->height())));
-    });
+    QObject::connect(ImageOptionsMenu_, &QToolButton::clicked, this, [this] { ImageOptionsMenuClick(); });
     row->addWidget(ImageOptionsMenu_);
     return header;
 }
@@ -425,7 +424,15 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     proposalPage->layout()->addWidget(FrameReport1_);
     TabControlMain_->addWidget(proposalPage);
     tabOvalis_ = AddPlaceholder(TabControlMain_, "tabOvalis", "frameOvalis1", "Ovalis")->parentWidget();
-    AddPlaceholder(TabControlMain_, "tabRequestReports", "frameReportRequestFrame1", "Reports");
+    QWidget* reportsPage = Page("tabRequestReports");
+    reportsPage->layout()->setContentsMargins(16, 8, 16, 8);
+    frameReportRequestFrame1_ = new proposal::TframeReportRequestFrame(reportsPage);
+    reportsPage->layout()->addWidget(frameReportRequestFrame1_);
+    TabControlMain_->addWidget(reportsPage);
+    frameReportRequestFrame1_->ButtonPressEvent = [this](QAbstractButton* b) { OnRequestReportFrameCallback(b); };
+    // After the frame's own handler: the request may have named the quote.
+    QObject::connect(frameReportRequestFrame1_->btnRequestReport(), &QPushButton::clicked, this,
+                     [this] { UpdateQuoteHeader(); });
     TabItemApplication_ = Page("TabItemApplication");
     frameFullApplication_ = new wizard::TFrameFullApplication(TabItemApplication_);
     frameFullApplication_->setObjectName("frameFullApplication");
@@ -493,6 +500,31 @@ void TfrmQuoteBuilderMainForm::BuildOverlays() {
     save->addLayout(buttons);
     CalloutPanelSaveReport_->setFixedWidth(360);
     CalloutPanelSaveReport_->hide();
+
+    PopupBenefitOptionMenu_ = new QFrame(this);
+    PopupBenefitOptionMenu_->setObjectName("PopupBenefitOptionMenu");
+    PopupBenefitOptionMenu_->setProperty("styleLookup", "whitePanel");
+    PopupBenefitOptionMenu_->setFrameShape(QFrame::StyledPanel);
+    auto* menu = new QVBoxLayout(PopupBenefitOptionMenu_);
+    menu->setContentsMargins(4, 4, 4, 4);
+    ListBoxBenefitOptionMenu_ = new QListWidget(PopupBenefitOptionMenu_);
+    ListBoxBenefitOptionMenu_->setObjectName("ListBoxBenefitOptionMenu");
+    ListBoxBenefitOptionMenu_->setFrameShape(QFrame::NoFrame);
+    ListBoxBenefitOptionMenu_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBoxBenefitOptionMenu_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (const char* item : kOptionsMenuItems) {
+        auto* i = new QListWidgetItem(QString::fromUtf8(item), ListBoxBenefitOptionMenu_);
+        i->setSizeHint(QSize(0, 34));
+    }
+    QObject::connect(ListBoxBenefitOptionMenu_, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) {
+        ListBoxBenefitOptionMenuItemClick(ListBoxBenefitOptionMenu_->row(i));
+    });
+    QObject::connect(ListBoxBenefitOptionMenu_, &QListWidget::itemActivated, this, [this](QListWidgetItem* i) {
+        ListBoxBenefitOptionMenuItemClick(ListBoxBenefitOptionMenu_->row(i));
+    });
+    menu->addWidget(ListBoxBenefitOptionMenu_);
+    PopupBenefitOptionMenu_->setFixedSize(200, 34 * static_cast<int>(std::size(kOptionsMenuItems)) + 12);
+    PopupBenefitOptionMenu_->hide();
 }
 
 void TfrmQuoteBuilderMainForm::PlaceOverlays() {
@@ -502,6 +534,10 @@ void TfrmQuoteBuilderMainForm::PlaceOverlays() {
         panel->resize(panel->sizeHint().expandedTo(panel->minimumSize()).boundedTo(area.size()));
         CentreIn(panel, area);
     }
+    // Under the "more" icon, to its left.
+    const QPoint more = ImageOptionsMenu_->mapTo(this, QPoint(ImageOptionsMenu_->width(), ImageOptionsMenu_->height()));
+    PopupBenefitOptionMenu_->move(std::max(0, std::min(more.x(), width()) - PopupBenefitOptionMenu_->width()),
+                                  more.y() + 4);
     // Under the save icon, its right edge in the window.
     CalloutPanelSaveReport_->adjustSize();
     const QPoint icon = LayoutSave_->mapTo(this, QPoint(LayoutSave_->width(), LayoutSave_->height()));
@@ -612,7 +648,7 @@ void TfrmQuoteBuilderMainForm::PrepareWindow() {
     CalloutPanelSaveReport_->raise();
     CalloutPanelSaveReport_->hide();
     LayoutMain_->setEnabled(true);
-    PopupBenefitOptionMenu_->hide();
+    PopupBenefitOptionMenuClosePopup();
     CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
     TabControlMain_->setCurrentWidget(TabPreparedFor_);
     CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
@@ -724,6 +760,7 @@ void TfrmQuoteBuilderMainForm::HandFramesTheirObjects() {
         FFrames.push_back(frameCommision1_);
         FFrames.push_back(frameInvalidBenefits1_);
         FFrames.push_back(FrameReport1_);
+        FFrames.push_back(frameReportRequestFrame1_);
         for (TPlaceholderFrame* p : FPlaceholders) FFrames.push_back(p);
     }
     const TQuoteEditorObjects objects =
@@ -760,7 +797,7 @@ void TfrmQuoteBuilderMainForm::InitializeEditorFromQuote() {
     FrameCRMDetails1_->SetHideSaveCancelButtons(false);
     if (QuoteHasApplicant(q)) FrameCRMDetails1_->SetTaxStatus(q.TaxStatus());
     FrameReport1_->FrameInitializeBeforeShow();
-    Placeholder("frameReportRequestFrame1")->FrameInitializeBeforeShow();
+    frameReportRequestFrame1_->FrameInitializeBeforeShow();
     FAdapters[2]->FrameInitializeBeforeShow();
     InitializeCommisionSplit();
 }
@@ -853,6 +890,8 @@ TPlaceholderFrame* TfrmQuoteBuilderMainForm::Placeholder(const QString& name) co
 void TfrmQuoteBuilderMainForm::ShowSaveQuoteCallout(bool ShowCallout, bool ShowSaving) {
     TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
     if (!QuoteHasLives(q)) {
+        bLastSaveSucceeded = false;
+        HideLoading();
         MessageDlg(kNotEnoughToSave, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
         return;
     }
@@ -872,18 +911,37 @@ void TfrmQuoteBuilderMainForm::ShowSaveQuoteCallout(bool ShowCallout, bool ShowS
         CalloutPanelSaveReport_->show();
         CalloutPanelSaveReport_->raise();
         txtVextaName_->setFocus(Qt::OtherFocusReason);
-    } else if (ShowSaving) {
-        ShowLoading(kSavingPleaseWait, true, true, true);
-        CalloutPanelSaveReport_->hide();
-        btnSaveQuoteClick();
+        return;
     }
+    if (ShowSaving) ShowLoading(kSavingPleaseWait, true, true, true);
+    CalloutPanelSaveReport_->hide();
+    SaveQuote(ShowSaving, true);
+}
+
+void TfrmQuoteBuilderMainForm::LayoutSaveClick() {
+    FSaveType = TSaveType::stSave;
+    ImageSaveFQuoteClick();
 }
 
 void TfrmQuoteBuilderMainForm::ImageSaveFQuoteClick() {
     TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    if (!q) return;
-    if (Trim(q->Alias()).empty()) ShowSaveQuoteCallout(true, false);
-    else ShowSaveQuoteCallout(false, true);
+    if (!q || !TabControlMain_->isEnabled()) return;
+    try {
+        if (!Trim(q->Alias()).empty()) {
+            ShowLoading(kSavingQuote, true, true, true);
+            TDelayedExecution::Execute(this, std::function<void()>([this] {
+                                           if (QuoteDataEntity()) ShowSaveQuoteCallout(false, true);
+                                       }),
+                                       kMenuSaveDelayMs);
+        } else {
+            ShowSaveQuoteCallout(true, true);
+        }
+    } catch (const std::exception& e) {
+        LogMessage(std::string("Exception(SaveFQuoteToFile) ") + e.what());
+        HideLoading();
+        MessageDlg(kQuoteSaveException + std::string(e.what()), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK},
+                   TMsgDlgBtn::mbOK, 0);
+    }
 }
 
 bool TfrmQuoteBuilderMainForm::SaveQuoteInPlace() {
@@ -895,15 +953,137 @@ bool TfrmQuoteBuilderMainForm::SaveQuoteInPlace() {
 }
 
 void TfrmQuoteBuilderMainForm::btnSaveQuoteClick() {
-    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
     const std::string name = Trim(txtVextaName_->text().toStdString());
-    if (!name.empty() && Trim(q.Alias()).empty()) q.SetAlias(name);
-    const bool saved = SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace();
+    if (name.empty()) {
+        MessageDlg(kBlankQuoteName, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(SavedQuoteFile(name), ec)) {
+        SaveQuote(true, true);
+        return;
+    }
+    MessageDlg(kOverwriteQuote, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbNo,
+               0, [this](int answer) {
+                   if (!QuoteDataEntity()) return;
+                   if (answer == mrYes) {
+                       SaveQuote(true, true);
+                       return;
+                   }
+                   txtVextaName_->setFocus(Qt::OtherFocusReason);
+                   txtVextaName_->deselect();
+                   txtVextaName_->setCursorPosition(txtVextaName_->text().size());
+               });
+}
+
+bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
+    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
+    const bool callout = !CalloutPanelSaveReport_->isHidden();
+    if (callout)
+        for (QWidget* w : std::initializer_list<QWidget*>{txtVextaName_, btnSaveQuote_, btnCloseSaveWindow_})
+            w->setEnabled(false);
+    const TSaveType saveType = FSaveType;
+    const std::string name = Trim(txtVextaName_->text().toStdString());
+    bool saved = false;
+    if (!name.empty()) {
+        FQuoteFilename = SavedQuoteFile(name);
+        q.SetAlias(name);
+        try {
+            if (saveType == TSaveType::stSaveAs) {
+                q.UnlockAndReset();
+                q.GenerateReferenceNo(true);
+            } else {
+                q.GenerateReferenceNo(false);
+            }
+            const std::string vxp = SavedVXPFile(name);
+            q.SetFileName(FQuoteFilename);
+            q.SetVXPFilename(vxp);
+            saved = SaveQuoteStep ? SaveQuoteStep()
+                                  : TLoadSaveQuote::SaveQuote(q, *QuoteService(), FQuoteFilename, vxp, false);
+        } catch (const std::exception& e) {
+            LogMessage(std::string("Exception(TLoadSaveQuote.SaveQuote) ") + e.what());
+            saved = false;
+        }
+    }
+    bLastSaveSucceeded = saved;
+    if (saveType != TSaveType::stSaveAs && TabControlMain_->currentIndex() == kReports &&
+        !frameReportRequestFrame1_->ShowsPdfViewer())
+        frameReportRequestFrame1_->FrameInitializeAfterShowAndValidated();
+    if (callout) {
+        btnCloseSaveWindow_->setEnabled(true);
+        if (saved) {
+            lblSaveStatus_->setText(kQuoteSavedInCallout);
+            lblSaveStatus_->show();
+            q.SetChanged(false);
+        } else {
+            MessageDlg(kQuoteSaveFailed, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        }
+    } else {
+        if (HideBusy) HideLoading();
+        TabControlMain_->setEnabled(true);
+        SetOpacity(TabControlMain_, 1);
+        if (saved) {
+            q.SetChanged(false);
+            const auto closeAfter = [this](int) {
+                if (bFormClosing && QuoteDataEntity()) CloseEditor(mrNo);
+            };
+            if (ShowResult)
+                MessageDlg(kQuoteSavedSuccessfully, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0,
+                           closeAfter);
+            else
+                closeAfter(mrOk);
+        } else if (ShowResult) {
+            MessageDlg(kQuoteSaveFailed, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        }
+    }
+    UpdateHeader(q.Alias());
+    UpdateQuoteHeader();
+    // The editor stays held behind the callout until its Close, whatever the save touched.
+    if (callout) TabControlMain_->setEnabled(false);
+    if (saved && saveType == TSaveType::stSaveAs) CleanupAfterSaveAs(FQuoteFilename);
+    FSaveType = TSaveType::stSave;
+    return saved;
+}
+
+// The copy keeps the original's report registrations in its file; they name reports of
+// another reference and go, on a worker that touches only the new file.
+void TfrmQuoteBuilderMainForm::CleanupAfterSaveAs(const std::string& iniFile) {
+    ShowLoading(kCleaningReport, true, true, true);
+    JoinCleanup();
+    bCleaningUp = true;
+    QPointer<TfrmQuoteBuilderMainForm> self(this);
+    FCleanupThread = std::thread([self, iniFile] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSaveAsCleanupDelayMs));
+        try {
+            TLoadSavePDFReport::CleanupAllPDFFiles(iniFile);
+        } catch (const std::exception& e) {
+            LogMessage(std::string("Exception(CleanupAllPDFFiles) ") + e.what());
+        }
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
+        QMetaObject::invokeMethod(
+            app, [self] {
+                if (self) self->CleanupDone();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfrmQuoteBuilderMainForm::CleanupDone() {
+    JoinCleanup();
+    bCleaningUp = false;
+    UnlockQuoteEditing();
+    CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
+    CorvaneTopMenu1_->SetActiveIndex(kPreparedFor);
+    CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
+    TabControlMain_->setCurrentIndex(kPreparedFor);
     HideLoading();
-    CalloutPanelSaveReport_->hide();
-    TabControlMain_->setEnabled(true);
-    if (saved) q.SetChanged(false);
-    if (saved && bFormClosing) CloseEditor(mrNo);
+    // The editor stays held behind an open callout until its Close.
+    if (!CalloutPanelSaveReport_->isHidden()) TabControlMain_->setEnabled(false);
+}
+
+void TfrmQuoteBuilderMainForm::JoinCleanup() {
+    if (FCleanupThread.joinable()) FCleanupThread.join();
 }
 
 void TfrmQuoteBuilderMainForm::btnCloseSaveWindowClick() {
@@ -911,6 +1091,151 @@ void TfrmQuoteBuilderMainForm::btnCloseSaveWindowClick() {
     SetOpacity(TabControlMain_, 1);
     CalloutPanelSaveReport_->hide();
     if (bFormClosing) CloseEditor(mrNo);
+}
+
+// ---- The options menu ----
+
+void TfrmQuoteBuilderMainForm::ImageOptionsMenuClick() {
+    if (!TabControlMain_->isEnabled() || !QuoteDataEntity()) return;
+    PlaceOverlays();
+    ListBoxBenefitOptionMenu_->setCurrentRow(0);
+    PopupBenefitOptionMenu_->show();
+    PopupBenefitOptionMenu_->raise();
+    ListBoxBenefitOptionMenu_->setFocus(Qt::PopupFocusReason);
+    TabControlMain_->setEnabled(false);
+    SetOpacity(TabControlMain_, 0.7);
+}
+
+void TfrmQuoteBuilderMainForm::PopupBenefitOptionMenuClosePopup() {
+    if (PopupBenefitOptionMenu_->isHidden()) return;
+    PopupBenefitOptionMenu_->hide();
+    TabControlMain_->setEnabled(true);
+    SetOpacity(TabControlMain_, 1);
+}
+
+void TfrmQuoteBuilderMainForm::RecordMenuUsage(TKActionType action) {
+    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    if (!q) return;
+    if (OnMenuUsage) {
+        OnMenuUsage(action);
+        return;
+    }
+    const advisers::TUserRegInfo adviser = advisers::TRegistrationHelper::GetDefaultRegisteredUser();
+    TClientStats::Stats(action, q->PackageCode(), -1, Trim(adviser.Usercode),
+                        advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode(), q->IntermediaryCode(),
+                        q->BrokerageCode(), advisers::TRegistrationHelper::UserTypeToString(q->IntermediaryType()));
+}
+
+void TfrmQuoteBuilderMainForm::ListBoxBenefitOptionMenuItemClick(int Index) {
+    QListWidgetItem* item = ListBoxBenefitOptionMenu_->item(Index);
+    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    if (!item || !(item->flags() & Qt::ItemIsEnabled) || !q) return;
+    switch (Index) {
+        case omSave:
+            FSaveType = TSaveType::stSave;
+            PopupBenefitOptionMenuClosePopup();
+            LayoutSaveClick();
+            break;
+        case omSaveAs:
+            FSaveType = TSaveType::stSaveAs;
+            RecordMenuUsage(TKActionType::mtMenuSaveAs);
+            PopupBenefitOptionMenuClosePopup();
+            TDelayedExecution::Execute(this, std::function<void()>([this] {
+                                           if (QuoteDataEntity()) ShowSaveQuoteCallout(true, true);
+                                       }),
+                                       kMenuSaveDelayMs);
+            break;
+        case omReportAnError:
+        case omExportForVexta:
+            if (Trim(q->Alias()).empty()) {
+                MessageDlg(Index == omReportAnError ? kSaveBeforeReporting : kSaveBeforeExporting,
+                           TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+                return;
+            }
+            if (Index == omExportForVexta) RecordMenuUsage(TKActionType::mtExportForVexta);
+            MailQuoteFiles(Index);
+            break;
+        case omExportQuote:
+            RecordMenuUsage(TKActionType::mtExportQuote);
+            MailQuoteFiles(Index);
+            break;
+        case omCancel: PopupBenefitOptionMenuClosePopup(); break;
+        default: break;
+    }
+}
+
+TQuoteMailFacts TfrmQuoteBuilderMainForm::MailFacts() const {
+    const TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
+    TQuoteMailFacts f;
+    f.Alias = q.Alias();
+    f.ReferenceNo = q.ReferenceNo();
+    f.ApplicantSurname = q.ApplicantClientSurname();
+    f.IntermediaryName = q.IntermediaryName();
+    f.SupportMailbox = mainwindow::ReadFeedbackMailboxes().Support;
+    f.SourcePath = Folders().sSourcePath;
+    f.DBPath = Folders().sDBPath;
+    return f;
+}
+
+void TfrmQuoteBuilderMainForm::MailQuoteFiles(int Index) {
+    if (Index != omReportAnError) {
+        SendMenuMail(Index);
+        return;
+    }
+    // The adviser sees what leaves with the report before anything is written.
+    TQuoteMailFacts preview = MailFacts();
+    preview.DeviceInfoFile = "device_info.txt";
+    MessageDlg(ReportAnErrorQuestion(ReportAnErrorMail(preview)), TMsgDlgType::mtConfirmation,
+               {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbYes, 0, [this, Index](int answer) {
+                   if (!QuoteDataEntity()) return;
+                   if (answer == mrYes) SendMenuMail(Index);
+                   else PopupBenefitOptionMenuClosePopup();
+               });
+}
+
+void TfrmQuoteBuilderMainForm::SendMenuMail(int Index) {
+    ShowLoading(kOpeningMailClientMenu, true, false, true);
+    repaint();
+    FSaveType = TSaveType::stSave;
+    bLastSaveSucceeded = false;
+    ShowSaveQuoteCallout(false, false);
+    std::string failure;
+    if (!bLastSaveSucceeded) {
+        failure = kQuoteSaveFailed;
+    } else {
+        TQuoteMailFacts f = MailFacts();
+        TQuoteMail mail;
+        if (Index == omReportAnError) {
+            f.DeviceInfoFile = TEmailDeviceInfoMessage::BuildEMailBodyFile();
+            mail = ReportAnErrorMail(f);
+        } else if (Index == omExportForVexta) {
+            mail = ExportForVextaMail(f);
+        } else {
+            mail = ExportQuoteMail(f);
+        }
+        if (TSendNativeEmail::DefaultMailClient().empty())
+            failure = mainwindow::NoMailProgramText(mail.Recipient);
+        else if (TSendNativeEmail::SendNativeEmail(mail.Recipient, mail.Subject, mail.Body, mail.Attachments).empty())
+            failure = mainwindow::MailNotHandedOffText(mail.Recipient);
+    }
+    HideLoading();
+    PopupBenefitOptionMenuClosePopup();
+    if (!failure.empty()) MessageDlg(failure, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+}
+
+// The report frame's download needs a signed-in adviser: signed in, it goes on with the
+// button pressed; otherwise the sign-in first, then the download of the same button.
+void TfrmQuoteBuilderMainForm::OnRequestReportFrameCallback(QAbstractButton* Sender) {
+    if (SessionSignedIn()) {
+        frameReportRequestFrame1_->ButtonDownloadPDF(Sender);
+        return;
+    }
+    QPointer<proposal::TframeReportRequestFrame> frame = frameReportRequestFrame1_;
+    const auto after = [frame] {
+        if (frame && SessionSignedIn()) frame->ButtonDownloadPDF(nullptr);
+    };
+    if (ShowLoginForSubmission) ShowLoginForSubmission(after);
+    else frameLoginPrompt_->ShowLogin([after](QObject*) { after(); });
 }
 
 // ---- Closing ----
@@ -944,8 +1269,9 @@ void TfrmQuoteBuilderMainForm::CloseEditor(int ModalResult) {
         ShowLoading(kClosingPleaseWait, true, true, true);
         TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::TimerCloseBenefitBuilderFormTimer, 250);
     } else if (ModalResult == mrYes) {
+        FSaveType = TSaveType::stSave;
         bFormClosing = true;
-        ImageSaveFQuoteClick();
+        LayoutSaveClick();
     }
 }
 
@@ -1039,9 +1365,10 @@ void TfrmQuoteBuilderMainForm::keyPressEvent(QKeyEvent* e) {
         HideLoginScreen();
         return;
     }
-    const bool popup = PopupBenefitOptionMenu_->isVisible();
-    PopupBenefitOptionMenu_->hide();
-    if (popup) return;
+    if (!PopupBenefitOptionMenu_->isHidden()) {
+        PopupBenefitOptionMenuClosePopup();
+        return;
+    }
     if (!CalloutPanelSaveReport_->isHidden()) {
         btnCloseSaveWindowClick();
         return;
@@ -1056,6 +1383,8 @@ void TfrmQuoteBuilderMainForm::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void TfrmQuoteBuilderMainForm::mousePressEvent(QMouseEvent* e) {
+    if (!PopupBenefitOptionMenu_->isHidden() && !PopupBenefitOptionMenu_->geometry().contains(e->pos()))
+        PopupBenefitOptionMenuClosePopup();
     if (!CalloutPanelSaveReport_->isHidden() && btnCloseSaveWindow_->isEnabled() &&
         !CalloutPanelSaveReport_->geometry().contains(e->pos()))
         btnCloseSaveWindowClick();

@@ -11,18 +11,23 @@
 #include <string>
 #include <vector>
 
+#include <thread>
+
 #include "app/controls/window/vform.h"
 #include "app/mainwindow/core/quoteeditorhandoff.h"
 #include "foundation/constants.h"
 #include "quotebuilder/editor/core/editorquote.h"
 #include "quotebuilder/editor/core/hostedframe.h"
 #include "quotebuilder/editor/core/pageframes.h"
+#include "quotebuilder/editor/core/quotemenu.h"
+#include "services/clientstats.h"
 #include "platform/datetime.h"
 #include "platform/stringlist.h"
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
-class QMenu;
+class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -50,6 +55,7 @@ class TframePreparedBy;
 }  // namespace advisers
 namespace proposal {
 class TFrameReport;
+class TframeReportRequestFrame;
 }
 namespace wizard {
 class TFrameFullApplication;
@@ -121,6 +127,12 @@ std::unique_ptr<TFrameProtocolAdapter> AdaptPreparedBy(advisers::TframePreparedB
 // The commission split: the quote and the busy pair.
 std::unique_ptr<TFrameProtocolAdapter> AdaptCommisionSplit(wizard::TframeCommisionSplit& frame);
 
+// The kind of the save under way.
+enum class TSaveType { stUnknown, stSave, stSaveAs };
+
+// The options menu's items, in list order.
+enum TOptionsMenuItem { omSave, omSaveAs, omReportAnError, omExportForVexta, omExportQuote, omCancel };
+
 class TfrmQuoteBuilderMainForm : public controls::TVForm, public mainwindow::IQuoteEditorWindow {
 public:
     // FormCreate.
@@ -137,7 +149,7 @@ public:
     void SetOnHide(std::function<void()> onHide) override { FOnHide = std::move(onHide); }
     void Show() override;
     void ClearComponents() override;
-    bool WindowStateBusy() const override { return bBusySynching || bClosePending; }
+    bool WindowStateBusy() const override { return bBusySynching || bClosePending || bCleaningUp; }
 
     TKDesignerQuoteDataEntity* QuoteDataEntity() const { return FObjects.Quote(); }
     TKLumoraQuoteService* QuoteService() const { return FObjects.QuoteService(); }
@@ -163,8 +175,24 @@ public:
 
     // Saving and closing.
     void ShowSaveQuoteCallout(bool ShowCallout, bool ShowSaving);
+    void LayoutSaveClick();
     void ImageSaveFQuoteClick();
     void btnSaveQuoteClick();
+    // Writes the quote under the name field's name; true when it was written.
+    bool SaveQuote(bool ShowResult, bool HideBusy);
+    TSaveType SaveType() const { return FSaveType; }
+    // The options menu.
+    void ImageOptionsMenuClick();
+    void PopupBenefitOptionMenuClosePopup();
+    void ListBoxBenefitOptionMenuItemClick(int Index);
+    QFrame* PopupBenefitOptionMenu() const { return PopupBenefitOptionMenu_; }
+    QListWidget* ListBoxBenefitOptionMenu() const { return ListBoxBenefitOptionMenu_; }
+    QLabel* lblSaveStatus() const { return lblSaveStatus_; }
+    // Usage events of the menu go here instead of the statistics service when set.
+    std::function<void(TKActionType)> OnMenuUsage;
+    // Waits for the clean-up after a "Save as" (tests, the window's end).
+    void JoinCleanup();
+    bool CleaningUp() const { return bCleaningUp; }
     void btnCloseSaveWindowClick();
     void LayoutSubItemsGoBackClick();
     void CheckIfQuoteHasChanged();
@@ -230,6 +258,7 @@ public:
     // The proposal page the gate and the fillers ask: the one set, else the proposal view.
     IProposalPage& ProposalPage() const;
     proposal::TFrameReport* FrameReport1() const { return FrameReport1_; }
+    proposal::TframeReportRequestFrame* frameReportRequestFrame1() const { return frameReportRequestFrame1_; }
     ILiveBenefitBuilderPage* BenefitsPage() const;
     // The login prompt the Application page asks for (none: the editor's login callout).
     std::function<void(std::function<void()> afterLogin)> ShowLoginForSubmission;
@@ -327,6 +356,13 @@ private:
     void SetPageAreaDimmed(bool dimmed);
     void RunAfterShowSequence(std::function<void()> step);
     bool SaveQuoteInPlace();
+    void RecordMenuUsage(TKActionType action);
+    void MailQuoteFiles(int Index);
+    void SendMenuMail(int Index);
+    TQuoteMailFacts MailFacts() const;
+    void CleanupAfterSaveAs(const std::string& iniFile);
+    void CleanupDone();
+    void OnRequestReportFrameCallback(QAbstractButton* Sender);
     void CentreOnActiveWindow();
     TPlaceholderFrame* AddPlaceholder(QStackedWidget* stack, const QString& pageName, const QString& frameName,
                                       const QString& title);
@@ -371,6 +407,11 @@ private:
     TDateTime dtOldInceptionDate = 0;
     IProposalPage* FProposalPage = nullptr;
     proposal::TFrameReport* FrameReport1_ = nullptr;
+    proposal::TframeReportRequestFrame* frameReportRequestFrame1_ = nullptr;
+    TSaveType FSaveType = TSaveType::stSave;
+    bool bLastSaveSucceeded = false;
+    bool bCleaningUp = false;
+    std::thread FCleanupThread;
     TPackagePage* FPackagePage = nullptr;
     wizard::TFrameFullApplication* frameFullApplication_ = nullptr;
 
@@ -381,7 +422,8 @@ private:
     QWidget* LayoutMain_ = nullptr;
     QToolButton* LayoutSubItemsGoBack_ = nullptr;
     QToolButton* ImageOptionsMenu_ = nullptr;
-    QMenu* PopupBenefitOptionMenu_ = nullptr;
+    QFrame* PopupBenefitOptionMenu_ = nullptr;
+    QListWidget* ListBoxBenefitOptionMenu_ = nullptr;
     QToolButton* ImageSaveFQuote_ = nullptr;
     QWidget* LayoutSave_ = nullptr;
     QLabel* lblHeader_ = nullptr;

@@ -6,6 +6,8 @@
 
 #include "application/wizard/window/framecommisionsplit.h"
 #include "proposal/window/framereport.h"
+#include "proposal/window/framereportrequest.h"
+#include <QListWidget>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,13 +54,10 @@ TEST_F(EditorWindow, ANewQuoteOpensOnThePackagePageWithItsDefaults) {
     EXPECT_EQ(SharedIllustrativeValuesList, &e.IllustrativeValuesListCache()->MainIllustrativeValuesList());
     // Every hosted page had the quote objects and the busy pair before it was first filled.
     EXPECT_EQ(e.FrameReport1()->QuoteDAO(), e.QuoteDataEntity());
-    for (const QString name : {"frameReportRequestFrame1"}) {
-        TPlaceholderFrame* p = e.Placeholder(name);
-        ASSERT_NE(p, nullptr) << name.toStdString();
-        EXPECT_EQ(p->Initialized(), 1) << name.toStdString();
-        EXPECT_TRUE(p->ObjectsBeforeInitialization()) << name.toStdString();
-        EXPECT_EQ(p->Objects().Quote, e.QuoteDataEntity());
-    }
+    ASSERT_NE(e.frameReportRequestFrame1(), nullptr);
+    EXPECT_EQ(e.frameReportRequestFrame1()->Quote(), e.QuoteDataEntity());
+    EXPECT_EQ(e.frameReportRequestFrame1()->objectName(), "frameReportRequestFrame1");
+    EXPECT_EQ(e.frameReportRequestFrame1()->parentWidget()->objectName(), "tabRequestReports");
     EXPECT_EQ(e.frameCommisionSplit1()->Quote(), e.QuoteDataEntity());
     EXPECT_EQ(e.frameCommisionSplit1()->RowCodes(), std::vector<std::string>{"BR001"});
     TakePicture(e, "quoteeditor_newquote", QSize(kEditorWidth, kEditorHeight));
@@ -253,8 +252,12 @@ TEST_F(EditorWindow, YesOnANamedQuoteSavesItAtOnceAndCloses) {
     dialogs->Answer(mrYes);
     vx::testing::Click(&e, "LayoutSubItemsGoBack");
     EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
+    EXPECT_EQ(Busy(), "Saving quote...");
+    EXPECT_FALSE(fs::exists(file)) << "saved a moment later, once the overlay shows";
+    delays.Advance(250);
     EXPECT_TRUE(fs::exists(file));
     EXPECT_FALSE(e.QuoteDataEntity()->Changed());
+    EXPECT_EQ(dialogs->Texts().back(), "The quote has been saved successfully.");
     delays.Advance(250);
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(hides, 1);
@@ -382,12 +385,12 @@ TEST_F(EditorWindow, AReusedWindowRunsItsShowSequenceForEachQuote) {
     EXPECT_NE(e.QuoteDataEntity(), nullptr);
     e.ClearComponents();
     EXPECT_FALSE(e.AlreadyShowed());
-    EXPECT_EQ(e.Placeholder("frameReportRequestFrame1")->Cleared(), 1);
+    EXPECT_EQ(e.frameReportRequestFrame1()->ListBoxArchivedReports()->count(), 0);
     const std::string file = SaveSampleQuote();
     Open(file);
     EXPECT_TRUE(e.AlreadyShowed());
     EXPECT_EQ(Name(RootPage()), "TabItemQuoteMain");
-    EXPECT_EQ(e.Placeholder("frameReportRequestFrame1")->Initialized(), 2);
+    EXPECT_EQ(e.frameReportRequestFrame1()->Quote(), e.QuoteDataEntity());
     EXPECT_EQ(TConfigReader::GetBulkQuoteCurrentStep(), TBulkQuoteCurrentStep::QuoteValidated);
 }
 
@@ -435,13 +438,21 @@ TEST_F(EditorWindow, EnterInTheNameFieldSavesUnderThatNameAMomentLater) {
     QTest::keyClick(e.txtVextaName(), Qt::Key_Return);
     delays.Advance(50);
     EXPECT_FALSE(fs::exists(e.QuoteFileName())) << "an empty name saves nothing";
+    EXPECT_TRUE(dialogs->Shown.empty()) << "Enter without a name presses nothing";
     vx::testing::TypeInto(&e, "txtVextaName", "Smith cover");
     QTest::keyClick(e.txtVextaName(), Qt::Key_Return);
-    EXPECT_FALSE(fs::exists(e.QuoteFileName()));
+    EXPECT_FALSE(fs::exists(QuoteLibraryFile("Smith cover")));
     delays.Advance(50);
-    EXPECT_TRUE(fs::exists(e.QuoteFileName()));
+    EXPECT_TRUE(fs::exists(QuoteLibraryFile("Smith cover")));
+    EXPECT_EQ(e.QuoteFileName(), QuoteLibraryFile("Smith cover"));
     EXPECT_EQ(q.Alias(), "Smith cover");
+    // The callout tells it and stays until Close.
+    EXPECT_FALSE(e.CalloutPanelSaveReport()->isHidden());
+    EXPECT_EQ(e.lblSaveStatus()->text(), "The quote has been saved.");
+    EXPECT_FALSE(e.TabControlMain()->isEnabled());
+    vx::testing::Click(&e, "btnCloseSaveWindow");
     EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
+    EXPECT_TRUE(e.TabControlMain()->isEnabled());
     EXPECT_TRUE(e.isVisible());
 }
 
