@@ -162,8 +162,7 @@ bool TframeLiveBenefitBuilder::ApplyBenefitDefaults(const std::string& code) {
 
 void TframeLiveBenefitBuilder::ApplyRiderDefaults(const std::string& code) {
     const TDefaultsApplication d = LiveBuilderSettings().RiderDefaults(FProfileName, code, true);
-    for (const std::string& m : d.Messages)
-        if (m != NoDefaultsMessage) AppMessageDlg(m, TMsgDlgType::mtError);
+    for (const std::string& m : d.Messages) AppMessageDlg(m, TMsgDlgType::mtError);
     WriteColumns(FQuote->DataSetOf(TQuoteTable::RiderBenefits), d.Columns);
 }
 
