@@ -19,7 +19,9 @@
 #include "application/sections/core/acceptance.h"
 #include "application/sections/core/fasttrack.h"
 #include "application/sections/window/applicationuihelper.h"
+#include "application/sections/window/frameapplicationacceptance.h"
 #include "application/sections/window/framebeneficiaries.h"
+#include "application/sections/window/framebookatele.h"
 #include "application/sections/window/framefasttrack.h"
 #include "application/sections/window/framepremiumdetails.h"
 #include "application/sections/window/framesection4.h"
@@ -84,6 +86,8 @@ std::unique_ptr<ISectionFrame> ProgramSectionFrame(TSectionFrameKind kind) {
         case TSectionFrameKind::Beneficiaries: return std::make_unique<sections::TframeBeneficiaries>();
         case TSectionFrameKind::NurseBooking: return std::make_unique<TFrameNurseBooking>();
         case TSectionFrameKind::Section5: return std::make_unique<sections::TFrameSection5>();
+        case TSectionFrameKind::Acceptance: return std::make_unique<sections::TframeApplicationAcceptance>();
+        case TSectionFrameKind::BookATele: return std::make_unique<sections::TframeBookATele>();
         default: return nullptr;
     }
 }
