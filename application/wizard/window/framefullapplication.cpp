@@ -28,6 +28,7 @@
 #include "application/sections/window/framesection4d.h"
 #include "application/sections/window/framesection5.h"
 #include "application/sections/window/framenursebooking.h"
+#include "application/wizard/window/frameapplicationdocuments.h"
 #include "application/wizard/window/framesubmission.h"
 #include <ui_sectioninsuredlives.h>
 #include <ui_sectionpolicyholder.h>
@@ -88,6 +89,7 @@ std::unique_ptr<ISectionFrame> ProgramSectionFrame(TSectionFrameKind kind) {
         case TSectionFrameKind::Section5: return std::make_unique<sections::TFrameSection5>();
         case TSectionFrameKind::Acceptance: return std::make_unique<sections::TframeApplicationAcceptance>();
         case TSectionFrameKind::BookATele: return std::make_unique<sections::TframeBookATele>();
+        case TSectionFrameKind::Documents: return std::make_unique<TframeApplicationDocuments>();
         default: return nullptr;
     }
 }

@@ -9,7 +9,14 @@
 #include "application/sections/window/framebookatele.h"
 #include "application/sections/window/framefasttrack.h"
 #include "application/sections/window/framesection4.h"
+#include "application/wizard/window/frameapplicationdocuments.h"
 #include "application/wizard/window/tests/hubfixture.h"
+#include "foundation/mainthread.h"
+#include "app/controls/window/qtservices.h"
+#include "testsupport/testsupport.h"
+#include <QTest>
+#include <filesystem>
+#include <fstream>
 #include "platform/textfmt.h"
 
 namespace vx::wizard::testing {
@@ -137,6 +144,30 @@ TEST_F(SectionPictures, TheAcceptanceAndTeleCirclesOpenTheSectionsOwnFrames) {
     EXPECT_EQ(vx::testing::FindControl<QLabel>(tele, "lblSection4TeleAlreadyBooked")->text().toStdString(),
               "Tele-interview already booked for " + quote_.LifeAssuredDescription() + " on " +
                   DateTimeToStr(slot, FormatSettings()));
+}
+
+// The documents circle opens the documents page with the quote's files listed.
+TEST_F(SectionPictures, PictureOfTheDocumentsPage) {
+    controls::TQtMainThreadDispatcher dispatcher;
+    SetMainThreadDispatcher(&dispatcher);
+    vx::testing::TTempDir dir;
+    Folders().sXMLPath = dir.Path().string();
+    UseProgramFrames();
+    hub_->show();
+    quote_.SetQuoteStatus(6);
+    const std::string ref = quote_.ReferenceNo();
+    for (const char* kind : {"ETA_%s_A1.pdf", "ETA_%s_L1.pdf", "ROA_%s_L1.pdf", "RAR_%s_L2.pdf", "DCF_%s_P2611.pdf"})
+        std::ofstream(dir.Path() / Format(kind, {ref})) << "%PDF-1.4";
+    hub_->HandleCircleClicked(hub_->findChild<QObject*>("CircleDocuments"));
+    delays_.Advance(250);
+    auto* frame = dynamic_cast<TframeApplicationDocuments*>(hub_->Frame(Kind::Documents));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->ListBoxArchivedReports()->count() == 5; }, 10000));
+    EXPECT_EQ(Current(), hub_->Page("TabItemDocuments"));
+    EXPECT_TRUE(frame->btnRequestDCF()->isVisible());
+    vx::testing::TakePicture(*hub_, "application_documents", QSize(1100, 700));
+    frame->JoinWorkers();
+    SetMainThreadDispatcher(nullptr);
 }
 
 }  // namespace
