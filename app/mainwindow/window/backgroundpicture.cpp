@@ -1,5 +1,7 @@
 #include "app/mainwindow/window/backgroundpicture.h"
 
+#include <QByteArray>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -21,10 +23,18 @@ struct TRead {
 };
 
 TRead ReadScaled(const std::string& path, QSize window) {
-    QImageReader reader(QString::fromStdString(path));
+    // Read as the format its name gives: left to guess, the reader loads every image
+    // plugin there is (and the libraries they bring) to ask each whether it knows the
+    // file. A file whose name does not tell its format is still read, by guessing.
+    const QString file = QString::fromStdString(path);
+    QImageReader reader(file, QFileInfo(file).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
     TRead r;
-    r.source = reader.size();
     QImage image = reader.read();
+    if (image.isNull() && reader.error() != QImageReader::FileNotFoundError) {
+        QImageReader guessing(file);
+        image = guessing.read();
+    }
     if (image.isNull()) return {};
     r.source = image.size();
     const QSize cover = CoverSize(window, r.source);

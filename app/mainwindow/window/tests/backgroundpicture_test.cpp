@@ -6,7 +6,12 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "testsupport/screens/screentesting.h"
@@ -85,6 +90,50 @@ TEST(BackgroundPicture, KeptScaledToCoverTheWindowItWasReadFor) {
     EXPECT_EQ(CoverSize({1100, 700}, {1920, 1080}), QSize(1244, 700));
     EXPECT_EQ(CoverSize({}, {1920, 1080}), QSize());
     EXPECT_EQ(CoverSize({1100, 700}, {}), QSize());
+}
+
+// The image-format plugins of Qt mapped into this process.
+std::set<std::string> ImagePluginsLoaded() {
+    std::set<std::string> plugins;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (const auto at = line.find("/imageformats/"); at != std::string::npos) plugins.insert(line.substr(at));
+    return plugins;
+}
+
+// The picture of a PNG file is read without loading a plugin for other formats; a file
+// whose name gives another format than its content is still read. Run in a process of
+// its own, so that what earlier tests loaded does not hide a load.
+TEST(BackgroundPicture, ReadAsItsNameSaysWithoutLoadingOtherFormats) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            vx::testing::TTempDir dir;
+            const std::string png = (dir.Path() / "bghd.png").string();
+            const std::string misnamed = (dir.Path() / "bg2k.bmp").string();
+            // Written by another process: writing a picture loads the plugins.
+            const pid_t writer = ::fork();
+            if (writer == 0) {
+                QImage image(40, 10, QImage::Format_RGB32);
+                image.fill(Qt::darkBlue);
+                const bool saved = image.save(QString::fromStdString(png), "PNG") &&
+                                   image.save(QString::fromStdString(misnamed), "PNG");
+                std::_Exit(saved ? 0 : 1);
+            }
+            int status = 1;
+            if (writer < 0 || ::waitpid(writer, &status, 0) != writer || status != 0) std::_Exit(3);
+            vx::testing::ScreenApp();
+            QPixmap picture;
+            QSize source;
+            const std::set<std::string> before = ImagePluginsLoaded();
+            PreloadPicture(png, QSize(80, 10));
+            if (!LoadPicture(png, QSize(80, 10), picture, source) || picture.size() != QSize(80, 20)) std::_Exit(4);
+            if (ImagePluginsLoaded() != before) std::_Exit(5);
+            if (!LoadPicture(misnamed, QSize(), picture, source) || source != QSize(40, 10)) std::_Exit(6);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
