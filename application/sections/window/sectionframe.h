@@ -58,6 +58,8 @@ public:
     virtual void DisableAllControls() {}
     // Acceptance: alterations are allowed until the role player has accepted.
     virtual void SetAlterationsEnabled(bool /*enabled*/) {}
+    // Saves what the frame shows into the quote (before the quote file is saved).
+    virtual void SaveToDataEntityAtAnyTime() {}
     virtual void ShortInitializeFrame() {}
     virtual void ClearComponents() {}
     virtual void FinalizeFrame() {}

@@ -1,6 +1,7 @@
 #include "application/wizard/window/framefullapplication.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,18 +20,22 @@
 #include "application/sections/core/acceptance.h"
 #include "application/sections/core/fasttrack.h"
 #include "application/sections/window/applicationuihelper.h"
+#include "application/sections/window/frameapplicationacceptance.h"
 #include "application/sections/window/framebeneficiaries.h"
+#include "application/sections/window/framebookatele.h"
 #include "application/sections/window/framefasttrack.h"
 #include "application/sections/window/framepremiumdetails.h"
 #include "application/sections/window/framesection4.h"
 #include "application/sections/window/framesection4d.h"
 #include "application/sections/window/framesection5.h"
 #include "application/sections/window/framenursebooking.h"
+#include "application/wizard/window/frameapplicationdocuments.h"
 #include "application/wizard/window/framesubmission.h"
 #include <ui_sectioninsuredlives.h>
 #include <ui_sectionpolicyholder.h>
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
+#include "platform/base64.h"
 #include "platform/textfmt.h"
 #include "quoteservice/quotehelper.h"
 
@@ -84,6 +89,9 @@ std::unique_ptr<ISectionFrame> ProgramSectionFrame(TSectionFrameKind kind) {
         case TSectionFrameKind::Beneficiaries: return std::make_unique<sections::TframeBeneficiaries>();
         case TSectionFrameKind::NurseBooking: return std::make_unique<TFrameNurseBooking>();
         case TSectionFrameKind::Section5: return std::make_unique<sections::TFrameSection5>();
+        case TSectionFrameKind::Acceptance: return std::make_unique<sections::TframeApplicationAcceptance>();
+        case TSectionFrameKind::BookATele: return std::make_unique<sections::TframeBookATele>();
+        case TSectionFrameKind::Documents: return std::make_unique<TframeApplicationDocuments>();
         default: return nullptr;
     }
 }
@@ -283,17 +291,24 @@ TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFacto
     QWidget* notes = AddPage("TabItemNotes");
     auto* nl = new QVBoxLayout(notes);
     nl->setContentsMargins(24, 16, 24, 16);
-    auto* notesBack = new QPushButton("Back", notes);
-    notesBack->setObjectName("LayoutNotesBack");
-    SetStyleLookup(notesBack, "CorvaneRedButton");
-    notesBack->setFixedWidth(120);
-    connect(notesBack, &QPushButton::clicked, this, [this] { ShowMainPage(); });
+    auto* notesBar = new QHBoxLayout;
+    notesBar->setContentsMargins(0, 0, 0, 0);
+    for (const char* name : {"LayoutNotesBack", "LayoutNotesBackToMain"}) {
+        auto* b = new QPushButton(name == std::string("LayoutNotesBack") ? "Back" : "Main menu", notes);
+        b->setObjectName(name);
+        SetStyleLookup(b, "CorvaneRedButton");
+        b->setFixedWidth(120);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QPushButton::clicked, this, [this] { LayoutNotesBackClick(); });
+        notesBar->addWidget(b);
+        if (name == std::string("LayoutNotesBack")) notesBar->addStretch(1);
+    }
     auto* notesCaption = new QLabel("Notes (This is for your personal use and will not be sent to Corvane)", notes);
     notesCaption->setObjectName("lblNotesCaption");
     notesCaption->setWordWrap(true);
     notesEditor_ = new QTextEdit(notes);
     notesEditor_->setObjectName("TMSFMXRichEditor1");
-    nl->addWidget(notesBack);
+    nl->addLayout(notesBar);
     nl->addWidget(notesCaption);
     nl->addWidget(notesEditor_, 1);
 
@@ -343,6 +358,7 @@ TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFacto
         frames_[i] = std::move(frame);
     }
 
+    connect(tabMain_, &QStackedWidget::currentChanged, this, [this] { TabControlApplicationMainChange(); });
     validationHelper_ = std::make_unique<TValidationSectionHelpers>(tabMain_);
     FIsInitializing = false;
     TApplicationUIHelper::Initialize();
@@ -892,6 +908,70 @@ void TFrameFullApplication::OnBookATele(int modalResult) {
     TDelayedExecution::Execute(
         this, std::function<void()>([this] { CirclePolicyHolderClick(findChild<TCircle*>("CircleAppointments")); }),
         350);
+}
+
+// ---- saving at any time, the tab change and the notes
+
+void TFrameFullApplication::SaveToDataEntityAtAnyTime(bool UpdatePercentages) {
+    if (!FQuote) return;
+    using K = TSectionFrameKind;
+    TQuotePositionGuard keep(*FQuote, true);
+    const QString page = tabMain_->currentWidget() ? tabMain_->currentWidget()->objectName() : QString();
+    const struct {
+        const char* page;
+        K kind;
+    } frames[] = {{"TabItemSection4SubQuestions", K::Section4},    {"TabItemInsuranceHistory", K::Section4D},
+                  {"TabItemSection5SubQuestions", K::Section5},    {"TabItemSection7Beneficiaries", K::Beneficiaries},
+                  {"TabItemSection8Premium", K::Premium},          {"TabItemAcceptance", K::Acceptance},
+                  {"TabItemSubmission", K::Submission}};
+    if (page == "TabItemSection1PolicyHolder") {
+        SavePolicyHolderToDataEntity();
+    } else if (page == "TabItemSection2InsuredLives") {
+        SaveInsuredLivesToDataEntity(FQuote->LifeAssuredSeqNo());
+    } else if (page == "TabItemNotes") {
+        StoreNotes();
+    } else {
+        for (const auto& f : frames)
+            if (page == f.page) Frame(f.kind)->SaveToDataEntityAtAnyTime();
+    }
+    if (UpdatePercentages) UpdateMainMenuPercentages();
+}
+
+void TFrameFullApplication::StoreNotes() {
+    TStringList* app = FQuote ? FQuote->Store(TQuoteStore::FullApplication) : nullptr;
+    if (!app) return;
+    notesEditor_->setUpdatesEnabled(false);
+    app->SetValues("0_NOTES", EncodeBase64(notesEditor_->toHtml().toStdString()));
+    notesEditor_->clear();
+    notesEditor_->setUpdatesEnabled(true);
+}
+
+void TFrameFullApplication::LayoutNotesBackClick() {
+    if (FShowLoadingScreen) FShowLoadingScreen("Saving notes...", true, false, true);
+    TDelayedExecution::Execute(this, std::function<void()>([this] {
+                                   StoreNotes();
+                                   SaveQuote();
+                                   HideLoading();
+                                   ShowMainPage();
+                               }),
+                               250);
+}
+
+void TFrameFullApplication::TabControlApplicationMainChange() {
+    QWidget* page = tabMain_->currentWidget();
+    if (page) TValidationSectionHelpers::ScrollAllToTop(page);
+    if (FIsInitializing || !page || !FQuote) return;
+    if (page == Page("TabItemMainPage")) {
+        QWidget* acceptance = SectionRectangle("RectangleSection9Acceptance");
+        const bool complete = AreAllSectionsComplete();
+        TValidationSectionHelpers::RectangleEnable(acceptance, complete);
+        if (complete) BubbleFromFrame("RectangleSection9Acceptance", TSectionFrameKind::Acceptance, 0, false);
+        QWidget* submission = SectionRectangle("RectangleSection10Submission");
+        TValidationSectionHelpers::RectangleEnable(submission, false);
+        if (TAcceptanceObjManager::IsAllAccepted(*FQuote)) TValidationSectionHelpers::RectangleEnable(submission, true);
+    } else if (page == Page("TabItemSection2InsuredLives")) {
+        RefillInsuredLivesList();
+    }
 }
 
 // ---- errors overlay, reset, resize

@@ -194,6 +194,15 @@ public:
     void PopupBoxInsuredLivesChange(int index);
     QMenu* PopupBoxInsuredLivesMenu() const { return livesMenu_; }
 
+    // Saves the section on screen (the quote editor's call before it saves the quote
+    // file); with UpdatePercentages every section's completion is worked out again.
+    void SaveToDataEntityAtAnyTime(bool UpdatePercentages);
+    void TabControlApplicationMainChange();
+    void LayoutNotesBackClick();
+    // The notes editor's document as Base64 of its HTML under "0_NOTES"; the editor emptied.
+    void StoreNotes();
+    QTextEdit* NotesEditor() const { return notesEditor_; }
+
     void RoundRectInfoBubbleClick(QObject* Sender);
     void LayoutCloseLoginClick();
     void ShowMainPage();

@@ -47,6 +47,10 @@ public:
     }
     void ClearComponents() override { log_.push_back(std::string("clear ") + SectionFrameName(kind_)); }
     void FinalizeFrame() override { log_.push_back(std::string("finalize ") + SectionFrameName(kind_)); }
+    void SaveToDataEntityAtAnyTime() override {
+        log_.push_back(std::string("save ") + SectionFrameName(kind_));
+        if (OnSave) OnSave();
+    }
     void ShortInitializeFrame() override { log_.push_back(std::string("short ") + SectionFrameName(kind_)); }
     void PopulateFromDataEntity(const std::string& seq, sections::TRolePlayerKind kind) override {
         log_.push_back(std::string("populate ") + SectionFrameName(kind_) + " " + seq + " " +
@@ -65,6 +69,7 @@ public:
     std::string OneMessage;
     std::vector<std::string> Messages;
     bool TeleRequired = false;
+    std::function<void()> OnSave;
 
 private:
     Kind kind_;

@@ -5,9 +5,19 @@
 
 #include <QComboBox>
 
+#include "application/sections/window/frameapplicationacceptance.h"
+#include "application/sections/window/framebookatele.h"
 #include "application/sections/window/framefasttrack.h"
 #include "application/sections/window/framesection4.h"
+#include "application/wizard/window/frameapplicationdocuments.h"
 #include "application/wizard/window/tests/hubfixture.h"
+#include "foundation/mainthread.h"
+#include "app/controls/window/qtservices.h"
+#include "testsupport/testsupport.h"
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include "platform/textfmt.h"
 
 namespace vx::wizard::testing {
 namespace {
@@ -89,6 +99,75 @@ TEST_F(SectionPictures, PictureOfTheFastTrackHealthAssessment) {
     EXPECT_TRUE(vx::testing::FindControl<QWidget>(frame, "LayoutSkipfastTrack")->isHidden());
     EXPECT_EQ(frame->BMITotal()->text(), "BMI: 26,51");
     vx::testing::TakePicture(*hub_, "fasttrack_health", QSize(1100, 700));
+}
+
+// The acceptance and tele-interview circles open the sections' own frames, not the
+// placeholder of a section still to come.
+TEST_F(SectionPictures, TheAcceptanceAndTeleCirclesOpenTheSectionsOwnFrames) {
+    UseProgramFrames();
+    hub_->show();
+    for (Kind k : {Kind::Acceptance, Kind::BookATele})
+        EXPECT_EQ(dynamic_cast<sections::TStubSectionFrame*>(hub_->Frame(k)), nullptr) << SectionFrameName(k);
+    auto chooseRow = [this](const std::string& seq) {
+        QListWidget* list = hub_->ListBoxQuoteUsers();
+        for (int i = 0; i < list->count(); ++i)
+            if (sections::TagString(hub_->RolePlayerRow(i)).toStdString() == seq && !list->item(i)->isHidden())
+                return hub_->ListBoxQuoteUsersItemClick(list->item(i));
+        ADD_FAILURE() << "no row for " << seq;
+    };
+
+    hub_->HandleCircleClicked(hub_->findChild<QObject*>("CircleAcceptance"));
+    ASSERT_TRUE(hub_->PopupMultipleLives()->isVisible());
+    chooseRow(Man);
+    delays_.Advance(250);
+    auto* acceptance = dynamic_cast<sections::TframeApplicationAcceptance*>(hub_->Frame(Kind::Acceptance));
+    ASSERT_NE(acceptance, nullptr);
+    EXPECT_EQ(Current(), hub_->Page("TabItemAcceptance"));
+    EXPECT_TRUE(acceptance->isVisible());
+    EXPECT_EQ(acceptance->Pages()->currentWidget()->objectName(), "TabItemBrokerTandC");
+    ASSERT_NE(acceptance->Record(), nullptr);
+
+    hub_->ShowMainPage();
+    quote_.SetQuoteStatus(6);
+    const TDateTime slot = Date() + 1 + 9.0 / 24;
+    App().SetValues("TELE_" + Man, "1");
+    App().SetValues("TELEBOOKED_" + Man, FloatToStr(slot, FormatSettings()));
+    hub_->HandleCircleClicked(hub_->findChild<QObject*>("CircleAppointments"));
+    ASSERT_TRUE(hub_->PopupMultipleLives()->isVisible());
+    chooseRow(Man);
+    delays_.Advance(250);
+    auto* tele = dynamic_cast<sections::TframeBookATele*>(hub_->Frame(Kind::BookATele));
+    ASSERT_NE(tele, nullptr);
+    EXPECT_EQ(Current(), hub_->Page("TabItemAppointments"));
+    EXPECT_TRUE(tele->isVisible());
+    EXPECT_TRUE(tele->TeleAlreadyBooked());
+    EXPECT_EQ(vx::testing::FindControl<QLabel>(tele, "lblSection4TeleAlreadyBooked")->text().toStdString(),
+              "Tele-interview already booked for " + quote_.LifeAssuredDescription() + " on " +
+                  DateTimeToStr(slot, FormatSettings()));
+}
+
+// The documents circle opens the documents page with the quote's files listed.
+TEST_F(SectionPictures, PictureOfTheDocumentsPage) {
+    controls::TQtMainThreadDispatcher dispatcher;
+    SetMainThreadDispatcher(&dispatcher);
+    vx::testing::TTempDir dir;
+    Folders().sXMLPath = dir.Path().string();
+    UseProgramFrames();
+    hub_->show();
+    quote_.SetQuoteStatus(6);
+    const std::string ref = quote_.ReferenceNo();
+    for (const char* kind : {"ETA_%s_A1.pdf", "ETA_%s_L1.pdf", "ROA_%s_L1.pdf", "RAR_%s_L2.pdf", "DCF_%s_P2611.pdf"})
+        std::ofstream(dir.Path() / Format(kind, {ref})) << "%PDF-1.4";
+    hub_->HandleCircleClicked(hub_->findChild<QObject*>("CircleDocuments"));
+    delays_.Advance(250);
+    auto* frame = dynamic_cast<TframeApplicationDocuments*>(hub_->Frame(Kind::Documents));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->ListBoxArchivedReports()->count() == 5; }, 10000));
+    EXPECT_EQ(Current(), hub_->Page("TabItemDocuments"));
+    EXPECT_TRUE(frame->btnRequestDCF()->isVisible());
+    vx::testing::TakePicture(*hub_, "application_documents", QSize(1100, 700));
+    frame->JoinWorkers();
+    SetMainThreadDispatcher(nullptr);
 }
 
 }  // namespace
