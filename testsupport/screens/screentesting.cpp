@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
@@ -159,6 +160,18 @@ void Click(QWidget* root, const QString& name) {
         return;
     }
     QTest::mouseClick(w, Qt::LeftButton);
+}
+
+void Drag(QWidget* widget, const std::vector<QPoint>& path) {
+    if (!widget || path.empty()) return;
+    QTest::mousePress(widget, Qt::LeftButton, {}, path.front());
+    // The moves go to the widget as events, so that they arrive without a real pointer.
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(path[i]), widget->mapToGlobal(QPointF(path[i])), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, path.back());
 }
 
 void TabOut(QWidget* root, const QString& name) {

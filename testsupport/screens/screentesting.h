@@ -5,6 +5,7 @@
 // by name and driven as a person would, and picture tests that write PNG images.
 #include <QApplication>
 #include <QComboBox>
+#include <QPoint>
 #include <QSize>
 #include <QWidget>
 
@@ -127,6 +128,9 @@ T* FindControl(QWidget* root, const QString& name) {
 void TypeInto(QWidget* root, const QString& name, const QString& text);
 // Clicks the named control (a button or a box) with the mouse.
 void Click(QWidget* root, const QString& name);
+// Drags the mouse over the widget as a person would: the left button pressed at the
+// first point, moved through the others and released at the last (drawing on a pad).
+void Drag(QWidget* widget, const std::vector<QPoint>& path);
 // Moves the focus on with the Tab key from the named control.
 void TabOut(QWidget* root, const QString& name);
 // Picks the item with that text in the named combo box; a test failure when it has none.
