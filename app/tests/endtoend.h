@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QScreen>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -29,12 +30,20 @@
 
 #include "app/advisers/core/registrationhelper.h"
 #include "app/tests/localservices.h"
+#include "foundation/aesencrypt.h"
+#include "foundation/clock.h"
+#include "foundation/crmstore.h"
+#include "foundation/crmuser.h"
 #include "foundation/ntmutex.h"
 #include "foundation/startup.h"
 #include "foundation/startupstate.h"
 #include "platform/process.h"
 #include "platform/textfmt.h"
+#include "quotebuilder/clients/core/crmbridge.h"
+#include "quoteservice/loadsavequote.h"
+#include "quoteservice/quotehelper.h"
 #include "services/testing/fakeinsurer.h"
+#include "testsupport/screens/samplequote/pricedsamplequote.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -279,6 +288,108 @@ protected:
         std::this_thread::sleep_for(2000ms);
         editor = WindowId("^New quotation$");
         ASSERT_FALSE(editor.empty());
+    }
+    // The priced sample quote of the screen tests, saved under the alias as the program
+    // saves a quote, in the quote library of the prepared data root; before Start. It is
+    // made over a product model and data root of its own, which go with it. False, with
+    // the reason in `failure`, when it cannot be priced or saved.
+    bool PlaceSavedSampleQuote(const std::string& alias, std::string& failure) {
+        struct TSampleQuoteWriter : vx::testing::TPricedSampleQuoteTest {
+            void TestBody() override {}
+            int ProgramRounds = 0;
+            // The default rounds of key stretching for databases keyed from now on; set
+            // when given.
+            static int KeyStretching(int set = 0) {
+                sqlite3* db = nullptr;
+                int value = 0;
+                if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                    const std::string sql =
+                        "PRAGMA cipher_default_kdf_iter" + (set > 0 ? " = " + std::to_string(set) : std::string());
+                    sqlite3_stmt* st = nullptr;
+                    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                        value = sqlite3_column_int(st, 0);
+                    sqlite3_finalize(st);
+                }
+                sqlite3_close(db);
+                return value;
+            }
+            bool Write(const fs::path& library, const std::string& alias, std::string& failure) {
+                // Priced today, as the program will open it: its inception and ages are
+                // those of today's date, not of the screen tests' stopped clock.
+                const TDateTime now = ClockNow();
+                SetUp();
+                clock_.now = now;
+                quote_.SetCreateDate(now);
+                bool ok = BuildPricedSampleQuote();
+                if (ok) {
+                    // What the client pages ask of a life with an occupation: a monthly
+                    // income and the rewards programme's answer; priced again with them.
+                    TMemTable& roles = quote_.Table(TQuoteTable::LifeRole)->ClientDataSet();
+                    for (roles.First(); !roles.Eof(); roles.Next()) {
+                        quote_.SetLifeAssuredIncome(45000);
+                        quote_.SetLifeAssuredOvalisMembership("NM");
+                    }
+                    quote_.SelectFirstLifeRole();
+                    ok = TKLumoraQuoteService(quote_).ValidateAndCalcQuote(PriceMessage, true, true);
+                }
+                if (!ok) failure = "the sample quote was not priced: " + PriceMessage;
+                const fs::path file = library / (alias + ".ini");
+                if (ok) {
+                    // Its values encrypted with the program's own key.
+                    TAESEncrypt::InitializeDefault();
+                    // Its people in the adviser's client store, as the editor leaves them
+                    // when it saves, so that the opened quote agrees with the store.
+                    ok = AddPeopleToClientStore(library.parent_path() / "DB");
+                    if (!ok) failure = "the sample quote's people were not added to the client store";
+                }
+                if (ok) {
+                    // Named as the editor names them before it saves.
+                    TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&quote_);
+                    quote_.SetAlias(alias);
+                    TKLumoraQuoteService service(quote_);
+                    ok = TLoadSaveQuote::SaveQuote(quote_, service, file.string(),
+                                                   (library / (alias + ".VXP")).string(), false);
+                    if (!ok) failure = "the sample quote was not saved as " + file.string();
+                }
+                TearDown();
+                return ok;
+            }
+            bool AddPeopleToClientStore(const fs::path& db) {
+                std::error_code ec;
+                fs::create_directories(db, ec);
+                fs::permissions(db, fs::perms::owner_all, ec);
+                Folders().sDBPath = db.string();
+                Folders().sCRMDBPath = (db / "crm.s3db").string();
+                ResetCRMStoreState();
+                // The program opens the store with the library's own key stretching, not
+                // the product model's test rounds that stand meanwhile.
+                const int testRounds = KeyStretching();
+                KeyStretching(ProgramRounds);
+                const bool made = TCRMUser::InitilizeCRMDBStore();
+                KeyStretching(testRounds);
+                if (!made) return false;
+                TCRMUser::PrepareCRMDatabase();
+                using Bridge = TLumoraDataEntityCRMBridge;
+                Bridge::ImportUserIntoCRMFromLumoraDataEntity(quote_);
+                quote_.SelectFirstLifeRole();
+                Bridge::AddCRMUserToApplicant(&quote_, quote_.LifeAssuredCRMClientID());
+                quote_.SetCRMClientID(quote_.ApplicantCRMClientID());
+                Bridge::SyncCRMUserToLifeAssureds(quote_, nullptr, false);
+                Bridge::SyncCRMUserToApplicant(quote_, nullptr, false);
+                TCRMUser::FinalizeCRMDBStore();
+                ResetCRMStoreState();
+                return true;
+            }
+        };
+        const fs::path library = tmp_.Path() / "data" / "Vextor" / "QuoteLibrary";
+        std::error_code ec;
+        fs::create_directories(library, ec);
+        // As the program makes them: its data is the adviser's own.
+        for (const fs::path& f : {library.parent_path(), library}) fs::permissions(f, fs::perms::owner_all, ec);
+        const int rounds = TSampleQuoteWriter::KeyStretching();
+        TSampleQuoteWriter writer;
+        writer.ProgramRounds = rounds;
+        return writer.Write(library, alias, failure);
     }
     // The whole display into build/screenshots/vextor_<name>.png; a picture that shows
     // nothing new (the same as the one before) fails the test.

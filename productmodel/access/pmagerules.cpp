@@ -2,6 +2,8 @@
 
 #include "foundation/dbcache.h"
 #include "foundation/initialize.h"
+#include "foundation/logger.h"
+#include "foundation/messages.h"
 #include "platform/textfmt.h"
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/pmstoredproc.h"
@@ -43,15 +45,24 @@ TAgeRules DecodeAgeRules(const std::string& text) {
     return r;
 }
 
-// The gender's columns of the age-rule row; empty for a gender without columns.
+bool HasAgeRuleColumns(std::string_view gender) { return gender == "F" || gender == "M"; }
+
+// A life without a gender has no age rules to ask for. Said as the life checks say it,
+// since the buy-and-sell ages are checked before them, and an empty statement would
+// reach the adviser as the database's own error.
+[[noreturn]] void RefuseGender(std::string_view tableCode) {
+    LogMessage("GetAgeRules: no age rules of " + std::string(tableCode) + " without the life's gender");
+    throw EDERoziValidationException(
+        "DSNVAL.6", AfrikaansSelected() ? "Kies asseblief die lewe se geslag." : "Please select the life's gender.");
+}
+
+// The gender's columns of the age-rule row; the gender is "F" or "M".
 std::string AgeRulesStatement(std::string_view gender, bool anyPackage) {
     std::string min, max, minEx, maxEx;
     if (gender == "F") {
         min = "AGEMINFEM", max = "AGEMAXFEM", minEx = "AGEMINEXF", maxEx = "AGEMAXEXF";
-    } else if (gender == "M") {
-        min = "AGEMINMAL", max = "AGEMAXMAL", minEx = "AGEMINEXM", maxEx = "AGEMAXEXM";
     } else {
-        return {};
+        min = "AGEMINMAL", max = "AGEMAXMAL", minEx = "AGEMINEXM", maxEx = "AGEMAXEXM";
     }
     std::string sql = "select f." + min + " as MinEntryANB, f." + max + " as MaxEntryANB, f." + minEx +
                       " as MinExpANB, f." + maxEx + " as MaxExpANB, f.AGEMINTRM as MinTerm, f.AGEMAXTRM as MaxTerm, "
@@ -76,6 +87,7 @@ std::int32_t StudentPackageAgeExceptionRule(std::int32_t NrOfLA, std::int32_t Ma
 void TPMStoredProcDSN::GetAgeRules(std::string_view TableCode, std::string_view FundingOpt, std::string_view Gender,
                                    std::int32_t PackCode, std::int32_t NrOfLA, TAgeRulesArray& AgeRules) {
     pmframe::ResetRuleRecords(AgeRules);
+    if (!HasAgeRuleColumns(Gender)) RefuseGender(TableCode);
     const std::string& key = pmframe::ScratchCacheKey(TableCode, FundingOpt, Gender, PackCode, NrOfLA);
     AgeRules[1] = pmframe::Cached<TAgeRules>(
         "GetAgeRules", key,

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "foundation/dbcache.h"
+#include "foundation/messages.h"
+#include "foundation/startupstate.h"
 #include "productmodel/access/pmframe.h"
+#include "productmodel/access/pmlookups.h"
 #include "productmodel/access/pmstoredproc.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "testsupport/testsupport.h"
@@ -118,11 +121,42 @@ TEST_F(AgeRulesTest, LatestProductRowInForceDecides) {
     EXPECT_EQ(Ask("M", 0, 1).MaxAge, 60);
 }
 
-TEST_F(AgeRulesTest, AnotherGenderFailsAndIsNotCached) {
+// A life without a gender (or with a gender the rows have no columns for) has no age
+// rules: the question is refused with the life checks' own request, never handed to
+// the database as an empty statement, and nothing is kept for it.
+TEST_F(AgeRulesTest, AGenderWithoutColumnsIsRefusedAsAMissingGender) {
     TProductRow("WDLS").Set("prdagersq", TValue(7)).Insert(pm_);
+    TProductRow("WDLS").Set("prdagersq", TValue(7)).Set("prdpkgcde", TValue(901)).Insert(pm_);
+    struct Case {
+        const char* gender;
+        int package;
+    };
+    const std::vector<Case> cases{{"", 0}, {"", 999}, {"", 901}, {"X", 0}, {"m", 0}, {"f", 999}, {" M", 0}, {"MF", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.gender + "' " + std::to_string(c.package));
+        TAgeRulesArray rules;
+        rules[0].MinAge = rules[1].MaxAge = 99;
+        try {
+            TPMStoredProcDSN::GetAgeRules("WDLS", "STLV", c.gender, c.package, 1, rules);
+            ADD_FAILURE() << "answered";
+        } catch (const EDERoziValidationException& e) {
+            EXPECT_EQ(e.Code(), "DSNVAL.6");
+            EXPECT_STREQ(e.what(), "Please select the life's gender.");
+        }
+        EXPECT_EQ(rules[0], TAgeRules{});
+        EXPECT_EQ(rules[1], TAgeRules{});
+        EXPECT_FALSE(pmframe::CacheLookup("GetAgeRules", pmframe::CacheKey("WDLS", "STLV", c.gender, c.package, 1)));
+    }
+    // The lookups that read the age rules refuse it alike; the genders of the rows still answer.
+    EXPECT_THROW(TPMDatabaseLookups::LookupMaxExpiryANB("WDLS", "STLV", "", 0), EDERoziValidationException);
+    EXPECT_THROW(TPMDatabaseLookups::LookupMinimumCoverTerm("WDLS", "STLV", "", 0), EDERoziValidationException);
+    EXPECT_EQ(TPMDatabaseLookups::LookupMaxExpiryANB("WDLS", "STLV", "F", 0), 75);
+    EXPECT_EQ(Ask("M", 0, 1).MaxAge, 60);
+    // In Afrikaans the request is the Afrikaans one.
+    ProgramSettings().ApplicationSettings.Settings.Language = "Afrikaans";
     TAgeRulesArray rules;
-    EXPECT_ANY_THROW(TPMStoredProcDSN::GetAgeRules("WDLS", "STLV", "X", 0, 1, rules));
-    EXPECT_FALSE(pmframe::CacheLookup("GetAgeRules", pmframe::CacheKey("WDLS", "STLV", "X", 0, 1)));
+    EXPECT_EQ(testing::MessageOf([&] { TPMStoredProcDSN::GetAgeRules("WDLS", "STLV", "", 0, 1, rules); }),
+              "Kies asseblief die lewe se geslag.");
 }
 
 TEST(AgeRulesSample, EverySampleProductHasItsRuleInBothCountries) {
