@@ -94,6 +94,14 @@ TframeSelectCRMUser* TDesignerForm::frameSelectCRMUser1() const { return form_->
 QStackedWidget* TDesignerForm::TabControlQuoteBenefitFrame() const { return form_->TabControlQuoteBenefitFrame; }
 QPushButton* TDesignerForm::BenefitLoadingBtn() const { return form_->BenefitLoadingBtn; }
 
+void TDesignerForm::ReleaseQuote() {
+    if (TQuoteBenefitFrame* page = QuoteBenefitFrame1(); page && page->QuoteDAO()) {
+        page->QuoteDAO()->ClearBindings();
+        page->SetQuoteDAO(nullptr);
+    }
+    FQuote = nullptr;
+}
+
 void TDesignerForm::SetQuoteObjects(const TQuoteEditorObjects& objects) {
     FQuote = objects.Quote;
     FQuoteService = objects.QuoteService;

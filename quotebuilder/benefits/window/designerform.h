@@ -48,6 +48,8 @@ public:
 
     // ---- What the host gives ----
     void SetQuoteDAO(TKDesignerQuoteDataEntity* quote) { FQuote = quote; }
+    // Lets go of the quote, its page's bindings first; the editor frees it before its widgets.
+    void ReleaseQuote();
     TKDesignerQuoteDataEntity* QuoteDAO() const { return FQuote; }
     void SetQuoteService(TKLumoraQuoteService* service) { FQuoteService = service; }
     void SetShowLoadingScreen(TShowLoadingScreen cb) { FShowLoadingScreen = std::move(cb); }

@@ -98,6 +98,16 @@ TframeEditRiderBenefit::~TframeEditRiderBenefit() {
     }
 }
 
+void TframeEditRiderBenefit::ReleaseQuote() {
+    if (FQuote) {
+        try {
+            UnBind();
+        } catch (...) {
+        }
+    }
+    FQuote = nullptr;
+}
+
 TFrameRetrenchmentWaiver* TframeEditRiderBenefit::FrameRetrenchmentWaiver1() const {
     return form_->FrameRetrenchmentWaiver1;
 }

@@ -42,6 +42,8 @@ public:
     ~TframeEditRiderBenefit() override;
 
     void SetQuoteDAO(TKDesignerQuoteDataEntity* quote) { FQuote = quote; }
+    // Undoes the bindings while the quote still lives; the editor frees it before its widgets.
+    void ReleaseQuote();
     TKDesignerQuoteDataEntity* QuoteDAO() const { return FQuote; }
     void SetLumoraQuoteService(TKLumoraQuoteService* service) { FLumoraQuoteService = service; }
     void SetShowLoadinGScreen(std::function<void()> cb) { FShowLoadinGScreen = std::move(cb); }

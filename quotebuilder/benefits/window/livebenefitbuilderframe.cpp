@@ -175,6 +175,10 @@ TMyTabControl* TframeLiveBenefitBuilder::LifeTabs() const {
 TMyTabControl* TframeLiveBenefitBuilder::Pages() const { return Control<TMyTabControl>("TabControlUserBenefits"); }
 
 void TframeLiveBenefitBuilder::SetQuoteObjects(const TQuoteEditorObjects& objects) {
+    if (!objects.Quote) {
+        designer_->ReleaseQuote();
+        riderEditor_->ReleaseQuote();
+    }
     FQuote = objects.Quote;
     FQuoteService = objects.QuoteService;
     FValidationsHelper = objects.ValidationsHelper;
