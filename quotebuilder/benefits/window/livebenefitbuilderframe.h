@@ -139,6 +139,8 @@ private:
     int SelectedLife() const;
     bool SelectLifeOfTab(int tab);
     void LoadBenefitDescriptions();
+    std::vector<std::pair<std::string, std::string>> Described(
+        const std::vector<std::pair<std::string, std::string>>& codes, bool keepText) const;
     void LoadAvailableBenefits(int tab);
     void LoadAvailableRiders();
     void ClearBenefitRows();

@@ -518,23 +518,30 @@ void TframeLiveBenefitBuilder::FillPickList(QListWidget* list, const std::vector
     list->setUpdatesEnabled(true);
 }
 
+// The codes with their product descriptions; without one, the listed text or nothing.
+std::vector<std::pair<std::string, std::string>> TframeLiveBenefitBuilder::Described(
+    const std::vector<std::pair<std::string, std::string>>& codes, bool keepText) const {
+    std::vector<std::pair<std::string, std::string>> described;
+    described.reserve(codes.size());
+    for (const auto& [code, text] : codes) {
+        std::string value = keepText ? text : std::string();
+        for (const auto& [c, v] : BenefitDescriptions)
+            if (c == code) {
+                value = v;
+                break;
+            }
+        described.emplace_back(code, value);
+    }
+    return described;
+}
+
 void TframeLiveBenefitBuilder::PopulateBenefitSelectionList(int group) {
     ShowLoading("Populating benefit list...", true);
     After(kPaintDelayMs, [this, group] {
         const int tab = SelectedLife();
         if (tab >= 0 && lifeTabs_[tab].Offered.empty()) LoadAvailableBenefits(tab);
-        static const std::vector<std::pair<std::string, std::string>> none;
         std::vector<std::pair<std::string, std::string>> codes;
-        if (tab >= 0)
-            for (const auto& [code, text] : lifeTabs_[tab].Offered) {
-                std::string value;
-                for (const auto& [c, v] : BenefitDescriptions)
-                    if (c == code) {
-                        value = v;
-                        break;
-                    }
-                codes.emplace_back(code, value);
-            }
+        if (tab >= 0) codes = Described(lifeTabs_[tab].Offered, false);
         FillPickList(Control<QListWidget>("ListViewBenefitSelection"),
                      PickItems({&LiveBuilderSettings(), &codes}, group, false));
         Pages()->setCurrentIndex(pgAddBenefit);
@@ -545,16 +552,7 @@ void TframeLiveBenefitBuilder::PopulateBenefitSelectionList(int group) {
 void TframeLiveBenefitBuilder::PopulateRiderSelectionList(int group) {
     ShowLoading("Populating rider list...", true);
     After(kRiderListDelayMs, [this, group] {
-        std::vector<std::pair<std::string, std::string>> codes;
-        for (const auto& [code, text] : AvailableRidersForlife) {
-            std::string value = text;
-            for (const auto& [c, v] : BenefitDescriptions)
-                if (c == code) {
-                    value = v;
-                    break;
-                }
-            codes.emplace_back(code, value);
-        }
+        const auto codes = Described(AvailableRidersForlife, true);
         FillPickList(Control<QListWidget>("ListViewRiderSelection"),
                      PickItems({&LiveBuilderSettings(), &codes}, group, true));
         Pages()->setCurrentIndex(pgAddRider);
@@ -567,20 +565,9 @@ void TframeLiveBenefitBuilder::SearchChanged(bool riders) {
     int ticked = -1;
     for (auto* b : panel->findChildren<TKRadioButton*>())
         if (b->isChecked()) ticked = b->property("Tag").toInt();
-    std::vector<std::pair<std::string, std::string>> codes;
     const int tab = SelectedLife();
-    const auto& source = riders ? AvailableRidersForlife
-                                : (tab >= 0 ? lifeTabs_[tab].Offered : AvailableRidersForlife);
     if (!riders && tab < 0) return;
-    for (const auto& [code, text] : source) {
-        std::string value = text;
-        for (const auto& [c, v] : BenefitDescriptions)
-            if (c == code) {
-                value = v;
-                break;
-            }
-        codes.emplace_back(code, value);
-    }
+    const auto codes = Described(riders ? AvailableRidersForlife : lifeTabs_[tab].Offered, true);
     const std::string text = UpperCase(Str(Control<QLineEdit>(riders ? "edtSearchRider" : "edtSearchBenefit")->text()));
     const TPickSearch found = SearchPickList({&LiveBuilderSettings(), &codes}, ticked, text);
     if (!found.Redrawn) return;
