@@ -1,0 +1,315 @@
+// The editor's handlers of its hosted frames' controls on the saved sample quote: the
+// sign-in question before an online action, the sign-in against the fake insurer and the
+// action run after it (the ETA request of the client form that asked), the closed login
+// panel forgetting that form, the application hub's circles, the payment frequency, and
+// the hub's open section written into the quote file the editor saves.
+#include "quotebuilder/editor/window/tests/editorfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <nlohmann/json.hpp>
+
+#include "app/advisers/window/loginprompt.h"
+#include "app/mainwindow/core/shelltexts.h"
+#include "application/wizard/window/framefullapplication.h"
+#include "foundation/dialogservice.h"
+#include "platform/base64.h"
+#include "quotebuilder/clients/window/framebenefitbuilder.h"
+#include "quotebuilder/clients/window/framecrmdetails.h"
+#include "quotebuilder/editor/core/navigationgate.h"
+#include "quotebuilder/editor/core/quotemenu.h"
+#include "quotebuilder/editor/testing/framehost.h"
+#include "quotebuilder/editor/window/policydetailpage.h"
+#include "quotemodel/quotedataentity.h"
+#include "quoteservice/validationshelper.h"
+#include "platform/dataset.h"
+#include "foundation/serviceaddresses.h"
+#include "services/sessioncredentials.h"
+#include "services/testing/fakeinsurer.h"
+
+namespace vx::quoteeditor::testing {
+namespace {
+
+using mainwindow::kNeedLoginQuestion;
+using vx::testing::FindControl;
+
+// Counts what the editor asks of its benefits page.
+class TCountingBenefitsPage : public ILiveBenefitBuilderPage {
+public:
+    void ClearAvailableBenefits() override { ++Cleared; }
+    int Cleared = 0;
+};
+
+class FrameActions : public EditorWindow {
+protected:
+    void SetUp() override {
+        EditorWindow::SetUp();
+        fake_.UseAsServices();
+        fake_.Reply(TServiceAddress::ETAURL, "POST", vx::testing::JsonReply(202, R"({"status":"PENDING"})"));
+        ClearSessionCredentials();
+    }
+    void TearDown() override {
+        ClearSessionCredentials();
+        EditorWindow::TearDown();
+    }
+    TfrmQuoteBuilderMainForm& OpenSample() {
+        TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+        delays.RunAll();
+        dialogs->Shown.clear();
+        return e;
+    }
+    void StandOn(int item) {
+        Editor().ChangeMenu(item, item, true);
+        delays.RunAll();
+        dialogs->Shown.clear();
+    }
+    // A client form ready for an ETA request: a 13-digit ID, a cell number and an address.
+    static void Fill(TFrameCRMDetails& form, const char* id) {
+        FindControl<QLineEdit>(&form, "ID")->setText(id);
+        FindControl<QLineEdit>(&form, "CellNumber")->setText("0821234567");
+        FindControl<QLineEdit>(&form, "Email")->setText("client@example.co.za");
+    }
+    TFrameCRMDetails& PreparedForForm() { return *Editor().FrameCRMDetails1(); }
+    TFrameCRMDetails& InsuredLivesForm() { return *Editor().frameBenefitBuilder1()->FrameCRMDetails1(); }
+    // Both client forms filled, the insured-lives page showing the second life.
+    void FillBothForms() {
+        StandOn(miInsuredLives);
+        Editor().frameBenefitBuilder1()->ListBoxLivesItemClick(1);
+        delays.RunAll();
+        Fill(PreparedForForm(), "8001015009087");
+        Fill(InsuredLivesForm(), "8205155009081");
+        dialogs->Shown.clear();
+    }
+    // The adviser's name and password typed into the login panel and Login pressed; the
+    // insurer's answer handled.
+    void SignInOnThePanel() {
+        advisers::TframeLoginPrompt* prompt = Editor().frameLoginPrompt();
+        FindControl<QLineEdit>(prompt, "edtLoginUserName")->setText("adviser01");
+        FindControl<QLineEdit>(prompt, "edtLoginPassword")->setText("s3cret!");
+        prompt->btnLoginButtonClick(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt->SignInRunning(); }, 10000));
+    }
+    // The ID numbers of the ETA requests that reached the insurer.
+    std::vector<std::string> ETARequests() {
+        std::vector<std::string> ids;
+        for (const auto& r : fake_.Requests())
+            if (r.Key == "ETAURL") ids.push_back(nlohmann::json::parse(r.Body).value("idNumber", ""));
+        return ids;
+    }
+    bool AwaitETARequests(std::size_t n) {
+        return QTest::qWaitFor([&] { return ETARequests().size() >= n; }, 10000);
+    }
+    vx::testing::TFakeInsurer fake_;
+};
+
+TEST_F(FrameActions, SignedOutTheETARequestAsksThenRunsForTheFormThatAsked150msAfterTheSignIn) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    FillBothForms();
+    dialogs->Answer(mrYes, kNeedLoginQuestion);
+    FindControl<QPushButton>(&InsuredLivesForm(), "btnRequestETA")->click();
+    ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{kNeedLoginQuestion});
+    EXPECT_EQ(dialogs->Last().Type, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(dialogs->Last().Default, TMsgDlgBtn::mbNo);
+    EXPECT_EQ(e.LoginPostAction(), 8);
+    ASSERT_FALSE(e.CalloutPanelLogin()->isHidden());
+    EXPECT_TRUE(Dimmed());
+    EXPECT_FALSE(e.TabControlMain()->isEnabled());
+    vx::testing::TakePicture(e, "quoteeditor_signin", QSize(kEditorWidth, kEditorHeight));
+
+    SignInOnThePanel();
+    EXPECT_EQ(SessionUserName(), "adviser01");
+    EXPECT_TRUE(e.CalloutPanelLogin()->isHidden());
+    delays.Advance(149);
+    EXPECT_TRUE(ETARequests().empty());
+    delays.Advance(1);
+    ASSERT_TRUE(AwaitETARequests(1));
+    EXPECT_EQ(ETARequests(), std::vector<std::string>{"8205155009081"});
+    EXPECT_EQ(e.LoginPostAction(), 0);
+
+    // Signed in, the Prepared for form's request goes at once, without a question.
+    dialogs->Shown.clear();
+    e.ChangeMenu(miPreparedFor, miPreparedFor, true);
+    delays.RunAll();
+    Fill(PreparedForForm(), "8001015009087");
+    FindControl<QPushButton>(&PreparedForForm(), "btnRequestETA")->click();
+    ASSERT_TRUE(AwaitETARequests(2));
+    EXPECT_EQ(ETARequests().back(), "8001015009087");
+    EXPECT_EQ(std::count(dialogs->Texts().begin(), dialogs->Texts().end(), kNeedLoginQuestion), 0);
+}
+
+TEST_F(FrameActions, OnlyYesOrOkOpensTheLoginPanel) {
+    const struct {
+        int answer;
+        bool panel;
+    } rows[] = {{mrNo, false}, {mrNone, false}, {mrCancel, false}, {mrOk, true}, {mrYes, true}};
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.answer);
+        int ran = 0;
+        dialogs->Answer(r.answer, kNeedLoginQuestion);
+        e.SignInThenRun([&] { ++ran; });
+        EXPECT_EQ(!e.CalloutPanelLogin()->isHidden(), r.panel);
+        EXPECT_EQ(ran, 0);
+        e.LayoutCloseLoginClick();
+    }
+    // Signed in: no question, the action at once.
+    dialogs->Shown.clear();
+    SetSessionCredentials("adviser01", "s3cret!");
+    int ran = 0;
+    e.SignInThenRun([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(dialogs->Shown.empty());
+}
+
+TEST_F(FrameActions, ClosingTheLoginPanelForgetsTheWaitingETA) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    FillBothForms();
+    dialogs->Answer(mrYes, kNeedLoginQuestion);
+    FindControl<QPushButton>(&InsuredLivesForm(), "btnRequestETA")->click();
+    ASSERT_EQ(e.LoginPostAction(), 8);
+    ASSERT_FALSE(e.CalloutPanelLogin()->isHidden());
+    vx::testing::Click(e.frameLoginPrompt(), "LayoutCloseLogin");
+    EXPECT_EQ(e.LoginPostAction(), 0);
+    EXPECT_TRUE(e.CalloutPanelLogin()->isHidden());
+    EXPECT_FALSE(Dimmed());
+    EXPECT_TRUE(e.TabControlMain()->isEnabled());
+    // A sign-in through the same panel later requests nothing for the forgotten form.
+    SignInOnThePanel();
+    delays.RunAll();
+    QTest::qWait(200);
+    EXPECT_TRUE(ETARequests().empty());
+
+    // Escape on the panel closes it the same way.
+    ClearSessionCredentials();
+    dialogs->Answer(mrYes, kNeedLoginQuestion);
+    FindControl<QPushButton>(&InsuredLivesForm(), "btnRequestETA")->click();
+    ASSERT_EQ(e.LoginPostAction(), 8);
+    QTest::keyClick(&e, Qt::Key_Escape);
+    EXPECT_EQ(e.LoginPostAction(), 0);
+    EXPECT_TRUE(e.CalloutPanelLogin()->isHidden());
+}
+
+TEST_F(FrameActions, RICAFollowsTheOpenPageAfterTheSignIn) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    std::function<void()> afterSignIn;
+    e.ShowLoginForSubmission = [&](std::function<void()> after) { afterSignIn = std::move(after); };
+    FillBothForms();
+    // Asked on the insured-lives page; the check runs on the page open at the sign-in.
+    dialogs->Answer(mrYes, kNeedLoginQuestion);
+    FindControl<QPushButton>(&InsuredLivesForm(), "btnVerifyRICA")->click();
+    ASSERT_TRUE(afterSignIn);
+    const std::size_t before = fake_.Requests().size();
+    e.ChangeMenu(miPolicyInformation, miPolicyInformation, true);
+    delays.RunAll();
+    SetSessionCredentials("adviser01", "s3cret!");
+    afterSignIn();
+    QTest::qWait(300);
+    EXPECT_EQ(fake_.Requests().size(), before) << "no client form on the page open";
+    EXPECT_FALSE(e.frameBusyFrame()->isVisible());
+}
+
+TEST_F(FrameActions, InsuranceHistoryOpensWithoutSignInAppointmentsAsksFirst) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    std::function<void()> afterSignIn;
+    e.ShowLoginForSubmission = [&](std::function<void()> after) { afterSignIn = std::move(after); };
+    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
+    auto* history = hub.findChild<wizard::TCircle*>("CircleInsuranceHistory");
+    auto* appointments = hub.findChild<wizard::TCircle*>("CircleAppointments");
+    ASSERT_NE(history, nullptr);
+    ASSERT_NE(appointments, nullptr);
+
+    history->OnClick(history);
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+    EXPECT_EQ(Busy(), "Loading...");
+    EXPECT_FALSE(afterSignIn);
+    delays.RunAll();
+    e.HideLoading();
+
+    // No: nothing opens.
+    dialogs->Answer(mrNo, kNeedLoginQuestion);
+    appointments->OnClick(appointments);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kNeedLoginQuestion});
+    EXPECT_FALSE(afterSignIn);
+    EXPECT_FALSE(e.frameBusyFrame()->isVisible());
+    // Yes: after the sign-in the hub opens the appointments.
+    dialogs->Answer(mrYes, kNeedLoginQuestion);
+    appointments->OnClick(appointments);
+    ASSERT_TRUE(afterSignIn);
+    EXPECT_FALSE(e.frameBusyFrame()->isVisible());
+    afterSignIn();
+    EXPECT_EQ(Busy(), "Loading...");
+    EXPECT_TRUE(e.frameBusyFrame()->isVisible());
+    delays.RunAll();
+}
+
+TEST_F(FrameActions, AFrequencyChangeWithoutRemovalsKeepsTheChoice) {
+    // Every product of the sample line may be paid yearly too.
+    pm_.Exec("update fpdpmtrupf set pmrannprm = 'Y'");
+    TDBCache::ClearDBCache();
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    TCountingBenefitsPage benefits;
+    e.SetBenefitsPage(&benefits);
+    StandOn(miPolicyInformation);
+    TKDesignerQuoteDataEntity& q = *e.QuoteDataEntity();
+    QComboBox* box = e.PolicyDetailPage()->cbFrequency();
+    ASSERT_EQ(box->count(), 2);
+    const int other = box->currentIndex() == 0 ? 1 : 0;
+    const int benefitsBefore = q.GetNumberOfBenefits();
+    box->setCurrentIndex(other);
+    EXPECT_EQ(box->currentIndex(), other);
+    EXPECT_EQ(q.LmrQuoteFrequency(), e.PolicyDetailPage()->FrequencyCodes().at(static_cast<std::size_t>(other)));
+    EXPECT_EQ(benefits.Cleared, 1);
+    EXPECT_EQ(Name(RootPage()), "TabItemQuoteMain");
+    EXPECT_EQ(q.GetNumberOfBenefits(), benefitsBefore);
+    EXPECT_EQ(e.ValidationsHelper()->InvalidList().ClientDataSet().RecordCount(), 0);
+    e.SetBenefitsPage(nullptr);
+}
+
+TEST_F(FrameActions, SavingFromTheApplicationWritesTheOpenSectionIntoTheFile) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    e.AdviserSignedIn = [] { return true; };
+    StandOn(miApplication);
+    ASSERT_EQ(Name(MainPage()), "TabItemApplication");
+    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
+    const auto open = [&](const char* circle) {
+        hub.CirclePolicyHolderClick(hub.findChild<wizard::TCircle*>(circle));
+        delays.RunAll();
+    };
+    const auto save = [&] {
+        dialogs->Shown.clear();
+        vx::testing::Click(&e, "ImageSaveFQuote");
+        delays.RunAll();
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kQuoteSavedSuccessfully});
+        return std::make_unique<vx::testing::TFrameTestHost>(e.QuoteFileName());
+    };
+
+    open("CirclePolicyHolder");
+    ASSERT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemSection1PolicyHolder"));
+    auto* phone = FindControl<QLineEdit>(&hub, "txtSection1Telephone");
+    ASSERT_TRUE(phone->isEnabled());
+    phone->clear();
+    vx::testing::TypeInto(&hub, "txtSection1Telephone", "0215550123");
+    {
+        const auto saved = save();
+        EXPECT_EQ(saved->Quote().ApplicantCellNumber(), "0215550123");
+    }
+
+    // The notes: in the file, and still on the page the adviser is on.
+    hub.ShowMainPage();
+    open("CircleBrokerNotes");
+    ASSERT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemNotes"));
+    hub.NotesEditor()->setPlainText("Call the client on Friday");
+    {
+        const auto saved = save();
+        EXPECT_NE(DecodeBase64(saved->Quote().Store(TQuoteStore::FullApplication)->Values("0_NOTES"))
+                      .find("Call the client on Friday"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(hub.NotesEditor()->toPlainText(), "Call the client on Friday");
+}
+
+}  // namespace
+}  // namespace vx::quoteeditor::testing
