@@ -194,14 +194,18 @@ TEST_F(EditorWalk, ANewQuoteIsBuiltPricedReportedSavedOpenedAgainAndClosed) {
     }
     if (auto* paymentTerm = designer->findChild<QComboBox*>("BenefitPaymentTermDBLCB")) {
         ASSERT_GT(paymentTerm->count(), 0);
-        vx::testing::PickItem(designer, "BenefitPaymentTermDBLCB", paymentTerm->itemText(paymentTerm->count() - 1));
+        const int tenYears = paymentTerm->findText("10 years");
+        vx::testing::PickItem(designer, "BenefitPaymentTermDBLCB",
+                              paymentTerm->itemText(tenYears >= 0 ? tenYears : paymentTerm->count() - 1));
         delays.RunAll();
     }
     Picture("4_benefitdetail");
-    vx::testing::Click(designer, "btnBenefitCalculate");
+    vx::testing::Click(designer, "BenefitCalcBtn");
     delays.RunAll();
     ExpectNoDialogs("priced");
     ASSERT_EQ(q.GetTotalNumberOfBenefits(), 1);
+    EXPECT_TRUE(q.IsCurrentBenefitCalculated());
+    EXPECT_GT(q.BenefitTotalPremium(), 0);
     Picture("4_benefitpriced");
 
     // The proposal, validated and calculated.
