@@ -12,10 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+
 #include "app/advisers/window/loginprompt.h"
 #include "app/mainwindow/core/shelltexts.h"
 #include "application/wizard/window/framefullapplication.h"
 #include "foundation/dialogservice.h"
+#include "foundation/identity.h"
 #include "platform/base64.h"
 #include "quotebuilder/clients/window/framebenefitbuilder.h"
 #include "quotebuilder/clients/window/framecrmdetails.h"
@@ -35,6 +38,16 @@ namespace {
 
 using mainwindow::kNeedLoginQuestion;
 using vx::testing::FindControl;
+
+// A valid South African identity number of a man born on that day.
+std::string ValidSAID(int yy, int mm, int dd) {
+    char first12[13];
+    std::snprintf(first12, sizeof first12, "%02d%02d%02d512308", yy, mm, dd);
+    const std::string id(first12);
+    return id + std::to_string(TVerifySAID::CheckDigit(id));
+}
+const std::string kPreparedForID = ValidSAID(80, 1, 1);
+const std::string kInsuredLifeID = ValidSAID(82, 5, 15);
 
 // Counts what the editor asks of its benefits page.
 class TCountingBenefitsPage : public ILiveBenefitBuilderPage {
@@ -67,8 +80,8 @@ protected:
         dialogs->Shown.clear();
     }
     // A client form ready for an ETA request: a 13-digit ID, a cell number and an address.
-    static void Fill(TFrameCRMDetails& form, const char* id) {
-        FindControl<QLineEdit>(&form, "ID")->setText(id);
+    static void Fill(TFrameCRMDetails& form, const std::string& id) {
+        FindControl<QLineEdit>(&form, "ID")->setText(QString::fromStdString(id));
         FindControl<QLineEdit>(&form, "CellNumber")->setText("0821234567");
         FindControl<QLineEdit>(&form, "Email")->setText("client@example.co.za");
     }
@@ -79,8 +92,8 @@ protected:
         StandOn(miInsuredLives);
         Editor().frameBenefitBuilder1()->ListBoxLivesItemClick(1);
         delays.RunAll();
-        Fill(PreparedForForm(), "8001015009087");
-        Fill(InsuredLivesForm(), "8205155009081");
+        Fill(PreparedForForm(), kPreparedForID);
+        Fill(InsuredLivesForm(), kInsuredLifeID);
         dialogs->Shown.clear();
     }
     // The adviser's name and password typed into the login panel and Login pressed; the
@@ -126,17 +139,17 @@ TEST_F(FrameActions, SignedOutTheETARequestAsksThenRunsForTheFormThatAsked150msA
     EXPECT_TRUE(ETARequests().empty());
     delays.Advance(1);
     ASSERT_TRUE(AwaitETARequests(1));
-    EXPECT_EQ(ETARequests(), std::vector<std::string>{"8205155009081"});
+    EXPECT_EQ(ETARequests(), std::vector<std::string>{kInsuredLifeID});
     EXPECT_EQ(e.LoginPostAction(), 0);
 
     // Signed in, the Prepared for form's request goes at once, without a question.
     dialogs->Shown.clear();
     e.ChangeMenu(miPreparedFor, miPreparedFor, true);
     delays.RunAll();
-    Fill(PreparedForForm(), "8001015009087");
+    Fill(PreparedForForm(), kPreparedForID);
     FindControl<QPushButton>(&PreparedForForm(), "btnRequestETA")->click();
     ASSERT_TRUE(AwaitETARequests(2));
-    EXPECT_EQ(ETARequests().back(), "8001015009087");
+    EXPECT_EQ(ETARequests().back(), kPreparedForID);
     EXPECT_EQ(std::count(dialogs->Texts().begin(), dialogs->Texts().end(), kNeedLoginQuestion), 0);
 }
 
@@ -197,17 +210,35 @@ TEST_F(FrameActions, RICAFollowsTheOpenPageAfterTheSignIn) {
     std::function<void()> afterSignIn;
     e.ShowLoginForSubmission = [&](std::function<void()> after) { afterSignIn = std::move(after); };
     FillBothForms();
-    // Asked on the insured-lives page; the check runs on the page open at the sign-in.
+    const auto ricaChecks = [&] {
+        const auto requests = fake_.Requests();
+        return std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.Key == "USSDCHECKURL"; });
+    };
+    // Asked on the insured-lives page; signed in there, that form's number is checked.
     dialogs->Answer(mrYes, kNeedLoginQuestion);
     FindControl<QPushButton>(&InsuredLivesForm(), "btnVerifyRICA")->click();
     ASSERT_TRUE(afterSignIn);
-    const std::size_t before = fake_.Requests().size();
-    e.ChangeMenu(miPolicyInformation, miPolicyInformation, true);
-    delays.RunAll();
     SetSessionCredentials("adviser01", "s3cret!");
     afterSignIn();
-    QTest::qWait(300);
-    EXPECT_EQ(fake_.Requests().size(), before) << "no client form on the page open";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ricaChecks() == 1; }, 10000)) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_NE(fake_.Requests().back().Target.find(kInsuredLifeID), std::string::npos) << fake_.Requests().back().Target;
+    QTest::qWaitFor([&] { return !e.frameBusyFrame()->isVisible(); }, 10000);
+    dialogs->Shown.clear();
+
+    // Asked again; the sign-in ends on a page without a client form: nothing is checked.
+    ClearSessionCredentials();
+    afterSignIn = nullptr;
+    dialogs->Answer(mrYes, kNeedLoginQuestion);
+    FindControl<QPushButton>(&InsuredLivesForm(), "btnVerifyRICA")->click();
+    ASSERT_TRUE(afterSignIn);
+    e.ChangeMenu(miPolicyInformation, miPolicyInformation, true);
+    delays.RunAll();
+    dialogs->Shown.clear();
+    SetSessionCredentials("adviser01", "s3cret!");
+    afterSignIn();
+    QTest::qWait(500);
+    EXPECT_EQ(ricaChecks(), 1);
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
     EXPECT_FALSE(e.frameBusyFrame()->isVisible());
 }
 
