@@ -16,7 +16,10 @@
 
 #include "app/advisers/window/loginprompt.h"
 #include "app/mainwindow/core/shelltexts.h"
+#include "application/sections/window/frameapplicationacceptance.h"
+#include "application/wizard/window/framedocumentupload.h"
 #include "application/wizard/window/framefullapplication.h"
+#include "application/wizard/window/framesubmission.h"
 #include "foundation/dialogservice.h"
 #include "foundation/identity.h"
 #include "platform/base64.h"
@@ -274,6 +277,61 @@ TEST_F(FrameActions, InsuranceHistoryOpensWithoutSignInAppointmentsAsksFirst) {
     EXPECT_EQ(Busy(), "Loading...");
     EXPECT_TRUE(e.frameBusyFrame()->isVisible());
     delays.RunAll();
+}
+
+TEST_F(FrameActions, TheApplicationsOnlineButtonsAskOnceAndRunTheirFrameAfterTheSignIn) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    std::vector<std::function<void()>> afterSignIn;
+    e.ShowLoginForSubmission = [&](std::function<void()> after) { afterSignIn.push_back(std::move(after)); };
+    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
+    using K = wizard::TSectionFrameKind;
+    auto* submission = dynamic_cast<wizard::TframeSubmission*>(hub.Frame(K::Submission)->Widget());
+    ASSERT_NE(submission, nullptr);
+    const struct {
+        K frame;
+        const char* button;
+    } rows[] = {{K::Acceptance, "bntDownloadSignature"}, {K::Acceptance, "btnUSSDAcceptance"},
+                {K::Acceptance, "btnVerifyUSSD"},        {K::Documents, "btnRequestDCF"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.button);
+        auto* button = hub.Frame(r.frame)->Widget()->findChild<QAbstractButton*>(r.button);
+        ASSERT_NE(button, nullptr);
+        // Whatever the frame's own state, the click is the editor's first.
+        button->setEnabled(true);
+        dialogs->Shown.clear();
+        afterSignIn.clear();
+        dialogs->Answer(mrYes, kNeedLoginQuestion);
+        button->click();
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kNeedLoginQuestion});
+        EXPECT_EQ(afterSignIn.size(), 1u);
+    }
+    // The upload of the submission's documents and the submission itself.
+    auto* upload = submission->frameDocumentUpload1()->findChild<QAbstractButton*>("btnUploadDocuments");
+    ASSERT_NE(upload, nullptr);
+    upload->setEnabled(true);
+    dialogs->Shown.clear();
+    afterSignIn.clear();
+    dialogs->Answer(mrNo, kNeedLoginQuestion);
+    upload->click();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kNeedLoginQuestion});
+    EXPECT_TRUE(afterSignIn.empty());
+    ASSERT_TRUE(submission->OnSubmit);
+    dialogs->Shown.clear();
+    dialogs->Answer(mrNo, kNeedLoginQuestion);
+    submission->OnSubmit();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kNeedLoginQuestion});
+    // A call a frame makes on its own asks too, and is refused until the sign-in.
+    auto* acceptance = dynamic_cast<sections::TframeApplicationAcceptance*>(hub.Frame(K::Acceptance)->Widget());
+    ASSERT_NE(acceptance, nullptr);
+    ASSERT_TRUE(acceptance->BeforeOnlineCall);
+    dialogs->Shown.clear();
+    dialogs->Answer(mrNo, kNeedLoginQuestion);
+    EXPECT_FALSE(acceptance->BeforeOnlineCall());
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kNeedLoginQuestion});
+    SetSessionCredentials("adviser01", "s3cret!");
+    dialogs->Shown.clear();
+    EXPECT_TRUE(acceptance->BeforeOnlineCall());
+    EXPECT_TRUE(dialogs->Shown.empty());
 }
 
 TEST_F(FrameActions, AFrequencyChangeWithoutRemovalsKeepsTheChoice) {
