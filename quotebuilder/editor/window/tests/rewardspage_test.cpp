@@ -129,6 +129,7 @@ TEST_F(RewardsPage, ThePageShowsTheQuotesPremiumDiscountAndFees) {
 TEST_F(RewardsPage, TheSimulatorTriesOtherValuesWithoutWritingTheQuote) {
     OpenOnRewards();
     const std::string before = vx::testing::QuoteSnapshot(Q());
+    const bool changed = Q().Changed();
     TfrmOvalisSimulatorForm& s = OpenSimulator();
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(s.windowTitle(), "Ovalis simulator");
@@ -214,6 +215,7 @@ TEST_F(RewardsPage, TheSimulatorTriesOtherValuesWithoutWritingTheQuote) {
     EXPECT_FALSE(calc.CalloutOpen());
 
     EXPECT_EQ(vx::testing::QuoteSnapshot(Q()), before) << "the quote is never written";
+    EXPECT_EQ(Q().Changed(), changed);
 
     // The back arrow closes it; the editor is free again and lets the window go.
     QTest::mouseClick(s.Layout1(), Qt::LeftButton);
