@@ -276,8 +276,10 @@ TEST_F(FastTrackCheck, AFailedOrUnreachableCheckStoresNoAndTellsTheStatistics) {
         EXPECT_NE(LogText().find(c.logLine), std::string::npos);
         EXPECT_EQ(OffMain.load(), 0);
     }
-    // Opened again after a "no": the stored answer stands, nothing is asked or uploaded.
+    // Opened again after a "no": the stored answer stands, nothing is asked or uploaded,
+    // even where the upload would be due.
     fake_.UseAsServices();
+    App().SetValues("VXP_UPLOADED", "");
     const int gets = Gets.load();
     const std::size_t uploads = nb_.Calls().size();
     Check();
