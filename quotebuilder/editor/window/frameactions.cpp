@@ -153,6 +153,11 @@ void TfrmQuoteBuilderMainForm::WireEmbeddedFrameActions() {
         QObject::connect(close, &QAbstractButton::clicked, this, [this] { FLoginPostAction = 0; });
 
     wizard::TFrameFullApplication& hub = *frameFullApplication_;
+    // The cover check the Application page runs once the adviser is signed in.
+    QPointer<wizard::TFrameFullApplication> h(&hub);
+    VerifyFastTrackLOAandSumAtRisk = [h] {
+        if (h) h->VerifyFastTrackLOAandSumAtRisk();
+    };
     // The acceptance methods that reach the insurer.
     if (auto* acceptance = HubFrame<sections::TframeApplicationAcceptance>(hub, TSectionFrameKind::Acceptance)) {
         QPointer<sections::TframeApplicationAcceptance> a(acceptance);

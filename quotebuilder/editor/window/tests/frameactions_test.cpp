@@ -357,6 +357,27 @@ TEST_F(FrameActions, AFrequencyChangeWithoutRemovalsKeepsTheChoice) {
     e.SetBenefitsPage(nullptr);
 }
 
+TEST_F(FrameActions, SignedOutTheApplicationPageRunsTheHubsCoverCheckOnlyAfterTheSignIn) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
+    hub.FastTrackCheckDelay = std::chrono::milliseconds(0);
+    bool signedIn = false;
+    e.AdviserSignedIn = [&] { return signedIn; };
+    std::function<void()> afterSignIn;
+    e.ShowLoginForSubmission = [&](std::function<void()> after) { afterSignIn = std::move(after); };
+
+    dialogs->Answer(mrYes, kLoginToSubmit);
+    Editor().ChangeMenu(miApplication, miApplication, true);
+    delays.RunAll();
+    ASSERT_EQ(Name(MainPage()), "TabItemApplication");
+    ASSERT_TRUE(afterSignIn);
+    EXPECT_FALSE(hub.FastTrackCheckRunning());
+    signedIn = true;
+    afterSignIn();
+    EXPECT_TRUE(hub.FastTrackCheckRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hub.FastTrackCheckRunning(); }, 10000));
+}
+
 TEST_F(FrameActions, SavingFromTheApplicationWritesTheOpenSectionIntoTheFile) {
     TfrmQuoteBuilderMainForm& e = OpenSample();
     e.AdviserSignedIn = [] { return true; };
