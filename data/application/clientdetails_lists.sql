@@ -63,13 +63,16 @@ INSERT INTO OVALIS_STATUS (CODE, DESCRIPTION) VALUES
   ('Y', 'Suspended'),
   ('Z', 'Unknown');
 
+-- The family size of a new membership with its monthly membership fee in rand.
 CREATE TABLE OVALIS_NEW_OPTIONS (
   CODE        varchar(2) NOT NULL PRIMARY KEY,
-  DESCRIPTION varchar(64)
+  DESCRIPTION varchar(64),
+  PREMIUM     REAL
 );
-INSERT INTO OVALIS_NEW_OPTIONS (CODE, DESCRIPTION) VALUES
-  ('1', 'Application submitted with this quote'),
-  ('2', 'Application already submitted');
+INSERT INTO OVALIS_NEW_OPTIONS (CODE, DESCRIPTION, PREMIUM) VALUES
+  ('1', 'Single', 290),
+  ('2', 'Family of two', 435),
+  ('3', 'Family of three or more', 560.5);
 
 CREATE TABLE TAX_STATUS (
   CODE        varchar(1) NOT NULL PRIMARY KEY,

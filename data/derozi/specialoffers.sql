@@ -48,7 +48,11 @@ INSERT INTO fpdovldspf (mdsmdsseq, mdsstscde, mdsrtedte, mdsguadis, mdsincrop) V
   (11, 'GOLD', '2021-09-01', 15, 0), (11, 'BLUE', '2021-09-01', 7.5, 0),
   (12, 'GOLD', '2021-09-01', 20, 0), (13, 'GOLD', '2021-09-01', 5, 0),
   (14, 'GOLD', '2021-09-01', 2.5, 0), (15, 'GOLD', '2021-09-01', 1, 0),
-  (16, 'GOLD', '2021-09-01', 12.5, 0);
+  (16, 'GOLD', '2021-09-01', 12.5, 0),
+  -- The same levels for the status letters the rewards screens offer.
+  (11, 'G', '2021-09-01', 15, 0), (11, 'B', '2021-09-01', 7.5, 0), (11, 'S', '2021-09-01', 10, 0),
+  (11, 'W', '2021-09-01', 10, 0), (12, 'G', '2021-09-01', 20, 0), (12, 'W', '2021-09-01', 12.5, 0),
+  (14, 'G', '2021-09-01', 2.5, 0), (17, 'G', '2021-09-01', 8, 0);
 
 -- An international portfolio whose reduction-in-yield adjustment 0.25 takes 0.25 / 100
 -- (25 basis points) off the net investment return.

@@ -20,6 +20,7 @@
 #include "quotebuilder/benefits/window/livebenefitbuilderframe.h"
 #include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/editor/core/navigationgate.h"
+#include "quotebuilder/editor/window/frameovalisrewards.h"
 #include "quotebuilder/editor/window/packagepage.h"
 #include "quotebuilder/editor/window/policydetailpage.h"
 #include "quotebuilder/editor/window/quotebuildermainform.h"
@@ -316,7 +317,7 @@ void TfrmQuoteBuilderMainForm::TimerShowRequestReportTimer() {
 void TfrmQuoteBuilderMainForm::TimerShowOvalisTimerTimer() {
     IProposalPage& proposal = ProposalPage();
     const bool valid = FillValidated(proposal);
-    if (valid) Placeholder("frameOvalis1")->FillRewards();
+    if (valid) frameOvalis1_->FillRewards();
     HideLoading();
     if (!valid) TabControlMain_->setCurrentIndex(miInsuredLives);
 }

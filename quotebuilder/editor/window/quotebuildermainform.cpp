@@ -55,6 +55,7 @@
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotebuilder/editor/core/quotemenu.h"
 #include "quotebuilder/editor/window/frameinvalidbenefits.h"
+#include "quotebuilder/editor/window/frameovalisrewards.h"
 #include "quotebuilder/editor/window/packagepage.h"
 #include "quotebuilder/editor/window/policydetailpage.h"
 #include "quotemodel/quotedataentity.h"
@@ -429,7 +430,11 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     FrameReport1_ = new proposal::TFrameReport(proposalPage);
     proposalPage->layout()->addWidget(FrameReport1_);
     TabControlMain_->addWidget(proposalPage);
-    tabOvalis_ = AddPlaceholder(TabControlMain_, "tabOvalis", "frameOvalis1", "Ovalis")->parentWidget();
+    tabOvalis_ = Page("tabOvalis");
+    tabOvalis_->layout()->setContentsMargins(16, 16, 16, 16);
+    frameOvalis1_ = new TframeOvalisRewards(tabOvalis_);
+    tabOvalis_->layout()->addWidget(frameOvalis1_);
+    TabControlMain_->addWidget(tabOvalis_);
     QWidget* reportsPage = Page("tabRequestReports");
     reportsPage->layout()->setContentsMargins(16, 8, 16, 8);
     frameReportRequestFrame1_ = new proposal::TframeReportRequestFrame(reportsPage);
@@ -768,6 +773,7 @@ void TfrmQuoteBuilderMainForm::HandFramesTheirObjects() {
         FFrames.push_back(FrameReport1_);
         FFrames.push_back(frameLiveBenefitBuilder1_);
         FFrames.push_back(frameReportRequestFrame1_);
+        FFrames.push_back(frameOvalis1_);
         for (TPlaceholderFrame* p : FPlaceholders) FFrames.push_back(p);
     }
     const TQuoteEditorObjects objects =

@@ -69,6 +69,7 @@ namespace vx::quoteeditor {
 class TPackagePage;
 class TPolicyDetailPage;
 class TframeInvalidBenefits;
+class TframeOvalisRewards;
 class TEditorGateHost;
 
 // A page of a later issue: it holds its place in the page tree, takes the protocol and
@@ -260,6 +261,7 @@ public:
     IProposalPage& ProposalPage() const;
     proposal::TFrameReport* FrameReport1() const { return FrameReport1_; }
     proposal::TframeReportRequestFrame* frameReportRequestFrame1() const { return frameReportRequestFrame1_; }
+    TframeOvalisRewards* frameOvalis1() const { return frameOvalis1_; }
     ILiveBenefitBuilderPage* BenefitsPage() const;
     // The login prompt the Application page asks for (none: the editor's login callout).
     std::function<void(std::function<void()> afterLogin)> ShowLoginForSubmission;
@@ -446,6 +448,7 @@ private:
     QWidget* TabCommision_ = nullptr;
     QWidget* TabItemFinancialAdvisors_ = nullptr;
     QWidget* tabOvalis_ = nullptr;
+    TframeOvalisRewards* frameOvalis1_ = nullptr;
     QWidget* TabItemApplication_ = nullptr;
     QWidget* TabItemPreparedForLeft_ = nullptr;
     TFrameCRMDetails* FrameCRMDetails1_ = nullptr;
