@@ -20,6 +20,7 @@
 #include "platform/textfmt.h"
 #include "services/sessioncredentials.h"
 #include "services/testing/fakeinsurer.h"
+#include "testsupport/buildfolder.h"
 
 namespace vx::sections::testing {
 namespace {

@@ -15,6 +15,7 @@
 #include "foundation/mainthread.h"
 #include "platform/textfmt.h"
 #include "testsupport/testsupport.h"
+#include "testsupport/buildfolder.h"
 
 namespace vx::wizard::testing {
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "application/wizard/window/tests/hubfixture.h"
+#include "testsupport/buildfolder.h"
 
 namespace vx::wizard::testing {
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/textfmt.h"
 #include "tools/import/bulk/core/testing/vextaappfixture.h"
 #include "tools/import/bulk/core/vextaquotes.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

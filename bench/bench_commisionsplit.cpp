@@ -19,6 +19,7 @@
 #include "quotemodel/testing/quotetesting.h"
 #include "services/commisionsplithelper.h"
 #include "testsupport/screens/screentesting.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

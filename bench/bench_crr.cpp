@@ -19,6 +19,7 @@
 #include "productmodel/access/pmlookups.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/access/testing/samplemodel.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/quoteservice.h"
 #include "quoteservice/validationshelper.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

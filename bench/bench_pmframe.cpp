@@ -18,6 +18,7 @@
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/access/testing/samplemodel.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

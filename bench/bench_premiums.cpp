@@ -9,6 +9,7 @@
 #include "foundation/dbcache.h"
 #include "foundation/logger.h"
 #include "productmodel/access/testing/samplemodel.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "productmodel/definitions/keptvalues.h"
 #include "quotemodel/quotedataentity.h"
 #include "quotemodel/testing/quotetesting.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "foundation/logger.h"
 #include "productmodel/access/testing/samplemodel.h"
 #include "quotemodel/quotedataentity.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "quoteservice/loadsavequote.h"
 #include "quoteservice/quoteexport.h"
 #include "quoteservice/quoteservice.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

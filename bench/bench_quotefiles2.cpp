@@ -20,6 +20,7 @@
 #include "quoteservice/loadsavequote.h"
 #include "quoteservice/quotefilestore.h"
 #include "quoteservice/quoteservice.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

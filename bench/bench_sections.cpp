@@ -12,6 +12,7 @@
 #include "application/sections/window/framepremiumdetails.h"
 #include "application/sections/window/tests/rolesectionfixture.h"
 #include "testsupport/testsupport.h"
+#include "testsupport/buildfolder.h"
 
 namespace vx::sections::testing {
 namespace {

@@ -28,6 +28,7 @@
 #include "foundation/serviceaddresses.h"
 #include "foundation/startup.h"
 #include "platform/process.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

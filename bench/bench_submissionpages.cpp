@@ -11,6 +11,7 @@
 #include "application/wizard/core/documentupload.h"
 #include "application/wizard/window/tests/submissionfixture.h"
 #include "services/commisionsplithelper.h"
+#include "testsupport/buildfolder.h"
 
 namespace vx::wizard::testing {
 namespace {

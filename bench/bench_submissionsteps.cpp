@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "application/wizard/window/tests/submissionstepsfixture.h"
+#include "testsupport/buildfolder.h"
 
 namespace vx::wizard::testing {
 namespace {

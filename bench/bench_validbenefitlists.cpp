@@ -16,6 +16,7 @@
 #include "productmodel/definitions/definitionservices.h"
 #include "quotemodel/services.h"
 #include "quotemodel/testing/quotetesting.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "productmodel/access/testing/pmtesting.h"
 #include "productmodel/access/testing/samplemodel.h"
 #include "productmodel/validlists/validlists.h"
+#include "testsupport/buildfolder.h"
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include <system_error>
 #include <tuple>
 
+#include "testsupport/buildfolder.h"
+
 namespace vx::testing {
 
 // How often part stands in text, overlapping finds counted.

@@ -16,6 +16,7 @@
 
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/stylesheet.h"
+#include "testsupport/buildfolder.h"
 
 namespace vx::testing {
 

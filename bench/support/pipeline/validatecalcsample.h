@@ -24,6 +24,7 @@
 #include "quoteservice/tests/productrules.h"
 #include "quoteservice/tests/quotefilefixture.h"
 #include "quoteservice/tests/validquote.h"
+#include "testsupport/buildfolder.h"
 
 namespace vx::bench {
 
@@ -34,7 +35,7 @@ struct TValidateCalcSample {
         pm = std::make_unique<vx::testing::TProductModelTestEnvironment>(env->Dir().File("pm"),
                                                                          vx::testing::TPMContent::SampleProductLine);
         std::string rider;
-        if (!ReadFileBytes(VX_BENCH_RIDER_SQL, rider)) throw std::runtime_error("no " VX_BENCH_RIDER_SQL);
+        if (!ReadFileBytes(VX_BENCH_RIDER_SQL, rider)) throw std::runtime_error(std::string("no ") + VX_BENCH_RIDER_SQL);
         pm->Exec(rider);
         rules = std::make_unique<vx::testing::TSampleLineRules>();
         clock.now = EncodeDate(2022, 2, 15) + 0.4375;
