@@ -123,6 +123,8 @@ void TframeEditRiderBenefit::HideBusy() {
 }
 
 bool TframeEditRiderBenefit::eventFilter(QObject* watched, QEvent* event) {
+    // Focus can still move through the fields after the editor let go of the quote.
+    if (!FQuote) return QFrame::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
         if (watched == form_->CoverTermTypeDBLCB) CoverTermTypeDBLCBEnter();
         if (watched == form_->CoverTermDBE) CoverTermDBEEnter();

@@ -234,6 +234,25 @@ TEST_F(EditRiderBenefit, ALoneTaperingAgeIsTakenWithoutAChoice) {
     EXPECT_FALSE(Q().IsRiderBenefitTaperingAgeEmpty());
 }
 
+// The amount can take focus while no rider is open: none in the quote, or the quote let go.
+TEST_F(EditRiderBenefit, TheAmountTakingFocusWithoutARiderChangesNothing) {
+    On(Man, Term);
+    Q().Table(TQuoteTable::RiderBenefits)->ClientDataSet().EmptyDataSet();
+    QWidget* amount = editor->Control<QWidget>("InsuredAmountDBCE");
+    const auto focusInAndOut = [&] {
+        QFocusEvent in(QEvent::FocusIn);
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(amount, &in);
+        QCoreApplication::sendEvent(amount, &out);
+    };
+    focusInAndOut();
+    EXPECT_FALSE(editor->RiderHasChanged());
+    editor->ReleaseQuote();
+    focusInAndOut();
+    EXPECT_FALSE(editor->RiderHasChanged());
+    EXPECT_TRUE(dialogs->Shown.empty());
+}
+
 TEST_F(EditRiderBenefit, Picture) {
     Open();
     constexpr int kWidth = 560, kHeight = 420;
