@@ -140,9 +140,10 @@ TEST_F(VextorOnADisplay, AnAdviserWalksTheWholeRoad) {
         picture("clients");
         // "+": a new client.
         clickIn(window_, 175, 54, 800ms);
+        // "Mr", the first title of the open list.
         clickIn(window_, 676, 119, 500ms);
-        type("Mr");
-        press("Return");
+        picture("client_titles");
+        clickIn(window_, 618, 120, 400ms);
         fill(window_, 721, 151, road->ClientFirstName);
         fill(window_, 721, 214, road->ClientSurname);
         clickIn(window_, 676, 247, 500ms);
@@ -160,15 +161,30 @@ TEST_F(VextorOnADisplay, AnAdviserWalksTheWholeRoad) {
         type("Accountant", 1000ms);
         press("Down");
         press("Return");
+        // "No matric" and an income of R1, the least the page takes: an income index of
+        // 0.001, which moves no premium of the sample line by a cent from its figures
+        // without a stated income.
+        clickIn(window_, 750, 459, 500ms);
+        type("No");
+        press("Return");
+        fill(window_, 721, 545, "1");
         // The rows below moved down for the occupation's classes.
         clickIn(window_, 721, 633, 500ms);
         type("Single");
         press("Return");
         picture("client_filled");
+        // The rewards programme's membership, further down the page.
+        for (int i = 0; i < 15; ++i) Run({"xdotool", "mousemove", "--window", window_, "1000", "500", "click", "5"});
+        std::this_thread::sleep_for(500ms);
+        picture("client_scrolled");
+        clickIn(window_, 750, 577, 500ms);
+        picture("client_memberships");
+        // "No membership": no rewards discount on the sample's figures.
+        clickIn(window_, 661, 578, 500ms);
         // "Save".
         clickIn(window_, 1226, 774, 1500ms);
         picture("client_saved");
-        std::printf("after saving the client:\n%s", NamedWindows().c_str());
+        EXPECT_FALSE(WindowShown("\"Warning\"")) << "the client was not saved";
     };
 
     // A new quote from the side menu for that client: the editor, its first package,
@@ -190,6 +206,14 @@ TEST_F(VextorOnADisplay, AnAdviserWalksTheWholeRoad) {
         // "Select existing customer".
         clickIn(editor, 1075, 102, 2000ms);
         picture("quote_existingcustomers");
+        // The client added before, the one row of the list: the quote is prepared for
+        // that client.
+        clickIn(editor, 137, 215, 2500ms);
+        EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
+        picture("quote_client_chosen");
+        // "Insured lives", where the second life is added.
+        clickIn(editor, 206, 60, 2500ms);
+        picture("quote_insuredlives");
     };
 
     for (const TRoad* row : {&kSouthAfrica}) {
