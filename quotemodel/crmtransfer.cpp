@@ -177,7 +177,23 @@ void GetCRMAndLumoraDataEntityChanges(std::int64_t crmId, TDataSet& dataSet, TSt
     if (!changeLog) return;
     TCRMUser user;
     OpenClient(user, crmId);
-    for (const CRMAttribute& a : kCRMAttributes) {
+    // Each column is compared with the value the copy into the quote leaves in it: a
+    // person's legal-entity values are not copied, and where two properties share a
+    // column (a legal entity's registration number in "ID") the later one stands.
+    // Compared with every property, a client with an ID number would always differ from
+    // its quote, and each opening would offer a change that gives the quote a new
+    // reference number.
+    const bool person = !user.IsLegalEntity();
+    const auto applies = [person](const CRMAttribute& a) { return !(a.LegalEntityOnly && person); };
+    const auto shadowed = [&](std::size_t i) {
+        for (std::size_t j = i + 1; j < std::size(kCRMAttributes); ++j)
+            if (applies(kCRMAttributes[j]) && SameText(kCRMAttributes[j].LumoraDataField, kCRMAttributes[i].LumoraDataField))
+                return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < std::size(kCRMAttributes); ++i) {
+        const CRMAttribute& a = kCRMAttributes[i];
+        if (!applies(a) || shadowed(i)) continue;
         const TField* field = dataSet.FindField(a.LumoraDataField);
         if (!field) continue;
         if (Differs(field->Value(), ReadClientValue(user, a))) changeLog->Add(std::string(a.LumoraDataField));

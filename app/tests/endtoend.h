@@ -293,10 +293,13 @@ protected:
     // saves a quote, in the quote library of the prepared data root; before Start. It is
     // made over a product model and data root of its own, which go with it. False, with
     // the reason in `failure`, when it cannot be priced or saved.
-    bool PlaceSavedSampleQuote(const std::string& alias, std::string& failure) {
+    // With withIdentity its lives (and so the policyholder, the first life) carry South
+    // African identity numbers matching their birth dates, as the application asks.
+    bool PlaceSavedSampleQuote(const std::string& alias, std::string& failure, bool withIdentity = false) {
         struct TSampleQuoteWriter : vx::testing::TPricedSampleQuoteTest {
             void TestBody() override {}
             int ProgramRounds = 0;
+            bool WithIdentity = false;
             // The default rounds of key stretching for databases keyed from now on; set
             // when given.
             static int KeyStretching(int set = 0) {
@@ -331,6 +334,17 @@ protected:
                     }
                     quote_.SelectFirstLifeRole();
                     ok = TKLumoraQuoteService(quote_).ValidateAndCalcQuote(PriceMessage, true, true);
+                }
+                if (ok && WithIdentity) {
+                    // Men born 1977-05-15 and 1982-05-15; the check digits worked out by hand.
+                    TMemTable& lives = quote_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+                    for (lives.First(); !lives.Eof(); lives.Next()) {
+                        const bool older = FormatDateTime("yy", quote_.LifeAssuredDateOfBirth()) == "77";
+                        quote_.SetLifeAssuredID(older ? "7705155009084" : "8205155009084");
+                        quote_.SetLifeAssuredIDType("RSA");
+                    }
+                    lives.First();
+                    quote_.SelectFirstLifeRole();
                 }
                 if (!ok) failure = "the sample quote was not priced: " + PriceMessage;
                 const fs::path file = library / (alias + ".ini");
@@ -389,6 +403,7 @@ protected:
         const int rounds = TSampleQuoteWriter::KeyStretching();
         TSampleQuoteWriter writer;
         writer.ProgramRounds = rounds;
+        writer.WithIdentity = withIdentity;
         return writer.Write(library, alias, failure);
     }
     // The whole display into build/screenshots/vextor_<name>.png; a picture that shows

@@ -148,15 +148,33 @@ TEST_F(CRMTransferTest, RecordingOnlyAddsNoRowForAClientNotInTheTable) {
     EXPECT_EQ(log[0], "GUID");
 }
 
-TEST_F(CRMTransferTest, DifferencesCompareLegalEntityValuesForEveryClient) {
+TEST_F(CRMTransferTest, DifferencesCompareEachColumnWithWhatTheCopyLeavesInIt) {
     const std::int64_t id = AddPerson();
     ASSERT_TRUE(PopulateLumoraDataEntityFromUserDB(id, lives_, "CRMCLIENTID", nullptr, false));
     TStringList log;
+    // The person's ID is in the row; the registration number and trading name kept on
+    // the person are no difference of the person.
     GetCRMAndLumoraDataEntityChanges(id, lives_, &log);
-    // The person's ID is in the row; the registration number kept on the person
-    // differs from it, and so does the trading name from the empty cell.
-    EXPECT_EQ(Lines(log), (std::vector<std::string>{"TMP_LEGAL_ENTITY_TRADINGNAME", "ID"}));
+    EXPECT_EQ(Lines(log), std::vector<std::string>{});
+    // A changed ID number still is.
+    lives_.Edit();
+    lives_.FieldByName("ID").SetAsString("7001015009087");
+    lives_.Post();
+    GetCRMAndLumoraDataEntityChanges(id, lives_, &log);
+    EXPECT_EQ(Lines(log), std::vector<std::string>{"ID"});
     GetCRMAndLumoraDataEntityChanges(id, lives_, nullptr);  // nothing to record into
+
+    // A legal entity's registration number is compared.
+    const std::int64_t trust = AddLegalEntity(40);
+    ASSERT_TRUE(PopulateLumoraDataEntityFromUserDB(trust, lives_, "CRMCLIENTID", nullptr, false));
+    log.Clear();
+    GetCRMAndLumoraDataEntityChanges(trust, lives_, &log);
+    EXPECT_EQ(Lines(log), std::vector<std::string>{});
+    lives_.Edit();
+    lives_.FieldByName("ID").SetAsString("IT2/2001");
+    lives_.Post();
+    GetCRMAndLumoraDataEntityChanges(trust, lives_, &log);
+    EXPECT_EQ(Lines(log), std::vector<std::string>{"ID"});
 }
 
 TEST_F(CRMTransferTest, TheCurrentRowIsSavedIntoTheClient) {

@@ -111,9 +111,14 @@ void KPlanner::ClearItems() {
 
 void KPlanner::SelectItem(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    SetSelectedItem(index);
+    if (OnAfterSelectItem) OnAfterSelectItem(index);
+}
+
+void KPlanner::SetSelectedItem(int index) {
+    if (index < 0 || index >= static_cast<int>(items_.size())) return;
     selected_ = index;
     Rebuild();
-    if (OnAfterSelectItem) OnAfterSelectItem(index);
 }
 
 void KPlanner::ClearSelection() {

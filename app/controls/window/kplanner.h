@@ -3,7 +3,7 @@
 // per hour of the visible day; items span their hours and show a title and a text.
 // Its header carries its own navigation to the previous and next days. Every move, by
 // the header or by code, asks a veto first; clicking an item selects it and tells the
-// owner. Main thread only.
+// owner, while a selection made by code can stay quiet. Main thread only.
 #include <QToolButton>
 #include <QTableWidget>
 #include <QWidget>
@@ -50,6 +50,8 @@ public:
     // The selected item's index, -1 when none.
     int SelectedItem() const { return selected_; }
     void SelectItem(int index);  // as a click on it
+    // Marks the item selected without telling the owner (a selection made by code).
+    void SetSelectedItem(int index);
     void ClearSelection();
 
     // The first day shown.

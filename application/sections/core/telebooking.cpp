@@ -144,6 +144,10 @@ TDateTime BookedTime(const TStringList& app, const std::string& seqNo) {
     return StrToFloatTolerant(app.Values(kTeleBooked + seqNo), 0);
 }
 
+TDateTime TeleChosenTime(const TStringList& app, const std::string& seqNo) {
+    return StrToFloatTolerant(app.Values(kTele + seqNo), 0);
+}
+
 bool HasCancellableBooking(const TStringList& app, const std::string& seqNo) {
     return !app.Values(kTele + seqNo).empty() && BookedTime(app, seqNo) != 0;
 }

@@ -61,6 +61,8 @@ std::string RedactedBooking(std::string_view json);
 
 // The booked slot's start, 0 when none (missing or unreadable counts as none).
 TDateTime BookedTime(const TStringList& app, const std::string& seqNo);
+// When the tele method was chosen, 0 when not (missing or unreadable counts as 0).
+TDateTime TeleChosenTime(const TStringList& app, const std::string& seqNo);
 // A booking the cancel button may cancel: "TELE_" set and a booked time other than 0.
 bool HasCancellableBooking(const TStringList& app, const std::string& seqNo);
 // 100 when booked, else 0 and "No tele-interview has been booked yet." added.

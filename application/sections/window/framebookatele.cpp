@@ -214,18 +214,34 @@ void TframeBookATele::MoveTo(TDateTime target) {
 }
 
 void TframeBookATele::BeforeNavigate(TDateTime date, bool& allow) {
-    if (navigating_) return;
-    const TDateTime lastShown = date + kDays;
-    if (lastShown > FCalendarEndTime) {
-        allow = false;
-        UpdateTeleCalenderFromREST(lastShown, date, true);
-        return;
+    if (!navigating_) {
+        const TDateTime lastShown = date + kDays;
+        if (lastShown > FCalendarEndTime) {
+            // The slot is chosen on the move the read makes, among the slots it brought.
+            allow = false;
+            UpdateTeleCalenderFromREST(lastShown, date, true);
+            return;
+        }
+        // Days before today are not offered; today itself is, from 08:00.
+        if (std::floor(date) < std::floor(FCalenderStartTime)) {
+            allow = false;
+            return;
+        }
     }
-    // Days before today are not offered; today itself is, from 08:00.
-    if (std::floor(date) < std::floor(FCalenderStartTime)) {
-        allow = false;
-        return;
-    }
+    SelectChosenSlot();
+}
+
+void TframeBookATele::SelectChosenSlot() {
+    if (!App()) return;
+    const TDateTime chosen = tele::TeleChosenTime(*App(), Seq());
+    if (chosen <= 0) return;
+    const std::vector<KPlanner::TItem>& items = TMSFMXPlannerBookATele->Items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].StartTime <= chosen && items[i].EndTime >= chosen) {
+            // Shown, not booked: only the adviser's own click asks to book.
+            TMSFMXPlannerBookATele->SetSelectedItem(static_cast<int>(i));
+            return;
+        }
 }
 
 void TframeBookATele::PlannerSelect(int index) {

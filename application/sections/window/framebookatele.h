@@ -62,6 +62,7 @@ private:
     void AddSlot(const tele::TTeleSlot& slot);
     void BeforeNavigate(TDateTime date, bool& allow);
     void MoveTo(TDateTime target);
+    void SelectChosenSlot();
     void BackToMain();
     void ShowLoading(const std::string& msg);
     void HideLoading();

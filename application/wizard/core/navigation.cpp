@@ -242,8 +242,10 @@ TUsageEvent SubmitEvent(TKDesignerQuoteDataEntity& quote, double premiumAfterDis
 }
 
 void ReportToClientStats(const TUsageEvent& e) {
+    if (!e.QuoteRefNo.empty()) TClientStats::StatsSetQuoteRef(e.QuoteRefNo);
     TClientStats::Stats(e.Action, e.PackageCode, e.PremiumAfterDiscount, e.Brokercode, e.HouseCode,
                         e.IntermediaryBrokercode, e.IntermediaryHouseCode, e.IntermediaryType);
+    if (!e.QuoteRefNo.empty()) TClientStats::StatsSetQuoteRef("");
 }
 
 }  // namespace vx::navigation

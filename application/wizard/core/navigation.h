@@ -144,6 +144,8 @@ struct TUsageEvent {
     std::int32_t PackageCode = -1;
     double PremiumAfterDiscount = -1;
     std::string Brokercode, HouseCode, IntermediaryBrokercode, IntermediaryHouseCode, IntermediaryType;
+    // The quote's reference for this one event; empty: the reference the statistics keep.
+    std::string QuoteRefNo;
     bool operator==(const TUsageEvent&) const = default;
 };
 // A circle's plain event: package -1, premium -1, no texts.

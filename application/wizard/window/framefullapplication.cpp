@@ -368,6 +368,7 @@ TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFacto
 
 TFrameFullApplication::~TFrameFullApplication() {
     TDelayedExecution::Cancel(this);
+    StopFastTrackCheck();
     ClearSectionPercentages();
     TApplicationUIHelper::Finalize();
     // Frames first: their widgets leave their pages as they go.

@@ -12,9 +12,11 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "application/sections/window/sectionframe.h"
 #include "application/sections/window/validationsectionhelpers.h"
@@ -203,6 +205,15 @@ public:
     void StoreNotes();
     QTextEdit* NotesEditor() const { return notesEditor_; }
 
+    // The fast-track cover check, when the application tab opens with an adviser signed
+    // in: the local rules, the quote's upload and the insurer's sum-at-risk and
+    // impairment check on a worker that hands every touch of the quote to the main
+    // thread; a first positive answer leads to the fast-track questions.
+    void VerifyFastTrackLOAandSumAtRisk();
+    bool FastTrackCheckRunning() const;
+    // How long the worker waits before it starts (tests shorten it).
+    std::chrono::milliseconds FastTrackCheckDelay{350};
+
     void RoundRectInfoBubbleClick(QObject* Sender);
     void LayoutCloseLoginClick();
     void ShowMainPage();
@@ -250,6 +261,10 @@ private:
     bool FastTrackWay();
     void ShowTabOf(const char* tabControl, const char* page);
     void Report(const navigation::TUsageEvent& e);
+    struct TCheckShared;
+    void RunFastTrackCheck(const std::shared_ptr<TCheckShared>& shared, const std::string& seq);
+    void FastTrackCheckTail(const std::string& seq);
+    void StopFastTrackCheck();
 
     TKDesignerQuoteDataEntity* FQuote = nullptr;
     TKLumoraQuoteService* FQuoteService = nullptr;
@@ -264,6 +279,8 @@ private:
     std::string FSeqNo;
     TRolePlayerKind FAOType = TRolePlayerKind::cLife;
     TQuoteSaver saver_;
+    std::shared_ptr<TCheckShared> check_;
+    std::thread checkThread_;
 
     std::array<std::unique_ptr<ISectionFrame>, kSectionFrameCount> frames_;
     QWidget* rectangleMain_ = nullptr;

@@ -192,7 +192,7 @@ TframeSubmission::TframeSubmission(QWidget* parent)
 
 TframeSubmission::~TframeSubmission() {
     // A worker still waiting for the main thread wakes, finds the frame gone and ends.
-    run_->Gone.store(true);
+    run_->Abandon();
     for (std::thread& t : workers_)
         if (t.joinable()) t.join();
 }

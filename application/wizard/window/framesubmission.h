@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -123,6 +124,10 @@ public:
     static int QuoteTouchesOffMainThread();
     // Saves the quote through QuoteSaver (main thread).
     bool SaveQuote();
+    // Wakes every worker waiting here for the main thread: each ends without touching
+    // the frame again. For the owner about to free the frame while its own worker may
+    // still call in.
+    void AbandonWaitingWorkers() { run_->Abandon(); }
 
     // The pages' answers the steps send (main thread).
     TSubmitPageFacts SubmitPageFacts() const;
@@ -196,6 +201,16 @@ private:
     struct TRunShared {
         submission::TSubmitRunGuard Guard;
         std::atomic<bool> Gone{false};
+        // What a worker waiting for the main thread waits on; going away wakes it too.
+        std::mutex M;
+        std::condition_variable Cv;
+        void Abandon() {
+            {
+                std::lock_guard lock(M);
+                Gone.store(true);
+            }
+            Cv.notify_all();
+        }
     };
     std::shared_ptr<TRunShared> run_ = std::make_shared<TRunShared>();
     std::vector<std::thread> workers_;

@@ -93,8 +93,6 @@ void TframeSubmission::OnMain(const std::function<void()>& step) {
     // Queued rather than a blocking call, so that a frame going away can wake the
     // worker instead of waiting for it on the main thread.
     struct TWait {
-        std::mutex m;
-        std::condition_variable cv;
         bool done = false;
         std::exception_ptr error;
     };
@@ -102,19 +100,23 @@ void TframeSubmission::OnMain(const std::function<void()>& step) {
     std::shared_ptr<TRunShared> shared = run_;
     const std::function<void()>* stepPtr = &step;
     dispatcher.Queue([wait, shared, stepPtr] {
+        std::exception_ptr error;
         if (!shared->Gone.load()) {
             try {
                 (*stepPtr)();
             } catch (...) {
-                wait->error = std::current_exception();
+                error = std::current_exception();
             }
         }
-        std::lock_guard lock(wait->m);
-        wait->done = true;
-        wait->cv.notify_all();
+        {
+            std::lock_guard lock(shared->M);
+            wait->error = error;
+            wait->done = true;
+        }
+        shared->Cv.notify_all();
     });
-    std::unique_lock lock(wait->m);
-    wait->cv.wait(lock, [&] { return wait->done || shared->Gone.load(); });
+    std::unique_lock lock(shared->M);
+    shared->Cv.wait(lock, [&] { return wait->done || shared->Gone.load(); });
     if (!wait->done) throw TSubmissionFrameGone{};
     if (wait->error) std::rethrow_exception(wait->error);
     if (shared->Gone.load()) throw TSubmissionFrameGone{};

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/kcontrols.h"
+#include "app/controls/window/windowutils.h"
 #include "foundation/crmuser.h"
 #include "foundation/dbengine.h"
 #include "foundation/dialogservice.h"
@@ -52,6 +55,9 @@ using controls::TMyTabControl;
 namespace {
 
 constexpr int kRowHeight = 44;
+// The rows' columns; the header and the totals line up with them.
+constexpr int kLongevityWidth = 72, kAmountWidth = 130, kPremiumWidth = 110, kButtonsWidth = 170;
+constexpr int kRowLeftMargin = 8, kRowRightMargin = 8, kColumnSpacing = 6;
 // Steps the quote work waits for, so the overlay has painted before the window stalls.
 constexpr int kPaintDelayMs = 10;
 constexpr int kRefreshTriggerMs = 5;
@@ -92,6 +98,7 @@ TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)
             QFont f = LifeTabs()->tabBar()->font();
             f.setBold(i == LifeTabs()->currentIndex());
         }
+        if (FVKH) FVKH->HideKeyboard();
         if (FInitializing) return;
         const int previous = FActiveTabItemLiveBenefitBuilder;
         if (previous >= 0 && lifeTabs_[previous].Bound && !lifeTabs_[previous].LifeSeqNo.empty()) {
@@ -106,6 +113,21 @@ TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)
             FActiveTabItemLiveBenefitBuilder = LifeTabs()->currentIndex();
         }
     });
+    // The column headers and the totals over and under the rows' columns.
+    for (const char* name : {"layoutRectangleStandaloneTitle", "layoutLayoutTotalsBottom"})
+        if (auto* l = findChild<QHBoxLayout*>(QString::fromLatin1(name))) l->setSpacing(kColumnSpacing);
+    const auto column = [this](const char* name, int width, Qt::Alignment align) {
+        auto* label = Control<QLabel>(name);
+        label->setFixedWidth(width);
+        label->setAlignment(align | Qt::AlignVCenter);
+        label->setIndent(align == Qt::AlignRight ? 10 : -1);
+    };
+    column("Label1", kLongevityWidth, Qt::AlignHCenter);
+    column("Label3", kAmountWidth, Qt::AlignRight);
+    column("Label2", kPremiumWidth, Qt::AlignRight);
+    column("lblBenefitTotalSumAssuredBottom", kAmountWidth, Qt::AlignRight);
+    column("lblBenefitTotalPremiumBottom", kPremiumWidth, Qt::AlignRight);
+    if (auto* l = Control<QWidget>("LayoutCalculateAll")->layout()) l->setAlignment(Qt::AlignRight);
     // Rows stack in a column as wide as the list.
     auto* rows = new QVBoxLayout(Control<QWidget>("LayoutBenefitList"));
     rows->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +184,32 @@ TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)
         QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);
         connect(b, &QPushButton::clicked, this, [this] { RiderBenefitFrame1RiderBenefitAddBtnClick(); });
     }
-    connect(Pages(), &QTabWidget::currentChanged, this, [this] { UpdateAncillaryLink(); });
+    // The designer's own buttons, as this page runs them.
+    const auto take = [this](const char* name, auto handler) {
+        auto* b = designer_->findChild<QPushButton*>(QString::fromLatin1(name));
+        if (!b) return;
+        QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);
+        connect(b, &QPushButton::clicked, this, handler);
+    };
+    take("BenefitCalcBtn", [this] { QuoteBenefitFrame1BenefitCalcBtnClick(); });
+    take("btnBenefitCalculate", [this] { QuoteBenefitFrame1btnBenefitCalculateClick(); });
+    take("btnBenefitCalculateFuneral", [this] { QuoteBenefitFrame1btnBenefitCalculateClick(); });
+    take("btnCancelBenefit", [this] { QuoteBenefitFrame1btnCancelBenefitClick(); });
+    take("btnLoading", [this] { QuoteBenefitFrame1btnLoadingClick(); });
+    // The detail page's header texts go where their arrows go.
+    for (const char* name : {"lblTabItemBenefitDetailHeader", "lblRiderNextPageHeader"})
+        Control<QWidget>(name)->installEventFilter(this);
+    connect(Pages(), &QTabWidget::currentChanged, this, [this] { TabControlUserBenefitsChange(); });
+    if (QStackedWidget* designerPages = designer_->TabControlQuoteBenefitFrame())
+        connect(designerPages, &QStackedWidget::currentChanged, this, [this] {
+            // The client picker fills the page under the tabs.
+            if (QWidget* picker = designer_->findChild<QWidget*>("TabItemCRMSelect"))
+                picker->setMinimumHeight(std::max(0, Pages()->height() - Pages()->contentsMargins().bottom() - 8));
+        });
+    listWidget_ = Control<QWidget>("LayoutBenefitList");
+    listScrollBar_ = Control<QScrollArea>("VertScrollBoxBenefits")->verticalScrollBar();
+    listWidget_->installEventFilter(this);
+    listScrollBar_->installEventFilter(this);
     ResetLifeTabs();
     ClearBenefitRows();
 }
@@ -231,6 +278,10 @@ void TframeLiveBenefitBuilder::FrameInitializeBeforeShow() {
         LifeTabs()->setCurrentIndex(first);
     }
     if (first < 0) HideLoading();
+    if (FVKH) {
+        FVKH->SetMainLayout(Control<QWidget>("LayoutBenefits"));
+        FVKH->SetVertScrollBox(Control<QScrollArea>("VertScrollBoxBenefits"));
+    }
     Pages()->setCurrentIndex(pgList);
     FProfileName = LiveBuilderSettings().ProfileName(FQuote->BrokerageCode());
     FInitializing = false;
@@ -238,6 +289,27 @@ void TframeLiveBenefitBuilder::FrameInitializeBeforeShow() {
 }
 
 void TframeLiveBenefitBuilder::FrameFinalizeAfterShow() { ResetLifeTabs(); }
+
+// The on-screen keyboard is put away on every page change, and the handler keeps the
+// focused control of the page now showing above it.
+void TframeLiveBenefitBuilder::TabControlUserBenefitsChange() {
+    const int page = Pages()->currentIndex();
+    const auto point = [this](QWidget* layout, QScrollArea* box) {
+        FVKH->SetMainLayout(layout);
+        FVKH->SetVertScrollBox(box);
+    };
+    if (FVKH) {
+        FVKH->HideKeyboard();
+        if (page == pgList) point(Control<QWidget>("LayoutBenefits"), Control<QScrollArea>("VertScrollBoxBenefits"));
+        if (page == pgEditRider)
+            point(riderEditor_->findChild<QWidget*>("LayouTMEditRider"),
+                  riderEditor_->findChild<QScrollArea*>("VertScrollBoxEditRider"));
+    }
+    if (FInitializing || !FQuote) return;
+    if (FVKH && page == pgDetail)
+        point(Control<QWidget>("MainLayoutBenefits"), Control<QScrollArea>("VertScrollBoxBenefitDetail"));
+    UpdateAncillaryLink();
+}
 
 void TframeLiveBenefitBuilder::LoadBenefitDescriptions() {
     try {
@@ -488,39 +560,59 @@ void TframeLiveBenefitBuilder::DrawBenefitSection(int tab, int section) {
     Control<QWidget>("RectangleBenefitCategory")->show();
 }
 
+namespace {
+
+// The money columns and the button column of a row, right of its description.
+QWidget* AddRowColumns(QWidget* row, QHBoxLayout* h, const char* amountName, const char* premiumName,
+                       QWidget* longevity) {
+    auto* longevityColumn = new QWidget(row);
+    longevityColumn->setObjectName("LayoutLongevity");
+    longevityColumn->setFixedWidth(kLongevityWidth);
+    auto* lh = new QHBoxLayout(longevityColumn);
+    lh->setContentsMargins(0, 0, 0, 0);
+    if (longevity) lh->addWidget(longevity, 0, Qt::AlignCenter);
+    h->addWidget(longevityColumn);
+    auto* amount = new TKTMSFMXEdit(row);
+    amount->setObjectName(amountName);
+    amount->setFixedWidth(kAmountWidth);
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    h->addWidget(amount);
+    auto* premium = new TKTMSFMXEdit(row);
+    premium->setObjectName(premiumName);
+    premium->setFixedWidth(kPremiumWidth);
+    premium->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    h->addWidget(premium);
+    auto* buttons = new QWidget(row);
+    buttons->setObjectName("LayoutRowButtons");
+    buttons->setFixedWidth(kButtonsWidth);
+    auto* bh = new QHBoxLayout(buttons);
+    bh->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(buttons);
+    return buttons;
+}
+
+}  // namespace
+
 QWidget* TframeLiveBenefitBuilder::MakeBenefitRow() {
     auto* row = new QFrame;
     row->setObjectName("RectangleBenefitDetail");
     auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(8, 2, 8, 2);
+    h->setContentsMargins(kRowLeftMargin, 2, kRowRightMargin, 2);
+    h->setSpacing(kColumnSpacing);
     auto* desc = new TKCheckBox(row);
     desc->setObjectName("chkboxBenefitDesc");
     h->addWidget(desc, 1);
     auto* longevity = new TKCheckBox(row);
     longevity->setObjectName("chkboxLongevity");
-    h->addWidget(longevity);
-    auto* amount = new TKTMSFMXEdit(row);
-    amount->setObjectName("txtSumAssured");
-    amount->setText("0");
-    amount->setFixedWidth(130);
-    h->addWidget(amount);
-    auto* premium = new TKTMSFMXEdit(row);
-    premium->setObjectName("txtPremium");
-    premium->setText("0.00");
-    premium->setFixedWidth(110);
-    h->addWidget(premium);
-    auto* buttons = new QWidget(row);
-    buttons->setObjectName("LayoutRowButtons");
-    auto* bh = new QHBoxLayout(buttons);
-    bh->setContentsMargins(0, 0, 0, 0);
+    QWidget* buttons = AddRowColumns(row, h, "txtSumAssured", "txtPremium", longevity);
+    GetObj<QLineEdit>(row, "txtSumAssured")->setText("0");
+    GetObj<QLineEdit>(row, "txtPremium")->setText("0.00");
     auto* calc = new QPushButton("Calculate", buttons);
     calc->setObjectName("btnCalculate");
-    bh->addWidget(calc);
+    buttons->layout()->addWidget(calc);
     auto* open = new QPushButton("Detail", buttons);
     open->setObjectName("btnOpenBenefitDetail");
-    bh->addWidget(open);
-    buttons->setFixedWidth(170);
-    h->addWidget(buttons);
+    buttons->layout()->addWidget(open);
     return row;
 }
 
@@ -528,30 +620,18 @@ QWidget* TframeLiveBenefitBuilder::MakeRiderRow() {
     auto* row = new QFrame;
     row->setObjectName("RectangleRiderDetail");
     auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(32, 2, 8, 2);
+    h->setContentsMargins(kRowLeftMargin + 24, 2, kRowRightMargin, 2);
+    h->setSpacing(kColumnSpacing);
     auto* desc = new TKCheckBox(row);
     desc->setObjectName("chkboxRiderDesc");
     h->addWidget(desc, 1);
-    auto* amount = new TKTMSFMXEdit(row);
-    amount->setObjectName("txtRiderSumAssured");
-    amount->setReadOnly(true);
-    amount->setFixedWidth(130);
-    h->addWidget(amount);
-    auto* premium = new TKTMSFMXEdit(row);
-    premium->setObjectName("txtRiderPremium");
-    premium->setReadOnly(true);
-    premium->setFixedWidth(110);
-    h->addWidget(premium);
-    auto* buttons = new QWidget(row);
-    buttons->setObjectName("LayoutRowButtons");
-    auto* bh = new QHBoxLayout(buttons);
-    bh->setContentsMargins(0, 0, 0, 0);
-    bh->addStretch(1);
+    QWidget* buttons = AddRowColumns(row, h, "txtRiderSumAssured", "txtRiderPremium", nullptr);
+    GetObj<QLineEdit>(row, "txtRiderSumAssured")->setReadOnly(true);
+    GetObj<QLineEdit>(row, "txtRiderPremium")->setReadOnly(true);
+    static_cast<QHBoxLayout*>(buttons->layout())->addStretch(1);
     auto* open = new QPushButton("Detail", buttons);
     open->setObjectName("btnOpenBenefitDetail");
-    bh->addWidget(open);
-    buttons->setFixedWidth(170);
-    h->addWidget(buttons);
+    buttons->layout()->addWidget(open);
     return row;
 }
 
@@ -599,6 +679,7 @@ QWidget* TframeLiveBenefitBuilder::AddBenefitRow(int section, const std::string&
                 longevity->setEnabled(quick);
             }
         }
+        // A box that is not offered keeps its column.
         longevity->setVisible(quick && !link.empty());
         connect(longevity, &QCheckBox::toggled, this, [this, longevity] { chkLongevityChange(longevity); });
 
@@ -649,8 +730,29 @@ QWidget* TframeLiveBenefitBuilder::AddBenefitRow(int section, const std::string&
 }
 
 bool TframeLiveBenefitBuilder::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) OnRowAmountExit(watched);
+    const QEvent::Type type = event->type();
+    if (watched == listWidget_ || watched == listScrollBar_) {
+        if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide) LayoutBenefitListResize();
+        return QFrame::eventFilter(watched, event);
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        if (watched->objectName() == "lblTabItemBenefitDetailHeader") LayoutBenefitDetailBackClick();
+        if (watched->objectName() == "lblRiderNextPageHeader") LayoutAncillaryBenefitsClick();
+        return QFrame::eventFilter(watched, event);
+    }
+    if (type == QEvent::FocusOut) OnRowAmountExit(watched);
     return QFrame::eventFilter(watched, event);
+}
+
+void TframeLiveBenefitBuilder::LayoutBenefitListResize() {
+    auto* scroll = Control<QScrollArea>("VertScrollBoxBenefits");
+    QScrollBar* bar = scroll->verticalScrollBar();
+    const int w = bar && bar->isVisible() ? bar->width() : 0;
+    // Header and totals sit outside the scroll box: its frame, the row's margin and the
+    // button column stand right of the money columns.
+    const int right = kButtonsWidth + kRowRightMargin + scroll->frameWidth() + w;
+    Control<QWidget>("LayoutCalculateAll")->setFixedWidth(right);
+    Control<QWidget>("LayoutTotalsFiller")->setFixedWidth(right);
 }
 
 // ---- Totals ----
@@ -688,6 +790,7 @@ void TframeLiveBenefitBuilder::RefreshTotals() {
     Control<QLabel>("lblBenefitTotalPremium")->setText(QStr(t.Top));
     Control<QLabel>("lblBenefitTotalPremiumBottom")->setText(QStr(t.BottomPremium));
     Control<QLabel>("lblBenefitTotalSumAssuredBottom")->setText(QStr(t.BottomSumAssured));
+    LayoutBenefitListResize();
 }
 
 }  // namespace vx::benefits

@@ -6,6 +6,7 @@
 // offers comes from the settings file beside the program and the product model.
 #include <QFrame>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "quotebuilder/benefits/core/livebuilder.h"
 #include "quotebuilder/editor/core/hostedframe.h"
 #include "quotebuilder/editor/core/pageframes.h"
+#include "services/clientstats.h"
 
 class QListWidget;
 class QListWidgetItem;
@@ -31,6 +33,7 @@ class TValidationsHelper;
 namespace vx::controls {
 class TMyTabControl;
 class TKRadioButton;
+class TVirtualKeyboardFormScrollHandler;
 }  // namespace vx::controls
 
 namespace vx::benefits {
@@ -40,6 +43,14 @@ class TframeEditRiderBenefit;
 
 // The settings file of the benefit page, read once from the install folder.
 const TBenefitBuilderSettings& LiveBuilderSettings();
+
+// A usage event of the page, as the statistics service takes it.
+struct TBenefitPageUsage {
+    TKActionType Action;
+    std::int32_t PackageCode = 0;
+    double Premium = -1;
+    std::string BrokerCode, HouseCode, IntermediaryBrokerCode, IntermediaryHouseCode, IntermediaryType;
+};
 
 class TframeLiveBenefitBuilder : public QFrame, public IQuoteEditorFrame, public quoteeditor::ILiveBenefitBuilderPage {
 public:
@@ -62,6 +73,10 @@ public:
     void SelectBenefitDetail() override;
     bool BenefitCalculation(bool Silent) override;
     void ClearAvailableBenefits() override { ClearAllAvailableBenefits(); }
+    // The host's on-screen-keyboard scroll handler; none on the desktop.
+    void SetVirtualKeyboardHandler(controls::TVirtualKeyboardFormScrollHandler* handler) { FVKH = handler; }
+    // Usage events go here instead of the statistics service when set.
+    std::function<void(const TBenefitPageUsage&)> OnUsage;
 
     // ---- Life tabs and the refresh ----
     void ResetLifeTabs();
@@ -97,6 +112,13 @@ public:
     void RiderBenefitFrame1RiderBenefitAddBtnClick();
     void frameEditRiderBenefit1btnRiderSaveAndBackClick();
     void frameEditRiderBenefit1btnRiderCancelClick();
+    void QuoteBenefitFrame1BenefitCalcBtnClick();
+    void QuoteBenefitFrame1btnBenefitCalculateClick();
+    void QuoteBenefitFrame1btnCancelBenefitClick();
+    void QuoteBenefitFrame1btnLoadingClick();
+    // Keeps the header's and the totals' columns over the rows' columns, the scroll
+    // bar's width included.
+    void LayoutBenefitListResize();
 
     // ---- What tests and the page's neighbours look at ----
     template <class T = QWidget>
@@ -169,12 +191,16 @@ private:
     void SearchChanged(bool riders);
     void TickRadio(controls::TKRadioButton* radio);
     void UpdateAncillaryLink();
+    void ShowAncillaryLink(bool shown);
+    void TabControlUserBenefitsChange();
     void RefreshStep();
+    void RecordUsage(TKActionType action);
 
     std::unique_ptr<Ui::TframeLiveBenefitBuilderForm> form_;
     TKDesignerQuoteDataEntity* FQuote = nullptr;
     TKLumoraQuoteService* FQuoteService = nullptr;
     TValidationsHelper* FValidationsHelper = nullptr;
+    controls::TVirtualKeyboardFormScrollHandler* FVKH = nullptr;
     TShowLoadingScreen FShowLoadingScreen;
     THideLoadingScreen FHideLoadingScreen;
     QWidget* FActiveRectangle = nullptr;
@@ -187,10 +213,13 @@ private:
     bool FRefreshRunning = false, FRefreshPending = false;
     bool FIgnoreRadio = false;
     int FRefreshesDone = 0;
+    double FExtendedAmountShown = 0;
     std::string FProfileName;
     std::vector<TLifeTab> lifeTabs_;
     TDesignerForm* designer_ = nullptr;
     TframeEditRiderBenefit* riderEditor_ = nullptr;
+    QWidget* listWidget_ = nullptr;
+    QWidget* listScrollBar_ = nullptr;
 };
 
 }  // namespace vx::benefits

@@ -5,11 +5,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 
+#include "app/advisers/core/registrationhelper.h"
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/kcontrols.h"
+#include "app/controls/window/windowutils.h"
 #include "foundation/dbengine.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
@@ -19,9 +22,12 @@
 #include "productmodel/access/pmframe.h"
 #include "productmodel/definitions/definitions.h"
 #include "quotebuilder/benefits/window/designerform.h"
+#include "quotebuilder/benefits/window/benefitsloadingframe.h"
 #include "quotebuilder/benefits/window/editriderbenefitframe.h"
+#include "quotebuilder/benefits/window/funeralsummaryframe.h"
 #include "quotebuilder/benefits/window/livebenefitbuilderframe.h"
 #include "quotebuilder/benefits/window/quotebenefitframe.h"
+#include "quotebuilder/benefits/window/riderbenefitframe.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/quotehelper.h"
 #include "quoteservice/quoteservice.h"
@@ -41,6 +47,7 @@ constexpr int kCalculationDelayMs = 350;
 constexpr int kRiderListDelayMs = 50;
 constexpr int kRiderSaveDelayMs = 50;
 constexpr int kLongevityUntickDelayMs = 10;
+constexpr int kLoadingsDelayMs = 250;
 
 std::string Str(const QString& s) { return s.toStdString(); }
 QString QStr(const std::string& s) { return QString::fromStdString(s); }
@@ -164,6 +171,24 @@ void TframeLiveBenefitBuilder::ApplyRiderDefaults(const std::string& code) {
     const TDefaultsApplication d = LiveBuilderSettings().RiderDefaults(FProfileName, code, true);
     for (const std::string& m : d.Messages) AppMessageDlg(m, TMsgDlgType::mtError);
     WriteColumns(FQuote->DataSetOf(TQuoteTable::RiderBenefits), d.Columns);
+}
+
+void TframeLiveBenefitBuilder::RecordUsage(TKActionType action) {
+    if (!FQuote) return;
+    const advisers::TUserRegInfo adviser = advisers::TRegistrationHelper::GetDefaultRegisteredUser();
+    TBenefitPageUsage u{action};
+    u.PackageCode = FQuote->PackageCode();
+    u.BrokerCode = Trim(adviser.Usercode);
+    u.HouseCode = advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode();
+    u.IntermediaryBrokerCode = FQuote->IntermediaryCode();
+    u.IntermediaryHouseCode = FQuote->BrokerageCode();
+    u.IntermediaryType = advisers::TRegistrationHelper::UserTypeToString(FQuote->IntermediaryType());
+    if (OnUsage) {
+        OnUsage(u);
+        return;
+    }
+    TClientStats::Stats(u.Action, u.PackageCode, u.Premium, u.BrokerCode, u.HouseCode, u.IntermediaryBrokerCode,
+                        u.IntermediaryHouseCode, u.IntermediaryType);
 }
 
 // ---- Ticking and removing ----
@@ -396,6 +421,7 @@ void TframeLiveBenefitBuilder::ShowBenefitDetail(const std::string& life, const 
 void TframeLiveBenefitBuilder::btnOpenBenefitDetailClick(QObject* sender) {
     QWidget* row = RowOfSender(sender);
     if (!row) return;
+    RecordUsage(TKActionType::mtBenefitViewDetail);
     FActiveRectangle = row;
     if (!SelectRowBenefit(row, false)) return;
     ShowLoading("Preparing benefit detail...", true);
@@ -432,12 +458,65 @@ void TframeLiveBenefitBuilder::btnOpenBenefitDetailClick(QObject* sender) {
     });
 }
 
+void TframeLiveBenefitBuilder::ShowAncillaryLink(bool shown) {
+    Control<QWidget>("lblRiderNextPageHeader")->setVisible(shown);
+    Control<QWidget>("LayoutAncillaryBenefits")->setVisible(shown);
+}
+
 void TframeLiveBenefitBuilder::LayoutBenefitDetailBackClick() {
     const QWidget* page = DetailsPageOf(designer_);
     const QString name = page ? page->objectName() : QString();
-    if (name == "TabItemRiderDetail" || name == "TabItemExtendedFamily" || name == "TabItemLoadings") {
+    TQuoteBenefitFrame* details = designer_->QuoteBenefitFrame1();
+    if (name == "TabItemExtendedFamily") {
+        details->Control<TKTMSFMXEdit>("TotalPremiumCE")->SetValue(FQuote->GetTotalPremiumsForCurrentFuneralBenefit(false));
+        TFuneralSummaryFrame* family = details->FuneralSummaryFrame2();
+        const double amount = family->ExtenedInsuredAmountDBCE()->Value();
+        const bool linkedFamily = FQuote->HasLinkedFamilyBenefits();
+        if (FQuote->CurrentBenefitHasLinkedBenefitNotUnderwritten() && linkedFamily && amount == 0) {
+            AppMessageDlg("Please enter a extended family benefit amount.", TMsgDlgType::mtError);
+            return;
+        }
+        if (!family->VerifyExtendedFamily()) {
+            AppMessageDlg("Some information appears to be missing. Please check that.", TMsgDlgType::mtError);
+            return;
+        }
+        ShowAncillaryLink(true);
+        // The edit is bound to the stored amount, so the amount it had when the page
+        // opened tells whether it changed.
+        if (linkedFamily && (amount != FQuote->DefaultExtendedBenefitInsuredAmount() || amount != FExtendedAmountShown))
+            FQuote->ClearBenefitCalculatedValues();
+        FQuote->SetDefaultExtendedBenefitInsuredAmount(amount);
         ShowDetailsPage(designer_, "TabItemBenefitDetail");
-        UpdateAncillaryLink();
+        if (QWidget* own = designer_->findChild<QWidget*>("TabItemQuoteBenefitFrame"))
+            designer_->TabControlQuoteBenefitFrame()->setCurrentWidget(own);
+        return;
+    }
+    if (name == "TabItemLoadings") {
+        TBenefitsLoadingFrame* loadings = details->BenefitsLoadingFrame1();
+        loadings->SaveValues();
+        std::string message;
+        if (!loadings->ValidLoadings(message)) {
+            AppMessageDlg(message, TMsgDlgType::mtError);
+            return;
+        }
+        ShowLoading("Calculating loadings...", true);
+        After(kCalculationDelayMs, [this, details, loadings] {
+            loadings->Calculate();
+            HideLoading();
+            ShowAncillaryLink(FQuote->BenefitDescription() != "WDIB");
+            details->RefreshLinkedBenefit();
+            details->Control<TKTMSFMXEdit>("InsuredAmountMainDBCE")->SetValue(FQuote->BenefitInsuredAmount());
+            details->Control<TKTMSFMXEdit>("TotalPremiumMainDBCE")->SetValue(FQuote->BenefitTotalPremium());
+            if (FQuote->IsCurrentBenefitFuneral())
+                details->Control<TKTMSFMXEdit>("TotalPremiumCE")
+                    ->SetValue(FQuote->GetTotalPremiumsForCurrentFuneralBenefit(false));
+            ShowDetailsPage(designer_, "TabItemBenefitDetail");
+        });
+        return;
+    }
+    if (name == "TabItemRiderDetail") {
+        ShowAncillaryLink(true);
+        ShowDetailsPage(designer_, "TabItemBenefitDetail");
         return;
     }
     ShowLoading("Calculating and refreshing...", true);
@@ -453,12 +532,66 @@ void TframeLiveBenefitBuilder::LayoutBenefitDetailBackClick() {
     });
 }
 
+// ---- The designer's buttons ----
+
+void TframeLiveBenefitBuilder::QuoteBenefitFrame1BenefitCalcBtnClick() {
+    ShowLoading(kCalculating, true);
+    After(kPaintDelayMs, [this] {
+        BenefitCalculation(true);
+        HideLoading();
+    });
+}
+
+void TframeLiveBenefitBuilder::QuoteBenefitFrame1btnBenefitCalculateClick() {
+    ShowLoading(kCalculating, true);
+    After(kCalculationDelayMs, [this] {
+        BenefitCalculation(true);
+        TQuoteBenefitFrame* details = designer_->QuoteBenefitFrame1();
+        TRiderBenefitFrame* riders = details->RiderBenefitFrame1();
+        riders->RefreshUpdateTotalOption();
+        riders->RefreshRiderButtons();
+        riders->RefreshRiderHeading();
+        riders->UpdateGrid();
+        details->Control<QWidget>("lblPremiumIncludeRiderBenefits")->setVisible(FQuote->GetNumberOfRiderBenefits() > 0);
+        HideLoading();
+    });
+}
+
+void TframeLiveBenefitBuilder::QuoteBenefitFrame1btnCancelBenefitClick() {
+    if (FQuote->GetNumberOfBenefits() == 0) {
+        AppMessageDlgFromCode("DSNVAL.37", TMsgDlgType::mtInformation);
+        return;
+    }
+    if (FQuote->IsLinkedBenefit()) {
+        AppMessageDlg("Go to Funeral Benefit on " + FQuote->GetSecondLifeAssuredDescription() +
+                          " and remove the second life to remove this benefit.)",
+                      TMsgDlgType::mtInformation);
+        return;
+    }
+    Ask(Format("Do you want to remove the selected benefit? (%s)", {FQuote->BenefitReadibleDescription()}),
+        [this](bool yes) { OnDeleteBenefit(yes, nullptr); });
+}
+
+void TframeLiveBenefitBuilder::QuoteBenefitFrame1btnLoadingClick() {
+    if (!designer_->BenefitDetailsEntered(false) || !designer_->RiderBenefitDetailsEntered() ||
+        !designer_->ValidateBenefit())
+        return;
+    ShowLoading("Preparing loadings...", true);
+    After(kLoadingsDelayMs, [this] {
+        designer_->QuoteBenefitFrame1()->btnLoadingClick();
+        ShowAncillaryLink(false);
+        ShowDetailsPage(designer_, "TabItemLoadings");
+        HideLoading();
+    });
+}
+
 void TframeLiveBenefitBuilder::LayoutAncillaryBenefitsClick() {
     auto* label = Control<QLabel>("lblRiderNextPageHeader");
     label->hide();
     Control<QWidget>("LayoutAncillaryBenefits")->hide();
-    ShowDetailsPage(designer_, label->text() == "Extended Family Benefits" ? "TabItemExtendedFamily"
-                                                                          : "TabItemRiderDetail");
+    const bool family = label->text() == "Extended Family Benefits";
+    if (family && FQuote) FExtendedAmountShown = FQuote->DefaultExtendedBenefitInsuredAmount();
+    ShowDetailsPage(designer_, family ? "TabItemExtendedFamily" : "TabItemRiderDetail");
 }
 
 void TframeLiveBenefitBuilder::UpdateAncillaryLink() {
@@ -578,6 +711,7 @@ void TframeLiveBenefitBuilder::SearchChanged(bool riders) {
 
 void TframeLiveBenefitBuilder::ListViewBenefitSelectionItemClick(QListWidgetItem* item) {
     if (!item) return;
+    RecordUsage(TKActionType::mtBenefitAddNonShowcase);
     const std::string code = Str(item->data(Qt::UserRole).toString());
     SelectLifeOfTab(SelectedLife());
     const TTemplateRow t = TemplateOf(code, false);
@@ -751,6 +885,10 @@ void TframeLiveBenefitBuilder::ShowRiderEditFrame(bool IsEditing) {
     riderEditor_->SetShowLoadinGScreen([this] { ShowLoading("Loading data...", true); });
     riderEditor_->SetHideLoadingScreen([this] { HideLoading(); });
     bIsEditingRider = IsEditing;
+    if (FVKH) {
+        FVKH->SetVertScrollBox(riderEditor_->findChild<QScrollArea*>("VertScrollBoxEditRider"));
+        FVKH->SetMainLayout(riderEditor_->findChild<QWidget*>("LayouTMEditRider"));
+    }
     riderEditor_->FrameInitializeBeforeShow();
     Pages()->setCurrentIndex(pgEditRider);
 }

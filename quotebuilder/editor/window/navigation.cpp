@@ -96,11 +96,7 @@ public:
         Proposal().ClearAllReports();
         Proposal().ShowFirstTab();
     }
-    void SaveApplicationSection() override {
-        // The hub's section frames keep their answers in the quote as they go; the hub
-        // itself has nothing open to write back yet.
-        LogMessage("TfrmQuoteBuilderMainForm.LoadMenu: application section kept");
-    }
+    void SaveApplicationSection() override { e_.SaveApplicationSection(false); }
     std::string RegisteredAdviserEmail() override { return advisers::TRegistrationHelper::GetRegisteredEmail(); }
     void ChangeMenu(int previousItem, int selectedItem, bool allowed) override {
         e_.ChangeMenu(previousItem, selectedItem, allowed);

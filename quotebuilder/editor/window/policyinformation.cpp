@@ -206,6 +206,7 @@ void TfrmQuoteBuilderMainForm::cbFrequencyChange() {
     if (!q || bBusySynching || item < 0) return;
     const std::vector<std::string>& codes = FPolicyDetailPage->FrequencyCodes();
     if (item >= static_cast<int>(codes.size())) return;
+    BenefitsPage()->ClearAvailableBenefits();
     q->SetLmrQuoteFrequency(codes[static_cast<std::size_t>(item)]);
     q->ClearCalculatedValues();
     if (!ValidationsHelper()->ValidateFrequencyChange()) {

@@ -279,6 +279,7 @@ void TfrmQuoteBuilderMainForm::BuildWindow() {
     QObject::connect(TabControlRoot_, &QStackedWidget::currentChanged, this, [this] { TabControlRootChange(); });
     QObject::connect(TabControlMain_, &QStackedWidget::currentChanged, this, [this] { TabControlMainChange(); });
     BuildOverlays();
+    WireEmbeddedFrameActions();
 }
 
 QWidget* TfrmQuoteBuilderMainForm::BuildHeader() {
@@ -909,7 +910,7 @@ void TfrmQuoteBuilderMainForm::ShowSaveQuoteCallout(bool ShowCallout, bool ShowS
         return;
     }
     TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&q);
-    if (TabControlMain_->currentIndex() == kApplication) frameFullApplication_->SaveQuote();
+    // The hub's open section is written into the quote once, as the quote is written.
     const TProposedQuoteName proposed = ProposeQuoteName(q);
     if (FQuoteFilename.empty()) FQuoteFilename = proposed.FileName;
     lblSaveStatus_->hide();
@@ -996,6 +997,7 @@ bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
         for (QWidget* w : std::initializer_list<QWidget*>{txtVextaName_, btnSaveQuote_, btnCloseSaveWindow_})
             w->setEnabled(false);
     const TSaveType saveType = FSaveType;
+    if (TabControlMain_->currentIndex() == kApplication) SaveApplicationSection(true);
     const std::string name = Trim(txtVextaName_->text().toStdString());
     bool saved = false;
     if (!name.empty()) {
@@ -1237,18 +1239,16 @@ void TfrmQuoteBuilderMainForm::SendMenuMail(int Index) {
 }
 
 // The report frame's download needs a signed-in adviser: signed in, it goes on with the
-// button pressed; otherwise the sign-in first, then the download of the same button.
+// button pressed; otherwise the gate first, then the download of the selected report.
 void TfrmQuoteBuilderMainForm::OnRequestReportFrameCallback(QAbstractButton* Sender) {
-    if (SessionSignedIn()) {
+    if (SignedIn()) {
         frameReportRequestFrame1_->ButtonDownloadPDF(Sender);
         return;
     }
     QPointer<proposal::TframeReportRequestFrame> frame = frameReportRequestFrame1_;
-    const auto after = [frame] {
-        if (frame && SessionSignedIn()) frame->ButtonDownloadPDF(nullptr);
-    };
-    if (ShowLoginForSubmission) ShowLoginForSubmission(after);
-    else frameLoginPrompt_->ShowLogin([after](QObject*) { after(); });
+    SignInThenRun([frame] {
+        if (frame) frame->ButtonDownloadPDF(nullptr);
+    });
 }
 
 // ---- Closing ----
@@ -1373,9 +1373,9 @@ void TfrmQuoteBuilderMainForm::keyPressEvent(QKeyEvent* e) {
     }
     e->accept();
     if (e->isAutoRepeat()) return;
-    // The desktop has no on-screen keyboard: the login panel closes first.
+    // The desktop has no on-screen keyboard: the login panel closes first, as its cross does.
     if (!CalloutPanelLogin_->isHidden()) {
-        HideLoginScreen();
+        LayoutCloseLoginClick();
         return;
     }
     if (!PopupBenefitOptionMenu_->isHidden()) {

@@ -39,6 +39,7 @@ class TframeLiveBenefitBuilder;
 }
 namespace clients {
 class TframeBenefitBuilder;
+enum class TCheckButton;
 }
 class TFrameCRMDetails;
 class TframeSelectCRMUser;
@@ -263,12 +264,28 @@ public:
     proposal::TframeReportRequestFrame* frameReportRequestFrame1() const { return frameReportRequestFrame1_; }
     TframeOvalisRewards* frameOvalis1() const { return frameOvalis1_; }
     ILiveBenefitBuilderPage* BenefitsPage() const;
-    // The login prompt the Application page asks for (none: the editor's login callout).
+    // The sign-in the gate and the Application page open (none: the editor's login callout).
     std::function<void(std::function<void()> afterLogin)> ShowLoginForSubmission;
     // The hub's fast-track check after a sign-in (none: nothing to check yet).
     std::function<void()> VerifyFastTrackLOAandSumAtRisk;
     // Whether an adviser is signed in (none: the session's user name is set).
     std::function<bool()> AdviserSignedIn;
+
+    // The actions of the hosted frames (frameactions.cpp). Online actions pass the
+    // sign-in gate: at once when an adviser is signed in, otherwise after the question
+    // and a successful sign-in, which runs the action.
+    void SignInThenRun(std::function<void()> Action);
+    bool SignedIn() const;
+    // A client form's check button: the consent-record (ETA) request remembers which
+    // form asked (the button's Tag, 7 or 8) until the sign-in; the RICA check follows the
+    // active main tab.
+    void ClientCheckButtonClick(TFrameCRMDetails& Form, clients::TCheckButton Button);
+    void btnVerifyRICAClick();
+    void RunLoginPostAction();
+    int LoginPostAction() const { return FLoginPostAction; }
+    void LayoutCloseLoginClick();
+    // The hub's section on screen is written into the quote before the quote is saved.
+    void SaveApplicationSection(bool UpdatePercentages);
 
     // The package page (packages.cpp).
     void rbPackagePersonalChange(int Group);
@@ -374,6 +391,7 @@ private:
     void StartBenefitCalculation(int PreviousItem, int SelectedItem);
     void ShowApplicationPage();
     void InitializeCommisionSplit();
+    void WireEmbeddedFrameActions();
     void WirePolicyDetailPage();
     IPolicyInformationPage& PolicyInformationGate();
     friend class TEditorGateHost;
@@ -418,6 +436,8 @@ private:
     std::thread FCleanupThread;
     TPackagePage* FPackagePage = nullptr;
     wizard::TFrameFullApplication* frameFullApplication_ = nullptr;
+    // Which client form's ETA request waits for a sign-in (7, 8; 0 none).
+    int FLoginPostAction = 0;
 
     std::vector<IQuoteEditorFrame*> FFrames;
     std::vector<std::unique_ptr<TFrameProtocolAdapter>> FAdapters;

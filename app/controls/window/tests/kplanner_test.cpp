@@ -78,6 +78,28 @@ TEST_F(PlannerTest, ClickSelectsAndTellsTheOwner) {
     EXPECT_EQ(p_->SelectedItem(), -1);
 }
 
+TEST_F(PlannerTest, ASelectionByCodeStaysQuiet) {
+    const TDateTime day = EncodeDate(2026, 1, 7);
+    p_->AddItem({day + 9 / 24.0, day + 10 / 24.0, "09:00", "1 hour"});
+    p_->AddItem({day + 11 / 24.0, day + 12 / 24.0, "11:00", "1 hour"});
+    int told = 0;
+    p_->OnAfterSelectItem = [&](int) { ++told; };
+    p_->SetSelectedItem(1);
+    EXPECT_EQ(p_->SelectedItem(), 1);
+    EXPECT_EQ(told, 0);
+    // Drawn as selected: white on the dark fill.
+    EXPECT_EQ(p_->Grid()->item(3, 2)->foreground().color(), QColor(Qt::white));
+    EXPECT_NE(p_->Grid()->item(1, 2)->foreground().color(), QColor(Qt::white));
+    // An index outside the items keeps the selection.
+    p_->SetSelectedItem(2);
+    p_->SetSelectedItem(-1);
+    EXPECT_EQ(p_->SelectedItem(), 1);
+    // A click still tells the owner.
+    p_->SelectItem(0);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(p_->SelectedItem(), 0);
+}
+
 TEST_F(PlannerTest, EveryMoveAsksTheVetoFirst) {
     std::vector<TDateTime> asked;
     bool allow = false;

@@ -266,6 +266,33 @@ TEST_F(TeleScreen, NavigationBeforeTodayIsRefusedAndPastTheEndReadsMore) {
     EXPECT_DOUBLE_EQ(frame_->Planner()->DisplayDate(), Date() + 5);
 }
 
+TEST_F(TeleScreen, TheSlotAtTheTeleChoiceIsSelectedWithoutAQuestion) {
+    // Slots of tomorrow 09:00-10:00 and 10:00-12:00; the time the tele method was chosen.
+    const struct {
+        double hour;  // of tomorrow; below 0 leaves the choice unreadable
+        int selected;
+    } cases[] = {{10.5, 1}, {9.5, 0}, {11.9, 1}, {8.5, -1}, {12.5, -1}, {-1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hour);
+        App().SetValues("TELE_" + Man, c.hour < 0 ? "soon" : FloatToStr(tomorrow_ + c.hour / 24, FormatSettings()));
+        const std::size_t before = Arrived().size();
+        overlay_.clear();
+        frame_->ShortInitializeFrame();
+        WaitFor(before + 1);
+        EXPECT_EQ(frame_->Planner()->SelectedItem(), c.selected);
+        EXPECT_TRUE(scripted_->Shown.empty());
+        EXPECT_EQ(frame_->SelectedTime(), 0);
+    }
+    // A move inside the days read selects it again, still without a question.
+    App().SetValues("TELE_" + Man, FloatToStr(tomorrow_ + 11.0 / 24, FormatSettings()));
+    frame_->Planner()->ClearSelection();
+    frame_->Planner()->NavigateToNextDateTime(Date() + 1);
+    EXPECT_EQ(frame_->Planner()->SelectedItem(), 1);
+    EXPECT_TRUE(scripted_->Shown.empty());
+    EXPECT_EQ(Arrived().back().Method, "GET");
+    vx::testing::TakePicture(*window_, "booktele_chosenslot");
+}
+
 TEST_F(TeleScreen, SlotsOfALaterDayExtendTheEnd) {
     slots_ = JsonReply(200, "[{\"date\":\"" + TeleYmd(Date() + 9) + "\",\"startHour\":9,\"endHour\":10}]");
     Load();

@@ -166,6 +166,10 @@ TEST_F(SectionPictures, PictureOfTheDocumentsPage) {
     EXPECT_EQ(Current(), hub_->Page("TabItemDocuments"));
     EXPECT_TRUE(frame->btnRequestDCF()->isVisible());
     vx::testing::TakePicture(*hub_, "application_documents", QSize(1100, 700));
+    // Back, as the adviser clicks it: the hub's main page again, the list let go.
+    QTest::mouseClick(frame->findChild<QPushButton*>("LayoutSection4DocsBack"), Qt::LeftButton);
+    EXPECT_EQ(Current(), hub_->Page("TabItemMainPage"));
+    EXPECT_EQ(frame->ListBoxArchivedReports()->count(), 0);
     frame->JoinWorkers();
     SetMainThreadDispatcher(nullptr);
 }

@@ -9,19 +9,36 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
+#include <QStackedWidget>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QMouseEvent>
 
 #include <cstdlib>
 #include <memory>
+#include <fstream>
 #include <optional>
 
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/kcontrols.h"
+#include "app/controls/window/windowutils.h"
+#include "foundation/crmstore.h"
+#include "foundation/crmuser.h"
 #include "foundation/dialogservice.h"
 #include "foundation/startupstate.h"
+#include "quotebuilder/benefits/window/benefitsloadingframe.h"
+#include "quotebuilder/benefits/window/designerform.h"
+#include "quotebuilder/benefits/window/editriderbenefitframe.h"
+#include "quotebuilder/benefits/window/funeralsummaryframe.h"
 #include "quotebuilder/benefits/window/livebenefitbuilderframe.h"
+#include "quotebuilder/benefits/window/quotebenefitframe.h"
+#include "quotebuilder/benefits/window/riderbenefitframe.h"
+#include "quotebuilder/clients/core/crmbridge.h"
 #include "quotebuilder/benefits/window/tests/samplequotehost.h"
 #include "quotemodel/quotedataentity.h"
+#include "quotemodel/testing/quotetesting.h"
 #include "quoteservice/quoteservice.h"
 #include "testsupport/screens/screentesting.h"
 #include "testsupport/testsupport.h"
@@ -42,6 +59,7 @@ protected:
     }
     void TearDown() override {
         frame.reset();
+        if (storeOpen_) TCRMUser::FinalizeCRMDBStore();
         TSampleQuoteHostTest::TearDown();
         folders_.reset();
     }
@@ -79,10 +97,50 @@ protected:
         Q().ReIndexBenefitSequences(true);
         return 0;
     }
+    // Another main benefit of the younger man, numbered after his others.
+    std::string AddBenefitOfMan(const std::string& code, const std::string& termType, double amount) {
+        const std::string seq = "9";
+        vx::testing::AppendQuoteRow(Q(), TQuoteTable::Benefits,
+                                    {{"life_assured_seq_no", Man}, {"seq_no", seq}, {"quote_code", Q().Code()},
+                                     {"BENEFIT_NO", 9LL}});
+        Q().RunCascade(*Q().Table(TQuoteTable::LifeRole));
+        On(Man, seq);
+        Q().SetBenefitDescription(code);
+        Q().SetBenefitTemporaryCode(code);
+        Q().SetBenefitTermType(termType);
+        Q().SetBenefitTermTypeTemp(termType);
+        Q().SetBenefitFundingOption("STLV");
+        Q().SetBenefitGuaranteeOption("NONE");
+        Q().SetBenefitCommissionMaximum(100);
+        Q().SetBenefitCommissionUpfront(40);
+        Q().SetBenefitUnderwritingOption("P");
+        Q().SetBenefitPaymentTerm(10);
+        Q().SetBenefitGrowthOption("NON");
+        Q().SetBenefitGrowthType("NONE");
+        Q().SetBenefitInsuredAmountEntered(true);
+        Q().SetBenefitInsuredAmount(amount);
+        return seq;
+    }
+    // The page reads these settings instead of the shipped ones.
+    void UseSettings(const std::string& text) {
+        settingsDir_.emplace();
+        std::ofstream(settingsDir_->Path() / "bbuilder.ini") << text;
+        Folders().sSourcePath = settingsDir_->Path().string();
+    }
+    // The lives as clients of the adviser's store, so that their tabs are named.
+    void PeopleInClientStore() {
+        ResetCRMStoreState();
+        ASSERT_TRUE(TCRMUser::InitilizeCRMDBStore());
+        TCRMUser::PrepareCRMDatabase();
+        storeOpen_ = true;
+        TLumoraDataEntityCRMBridge::ImportUserIntoCRMFromLumoraDataEntity(Q());
+    }
     std::string TermTag() { return "WDLS=" + Term; }
     std::string RiderTag() { return "DALF=" + Term + "," + Rider; }
 
     std::optional<vx::testing::TScopedState<TFolders>> folders_;
+    std::optional<vx::testing::TTempDir> settingsDir_;
+    bool storeOpen_ = false;
     std::unique_ptr<TframeLiveBenefitBuilder> frame;
 };
 
@@ -324,17 +382,41 @@ TEST_F(LiveBenefitBuilderTest, AddBenefitsOpensThePickPageOnTheLifeGroup) {
 namespace vx::benefits {
 namespace {
 
+// Settings of two sections: life cover first, funeral cover in a section of its own.
+constexpr const char* kTwoSections =
+    "[BENEFITGROUPS]\nWDLS=0\nWDFB=1\n"
+    "[SECTIONS]\n0=Life\n1=Funeral\n"
+    "[SECTION-0]\nSHOWCASEBENEFITS=WDLS\n"
+    "[SECTION-1]\nSHOWCASEBENEFITS=WDFB\n"
+    "[DEFAULTS]\nBENEFITS0=WDLS\nDEFAULTSECTIONNAME0=DEFAULT-LIFE\n"
+    "[DEFAULT-BASE]\nfunding_option=STLV\n[DEFAULT-LIFE]\nfunding_option=STLV\n";
+
 TEST_F(LiveBenefitBuilderTest, Pictures) {
     constexpr int kWidth = 1340, kHeight = 820;
-    const int empty = AddEmptyLife();
+    // The younger man also holds funeral cover of his own, so that both sections show.
+    const std::string funeral = AddBenefitOfMan("WDFB", "FB", 50000);
+    Q().SetBenefitGuaranteeOption("SHRT");
+    Q().SetDefaultExtendedBenefitInsuredAmount(20000);
+    UseSettings(kTwoSections);
+    PeopleInClientStore();
     Show();
     SelectLife(1);
+    frame->btnCalculateAllClick();
+    delays.RunAll();
+    ASSERT_TRUE(dialogs->Texts().empty()) << ::testing::PrintToString(dialogs->Texts());
+    ASSERT_EQ(Tags(), (std::vector<std::string>{TermTag(), RiderTag(), "WDFB=" + funeral}));
+    EXPECT_EQ(Row(TermTag())->property("Tag").toInt(), 0);
+    EXPECT_EQ(Row("WDFB=" + funeral)->property("Tag").toInt(), 1);
     frame->resize(kWidth, kHeight);
     controls::TFMXFontChanger::SetDefaultFont(frame.get());
     QApplication::processEvents();
-    ASSERT_NE(Row(RiderTag()), nullptr);
     vx::testing::TakePicture(*frame, "benefit_page", QSize(kWidth, kHeight));
 
+    const int empty = 0;
+    On(Older, Funeral);
+    Q().RemoveCurrentBenefit(false);
+    Q().ReIndexBenefitSequences(true);
+    frame->ClearAllAvailableBenefits();
     SelectLife(empty);
     frame->Control<QPushButton>("CornerButton3")->click();
     delays.RunAll();
@@ -354,6 +436,437 @@ TEST_F(LiveBenefitBuilderTest, ALifeOfferedNothingShowsItsValidationMessageAndNo
     EXPECT_EQ(dialogs->Texts().back(), "Please select the life's title.");
     EXPECT_FALSE(host->BusyShowing());
     EXPECT_FALSE(frame->RefreshRunning());
+}
+
+}  // namespace
+}  // namespace vx::benefits
+
+namespace vx::benefits {
+namespace {
+
+// The detail page of a benefit row, opened as its Detail button opens it.
+class LiveBenefitDetailTest : public LiveBenefitBuilderTest {
+protected:
+    void OpenDetail(const std::string& tag, int tab) {
+        Show();
+        SelectLife(tab);
+        QWidget* row = Row(tag);
+        ASSERT_NE(row, nullptr) << ::testing::PrintToString(Tags());
+        TframeLiveBenefitBuilder::GetObj<QPushButton>(row, "btnOpenBenefitDetail")->click();
+        delays.RunAll();
+        ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
+        dialogs->Shown.clear();
+        host->Shown.clear();
+    }
+    TQuoteBenefitFrame* Details() { return frame->DesignerForm1()->QuoteBenefitFrame1(); }
+    std::string DetailsPage() {
+        auto* pages = Details()->findChild<QStackedWidget*>("TabControlBenefitDetailsFrame");
+        return pages->currentWidget()->objectName().toStdString();
+    }
+    void ShowDetailsPage(const char* name) {
+        auto* pages = Details()->findChild<QStackedWidget*>("TabControlBenefitDetailsFrame");
+        pages->setCurrentWidget(pages->findChild<QWidget*>(name));
+    }
+    void Back() { frame->Control<QToolButton>("LayoutBenefitDetailBack")->click(); }
+    std::string LastBusy() { return host->Shown.empty() ? std::string() : host->Shown.back().Message; }
+    bool AncillaryLinkShown() { return Shown(frame->Control<QWidget>("LayoutAncillaryBenefits")); }
+    int Riders() { return Q().GetNumberOfRiderBenefits(); }
+    // The premium waiver on the current benefit, as the rider list completes it.
+    std::string AddWaiver() {
+        Q().InsertRiderBenefit("WBOL");
+        Q().SetRiderBenefitDescription("WBOL");
+        Q().SetRiderTermType("WD");
+        Q().SetRiderTermTypeTemp("WD");
+        return Q().RiderBenefitSeqNo();
+    }
+};
+
+TEST_F(LiveBenefitDetailTest, PickingABenefitAndOpeningADetailAreUsageEvents) {
+    std::vector<TBenefitPageUsage> usage;
+    frame->OnUsage = [&](const TBenefitPageUsage& u) { usage.push_back(u); };
+    Q().SetIntermediaryCode("INT01");
+    Q().SetBrokerageCode("BRK01");
+    OpenDetail(TermTag(), 1);
+    ASSERT_EQ(usage.size(), 1u);
+    EXPECT_EQ(usage[0].Action, TKActionType::mtBenefitViewDetail);
+    EXPECT_EQ(usage[0].PackageCode, Q().PackageCode());
+    EXPECT_EQ(usage[0].Premium, -1);
+    EXPECT_EQ(usage[0].IntermediaryBrokerCode, "INT01");
+    EXPECT_EQ(usage[0].IntermediaryHouseCode, "BRK01");
+
+    AddEmptyLife();
+    frame->ClearAllAvailableBenefits();
+    frame->RefreshLifeTabs();
+    SelectLife(0);
+    frame->Control<QPushButton>("CornerButton3")->click();
+    delays.RunAll();
+    auto* list = frame->Control<QListWidget>("ListViewBenefitSelection");
+    ASSERT_GT(list->count(), 0);
+    frame->ListViewBenefitSelectionItemClick(list->item(0));
+    delays.RunAll();
+    ASSERT_EQ(usage.size(), 2u);
+    EXPECT_EQ(usage[1].Action, TKActionType::mtBenefitAddNonShowcase);
+}
+
+TEST_F(LiveBenefitDetailTest, TheDesignersCalculateButtonsPriceBehindTheOverlay) {
+    OpenDetail(TermTag(), 1);
+    On(Man, Term);
+    Q().MakeBenefitUnCalculated();
+    Details()->Control<QPushButton>("BenefitCalcBtn")->click();
+    EXPECT_EQ(LastBusy(), "Calculating...");
+    delays.RunAll();
+    On(Man, Term);
+    EXPECT_TRUE(Q().IsCurrentBenefitCalculated());
+    EXPECT_FALSE(host->BusyShowing());
+
+    // The other button waits for the overlay's 350 ms, then refreshes the rider list.
+    Q().MakeBenefitUnCalculated();
+    Details()->Control<QPushButton>("btnBenefitCalculate")->click();
+    EXPECT_EQ(LastBusy(), "Calculating...");
+    delays.Advance(349);
+    On(Man, Term);
+    EXPECT_FALSE(Q().IsCurrentBenefitCalculated());
+    delays.Advance(1);
+    delays.RunAll();
+    On(Man, Term);
+    EXPECT_TRUE(Q().IsCurrentBenefitCalculated());
+    EXPECT_FALSE(Details()->Control("lblPremiumIncludeRiderBenefits")->isHidden());
+    EXPECT_EQ(Details()->RiderBenefitFrame1()->Model().Rows().size(), 1u);
+    EXPECT_FALSE(host->BusyShowing());
+}
+
+TEST_F(LiveBenefitDetailTest, LeavingTheDetailPricesFirstAndAFailureStays) {
+    OpenDetail(TermTag(), 1);
+    host->QuoteService().SetBenefitPricingRoads({[](TKDesignerQuoteDataEntity&) {
+        throw EDERoziException("TEST", "The pricing failed.");
+    }});
+    On(Man, Term);
+    Q().MakeBenefitUnCalculated();
+    Back();
+    EXPECT_EQ(LastBusy(), "Calculating and refreshing...");
+    delays.RunAll();
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
+    EXPECT_FALSE(host->BusyShowing());
+
+    host->QuoteService().SetBenefitPricingRoads({});
+    Back();
+    delays.RunAll();
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList);
+    EXPECT_NE(Row(TermTag()), nullptr);
+    EXPECT_FALSE(host->BusyShowing());
+}
+
+TEST_F(LiveBenefitDetailTest, LeavingTheRidersPageGoesBackToTheBenefitsOwnDetails) {
+    OpenDetail(TermTag(), 1);
+    EXPECT_EQ(frame->Control<QLabel>("lblRiderNextPageHeader")->text(), "Ancillary benefits");
+    frame->Control<QToolButton>("LayoutAncillaryBenefits")->click();
+    EXPECT_EQ(DetailsPage(), "TabItemRiderDetail");
+    EXPECT_FALSE(AncillaryLinkShown());
+    Back();
+    EXPECT_EQ(DetailsPage(), "TabItemBenefitDetail");
+    EXPECT_TRUE(AncillaryLinkShown());
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
+}
+
+TEST_F(LiveBenefitDetailTest, TheExtendedFamilyPageNeedsAnAmountAndKeepsTheOneEntered) {
+    OpenDetail("WDFB=" + Funeral, 0);
+    auto* link = frame->Control<QLabel>("lblRiderNextPageHeader");
+    EXPECT_EQ(link->text(), "Extended Family Benefits");
+    // The header's text goes where its arrow goes.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(link, &release);
+    ASSERT_EQ(DetailsPage(), "TabItemExtendedFamily");
+    On(Older, Funeral);
+    ASSERT_TRUE(Q().HasLinkedFamilyBenefits());
+    ASSERT_TRUE(Q().CurrentBenefitHasLinkedBenefitNotUnderwritten());
+    auto* amount = Details()->FuneralSummaryFrame2()->ExtenedInsuredAmountDBCE();
+    amount->SetValue(0);
+    Back();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"Please enter a extended family benefit amount."});
+    EXPECT_EQ(DetailsPage(), "TabItemExtendedFamily");
+
+    // A member without a relationship is missing information.
+    dialogs->Shown.clear();
+    On(Older, Funeral);
+    ASSERT_TRUE(Q().IsCurrentBenefitCalculated());
+    amount->SetValue(20000);
+    Back();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"Some information appears to be missing. Please check that."});
+    EXPECT_EQ(DetailsPage(), "TabItemExtendedFamily");
+
+    dialogs->Shown.clear();
+    controls::TKComboBox* relationship = Details()->FuneralSummaryFrame2()->RelationshipCombo(0);
+    ASSERT_NE(relationship, nullptr);
+    ASSERT_GT(relationship->count(), 0);
+    relationship->setCurrentIndex(0);
+    On(Older, Funeral);
+    Back();
+    ASSERT_TRUE(dialogs->Texts().empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(DetailsPage(), "TabItemBenefitDetail");
+    EXPECT_TRUE(AncillaryLinkShown());
+    On(Older, Funeral);
+    EXPECT_DOUBLE_EQ(Q().DefaultExtendedBenefitInsuredAmount(), 20000);
+    EXPECT_FALSE(Q().IsCurrentBenefitCalculated()) << "a new amount clears the figures";
+}
+
+TEST_F(LiveBenefitDetailTest, TheLoadingsPageIsLeftOnlyWithValidLoadingsAndThenPriced) {
+    OpenDetail(TermTag(), 1);
+    Details()->Control<QPushButton>("btnLoading")->click();
+    EXPECT_EQ(LastBusy(), "Preparing loadings...");
+    delays.Advance(249);
+    EXPECT_EQ(DetailsPage(), "TabItemBenefitDetail");
+    delays.Advance(1);
+    EXPECT_EQ(DetailsPage(), "TabItemLoadings");
+    EXPECT_FALSE(AncillaryLinkShown());
+    EXPECT_FALSE(host->BusyShowing());
+
+    TBenefitsLoadingFrame* loadings = Details()->BenefitsLoadingFrame1();
+    loadings->MainEdit(0)->setText("34");
+    Back();
+    ASSERT_EQ(dialogs->Shown.size(), 1u);
+    EXPECT_NE(dialogs->Last().Text.find("A loading may not exceed the maximum"), std::string::npos)
+        << dialogs->Last().Text;
+    EXPECT_EQ(dialogs->Last().Type, TMsgDlgType::mtError);
+    EXPECT_EQ(DetailsPage(), "TabItemLoadings");
+
+    dialogs->Shown.clear();
+    loadings->MainEdit(0)->setText("");
+    loadings->MainEdit(3)->setText("50");
+    Back();
+    EXPECT_EQ(LastBusy(), "Calculating loadings...");
+    delays.Advance(349);
+    EXPECT_EQ(DetailsPage(), "TabItemLoadings");
+    delays.RunAll();
+    EXPECT_TRUE(dialogs->Texts().empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(DetailsPage(), "TabItemBenefitDetail");
+    EXPECT_TRUE(AncillaryLinkShown());
+    EXPECT_FALSE(host->BusyShowing());
+    On(Man, Term);
+    EXPECT_GT(Q().BenefitLoadingPremium(), 0);
+    EXPECT_DOUBLE_EQ(Details()->Control<controls::TKTMSFMXEdit>("TotalPremiumMainDBCE")->Value(),
+                     Q().BenefitTotalPremium());
+}
+
+TEST_F(LiveBenefitDetailTest, TheDesignersRemoveButtonAsksWithTheBenefitsName) {
+    OpenDetail(TermTag(), 1);
+    const int before = Q().GetTotalNumberOfBenefits();
+    On(Man, Term);
+    const std::string question =
+        "Do you want to remove the selected benefit? (" + Q().BenefitReadibleDescription() + ")";
+    dialogs->Answer(mrNo, question);
+    Details()->Control<QPushButton>("btnCancelBenefit")->click();
+    delays.RunAll();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(Q().GetTotalNumberOfBenefits(), before);
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
+
+    dialogs->Answer(mrYes, question);
+    On(Man, Term);
+    Details()->Control<QPushButton>("btnCancelBenefit")->click();
+    delays.RunAll();
+    EXPECT_EQ(Q().GetTotalNumberOfBenefits(), before - 1);
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList);
+    EXPECT_EQ(Row(TermTag()), nullptr);
+    EXPECT_FALSE(host->BusyShowing());
+}
+
+// ---- Riders ----
+
+TEST_F(LiveBenefitDetailTest, CancellingANewlyAddedRiderRemovesIt) {
+    OpenDetail(TermTag(), 1);
+    On(Man, Term);
+    const int riders = Riders();
+    frame->DesignerForm1()->findChild<QPushButton*>("RiderBenefitAddBtn")->click();
+    EXPECT_EQ(host->Shown.front().Message, "Loading benefits...");
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddRider);
+    auto* list = frame->Control<QListWidget>("ListViewRiderSelection");
+    QListWidgetItem* waiver = nullptr;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toString() == "WBOL") waiver = list->item(i);
+    if (!waiver) {
+        // The waiver is listed in another group than the first.
+        frame->Control<controls::TKRadioButton>("rbRiderDisability")->setChecked(true);
+        delays.RunAll();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toString() == "WBOL") waiver = list->item(i);
+    }
+    ASSERT_NE(waiver, nullptr);
+    frame->ListViewRiderSelectionItemClick(waiver);
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgEditRider)
+        << ::testing::PrintToString(dialogs->Texts());
+    On(Man, Term);
+    ASSERT_EQ(Riders(), riders + 1);
+
+    host->Shown.clear();
+    frame->frameEditRiderBenefit1()->findChild<QPushButton*>("btnRiderCancel")->click();
+    delays.RunAll();
+    ASSERT_FALSE(host->Shown.empty());
+    EXPECT_EQ(host->Shown.front().Message, "Removing ancillary benefit...");
+    On(Man, Term);
+    EXPECT_EQ(Riders(), riders);
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
+    EXPECT_FALSE(host->BusyShowing());
+}
+
+// A rider row's Detail opens the editor with the list to go back to.
+class LiveBenefitRiderTest : public LiveBenefitDetailTest {
+protected:
+    void OpenRiderFromList() {
+        // The disability rider's compulsory premium waiver, without which it is not kept.
+        On(Man, Term);
+        AddWaiver();
+        Show();
+        SelectLife(1);
+        QWidget* row = Row(RiderTag());
+        ASSERT_NE(row, nullptr) << ::testing::PrintToString(Tags());
+        TframeLiveBenefitBuilder::GetObj<QPushButton>(row, "btnOpenBenefitDetail")->click();
+        delays.RunAll();
+        ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgEditRider);
+        host->Shown.clear();
+        dialogs->Shown.clear();
+    }
+    void Save() {
+        frame->frameEditRiderBenefit1()->findChild<QPushButton*>("btnRiderSaveAndBack")->click();
+    }
+    double RiderPremium() {
+        On(Man, Term);
+        EXPECT_TRUE(Q().SelectRiderBenefit(Rider));
+        return Q().RiderMonthlyPremium();
+    }
+};
+
+TEST_F(LiveBenefitRiderTest, SavingAnUnchangedRiderGoesBackWithoutPricing) {
+    OpenRiderFromList();
+    const double premium = RiderPremium();
+    int priced = 0;
+    host->QuoteService().SetBenefitPricingRoads({[&](TKDesignerQuoteDataEntity&) { ++priced; }});
+    Save();
+    EXPECT_EQ(LastBusy(), "Calculating and refreshing...");
+    delays.RunAll();
+    EXPECT_EQ(priced, 0) << ::testing::PrintToString(Tags());
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList);
+    EXPECT_DOUBLE_EQ(RiderPremium(), premium);
+    EXPECT_FALSE(host->BusyShowing());
+}
+
+TEST_F(LiveBenefitRiderTest, SavingAChangedRiderPricesTheBenefitBeforeGoingBack) {
+    OpenRiderFromList();
+    const double premium = RiderPremium();
+    TframeEditRiderBenefit* editor = frame->frameEditRiderBenefit1();
+    editor->InsuredAmountDBCEEnter();
+    Q().SetRiderInsuredAmount(250000);
+    editor->InsuredAmountDBCEExit();
+    ASSERT_TRUE(editor->RiderHasChanged());
+    Save();
+    delays.RunAll();
+    EXPECT_TRUE(dialogs->Texts().empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList) << ::testing::PrintToString(Tags());
+    On(Man, Term);
+    EXPECT_TRUE(Q().IsCurrentBenefitCalculated());
+    EXPECT_LT(RiderPremium(), premium) << "half the cover costs less";
+    QWidget* row = Row(RiderTag());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Edit(row, "txtRiderSumAssured")->text(), "250 000");
+    EXPECT_FALSE(host->BusyShowing());
+}
+
+TEST_F(LiveBenefitRiderTest, AChangedRiderThatCannotBePricedStaysInTheEditor) {
+    OpenRiderFromList();
+    TframeEditRiderBenefit* editor = frame->frameEditRiderBenefit1();
+    editor->InsuredAmountDBCEEnter();
+    Q().SetRiderInsuredAmount(250000);
+    editor->InsuredAmountDBCEExit();
+    host->QuoteService().SetBenefitPricingRoads({[](TKDesignerQuoteDataEntity&) {
+        throw EDERoziException("TEST", "The pricing failed.");
+    }});
+    Save();
+    delays.RunAll();
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgEditRider);
+    EXPECT_FALSE(host->BusyShowing());
+}
+
+TEST_F(LiveBenefitRiderTest, RemovingARiderThatAnotherNeedsRemovesBoth) {
+    On(Man, Term);
+    const std::string waiver = AddWaiver();
+    Show();
+    SelectLife(1);
+    QWidget* row = Row("WBOL=" + Term + "," + waiver);
+    ASSERT_NE(row, nullptr) << ::testing::PrintToString(Tags());
+    dialogs->Shown.clear();
+    dialogs->Answer(mrYes, "Do you want to remove the selected ancillary benefit?");
+    Box(row, "chkboxRiderDesc")->setChecked(false);
+    delays.RunAll();
+    const auto texts = dialogs->Texts();
+    ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+    EXPECT_NE(texts[1].find("DALF"), std::string::npos) << "the product rule names the dependant: " << texts[1];
+    On(Man, Term);
+    EXPECT_EQ(Riders(), 0);
+    EXPECT_EQ(Row(RiderTag()), nullptr);
+    EXPECT_FALSE(host->BusyShowing());
+
+    // No keeps the rider and its box.
+    const std::string again = AddWaiver();
+    frame->RequestRefresh();
+    delays.RunAll();
+    QWidget* kept = Row("WBOL=" + Term + "," + again);
+    ASSERT_NE(kept, nullptr) << ::testing::PrintToString(Tags());
+    dialogs->Answer(mrNo, "Do you want to remove the selected ancillary benefit?");
+    Box(kept, "chkboxRiderDesc")->setChecked(false);
+    delays.RunAll();
+    EXPECT_TRUE(Box(kept, "chkboxRiderDesc")->isChecked());
+    On(Man, Term);
+    EXPECT_EQ(Riders(), 1);
+}
+
+// ---- Layout and the on-screen keyboard ----
+
+TEST_F(LiveBenefitBuilderTest, TheHeaderAndTotalsStayOverTheirColumnsWithOrWithoutTheScrollBar) {
+    Show();
+    SelectLife(1);
+    frame->show();
+    const auto span = [&](QWidget* w) {
+        const QPoint left = w->mapTo(frame.get(), QPoint(0, 0));
+        return std::make_pair(left.x(), left.x() + w->width());
+    };
+    auto* scroll = frame->Control<QScrollArea>("VertScrollBoxBenefits");
+    frame->resize(1100, 700);
+    for (const bool bar : {false, true}) {
+        SCOPED_TRACE(bar);
+        scroll->setVerticalScrollBarPolicy(bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(scroll->verticalScrollBar()->isVisible(), bar);
+        QWidget* term = Row(TermTag());
+        ASSERT_NE(term, nullptr);
+        EXPECT_EQ(span(frame->Control("Label3")), span(Edit(term, "txtSumAssured")));
+        EXPECT_EQ(span(frame->Control("Label2")), span(Edit(term, "txtPremium")));
+        EXPECT_EQ(span(frame->Control("lblBenefitTotalSumAssuredBottom")), span(Edit(term, "txtSumAssured")));
+        EXPECT_EQ(span(frame->Control("lblBenefitTotalPremiumBottom")), span(Edit(term, "txtPremium")));
+        EXPECT_EQ(span(frame->Control("Label1")), span(term->findChild<QWidget*>("LayoutLongevity")));
+        QWidget* rider = Row(RiderTag());
+        ASSERT_NE(rider, nullptr);
+        EXPECT_EQ(span(Edit(rider, "txtRiderPremium")), span(Edit(term, "txtPremium")));
+    }
+}
+
+TEST_F(LiveBenefitDetailTest, TheKeyboardHandlerFollowsThePageShowing) {
+    QWidget form;
+    controls::TVirtualKeyboardFormScrollHandler handler(&form, nullptr, nullptr);
+    frame->SetVirtualKeyboardHandler(&handler);
+    OpenDetail(TermTag(), 1);
+    EXPECT_EQ(handler.MainLayout(), frame->Control("MainLayoutBenefits"));
+    EXPECT_EQ(handler.VertScrollBox(), frame->Control<QScrollArea>("VertScrollBoxBenefitDetail"));
+    EXPECT_TRUE(frame->Control("PanelBenefitFrameHost")->isAncestorOf(frame->DesignerForm1()));
+    frame->Pages()->setCurrentIndex(TframeLiveBenefitBuilder::pgList);
+    EXPECT_EQ(handler.MainLayout(), frame->Control("LayoutBenefits"));
+    EXPECT_EQ(handler.VertScrollBox(), frame->Control<QScrollArea>("VertScrollBoxBenefits"));
+    frame->Pages()->setCurrentIndex(TframeLiveBenefitBuilder::pgEditRider);
+    EXPECT_EQ(handler.VertScrollBox(), frame->frameEditRiderBenefit1()->findChild<QScrollArea*>("VertScrollBoxEditRider"));
+    EXPECT_EQ(handler.MainLayout(), frame->frameEditRiderBenefit1()->findChild<QWidget*>("LayouTMEditRider"));
+    frame->SetVirtualKeyboardHandler(nullptr);
 }
 
 }  // namespace

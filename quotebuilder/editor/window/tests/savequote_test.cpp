@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/mainwindow/core/quoteeditorhandoff.h"
+#include "app/mainwindow/core/shelltexts.h"
 #include "app/mainwindow/window/savedquotespage.h"
 #include "foundation/configreader.h"
 #include "platform/base64.h"
@@ -348,8 +349,11 @@ TEST_F(SavingTheQuote, TheReportsPageShowsTheArchiveInsideTheEditor) {
     ASSERT_FALSE(e.frameReportRequestFrame1()->ArchiveRow(0)->DeleteButton()->isEnabled());
     std::function<void()> afterSignIn;
     e.ShowLoginForSubmission = [&](std::function<void()> after) { afterSignIn = std::move(after); };
+    dialogs->Shown.clear();
+    dialogs->Answer(mrYes, mainwindow::kNeedLoginQuestion);
     vx::testing::FindControl<QToolButton>(e.frameReportRequestFrame1()->ArchiveRow(0), "buttonRequestReportViewPDF")
         ->click();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{mainwindow::kNeedLoginQuestion});
     EXPECT_TRUE(afterSignIn);
 }
 

@@ -1,0 +1,64 @@
+// Under Xvfb: an adviser opens a saved, priced quote whose people carry their identity
+// numbers, asks for the application, declines to sign in for now, and reaches the
+// application hub and its documents page; then closes the editor unsaved. The
+// acceptance circle stays shut while sections are incomplete, and online appointments
+// while nothing is submitted.
+#include "app/tests/endtoend.h"
+#include "services/testing/fakenewbusiness.h"
+
+namespace vx {
+namespace {
+
+using namespace e2e;
+
+const std::string kEditorCaption = "\"Life assured: Mr Life1 Sample (1977-05-15)\"";
+
+TEST_F(VextorOnADisplay, AnAdviserOpensTheApplicationOfASavedQuote) {
+    vx::testing::TFakeNewBusinessService newBusiness(fake_);
+    std::string failure;
+    ASSERT_TRUE(PlaceSavedSampleQuote("Sample family", failure, true)) << failure;
+    ASSERT_NO_FATAL_FAILURE(StartAtHome());
+    Choose(kSavedQuotes);
+    ASSERT_TRUE(Await([&] { return GreyHeaderShown(); }));
+    std::this_thread::sleep_for(1500ms);
+    ClickAt(132, 282, 2000ms);
+    ClickAt(1199, 712, 0ms);
+    double ms = 0;
+    ASSERT_TRUE(AwaitWindow(kEditorCaption, ms));
+    const std::string editor = WindowId("^Life assured: Mr Life1 Sample");
+    ASSERT_FALSE(editor.empty());
+    const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) {
+        Run({"xdotool", "mousemove", "--window", editor, std::to_string(x), std::to_string(y), "click", "1"});
+        std::this_thread::sleep_for(settle);
+    };
+    std::this_thread::sleep_for(4000ms);
+    EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
+    Grab("application_opened");
+
+    // "Application": with every identity number in place the hub opens and only asks
+    // whether to sign in to the insurer's services now.
+    clickIn(1034, 57, 0ms);
+    EXPECT_TRUE(Await([&] { return WindowShown("\"Confirm\""); })) << NamedWindows();
+    EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
+    std::this_thread::sleep_for(500ms);
+    Grab("application_signinquestion");
+    // No (the default): the hub's main page, the check left for later.
+    Key("Return", WindowId("^Confirm$"), 2500ms);
+    EXPECT_FALSE(WindowShown("\"Confirm\"")) << NamedWindows();
+    Grab("application_hub");
+
+    // The Documents circle: the quote's documents page (no PDF of it yet).
+    clickIn(946, 599, 2500ms);
+    Grab("application_documents");
+    // Closed unsaved: the editor asks first, "No" lets it go.
+    Key("Escape", editor, 0ms);
+    ASSERT_TRUE(Await([&] { return WindowShown("\"Confirm\""); })) << NamedWindows();
+    std::this_thread::sleep_for(500ms);
+    Key("alt+n", WindowId("^Confirm$"), 2500ms);
+    EXPECT_TRUE(Await([&] { return !WindowShown("\"Confirm\"") && !WindowShown("\"Sample family\""); }))
+        << NamedWindows();
+    EXPECT_EQ(Stop(), 0);
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,224 @@
+// The editor's handlers of controls that belong to the frames it hosts: the online ones
+// pass the sign-in gate first, then every handler runs the frame's own action.
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "app/advisers/window/loginprompt.h"
+#include "app/mainwindow/core/shelltexts.h"
+#include "application/sections/window/frameapplicationacceptance.h"
+#include "application/wizard/window/frameapplicationdocuments.h"
+#include "application/wizard/window/framedocumentupload.h"
+#include "application/wizard/window/framefullapplication.h"
+#include "application/wizard/window/framesubmission.h"
+#include "foundation/dialogservice.h"
+#include "platform/base64.h"
+#include "quotebuilder/clients/window/clientchecksonline.h"
+#include "quotebuilder/clients/window/framebenefitbuilder.h"
+#include "quotebuilder/clients/window/framecrmdetails.h"
+#include "quotebuilder/editor/core/navigationgate.h"
+#include "quotebuilder/editor/window/quotebuildermainform.h"
+#include "quotemodel/quotedataentity.h"
+#include "services/sessioncredentials.h"
+
+namespace vx::quoteeditor {
+
+using clients::TCheckButton;
+using wizard::TSectionFrameKind;
+
+namespace {
+
+// The Tags of the two client forms' "Request ETA" buttons, which name the form whose
+// request waits for a sign-in.
+constexpr int kPreparedForETA = 7;
+constexpr int kInsuredLivesETA = 8;
+
+template <class T>
+T* HubFrame(wizard::TFrameFullApplication& hub, TSectionFrameKind kind) {
+    sections::ISectionFrame* frame = hub.Frame(kind);
+    return frame ? dynamic_cast<T*>(frame->Widget()) : nullptr;
+}
+
+// The button runs the editor's handler in place of its frame's own.
+template <class Handler>
+void Rebind(QAbstractButton* button, QObject* frame, QObject* editor, Handler handler) {
+    if (!button) return;
+    QObject::disconnect(button, &QAbstractButton::clicked, frame, nullptr);
+    QObject::connect(button, &QAbstractButton::clicked, editor, handler);
+}
+
+}  // namespace
+
+bool TfrmQuoteBuilderMainForm::SignedIn() const { return AdviserSignedIn ? AdviserSignedIn() : AdviserIsSignedIn(); }
+
+void TfrmQuoteBuilderMainForm::SignInThenRun(std::function<void()> Action) {
+    if (SignedIn()) {
+        if (Action) Action();
+        return;
+    }
+    QPointer<TfrmQuoteBuilderMainForm> self(this);
+    MessageDlg(mainwindow::kNeedLoginQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+               TMsgDlgBtn::mbNo, 0, [self, Action = std::move(Action)](int answer) {
+                   if (!self || (answer != mrYes && answer != mrOk)) return;
+                   const auto after = [Action] {
+                       if (Action) Action();
+                   };
+                   if (self->ShowLoginForSubmission) self->ShowLoginForSubmission(after);
+                   else self->frameLoginPrompt_->ShowLogin([after](QObject*) { after(); });
+               });
+}
+
+void TfrmQuoteBuilderMainForm::ClientCheckButtonClick(TFrameCRMDetails& Form, TCheckButton Button) {
+    QPointer<TFrameCRMDetails> form(&Form);
+    switch (Button) {
+        case TCheckButton::btnRequestETA: {
+            if (SignedIn()) {
+                Form.ClientChecks()->btnRequestETAClick();
+                return;
+            }
+            const auto* button = Form.findChild<QPushButton*>("btnRequestETA");
+            FLoginPostAction = button ? button->property("Tag").toInt() : 0;
+            QPointer<TfrmQuoteBuilderMainForm> self(this);
+            SignInThenRun([self] {
+                if (self) self->RunLoginPostAction();
+            });
+            return;
+        }
+        case TCheckButton::btnVerifyRICA: btnVerifyRICAClick(); return;
+        case TCheckButton::btnSearchIDOnline:
+            SignInThenRun([form] {
+                if (form) form->ClientChecks()->btnSearchIDOnlineClick();
+            });
+            return;
+        case TCheckButton::speedbuttonIDSearchOnline:
+            SignInThenRun([form] {
+                if (form) form->ClientChecks()->speedbuttonIDSearchOnlineClick();
+            });
+            return;
+    }
+}
+
+void TfrmQuoteBuilderMainForm::RunLoginPostAction() {
+    const int target = FLoginPostAction;
+    FLoginPostAction = 0;
+    if (target == kPreparedForETA) FrameCRMDetails1_->ClientChecks()->btnRequestETAClick();
+    else if (target == kInsuredLivesETA) frameBenefitBuilder1_->FrameCRMDetails1()->ClientChecks()->btnRequestETAClick();
+}
+
+// The form checked is the one of the page open when the check runs.
+void TfrmQuoteBuilderMainForm::btnVerifyRICAClick() {
+    QPointer<TfrmQuoteBuilderMainForm> self(this);
+    SignInThenRun([self] {
+        if (!self) return;
+        const int tab = self->TabControlMain_->currentIndex();
+        if (tab == miPreparedFor) self->FrameCRMDetails1_->ClientChecks()->btnVerifyRICAClick();
+        else if (tab == miInsuredLives) self->frameBenefitBuilder1_->FrameCRMDetails1()->ClientChecks()->btnVerifyRICAClick();
+    });
+}
+
+void TfrmQuoteBuilderMainForm::LayoutCloseLoginClick() {
+    FLoginPostAction = 0;
+    HideLoginScreen();
+}
+
+void TfrmQuoteBuilderMainForm::SaveApplicationSection(bool UpdatePercentages) {
+    wizard::TFrameFullApplication& hub = *frameFullApplication_;
+    QWidget* notesPage = hub.Page("TabItemNotes");
+    const bool notes = notesPage && hub.TabControlApplicationMain()->currentWidget() == notesPage;
+    hub.SaveToDataEntityAtAnyTime(UpdatePercentages);
+    // Writing the notes empties their editor; the adviser is still on the page, and
+    // leaving it would store the emptied text over what was just written.
+    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    TStringList* app = q ? q->Store(TQuoteStore::FullApplication) : nullptr;
+    if (notes && app) {
+        const QSignalBlocker quiet(hub.NotesEditor());
+        hub.NotesEditor()->setHtml(QString::fromStdString(DecodeBase64(app->Values("0_NOTES"))));
+    }
+}
+
+void TfrmQuoteBuilderMainForm::WireEmbeddedFrameActions() {
+    // The client forms' online checks.
+    for (TFrameCRMDetails* form : {FrameCRMDetails1_, frameBenefitBuilder1_->FrameCRMDetails1()}) {
+        if (!form || !form->ClientChecks()) continue;
+        if (auto* eta = form->findChild<QPushButton*>("btnRequestETA"))
+            eta->setProperty("Tag", form == FrameCRMDetails1_ ? kPreparedForETA : kInsuredLivesETA);
+        QPointer<TFrameCRMDetails> f(form);
+        form->ClientChecks()->SetOnButtonClick([this, f](TCheckButton b) {
+            if (f) ClientCheckButtonClick(*f, b);
+        });
+    }
+    if (auto* close = frameLoginPrompt_->findChild<QAbstractButton*>("LayoutCloseLogin"))
+        QObject::connect(close, &QAbstractButton::clicked, this, [this] { FLoginPostAction = 0; });
+
+    wizard::TFrameFullApplication& hub = *frameFullApplication_;
+    // The acceptance methods that reach the insurer.
+    if (auto* acceptance = HubFrame<sections::TframeApplicationAcceptance>(hub, TSectionFrameKind::Acceptance)) {
+        QPointer<sections::TframeApplicationAcceptance> a(acceptance);
+        Rebind(acceptance->findChild<QAbstractButton*>("bntDownloadSignature"), acceptance, this, [this, a] {
+            SignInThenRun([a] {
+                if (a) a->bntDownloadSignatureClick();
+            });
+        });
+        Rebind(acceptance->findChild<QAbstractButton*>("btnUSSDAcceptance"), acceptance, this, [this, a] {
+            SignInThenRun([a] {
+                if (a) a->btnUSSDAcceptanceClick();
+            });
+        });
+        Rebind(acceptance->findChild<QAbstractButton*>("btnVerifyUSSD"), acceptance, this, [this, a] {
+            SignInThenRun([a] {
+                if (a) a->btnVerifyUSSDClick();
+            });
+        });
+        // Calls the frame makes on its own (the status check at the end of the USSD
+        // countdown) ask too; the adviser starts the check again once signed in.
+        acceptance->BeforeOnlineCall = [this] {
+            if (SignedIn()) return true;
+            SignInThenRun({});
+            return false;
+        };
+    }
+    if (auto* documents = HubFrame<wizard::TframeApplicationDocuments>(hub, TSectionFrameKind::Documents)) {
+        QPointer<wizard::TframeApplicationDocuments> d(documents);
+        const auto request = [this, d] {
+            SignInThenRun([d] {
+                if (d) d->btnRequestDCFClick();
+            });
+        };
+        Rebind(documents->btnRequestDCF(), documents, this, request);
+        documents->BeforeOnlineCall = [this, request] {
+            if (SignedIn()) return true;
+            request();
+            return false;
+        };
+    }
+    if (auto* submission = HubFrame<wizard::TframeSubmission>(hub, TSectionFrameKind::Submission)) {
+        QPointer<wizard::TframeSubmission> s(submission);
+        submission->OnSubmit = [this, s] {
+            SignInThenRun([s] {
+                if (s) s->btnSubmitQuoteClick();
+            });
+        };
+        if (wizard::TframeDocumentUpload* upload = submission->frameDocumentUpload1()) {
+            QPointer<wizard::TframeDocumentUpload> u(upload);
+            Rebind(upload->findChild<QAbstractButton*>("btnUploadDocuments"), upload, this, [this, u] {
+                SignInThenRun([u] {
+                    if (u) u->btnUploadDocumentsClick();
+                });
+            });
+        }
+    }
+    // Appointments reach the insurer's booking services; the insurance history does not.
+    if (auto* appointments = hub.findChild<wizard::TCircle*>("CircleAppointments")) {
+        QPointer<wizard::TCircle> circle(appointments);
+        QPointer<wizard::TFrameFullApplication> h(&hub);
+        appointments->OnClick = [this, circle, h](QObject*) {
+            SignInThenRun([circle, h] {
+                if (circle && h) h->CirclePolicyHolderClick(circle);
+            });
+        };
+    }
+}
+
+}  // namespace vx::quoteeditor
