@@ -289,6 +289,27 @@ protected:
         editor = WindowId("^New quotation$");
         ASSERT_FALSE(editor.empty());
     }
+    // The caption of the saved sample quote's editor.
+    static constexpr const char* kSampleQuoteCaption = "\"Life assured: Mr Life1 Sample (1977-05-15)\"";
+    // A registered adviser's program at home, then Saved quotes → the sample quote's row
+    // → "Open" under its status panel: the editor's window, once it has shown the quote.
+    void OpenSavedSampleQuote(std::string& editor) {
+        ASSERT_NO_FATAL_FAILURE(StartAtHome());
+        Choose(kSavedQuotes);
+        ASSERT_TRUE(Await([&] { return GreyHeaderShown(); }));
+        std::this_thread::sleep_for(1500ms);
+        ClickAt(132, 282, 2000ms);
+        ClickAt(1199, 712, 0ms);
+        double ms = 0;
+        ASSERT_TRUE(AwaitWindow(kSampleQuoteCaption, ms));
+        editor = WindowId("^Life assured: Mr Life1 Sample");
+        ASSERT_FALSE(editor.empty());
+    }
+    // A left click at a point of another of the program's windows, then time for what it starts.
+    static void ClickIn(const std::string& window, int x, int y, std::chrono::milliseconds settle) {
+        Run({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+        std::this_thread::sleep_for(settle);
+    }
     // The priced sample quote of the screen tests, saved under the alias as the program
     // saves a quote, in the quote library of the prepared data root; before Start. It is
     // made over a product model and data root of its own, which go with it. False, with

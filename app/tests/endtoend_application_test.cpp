@@ -11,26 +11,14 @@ namespace {
 
 using namespace e2e;
 
-const std::string kEditorCaption = "\"Life assured: Mr Life1 Sample (1977-05-15)\"";
 
 TEST_F(VextorOnADisplay, AnAdviserOpensTheApplicationOfASavedQuote) {
     vx::testing::TFakeNewBusinessService newBusiness(fake_);
     std::string failure;
     ASSERT_TRUE(PlaceSavedSampleQuote("Sample family", failure, true)) << failure;
-    ASSERT_NO_FATAL_FAILURE(StartAtHome());
-    Choose(kSavedQuotes);
-    ASSERT_TRUE(Await([&] { return GreyHeaderShown(); }));
-    std::this_thread::sleep_for(1500ms);
-    ClickAt(132, 282, 2000ms);
-    ClickAt(1199, 712, 0ms);
-    double ms = 0;
-    ASSERT_TRUE(AwaitWindow(kEditorCaption, ms));
-    const std::string editor = WindowId("^Life assured: Mr Life1 Sample");
-    ASSERT_FALSE(editor.empty());
-    const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) {
-        Run({"xdotool", "mousemove", "--window", editor, std::to_string(x), std::to_string(y), "click", "1"});
-        std::this_thread::sleep_for(settle);
-    };
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(OpenSavedSampleQuote(editor));
+    const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) { ClickIn(editor, x, y, settle); };
     std::this_thread::sleep_for(4000ms);
     EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
     Grab("application_opened");

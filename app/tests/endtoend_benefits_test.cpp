@@ -8,27 +8,15 @@ namespace {
 
 using namespace e2e;
 
-const std::string kEditorCaption = "\"Life assured: Mr Life1 Sample (1977-05-15)\"";
 
 TEST_F(VextorOnADisplay, AnAdviserChangesABenefitOnTheBenefitsPage) {
     // The benefit page's "Total cost" label as the display shows it.
     const auto TotalCost = [&] { return Screen().copy(QRect(WindowOrigin() + QPoint(840, 212), QSize(340, 34))); };
     std::string failure;
     ASSERT_TRUE(PlaceSavedSampleQuote("Sample family", failure)) << failure;
-    ASSERT_NO_FATAL_FAILURE(StartAtHome());
-    Choose(kSavedQuotes);
-    ASSERT_TRUE(Await([&] { return GreyHeaderShown(); }));
-    std::this_thread::sleep_for(1500ms);
-    ClickAt(132, 282, 2000ms);
-    ClickAt(1199, 712, 0ms);
-    double ms = 0;
-    ASSERT_TRUE(AwaitWindow(kEditorCaption, ms));
-    const std::string editor = WindowId("^Life assured: Mr Life1 Sample");
-    ASSERT_FALSE(editor.empty());
-    const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) {
-        Run({"xdotool", "mousemove", "--window", editor, std::to_string(x), std::to_string(y), "click", "1"});
-        std::this_thread::sleep_for(settle);
-    };
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(OpenSavedSampleQuote(editor));
+    const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) { ClickIn(editor, x, y, settle); };
     // The editor's page area; a step is done once it changed and then stood still for a
     // while (the busy overlay's animation never stands still).
     const auto content = [&] { return Screen().copy(QRect(WindowOrigin() + QPoint(105, 148), QSize(1060, 580))); };
@@ -76,7 +64,7 @@ TEST_F(VextorOnADisplay, AnAdviserChangesABenefitOnTheBenefitsPage) {
     Key("Escape", editor, 2500ms);
     Grab("benefits_closing");
     clickIn(583, 328, 0ms);
-    EXPECT_TRUE(Await([&] { return !WindowShown(kEditorCaption); })) << NamedWindows();
+    EXPECT_TRUE(Await([&] { return !WindowShown(kSampleQuoteCaption); })) << NamedWindows();
     EXPECT_EQ(Stop(), 0);
 }
 

@@ -9,42 +9,30 @@ namespace {
 
 using namespace e2e;
 
-const std::string kEditorCaption = "\"Life assured: Mr Life1 Sample (1977-05-15)\"";
 
 TEST_F(VextorOnADisplay, AnAdviserTriesTheRewardsSimulatorOnASavedQuote) {
     std::string failure;
     ASSERT_TRUE(PlaceSavedSampleQuote("Sample family", failure)) << failure;
-    ASSERT_NO_FATAL_FAILURE(StartAtHome());
-    Choose(kSavedQuotes);
-    ASSERT_TRUE(Await([&] { return GreyHeaderShown(); }));
-    std::this_thread::sleep_for(1500ms);
-    ClickAt(132, 282, 2000ms);
-    ClickAt(1199, 712, 0ms);
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(OpenSavedSampleQuote(editor));
     double ms = 0;
-    ASSERT_TRUE(AwaitWindow(kEditorCaption, ms));
-    const std::string editor = WindowId("^Life assured: Mr Life1 Sample");
-    ASSERT_FALSE(editor.empty());
-    const auto clickIn = [](const std::string& window, int x, int y, std::chrono::milliseconds settle) {
-        Run({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
-        std::this_thread::sleep_for(settle);
-    };
     std::this_thread::sleep_for(4000ms);
     // "Ovalis", the sixth item of the top menu: validated and priced, then the figures.
-    clickIn(editor, 758, 57, 5000ms);
+    ClickIn(editor, 758, 57, 5000ms);
     EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
     Grab("rewards_endtoend_page");
     // "Simulator": its own window beside the editor.
-    clickIn(editor, 990, 413, 0ms);
+    ClickIn(editor, 990, 413, 0ms);
     ASSERT_TRUE(AwaitWindow("\"Ovalis simulator\"", ms));
     std::this_thread::sleep_for(1500ms);
     const std::string simulator = WindowId("^Ovalis simulator$");
     ASSERT_FALSE(simulator.empty());
     Grab("rewards_endtoend_simulator");
     // "Current member" on the membership slider.
-    clickIn(simulator, 684, 211, 1500ms);
+    ClickIn(simulator, 684, 211, 1500ms);
     Grab("rewards_endtoend_simulator_member");
     // The back arrow: the simulator goes, the editor is free again.
-    clickIn(simulator, 43, 21, 0ms);
+    ClickIn(simulator, 43, 21, 0ms);
     EXPECT_TRUE(Await([&] { return !WindowShown("\"Ovalis simulator\""); })) << NamedWindows();
     std::this_thread::sleep_for(1000ms);
     Grab("rewards_endtoend_back");
@@ -52,7 +40,7 @@ TEST_F(VextorOnADisplay, AnAdviserTriesTheRewardsSimulatorOnASavedQuote) {
     ASSERT_TRUE(AwaitWindow("\"Confirm\"", ms));
     std::this_thread::sleep_for(500ms);
     Key("Return", WindowId("^Confirm$"), 2500ms);
-    EXPECT_TRUE(Await([&] { return !WindowShown(kEditorCaption); })) << NamedWindows();
+    EXPECT_TRUE(Await([&] { return !WindowShown(kSampleQuoteCaption); })) << NamedWindows();
     EXPECT_EQ(Stop(), 0);
 }
 
