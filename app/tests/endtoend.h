@@ -302,8 +302,15 @@ protected:
         ClickAt(1199, 712, 0ms);
         double ms = 0;
         ASSERT_TRUE(AwaitWindow(kSampleQuoteCaption, ms));
-        editor = WindowId("^Life assured: Mr Life1 Sample");
-        ASSERT_FALSE(editor.empty());
+        ASSERT_TRUE(AwaitWindowId("^Life assured: Mr Life1 Sample", editor));
+    }
+    // The window's id once xdotool finds it: on a loaded machine it can lag behind the
+    // window tree that showed the caption.
+    bool AwaitWindowId(const std::string& caption, std::string& id) {
+        return Await([&] {
+            id = WindowId(caption);
+            return !id.empty();
+        });
     }
     // A left click at a point of another of the program's windows, then time for what it starts.
     static void ClickIn(const std::string& window, int x, int y, std::chrono::milliseconds settle) {

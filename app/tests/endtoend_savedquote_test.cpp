@@ -29,8 +29,8 @@ TEST_F(VextorOnADisplay, AnAdviserOpensASavedQuoteAndGoesThroughItsPages) {
     ClickAt(1199, 712, 0ms);
     double ms = 0;
     ASSERT_TRUE(AwaitWindow(kEditorCaption, ms));
-    const std::string editor = WindowId("^Life assured: Mr Life1 Sample");
-    ASSERT_FALSE(editor.empty());
+    std::string editor;
+    ASSERT_TRUE(AwaitWindowId("^Life assured: Mr Life1 Sample", editor));
     const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) {
         Run({"xdotool", "mousemove", "--window", editor, std::to_string(x), std::to_string(y), "click", "1"});
         std::this_thread::sleep_for(settle);
