@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/advisers/core/quoteusage.h"
 #include "app/advisers/core/registrationhelper.h"
 #include "app/controls/core/fontrules.h"
 #include "app/controls/window/delayedexecution.h"
@@ -167,21 +168,9 @@ void TFrameReport::HideLoading() {
 
 void TFrameReport::RecordUsage(TKActionType action) {
     if (!FQuote) return;
-    TProposalUsage u{action};
-    const advisers::TUserRegInfo adviser = advisers::TRegistrationHelper::GetDefaultRegisteredUser();
-    u.PackageCode = FQuote->PackageCode();
-    u.Premium = -1;
-    u.BrokerCode = Trim(adviser.Usercode);
-    u.HouseCode = advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode();
-    u.IntermediaryBrokerCode = FQuote->IntermediaryCode();
-    u.IntermediaryHouseCode = FQuote->BrokerageCode();
-    u.IntermediaryType = advisers::TRegistrationHelper::UserTypeToString(FQuote->IntermediaryType());
-    if (OnUsage) {
-        OnUsage(u);
-        return;
-    }
-    TClientStats::Stats(u.Action, u.PackageCode, u.Premium, u.BrokerCode, u.HouseCode, u.IntermediaryBrokerCode,
-                        u.IntermediaryHouseCode, u.IntermediaryType);
+    const TProposalUsage u = advisers::QuoteUsage(action, *FQuote);
+    if (OnUsage) OnUsage(u);
+    else advisers::ReportQuoteUsage(u);
 }
 
 // ---- Validation and the Summary tab ----

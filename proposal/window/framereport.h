@@ -14,6 +14,7 @@
 #include "services/clientstats.h"
 #include "quotebuilder/editor/core/hostedframe.h"
 #include "quotebuilder/editor/core/pageframes.h"
+#include "app/advisers/core/quoteusage.h"
 
 class QChart;
 class QChartView;
@@ -37,12 +38,7 @@ class TKLumoraQuoteRequirements;
 namespace proposal {
 
 // A usage event of the proposal as the statistics service receives it.
-struct TProposalUsage {
-    TKActionType Action;
-    std::int32_t PackageCode = 0;
-    double Premium = -1;
-    std::string BrokerCode, HouseCode, IntermediaryBrokerCode, IntermediaryHouseCode, IntermediaryType;
-};
+using TProposalUsage = advisers::TQuoteUsage;
 
 // The bar chart of the projections: red before, navy after the interactive discounts.
 class TProjectionChartHelper {

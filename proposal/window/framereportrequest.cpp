@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/advisers/core/quoteusage.h"
 #include "app/advisers/core/registrationhelper.h"
 #include "app/controls/core/externalviewer.h"
 #include "app/controls/core/filepicker.h"
@@ -197,21 +198,9 @@ void TframeReportRequestFrame::HideLoading() {
 
 void TframeReportRequestFrame::RecordUsage(TKActionType action, double premium) {
     if (!FQuote) return;
-    TProposalUsage u{action};
-    const advisers::TUserRegInfo adviser = advisers::TRegistrationHelper::GetDefaultRegisteredUser();
-    u.PackageCode = FQuote->PackageCode();
-    u.Premium = premium;
-    u.BrokerCode = Trim(adviser.Usercode);
-    u.HouseCode = advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode();
-    u.IntermediaryBrokerCode = FQuote->IntermediaryCode();
-    u.IntermediaryHouseCode = FQuote->BrokerageCode();
-    u.IntermediaryType = advisers::TRegistrationHelper::UserTypeToString(FQuote->IntermediaryType());
-    if (OnUsage) {
-        OnUsage(u);
-        return;
-    }
-    TClientStats::Stats(u.Action, u.PackageCode, u.Premium, u.BrokerCode, u.HouseCode, u.IntermediaryBrokerCode,
-                        u.IntermediaryHouseCode, u.IntermediaryType);
+    const TProposalUsage u = advisers::QuoteUsage(action, *FQuote, premium);
+    if (OnUsage) OnUsage(u);
+    else advisers::ReportQuoteUsage(u);
 }
 
 void TframeReportRequestFrame::rbEnglishReportChange() {

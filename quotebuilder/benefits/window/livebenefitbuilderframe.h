@@ -15,6 +15,7 @@
 #include "quotebuilder/editor/core/hostedframe.h"
 #include "quotebuilder/editor/core/pageframes.h"
 #include "services/clientstats.h"
+#include "app/advisers/core/quoteusage.h"
 
 class QListWidget;
 class QListWidgetItem;
@@ -45,12 +46,7 @@ class TframeEditRiderBenefit;
 const TBenefitBuilderSettings& LiveBuilderSettings();
 
 // A usage event of the page, as the statistics service takes it.
-struct TBenefitPageUsage {
-    TKActionType Action;
-    std::int32_t PackageCode = 0;
-    double Premium = -1;
-    std::string BrokerCode, HouseCode, IntermediaryBrokerCode, IntermediaryHouseCode, IntermediaryType;
-};
+using TBenefitPageUsage = advisers::TQuoteUsage;
 
 class TframeLiveBenefitBuilder : public QFrame, public IQuoteEditorFrame, public quoteeditor::ILiveBenefitBuilderPage {
 public:

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
+#include "app/advisers/core/quoteusage.h"
 #include "app/advisers/core/registrationhelper.h"
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/delayedexecution.h"
@@ -175,20 +176,9 @@ void TframeLiveBenefitBuilder::ApplyRiderDefaults(const std::string& code) {
 
 void TframeLiveBenefitBuilder::RecordUsage(TKActionType action) {
     if (!FQuote) return;
-    const advisers::TUserRegInfo adviser = advisers::TRegistrationHelper::GetDefaultRegisteredUser();
-    TBenefitPageUsage u{action};
-    u.PackageCode = FQuote->PackageCode();
-    u.BrokerCode = Trim(adviser.Usercode);
-    u.HouseCode = advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode();
-    u.IntermediaryBrokerCode = FQuote->IntermediaryCode();
-    u.IntermediaryHouseCode = FQuote->BrokerageCode();
-    u.IntermediaryType = advisers::TRegistrationHelper::UserTypeToString(FQuote->IntermediaryType());
-    if (OnUsage) {
-        OnUsage(u);
-        return;
-    }
-    TClientStats::Stats(u.Action, u.PackageCode, u.Premium, u.BrokerCode, u.HouseCode, u.IntermediaryBrokerCode,
-                        u.IntermediaryHouseCode, u.IntermediaryType);
+    const TBenefitPageUsage u = advisers::QuoteUsage(action, *FQuote);
+    if (OnUsage) OnUsage(u);
+    else advisers::ReportQuoteUsage(u);
 }
 
 // ---- Ticking and removing ----
