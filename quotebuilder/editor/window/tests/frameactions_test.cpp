@@ -415,6 +415,35 @@ TEST_F(FrameActions, TheHubIsBuiltOnceOnTheFirstEntryIntoTheApplicationAndTheQuo
     EXPECT_EQ(e.frameFullApplication(), &hub);
 }
 
+TEST_F(FrameActions, AReusedWindowsHubJudgesEachQuoteItIsHanded) {
+    TConfigReader::SetCreateFormsDynamically(false);
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    e.AdviserSignedIn = [] { return true; };
+    StandOn(miApplication);
+    ASSERT_TRUE(e.ApplicationHubBuilt());
+    StandOn(miPreparedFor);
+    dialogs->Answer(mrNo, kSaveBeforeClosing);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    delays.Advance(250);
+    ASSERT_FALSE(e.isVisible());
+    e.ClearComponents();
+
+    // The sample again, stored as fast-track without the cover check behind it.
+    quote_.SetAlias("Second family");
+    quote_.SetIsFastTrack(true);
+    const std::string second = (fs::path(Folders().sQuoteLibPath) / "Second family.ini").string();
+    TKLumoraQuoteService service(quote_);
+    ASSERT_TRUE(TLoadSaveQuote::SaveQuote(quote_, service, second, second.substr(0, second.size() - 4) + ".VXP", false));
+    Open(second);
+    delays.RunAll();
+    EXPECT_FALSE(e.QuoteDataEntity()->IsFastTrack());
+    dialogs->Shown.clear();
+    StandOn(miApplication);
+    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
+    EXPECT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemMainPage"));
+    EXPECT_TRUE(hub.isVisible());
+}
+
 TEST_F(FrameActions, SavingFromTheApplicationWritesTheOpenSectionIntoTheFile) {
     TfrmQuoteBuilderMainForm& e = OpenSample();
     e.AdviserSignedIn = [] { return true; };
