@@ -10,7 +10,8 @@
 // but not asked for).
 // Beside it, saving that quote from the editor as the save icon does once its short
 // pause has passed: the name proposed, the quote file and its VXP twin written, the
-// success message shown and the header updated.
+// success message shown and the header updated. And the window's own building, alone
+// and followed by the opening.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/pipeline/validatecalcsample.h"
@@ -163,5 +164,41 @@ void BM_SaveQuoteFromEditor(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SaveQuoteFromEditor)->Unit(benchmark::kMillisecond);
+
+// What the adviser waits for between the click on a saved quote and the editor's first
+// page: the window built, then shown over the saved quote (warm).
+void BM_BuildAndOpenEditor(benchmark::State& state) {
+    App();
+    controls::InstallDefaultFont();
+    const std::string& file = SavedQuote();
+    vx::testing::TRecordedDialogs dialogs;
+    SetDialogService(&dialogs);
+    for (auto _ : state) {
+        auto editor = std::make_unique<quoteeditor::TfrmQuoteBuilderMainForm>();
+        editor->SetQuoteFileName(file);
+        editor->Show();
+        state.PauseTiming();
+        editor.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    SetDialogService(nullptr);
+}
+BENCHMARK(BM_BuildAndOpenEditor)->Unit(benchmark::kMillisecond);
+
+// The window alone, as it is built before any quote is shown.
+void BM_BuildEditor(benchmark::State& state) {
+    App();
+    controls::InstallDefaultFont();
+    SavedQuote();
+    for (auto _ : state) {
+        auto editor = std::make_unique<quoteeditor::TfrmQuoteBuilderMainForm>();
+        state.PauseTiming();
+        editor.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildEditor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
