@@ -155,12 +155,15 @@ TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)
                                    "rbBenefitCriticalIllness"};
     const char* riderRadios[] = {"rbRiderLife", "rbRiderDisability", "rbRiderIncome", "rbRiderCriticallIllness"};
     for (int g = 0; g < 4; ++g) {
+        // Each page's four buttons are one group: ticking one unticks the others.
         auto* b = Control<TKRadioButton>(benefitRadios[g]);
+        b->SetGroupName("LiveBuilderBenefitGroups");
         b->setProperty("Tag", g);
         connect(b, &QRadioButton::toggled, this, [this, g](bool on) {
             if (on && !FIgnoreRadio) PopulateBenefitSelectionList(g);
         });
         auto* r = Control<TKRadioButton>(riderRadios[g]);
+        r->SetGroupName("LiveBuilderRiderGroups");
         r->setProperty("Tag", g);
         connect(r, &QRadioButton::toggled, this, [this, g](bool on) {
             if (on && !FIgnoreRadio) PopulateRiderSelectionList(g);

@@ -780,6 +780,41 @@ TEST_F(LiveBenefitRiderPickTest, TheDisabilityRiderJoinsTheWaiverAlreadyOnTheBen
     EXPECT_FALSE(host->BusyShowing());
 }
 
+TEST_F(LiveBenefitRiderPickTest, EachPickPageHasOneGroupTickedAtATime) {
+    frame->show();
+    OpenRiderPick();
+    const auto ticked = [&](const char* panel) {
+        std::vector<std::string> names;
+        for (auto* b : frame->Control<QWidget>(panel)->findChildren<controls::TKRadioButton*>())
+            if (b->isChecked()) names.push_back(b->objectName().toStdString());
+        return names;
+    };
+    EXPECT_EQ(ticked("GridPanelLayout2"), std::vector<std::string>{"rbRiderLife"});
+    for (const char* name : {"rbRiderDisability", "rbRiderCriticallIllness", "rbRiderIncome", "rbRiderLife"}) {
+        vx::testing::Click(frame.get(), name);
+        delays.RunAll();
+        EXPECT_EQ(ticked("GridPanelLayout2"), std::vector<std::string>{name});
+    }
+    // A click on the ticked group keeps it.
+    vx::testing::Click(frame.get(), "rbRiderLife");
+    delays.RunAll();
+    EXPECT_EQ(ticked("GridPanelLayout2"), std::vector<std::string>{"rbRiderLife"});
+
+    // The main benefits' page, from the list's "Add benefits".
+    frame->Pages()->setCurrentIndex(TframeLiveBenefitBuilder::pgList);
+    vx::testing::Click(frame.get(), "CornerButton3");
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddBenefit);
+    EXPECT_EQ(ticked("GridPanelLayout1"), std::vector<std::string>{"rbBenefitLife"});
+    for (const char* name : {"rbBenefitDisability", "rbBenefitIncome", "rbBenefitLife"}) {
+        vx::testing::Click(frame.get(), name);
+        delays.RunAll();
+        EXPECT_EQ(ticked("GridPanelLayout1"), std::vector<std::string>{name});
+    }
+    // The rider page kept its own choice.
+    EXPECT_EQ(ticked("GridPanelLayout2"), std::vector<std::string>{"rbRiderLife"});
+}
+
 // A rider row's Detail opens the editor with the list to go back to.
 class LiveBenefitRiderTest : public LiveBenefitDetailTest {
 protected:
