@@ -147,6 +147,10 @@ TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)
     click("btnBenefitAdd", [this] { btnBenefitAddClick(); });
     click("CornerButton3", [this] { btnBenefitAddClick(); });
     click("btnCalculateAll", [this] { btnCalculateAllClick(); });
+    // The pick pages' own Back and Add buttons act on nothing (a click on an item adds
+    // it, the header goes back), so they are not shown.
+    for (const char* name : {"bntCancelBenefit", "btnAddBenefit", "CornerButton1", "CornerButton2"})
+        Control<QWidget>(name)->hide();
     click("LayoutCancelBenefit", [this] { Pages()->setCurrentIndex(pgList); });
     click("LayoutAddRiderbenefitBack", [this] { Pages()->setCurrentIndex(pgDetail); });
     click("LayoutBenefitDetailBack", [this] { LayoutBenefitDetailBackClick(); });

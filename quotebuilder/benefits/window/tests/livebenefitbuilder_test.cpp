@@ -760,6 +760,7 @@ TEST_F(LiveBenefitRiderPickTest, TheDisabilityRiderJoinsTheWaiverAlreadyOnTheBen
     Q().RemoveRiderBenefit(Man, Term, Rider);
     AddWaiver();
     ASSERT_EQ(RidersOfTerm(), std::vector<std::string>{"WBOL"});
+    PeopleInClientStore();
     frame->show();
     OpenRiderPick();
     vx::testing::Click(frame.get(), "rbRiderDisability");
@@ -768,6 +769,9 @@ TEST_F(LiveBenefitRiderPickTest, TheDisabilityRiderJoinsTheWaiverAlreadyOnTheBen
     ASSERT_NE(disability, nullptr) << ::testing::PrintToString(Listed());
     EXPECT_EQ(disability->text().toStdString(), "Disability cover");
     EXPECT_EQ(ListedItem("WBOL"), nullptr) << "the waiver is on the benefit already";
+    frame->resize(1340, 820);
+    QApplication::processEvents();
+    vx::testing::TakePicture(*frame, "benefit_rider_pick_page", QSize(1340, 820));
 
     ClickItem(disability);
     if (frame->Pages()->currentIndex() == TframeLiveBenefitBuilder::pgEditRider) {
@@ -813,6 +817,28 @@ TEST_F(LiveBenefitRiderPickTest, EachPickPageHasOneGroupTickedAtATime) {
     }
     // The rider page kept its own choice.
     EXPECT_EQ(ticked("GridPanelLayout2"), std::vector<std::string>{"rbRiderLife"});
+}
+
+TEST_F(LiveBenefitRiderPickTest, APickPageShowsNoButtonThatDoesNothingAndItsHeaderGoesBack) {
+    frame->show();
+    OpenRiderPick();
+    const auto shownButtons = [&](const char* page) {
+        std::vector<std::string> names;
+        for (auto* b : frame->Control<QWidget>(page)->findChildren<QPushButton*>())
+            if (b->isVisible()) names.push_back(b->objectName().toStdString());
+        return names;
+    };
+    EXPECT_EQ(shownButtons("TabItemAddRider"), std::vector<std::string>{});
+    vx::testing::Click(frame.get(), "LayoutAddRiderbenefitBack");
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
+
+    frame->Pages()->setCurrentIndex(TframeLiveBenefitBuilder::pgList);
+    vx::testing::Click(frame.get(), "CornerButton3");
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddBenefit);
+    EXPECT_EQ(shownButtons("TabItemAddbenefit"), std::vector<std::string>{});
+    vx::testing::Click(frame.get(), "LayoutCancelBenefit");
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList);
 }
 
 // A rider row's Detail opens the editor with the list to go back to.
