@@ -1029,6 +1029,8 @@ bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
         if (saved) {
             lblSaveStatus_->setText(kQuoteSavedInCallout);
             lblSaveStatus_->show();
+            // The callout stands outside any layout: it grows by the note itself.
+            PlaceOverlays();
             q.SetChanged(false);
         } else {
             MessageDlg(kQuoteSaveFailed, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
