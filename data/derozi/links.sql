@@ -1,7 +1,9 @@
 -- SAMPLE DATA, written for this project: not the insurer's product model.
 -- Descriptions of the sample products (keyed by prdedscsq, 100 x product + 8) and the
 -- links between them: the disability rider DALF requires the waiver WBOL (rider to rider,
--- prdridrid 100 x product + 12), and the funeral benefit WDFB offers its members TDCH
+-- prdridrid 100 x product + 12, indicator "V"), the waiver takes the disability rider
+-- beside it without requiring it (indicator "C": once the waiver is on a benefit, only
+-- the riders it links are offered), and the funeral benefit WDFB offers its members TDCH
 -- and WDEF (product to product, prdprdprd 100 x product + 13). Namibia's products 51-56.
 INSERT INTO fpddescpf (pddseqnum, pddrtedte, pdddscind, pddprdsce, pddprdsca) VALUES
   ( 108, '2021-09-01', 'E', 'Life cover', 'Lewensdekking'),
@@ -18,8 +20,8 @@ INSERT INTO fpddescpf (pddseqnum, pddrtedte, pdddscind, pddprdsce, pddprdsca) VA
   (5608, '2021-09-01', 'E', 'Funeral cover for extended family (Namibia)', 'Begrafnisdekking vir uitgebreide familie (Namibië)');
 
 INSERT INTO fpdritorpf (rtrseqnce, rtrtabcde, rtrcompin, rtrrtedte) VALUES
-  ( 212, 'WBOL', 'V', '2021-09-01'),
-  (5212, 'WBOL', 'V', '2021-09-01');
+  ( 212, 'WBOL', 'V', '2021-09-01'), ( 312, 'DALF', 'C', '2021-09-01'),
+  (5212, 'WBOL', 'V', '2021-09-01'), (5312, 'DALF', 'C', '2021-09-01');
 
 INSERT INTO fpdprtoppf (pprseqnce, pprtabcde, pprcompin, pprrtedte) VALUES
   ( 413, 'TDCH', 'V', '2021-09-01'), ( 413, 'WDEF', 'V', '2021-09-01'),

@@ -293,6 +293,11 @@ void TKRadioButton::OwnChange(QObject* sender) {
 
 void TKRadioButton::SetOnChange(TNotifyEvent handler) { replaced_ = std::move(handler); }
 
+void TKRadioButton::nextCheckState() {
+    if (isChecked() && !group_.isEmpty()) return;
+    QRadioButton::nextCheckState();
+}
+
 void TKRadioButton::SetContentValidation(bool on) {
     contentValidation_ = on;
     OwnChange(this);

@@ -246,6 +246,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // A click ticks; a ticked button of a group stays ticked (another button of the
+    // group unticks it).
+    void nextCheckState() override;
 
 private:
     void OwnChange(QObject* sender);

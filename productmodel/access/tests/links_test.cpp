@@ -105,11 +105,16 @@ TEST(LinksSample, SampleLinksInBothCountries) {
         EXPECT_EQ(list.CommaText(), "TDCH=V,WDEF=V");
         TPMStoredProcDSN::GetRiderToRider("DALF", "S", "A", list);
         EXPECT_EQ(list.CommaText(), "WBOL=V");
+        // The waiver takes the disability rider beside it, without requiring it.
+        TPMStoredProcDSN::GetRiderToRider("WBOL", "S", "A", list);
+        EXPECT_EQ(list.CommaText(), "DALF=C");
         TQuery q;
         TPMStoredProcDSN::GetCompulsoryRiders("DALF", "English", q);
         EXPECT_EQ(Column(q, "DependantTableCode"), "WBOL;");
         TPMStoredProcDSN::GetDependantRiders("WBOL", "English", q);
         EXPECT_EQ(Column(q, "DependantTableCode"), "DALF;");
+        TPMStoredProcDSN::GetCompulsoryRiders("WBOL", "English", q);
+        EXPECT_EQ(Column(q, "DependantTableCode"), "");
     }
 }
 

@@ -147,6 +147,10 @@ TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)
     click("btnBenefitAdd", [this] { btnBenefitAddClick(); });
     click("CornerButton3", [this] { btnBenefitAddClick(); });
     click("btnCalculateAll", [this] { btnCalculateAllClick(); });
+    // The pick pages' own Back and Add buttons act on nothing (a click on an item adds
+    // it, the header goes back), so they are not shown.
+    for (const char* name : {"bntCancelBenefit", "btnAddBenefit", "CornerButton1", "CornerButton2"})
+        Control<QWidget>(name)->hide();
     click("LayoutCancelBenefit", [this] { Pages()->setCurrentIndex(pgList); });
     click("LayoutAddRiderbenefitBack", [this] { Pages()->setCurrentIndex(pgDetail); });
     click("LayoutBenefitDetailBack", [this] { LayoutBenefitDetailBackClick(); });
@@ -155,12 +159,15 @@ TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)
                                    "rbBenefitCriticalIllness"};
     const char* riderRadios[] = {"rbRiderLife", "rbRiderDisability", "rbRiderIncome", "rbRiderCriticallIllness"};
     for (int g = 0; g < 4; ++g) {
+        // Each page's four buttons are one group: ticking one unticks the others.
         auto* b = Control<TKRadioButton>(benefitRadios[g]);
+        b->SetGroupName("LiveBuilderBenefitGroups");
         b->setProperty("Tag", g);
         connect(b, &QRadioButton::toggled, this, [this, g](bool on) {
             if (on && !FIgnoreRadio) PopulateBenefitSelectionList(g);
         });
         auto* r = Control<TKRadioButton>(riderRadios[g]);
+        r->SetGroupName("LiveBuilderRiderGroups");
         r->setProperty("Tag", g);
         connect(r, &QRadioButton::toggled, this, [this, g](bool on) {
             if (on && !FIgnoreRadio) PopulateRiderSelectionList(g);

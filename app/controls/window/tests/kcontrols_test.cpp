@@ -193,6 +193,11 @@ TEST_F(ControlsTest, RadioGroupGlowsUntilAnswered) {
     vx::testing::Click(&window_, "rbYes");
     EXPECT_FALSE(no->isChecked());
     EXPECT_FALSE(yes->GlowVisible());
+    // A click on the ticked answer keeps it: the group never goes unanswered again.
+    vx::testing::Click(&window_, "rbYes");
+    EXPECT_TRUE(yes->isChecked());
+    EXPECT_FALSE(no->isChecked());
+    EXPECT_FALSE(yes->GlowVisible());
 }
 
 TEST_F(ControlsTest, PlainRadioButtonsInTheSameWindowAreNoPartOfAGroup) {

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <cstdlib>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "quotebuilder/benefits/window/riderbenefitframe.h"
 #include "quotebuilder/clients/core/crmbridge.h"
 #include "quotebuilder/benefits/window/tests/samplequotehost.h"
+#include "platform/memtable.h"
 #include "quotemodel/quotedataentity.h"
 #include "quotemodel/testing/quotetesting.h"
 #include "quoteservice/quoteservice.h"
@@ -709,6 +711,134 @@ TEST_F(LiveBenefitDetailTest, CancellingANewlyAddedRiderRemovesIt) {
     EXPECT_EQ(Riders(), riders);
     EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
     EXPECT_FALSE(host->BusyShowing());
+}
+
+// The riders page of the open benefit, reached through its "Ancillary benefits" link,
+// and its Add: the pick page of the riders the benefit may still take.
+class LiveBenefitRiderPickTest : public LiveBenefitDetailTest {
+protected:
+    void OpenRiderPick() {
+        OpenDetail(TermTag(), 1);
+        vx::testing::Click(frame.get(), "LayoutAncillaryBenefits");
+        ASSERT_EQ(DetailsPage(), "TabItemRiderDetail");
+        vx::testing::Click(frame.get(), "RiderBenefitAddBtn");
+        delays.RunAll();
+        ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddRider)
+            << ::testing::PrintToString(dialogs->Texts());
+    }
+    std::vector<std::string> Listed() {
+        std::vector<std::string> codes;
+        auto* list = frame->Control<QListWidget>("ListViewRiderSelection");
+        for (int i = 0; i < list->count(); ++i) codes.push_back(list->item(i)->data(Qt::UserRole).toString().toStdString());
+        return codes;
+    }
+    QListWidgetItem* ListedItem(const std::string& code) {
+        auto* list = frame->Control<QListWidget>("ListViewRiderSelection");
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toString().toStdString() == code) return list->item(i);
+        return nullptr;
+    }
+    // A click on the listed item, where it shows.
+    void ClickItem(QListWidgetItem* item) {
+        QListWidget* list = item->listWidget();
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        delays.RunAll();
+    }
+    std::vector<std::string> RidersOfTerm() {
+        std::vector<std::string> codes;
+        On(Man, Term);
+        TMemTable& riders = Q().Table(TQuoteTable::RiderBenefits)->ClientDataSet();
+        for (riders.First(); !riders.Eof(); riders.Next()) codes.push_back(Q().RiderBenefitDescription());
+        return codes;
+    }
+};
+
+TEST_F(LiveBenefitRiderPickTest, TheDisabilityRiderJoinsTheWaiverAlreadyOnTheBenefit) {
+    // The adviser added the waiver first, as the disability rider requires it.
+    On(Man, Term);
+    Q().RemoveRiderBenefit(Man, Term, Rider);
+    AddWaiver();
+    ASSERT_EQ(RidersOfTerm(), std::vector<std::string>{"WBOL"});
+    PeopleInClientStore();
+    frame->show();
+    OpenRiderPick();
+    vx::testing::Click(frame.get(), "rbRiderDisability");
+    delays.RunAll();
+    QListWidgetItem* disability = ListedItem("DALF");
+    ASSERT_NE(disability, nullptr) << ::testing::PrintToString(Listed());
+    EXPECT_EQ(disability->text().toStdString(), "Disability cover");
+    EXPECT_EQ(ListedItem("WBOL"), nullptr) << "the waiver is on the benefit already";
+    frame->resize(1340, 820);
+    QApplication::processEvents();
+    vx::testing::TakePicture(*frame, "benefit_rider_pick_page", QSize(1340, 820));
+
+    ClickItem(disability);
+    if (frame->Pages()->currentIndex() == TframeLiveBenefitBuilder::pgEditRider) {
+        vx::testing::Click(frame->frameEditRiderBenefit1(), "btnRiderSaveAndBack");
+        delays.RunAll();
+    }
+    EXPECT_TRUE(dialogs->Texts().empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(RidersOfTerm(), (std::vector<std::string>{"WBOL", "DALF"}));
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
+    EXPECT_FALSE(host->BusyShowing());
+}
+
+TEST_F(LiveBenefitRiderPickTest, EachPickPageHasOneGroupTickedAtATime) {
+    frame->show();
+    OpenRiderPick();
+    const auto ticked = [&](const char* panel) {
+        std::vector<std::string> names;
+        for (auto* b : frame->Control<QWidget>(panel)->findChildren<controls::TKRadioButton*>())
+            if (b->isChecked()) names.push_back(b->objectName().toStdString());
+        return names;
+    };
+    EXPECT_EQ(ticked("GridPanelLayout2"), std::vector<std::string>{"rbRiderLife"});
+    for (const char* name : {"rbRiderDisability", "rbRiderCriticallIllness", "rbRiderIncome", "rbRiderLife"}) {
+        vx::testing::Click(frame.get(), name);
+        delays.RunAll();
+        EXPECT_EQ(ticked("GridPanelLayout2"), std::vector<std::string>{name});
+    }
+    // A click on the ticked group keeps it.
+    vx::testing::Click(frame.get(), "rbRiderLife");
+    delays.RunAll();
+    EXPECT_EQ(ticked("GridPanelLayout2"), std::vector<std::string>{"rbRiderLife"});
+
+    // The main benefits' page, from the list's "Add benefits".
+    frame->Pages()->setCurrentIndex(TframeLiveBenefitBuilder::pgList);
+    vx::testing::Click(frame.get(), "CornerButton3");
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddBenefit);
+    EXPECT_EQ(ticked("GridPanelLayout1"), std::vector<std::string>{"rbBenefitLife"});
+    for (const char* name : {"rbBenefitDisability", "rbBenefitIncome", "rbBenefitLife"}) {
+        vx::testing::Click(frame.get(), name);
+        delays.RunAll();
+        EXPECT_EQ(ticked("GridPanelLayout1"), std::vector<std::string>{name});
+    }
+    // The rider page kept its own choice.
+    EXPECT_EQ(ticked("GridPanelLayout2"), std::vector<std::string>{"rbRiderLife"});
+}
+
+TEST_F(LiveBenefitRiderPickTest, APickPageShowsNoButtonThatDoesNothingAndItsHeaderGoesBack) {
+    frame->show();
+    OpenRiderPick();
+    const auto shownButtons = [&](const char* page) {
+        std::vector<std::string> names;
+        for (auto* b : frame->Control<QWidget>(page)->findChildren<QPushButton*>())
+            if (b->isVisible()) names.push_back(b->objectName().toStdString());
+        return names;
+    };
+    EXPECT_EQ(shownButtons("TabItemAddRider"), std::vector<std::string>{});
+    vx::testing::Click(frame.get(), "LayoutAddRiderbenefitBack");
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
+
+    frame->Pages()->setCurrentIndex(TframeLiveBenefitBuilder::pgList);
+    vx::testing::Click(frame.get(), "CornerButton3");
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddBenefit);
+    EXPECT_EQ(shownButtons("TabItemAddbenefit"), std::vector<std::string>{});
+    vx::testing::Click(frame.get(), "LayoutCancelBenefit");
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList);
 }
 
 // A rider row's Detail opens the editor with the list to go back to.

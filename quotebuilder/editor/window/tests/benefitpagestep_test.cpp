@@ -1,5 +1,6 @@
 // Leaving the benefit page while a benefit's detail shows uncalculated: the editor
-// calculates it through the page behind its overlay, then moves on.
+// calculates it through the page behind its overlay, then moves on; leaving it from
+// a pick page is refused and the menu stays on the page still shown.
 #include <QPushButton>
 #include <QTest>
 
@@ -10,6 +11,7 @@
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotebuilder/editor/window/tests/editorfixture.h"
 #include "quotemodel/quotedataentity.h"
+#include "testsupport/screens/screentesting.h"
 
 namespace vx::quoteeditor {
 namespace {
@@ -49,6 +51,45 @@ TEST_F(BenefitPageStep, LeavingTheDetailOfAnUncalculatedBenefitCalculatesItFirst
     delays.RunAll();
     EXPECT_TRUE(q.IsCurrentBenefitCalculated());
     EXPECT_EQ(e.CorvaneTopMenu1()->ActiveIndex(), 3);
+}
+
+TEST_F(BenefitPageStep, ARefusedMoveLeavesTheMenuOnThePageStillShown) {
+    const char* shipped = std::getenv("VX_SHIPPED_DIR");
+    ASSERT_NE(shipped, nullptr) << "VX_SHIPPED_DIR is not set";
+    Folders().sSourcePath = shipped;
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    delays.RunAll();
+    e.ChangeMenu(2, 2, true);
+    delays.RunAll();
+    ASSERT_EQ(e.TabControlMain()->currentIndex(), 2);
+    benefits::TframeLiveBenefitBuilder* page = e.frameLiveBenefitBuilder1();
+    QWidget* term = nullptr;
+    for (int tab = 0; tab < 2 && !term; ++tab) {
+        page->LifeTabs()->setCurrentIndex(tab);
+        delays.RunAll();
+        for (QWidget* row : page->Rows())
+            if (row->property("TagString").toString().startsWith("WDLS=")) term = row;
+    }
+    ASSERT_NE(term, nullptr);
+    QTest::mouseClick(benefits::TframeLiveBenefitBuilder::GetObj<QPushButton>(term, "btnOpenBenefitDetail"),
+                      Qt::LeftButton);
+    delays.RunAll();
+    vx::testing::Click(page, "LayoutAncillaryBenefits");
+    vx::testing::Click(page, "RiderBenefitAddBtn");
+    delays.RunAll();
+    ASSERT_EQ(page->Pages()->currentIndex(), benefits::TframeLiveBenefitBuilder::pgAddRider);
+    dialogs->Shown.clear();
+
+    QTest::mouseClick(e.CorvaneTopMenu1()->Item(3), Qt::LeftButton);
+    delays.RunAll();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kCannotChangeTabs});
+    EXPECT_EQ(e.TabControlMain()->currentIndex(), 2);
+    EXPECT_EQ(page->Pages()->currentIndex(), benefits::TframeLiveBenefitBuilder::pgAddRider);
+    EXPECT_EQ(e.CorvaneTopMenu1()->ActiveIndex(), 2);
+    for (int i = 0; i < e.CorvaneTopMenu1()->ItemCount(); ++i)
+        EXPECT_EQ(e.CorvaneTopMenu1()->Item(i)->Selected(), i == 2) << "menu item " << i;
+    EXPECT_FALSE(e.frameBusyFrame()->isVisible());
+    vx::testing::TakePicture(e, "editor_menu_after_a_refused_move");
 }
 
 }  // namespace

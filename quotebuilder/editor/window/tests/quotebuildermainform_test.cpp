@@ -456,6 +456,30 @@ TEST_F(EditorWindow, EnterInTheNameFieldSavesUnderThatNameAMomentLater) {
     EXPECT_TRUE(e.isVisible());
 }
 
+TEST_F(EditorWindow, TheSaveCalloutMakesRoomForItsSavedNote) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    // A quote not saved yet: the callout asks for its name.
+    e.QuoteDataEntity()->SetAlias("");
+    e.SetQuoteFileName("");
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    ASSERT_FALSE(e.CalloutPanelSaveReport()->isHidden());
+    e.txtVextaName()->clear();
+    vx::testing::TypeInto(&e, "txtVextaName", "Smith cover");
+    vx::testing::Click(&e, "btnSaveQuote");
+    ASSERT_EQ(e.lblSaveStatus()->text(), "The quote has been saved.");
+    QApplication::processEvents();
+    for (const char* name : {"btnCloseSaveWindow", "btnSaveQuote", "lblSaveStatus", "txtVextaName"}) {
+        auto* w = e.CalloutPanelSaveReport()->findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(w->isVisible()) << name;
+        EXPECT_GE(w->height(), w->sizeHint().height()) << name << " is squashed";
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << name << " is cut";
+    }
+    vx::testing::TakePicture(e, "editor_save_callout_saved");
+    vx::testing::Click(&e, "btnCloseSaveWindow");
+    EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
+}
+
 TEST_F(EditorWindow, TheFramesThatStandTakeTheProtocolAsTheyAre) {
     vx::testing::TFrameTestHost host;
     advisers::TframePreparedBy preparedBy;
