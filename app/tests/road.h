@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/tests/endtoend.h"
+#include "services/testing/fakenewbusiness.h"
 
 namespace vx {
 namespace e2e {
@@ -29,6 +30,13 @@ struct TRoad {
   // without a stated income; the disability rider of 500 000 beside it.
   double TermCover;
   double DisabilityRider;
+  // The quote's name when the road reaches the proposal; null for a quote not
+  // saved yet, which the report request names after its client and birth date.
+  const char *QuoteAlias;
+  // Monthly premiums worked from the rows for the funeral cover and its child
+  // member; 0 where the row has none worked by hand, which is not checked.
+  double FuneralCover;
+  double FuneralChild;
 };
 
 class RoadOnADisplay : public VextorOnADisplay {
@@ -137,10 +145,26 @@ protected:
   // A new quote prepared for that client, the client as its first life, a
   // second life added (endtoend_road_test.cpp).
   void StartQuote();
+  // From the editor on a priced quote: the proposal, its tabs and its chart,
+  // then its report requested of the insurer and opened in the PDF viewer, and
+  // the report's text checked (endtoend_road_proposal_test.cpp).
+  void ViewProposalAndPrint();
+  // The quote saved, the editor closed, the quote found on Saved quotes by its
+  // client's surname and opened again with the same premium: the editor is left
+  // open on it (endtoend_road_proposal_test.cpp).
+  void SaveCloseAndReopen();
+  // True once the editor shows the page of the top menu's item at x (and the
+  // proposal's tab at tabX, unless -1) with no busy overlay over it, and the
+  // display has settled.
+  bool AwaitEditorPage(int menuX, int tabX = -1);
 
   const TRoad *road_ = nullptr;
   int step_ = 0;
   std::string editor_;
+  // The insurer's new-business service: the quote reports, the uploads.
+  vx::testing::TFakeNewBusinessService newBusiness_{fake_};
+  // The desktop's programs looked up under the temporary home only.
+  vx::testing::TScopedEnv dataHome_{"XDG_DATA_HOME", nullptr};
   // A caret of 1 or 2 pixels' width in a line of text, with its anti-aliased
   // edges.
   static constexpr int kCaretPixels = 80;
