@@ -317,7 +317,8 @@ void RoadOnADisplay::SaveCloseAndReopen() {
   ASSERT_TRUE(AwaitEditorPage(kMenuProposal, 67));
   Picture("premium_reopened");
   EXPECT_EQ(premiums(), before)
-      << "the reopened quote shows other premiums than it was saved with";
+      << "the reopened quote shows other premiums than it was saved with: see "
+         "the pictures premium_before_saving and premium_reopened";
 }
 
 namespace {
