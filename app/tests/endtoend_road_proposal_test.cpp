@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <pugixml.hpp>
 #include <random>
 #include <sstream>
@@ -212,10 +213,21 @@ void RoadOnADisplay::ViewProposalAndPrint() {
   ClickIn(editor_, kMenuReports, kMenuY + 12, 500ms);
   ASSERT_TRUE(AwaitEditorPage(kMenuReports));
   Picture("reports");
-  const std::size_t asked = newBusiness_.Calls().size();
+  // The files the viewer was given, one a line, each once its line is whole.
+  const auto viewedFiles = [&] {
+    std::ifstream in(viewed);
+    const std::string text((std::istreambuf_iterator<char>(in)),
+                           std::istreambuf_iterator<char>());
+    std::vector<std::string> files = Lines(text);
+    if (!text.empty() && text.back() != '\n')
+      files.pop_back();
+    return files;
+  };
+  const std::size_t asked = newBusiness_.Calls().size(),
+                    opened = viewedFiles().size();
   ClickIn(editor_, 127, 153, 0ms);
   ASSERT_TRUE(Await([&] { return newBusiness_.Calls().size() > asked; }));
-  if (!Await([&] { return fs::exists(viewed); })) {
+  if (!Await([&] { return viewedFiles().size() > opened; })) {
     Picture("report_not_viewed");
     FAIL() << "the report was not opened in the PDF viewer";
   }
@@ -228,12 +240,7 @@ void RoadOnADisplay::ViewProposalAndPrint() {
 
   // The file the viewer was given: in the adviser's PDF folder, named after
   // the quote.
-  std::string shown;
-  {
-    std::ifstream in(viewed);
-    std::getline(in, shown);
-  }
-  const fs::path pdf(shown);
+  const fs::path pdf(viewedFiles().back());
   EXPECT_EQ(pdf.parent_path(), home / "Documents" / "Corvane" / "VextaPDF");
   const std::string client =
       std::string(road_->ClientFirstName) + " " + road_->ClientSurname;
