@@ -334,9 +334,13 @@ namespace {
 // its lives' ages, and with them its premiums, move with the date, so the row
 // holds no premiums worked by hand; its report is checked for the client and
 // the quote's name.
-const TRoad kSampleQuote{"sample", "South",  "Anna Smit",     "BR001",
-                         "Smit Brokers", "123456", "Life1", "Sample",
-                         0,        0,      "Sample family"};
+const TRoad kSampleQuote{"sample",       "South",    "Anna Smit",
+                         "BR001",        "Smit Brokers",
+                         "123456",       "Life1",    "Sample",
+                         0,              0,          "19770515",
+                         {"Life2", "Sample", "19820515"},
+                         {nullptr, nullptr, nullptr},
+                         "Sample family"};
 
 } // namespace
 
