@@ -248,8 +248,13 @@ void RoadOnADisplay::ViewProposalAndPrint() {
       road_->QuoteAlias ? std::string(road_->QuoteAlias) : client + " (";
   EXPECT_TRUE(StartsWith(pdf.filename().string(), alias))
       << pdf << " is not named after the quote " << alias;
-  const std::vector<std::string> lines =
-      Lines(Run({"pdftotext", "-enc", "UTF-8", pdf.string(), "-"}));
+  const std::string report =
+      Run({"pdftotext", "-enc", "UTF-8", pdf.string(), "-"});
+  // Beside the pictures, for whoever looks at them.
+  std::ofstream(std::string(VX_SCREENSHOT_DIR) + "/road_" + road_->Name +
+                "_report.txt")
+      << report;
+  const std::vector<std::string> lines = Lines(report);
   const auto line = [&](const std::string &start) {
     for (const std::string &l : lines)
       if (StartsWith(l, start))
@@ -263,7 +268,8 @@ void RoadOnADisplay::ViewProposalAndPrint() {
       {"WDLS ", road_->TermCover},
       {"DALF ", road_->DisabilityRider},
       {"WDFB ", road_->FuneralCover},
-      {"TDCH ", road_->FuneralChild}};
+      {"TDCH ", road_->FuneralChild},
+      {"WBOL ", road_->PremiumWaiver}};
   for (const auto &[code, premium] : premiums) {
     if (premium == 0)
       continue;

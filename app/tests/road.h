@@ -43,10 +43,12 @@ struct TRoad {
     // The quote's name when the road reaches the proposal; null for a quote not saved
     // yet, which the report request names after its client and birth date.
     const char* QuoteAlias = nullptr;
-    // Monthly premiums worked from the rows for the funeral cover and its child member;
-    // 0 (as for the two above) where the row has none worked by hand: not checked.
+    // Monthly premiums worked from the rows for the funeral cover, its child member and
+    // the term cover's premium waiver; 0 (as for the two above) where the row has none
+    // worked by hand: not checked.
     double FuneralCover = 0;
     double FuneralChild = 0;
+    double PremiumWaiver = 0;  // the waiver rider's, where the term cover has one
 };
 
 class RoadOnADisplay : public VextorOnADisplay {
