@@ -99,8 +99,9 @@ protected:
     // False when the time-out passes or the program ends first; then what the display
     // holds and how the program stands are told, since a start that shows nothing
     // cannot be told apart otherwise.
-    ::testing::AssertionResult AwaitWindow(const std::string& quotedCaption, double& ms) {
-        const auto until = Clock::now() + kWindowTimeout;
+    ::testing::AssertionResult AwaitWindow(const std::string& quotedCaption, double& ms,
+                                           std::chrono::seconds timeout = kWindowTimeout) {
+        const auto until = Clock::now() + timeout;
         std::string ended;
         while (Clock::now() < until) {
             if (WindowShown(quotedCaption)) {

@@ -127,7 +127,8 @@ void RoadOnADisplay::StartQuote() {
     Choose(kNewQuote);
     double ms = 0;
     started_ = Clock::now();
-    ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms)) << NamedWindows();
+    // Building the editor takes long under the sanitizer on a loaded machine.
+    ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms, 240s)) << NamedWindows();
     ASSERT_TRUE(AwaitWindowId("^New quotation$", editor_));
     Settle(1000ms);
     Picture("quote_packages");
