@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/tests/endtoend.h"
+#include "services/testing/fakenewbusiness.h"
 
 namespace vx {
 namespace e2e {
@@ -39,6 +40,15 @@ struct TRoad {
     const char* ClientBirthDate;  // "YYYYMMDD"
     TPerson SecondLife;           // the funeral cover's main member
     TPerson Child;                // the funeral cover's child member
+    // The quote's name when the road reaches the proposal; null for a quote not saved
+    // yet, which the report request names after its client and birth date.
+    const char* QuoteAlias = nullptr;
+    // Monthly premiums worked from the rows for the funeral cover, its child member and
+    // the term cover's premium waiver; 0 (as for the two above) where the row has none
+    // worked by hand: not checked.
+    double FuneralCover = 0;
+    double FuneralChild = 0;
+    double PremiumWaiver = 0;  // the waiver rider's, where the term cover has one
 };
 
 class RoadOnADisplay : public VextorOnADisplay {
@@ -165,6 +175,9 @@ protected:
     // The quote saved and the editor closed, found on Saved quotes by its client's name
     // and opened again with the same premium (endtoend_road_proposal_test.cpp).
     void SaveCloseAndReopen();
+    // True once the editor shows the page of the top menu's item at x (and the proposal's
+    // tab at tabX, unless -1) with no busy overlay over it, and the display has settled.
+    bool AwaitEditorPage(int menuX, int tabX = -1);
     // Every section of the application filled (endtoend_road_application_test.cpp).
     void FillApplication();
     // The application submitted to the fake insurer, its requests checked in order, and
@@ -174,6 +187,10 @@ protected:
     const TRoad* road_ = nullptr;
     int step_ = 0;
     std::string editor_;
+    // The insurer's new-business service: the quote reports, the uploads.
+    vx::testing::TFakeNewBusinessService newBusiness_{fake_};
+    // The desktop's programs looked up under the temporary home only.
+    vx::testing::TScopedEnv dataHome_{"XDG_DATA_HOME", nullptr};
     // A caret of 1 or 2 pixels' width in a line of text, with its anti-aliased edges.
     static constexpr int kCaretPixels = 80;
 };

@@ -164,8 +164,10 @@ TFakeReply TFakeNewBusinessService::Answer(const TRecordedRequest& request) {
     std::string pdf;
     if (!RawQuotePdf.empty())
         pdf = RawQuotePdf;
-    else if (SendQuotePdf && call.Operation == "QuoteImportRequest")
-        pdf = EncodeBase64(GzipPdf ? GzipForTest(Pdf) : Pdf);
+    else if (SendQuotePdf && call.Operation == "QuoteImportRequest") {
+        const std::string report = MakePdf ? MakePdf(call) : Pdf;
+        pdf = EncodeBase64(GzipPdf ? GzipForTest(report) : report);
+    }
     return TextReply(200,
                      Envelope("<ns2:QuoteImportResponse xmlns:ns2=\"urn:schema\"><responseCode>" +
                               Escape(ResponseCode) + "</responseCode><quotePdf>" + pdf +

@@ -4,6 +4,7 @@
 // "file.vxp" of the upload, compares it with the file the test expects and answers
 // with a response code and a gzip+Base64 PDF; either operation can answer with a SOAP
 // fault or an HTTP error page instead.
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ public:
     bool GzipPdf = true;        // false: Base64 of the plain PDF
     bool SendQuotePdf = true;   // false: quotePdf empty
     std::string RawQuotePdf;    // when set, sent as quotePdf unchanged
+    // When set, the report is made from the request as read (its unpacked quote among
+    // it), as the insurer builds its report from the quote it imported; Pdf is then
+    // unused. Called with the service's lock held: it must not ask for Calls().
+    std::function<std::string(const TFakeSoapCall&)> MakePdf;
     bool Fault = false;
     std::string FaultString = "Policy service failure";
     std::string FaultDetail = "SystemFailureFault";

@@ -33,6 +33,7 @@
 #include "app/advisers/core/registrationhelper.h"
 #include "app/advisers/window/framepreparedby.h"
 #include "app/advisers/window/loginprompt.h"
+#include "app/controls/core/externalviewer.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/windowutils.h"
@@ -238,6 +239,8 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     PreloadPicture((std::filesystem::path(Folders().sSourcePath) / BackgroundPictureFor(width())).string(), size());
     ApplyCountry(static_cast<std::uint8_t>(TConfigReader::GetCountry()));
     BuildControls();
+    // The desktop's viewer, through which the report and document pages open PDF files.
+    controls::SetExternalFileViewer(controls::TExternalFileViewer::Factory(this));
 
     // The busy overlay: centred over the window, hidden, at the back.
     frameBusyFrame_ = new overlays::TframeBusy(this);
@@ -292,6 +295,9 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
 
 TfrmVextaMainForm::~TfrmVextaMainForm() {
     FDestroying = true;
+    // The viewer names this window as its own.
+    if (controls::ExternalFileViewer() && controls::ExternalFileViewer()->MainForm() == this)
+        controls::SetExternalFileViewer(nullptr);
     // What follows serves the event loop: no step of the window or its pages may run
     // then (a start-up step would start a thread nobody waits for).
     TDelayedExecution::Cancel(this);

@@ -17,6 +17,7 @@
 
 #include "app/advisers/core/registrationhelper.h"
 #include "app/advisers/window/framepreparedby.h"
+#include "app/controls/core/externalviewer.h"
 #include "app/controls/window/qtservices.h"
 #include "app/mainwindow/core/startuprules.h"
 #include "app/mainwindow/window/backgroundpicture.h"
@@ -72,6 +73,18 @@ TEST_F(MainForm, StartsBehindTheBusyOverlayAndShowsTheHomePageOnceRegistered) {
     EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Texts().front();
     EXPECT_EQ(form_->TabControl2()->currentWidget(), form_->TabHome());
     EXPECT_TRUE(vx::testing::FindControl<QToolButton>(form_.get(), "LayoutMainHamburgerMenu")->isEnabled());
+}
+
+// The report and document pages open their PDF files through the viewer the window
+// installs; without it they would never show one, whatever the desktop offers.
+TEST_F(MainForm, TheWindowInstallsTheDesktopsPdfViewerWhileItLives) {
+    controls::SetExternalFileViewer(nullptr);
+    Start();
+    ASSERT_NE(controls::ExternalFileViewer(), nullptr);
+    EXPECT_EQ(controls::ExternalFileViewer()->MainForm(), form_.get());
+    EXPECT_NE(dynamic_cast<controls::TDesktopFileViewer*>(controls::ExternalFileViewer()), nullptr);
+    form_.reset();
+    EXPECT_EQ(controls::ExternalFileViewer(), nullptr);
 }
 
 TEST_F(MainForm, AnUnregisteredInstallationIsSentToTheRegistrationPage) {
