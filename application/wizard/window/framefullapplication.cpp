@@ -363,7 +363,9 @@ TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFacto
     FIsInitializing = false;
     TApplicationUIHelper::Initialize();
     validationHelper_->FIgnoreComponentChangeCallback = false;
-    setMinimumSize(1000, 640);
+    // Small enough for the editor's application page at the editor's smallest size: a
+    // hub taller than its page is cut at the bottom, and with it the sections' buttons.
+    setMinimumSize(880, 500);
 }
 
 TFrameFullApplication::~TFrameFullApplication() {
