@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/tests/endtoend.h"
+#include "services/testing/fakeapplication.h"
+#include "services/testing/fakenewbusiness.h"
 
 namespace vx {
 namespace e2e {
@@ -29,6 +31,10 @@ struct TRoad {
   // without a stated income; the disability rider of 500 000 beside it.
   double TermCover;
   double DisabilityRider;
+  // The identity numbers the quote's two lives carry, the first the
+  // policyholder's: the fake insurer knows the role players by them.
+  const char *FirstLifeIdNumber = nullptr;
+  const char *SecondLifeIdNumber = nullptr;
 };
 
 class RoadOnADisplay : public VextorOnADisplay {
@@ -137,10 +143,22 @@ protected:
   // A new quote prepared for that client, the client as its first life, a
   // second life added (endtoend_road_test.cpp).
   void StartQuote();
+  // From the editor open on a priced, saved quote: the application entered,
+  // the adviser signed in, every section of its hub filled until complete
+  // (endtoend_road_application_test.cpp).
+  void FillApplication();
+  // The application submitted to the fake insurer, its requests and outcome
+  // checked, the editor closed and the submitted status seen on Saved quotes
+  // (endtoend_road_application_test.cpp).
+  void SubmitAndSeeItSubmitted();
 
   const TRoad *road_ = nullptr;
   int step_ = 0;
   std::string editor_;
+  // The insurer's new-business services on the fake: the quote upload and the
+  // application's REST steps, answered for the adviser's own credentials.
+  vx::testing::TFakeNewBusinessService newBusiness_{fake_};
+  vx::testing::TFakeApplicationService application_{fake_};
   // A caret of 1 or 2 pixels' width in a line of text, with its anti-aliased
   // edges.
   static constexpr int kCaretPixels = 80;

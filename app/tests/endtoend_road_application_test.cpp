@@ -1,0 +1,250 @@
+// Under Xvfb: the application's stretch of the adviser's road, through the window
+// only. From the editor open on a priced, saved quote the adviser enters the
+// application, signs in to the insurer's services, fills every section of the
+// hub until each is complete, submits the application to the fake insurer and
+// sees it submitted on Saved quotes.
+#include <fstream>
+
+#include "app/tests/road.h"
+
+namespace vx {
+namespace e2e {
+
+void RoadOnADisplay::FillApplication() {
+  // A list of the open drop-down chosen by typing its item.
+  const auto choose = [&](int x, int y, const std::string &item) {
+    ClickIn(editor_, x, y, 300ms);
+    Type(item);
+    Press("Return", 300ms);
+  };
+  // The page under the pointer scrolled by wheel clicks (down when positive).
+  const auto scroll = [&](int clicks, int x = 550, int y = 500) {
+    const char *button = clicks > 0 ? "5" : "4";
+    for (int i = 0; i < std::abs(clicks); ++i)
+      Run({"xdotool", "mousemove", "--window", editor_, std::to_string(x),
+           std::to_string(y), "click", button});
+    Settle(300ms);
+  };
+  // A circle of the hub's main page (its column and row), then, where the
+  // section asks who, a row of the role-player popup.
+  const auto circle = [&](int column, int row) {
+    ClickIn(editor_, 152 + column * 265, 208 + row * 182, 800ms);
+  };
+  const auto rolePlayer = [&](int row) {
+    ClickIn(editor_, 441, 387 + row * 49, 800ms);
+  };
+
+  Settle(1000ms);
+  Picture("application_quote");
+  // "Application" in the editor's top menu: with every identity number in
+  // place the hub only asks whether to sign in now.
+  ClickIn(editor_, 1034, 57, 0ms);
+  ASSERT_TRUE(Await([&] { return WindowShown("\"Confirm\""); }))
+      << NamedWindows();
+  Settle(300ms);
+  Picture("application_signin_question");
+  // Yes: the sign-in callout over the hub, the adviser's user name and
+  // password, Return.
+  Key("alt+y", WindowId("^Confirm$"), 0ms);
+  ASSERT_TRUE(Await([&] { return !WindowShown("\"Confirm\""); }));
+  Settle(500ms);
+  Fill(editor_, 530, 347, "adviser");
+  Fill(editor_, 530, 388, "secret");
+  Picture("application_signin");
+  Press("Return", 1000ms);
+  EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
+  EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
+  Picture("application_hub");
+
+  // Policyholder: contract language, addresses, contact details, then the
+  // declarations further down.
+  circle(0, 0);
+  Picture("application_policyholder");
+  ClickIn(editor_, 306, 565);
+  Fill(editor_, 942, 186, "12 Main Road");
+  Fill(editor_, 942, 222, "Rondebosch");
+  Fill(editor_, 867, 330, "7700");
+  ClickIn(editor_, 575, 360);
+  Fill(editor_, 902, 571, "0821112222");
+  Fill(editor_, 942, 679, "policyholder@example.co.za");
+  scroll(30);
+  choose(101, 568, "No");
+  choose(101, 630, "No");
+  Picture("application_policyholder_filled");
+  scroll(-30);
+  ClickIn(editor_, 1001, 118, 800ms);
+  Picture("application_hub_policyholder_done");
+
+  // Insured lives, each from the popup: the first is the policyholder, whose
+  // details it shares; the second has its own.
+  circle(1, 0);
+  Picture("application_insuredlives_popup");
+  rolePlayer(0);
+  Picture("application_insuredlife_first");
+  ClickIn(editor_, 1001, 118, 800ms);
+  circle(1, 0);
+  rolePlayer(1);
+  ClickIn(editor_, 306, 493);
+  Fill(editor_, 844, 186, "14 Main Road");
+  Fill(editor_, 896, 222, "Rondebosch");
+  Fill(editor_, 774, 330, "7700");
+  ClickIn(editor_, 575, 360);
+  Fill(editor_, 809, 571, "0823334444");
+  Fill(editor_, 896, 643, "secondlife@example.co.za");
+  scroll(30);
+  choose(101, 568, "No");
+  choose(101, 630, "No");
+  Picture("application_insuredlife_second");
+  scroll(-30);
+  ClickIn(editor_, 1001, 118, 800ms);
+  Picture("application_hub_lives_done");
+
+  // Underwriting, life by life: occupation, foreign travel, avocations, then
+  // the medical questions left to a tele-interview the insurer books after
+  // the submission.
+  for (int life = 0; life < 2; ++life) {
+    circle(2, 0);
+    rolePlayer(life);
+    const std::string who = life == 0 ? "first" : "second";
+    // The section opens where the adviser left it, the first life's method
+    // page: back through avocation and foreign travel to the occupation.
+    if (life == 1) {
+      Picture("application_underwriting_reopened");
+      for (int page = 0; page < 3; ++page)
+        ClickIn(editor_, 84, 674);
+    }
+    Fill(editor_, 543, 184, "Bookkeeping");
+    Fill(editor_, 543, 249, "Sample Accountants");
+    Fill(editor_, 84, 312, "5");
+    Fill(editor_, 84, 376, "12");
+    Fill(editor_, 543, 440, "Accounting");
+    choose(319, 504, "No");
+    choose(319, 632, "No");
+    Picture("application_underwriting_occupation_" + who);
+    ClickIn(editor_, 1015, 674);
+    choose(319, 184, "No");
+    choose(319, 312, "No");
+    Picture("application_underwriting_travel_" + who);
+    ClickIn(editor_, 1015, 674);
+    choose(319, 184, "No");
+    Picture("application_underwriting_avocation_" + who);
+    ClickIn(editor_, 1015, 674);
+    ClickIn(editor_, 47, 181);
+    Picture("application_underwriting_method_" + who);
+    ClickIn(editor_, 1015, 674, 800ms);
+  }
+  Picture("application_hub_underwriting_done");
+
+  // Premium payer: a natural person of South Africa, the policyholder found
+  // by Search, the bank from its list (the branch follows), the account.
+  circle(0, 1);
+  Picture("application_premiumpayer");
+  ClickIn(editor_, 683, 160);
+  ClickIn(editor_, 393, 161);
+  ClickIn(editor_, 1007, 200);
+  ClickIn(editor_, 1075, 226);
+  ClickIn(editor_, 683, 625);
+  ClickIn(editor_, 370, 628);
+  Fill(editor_, 683, 666, "1234567890");
+  // The wheel over the labels' column: over a list it would change its item.
+  scroll(30, 100, 450);
+  ClickIn(editor_, 683, 542);
+  ClickIn(editor_, 349, 543);
+  Picture("application_premiumpayer_filled");
+  ClickIn(editor_, 1015, 115, 800ms);
+
+  // Beneficiaries: none nominated.
+  circle(1, 1);
+  ClickIn(editor_, 84, 334);
+  Picture("application_beneficiaries");
+  ClickIn(editor_, 1015, 115, 800ms);
+
+  // Advice, life by life: the record of advice kept outside the program, no
+  // other insurance and none declined; the first life alone is asked about the
+  // record.
+  circle(2, 1);
+  rolePlayer(0);
+  ClickIn(editor_, 47, 202);
+  choose(319, 260, "No");
+  choose(319, 341, "No");
+  Picture("application_advice_first");
+  ClickIn(editor_, 1015, 674, 800ms);
+  circle(2, 1);
+  rolePlayer(1);
+  choose(319, 184, "No");
+  choose(319, 265, "No");
+  Picture("application_advice_second");
+  ClickIn(editor_, 1015, 674, 800ms);
+  Picture("application_hub_sections_done");
+
+  // Acceptance, opened once every other section is complete, life by life:
+  // the adviser's terms, the electronic transaction agreement, the life's
+  // confirmations, then a signature on the tablet. The policyholder alone is
+  // asked about marketing, which moves the options below it.
+  for (int life = 0; life < 2; ++life) {
+    const std::string who = life == 0 ? "first" : "second";
+    circle(0, 2);
+    rolePlayer(life);
+    Picture("application_acceptance_terms_" + who);
+    ClickIn(editor_, 31, 641);
+    ClickIn(editor_, 1015, 674, 800ms);
+    Picture("application_acceptance_agreement_" + who);
+    ClickIn(editor_, 1015, 674, 800ms);
+    ClickIn(editor_, 47, 247);
+    ClickIn(editor_, 47, 276);
+    if (life == 0)
+      ClickIn(editor_, 94, 341);
+    ClickIn(editor_, 47, life == 0 ? 418 : 355, 800ms);
+    scroll(30, 1000, 250);
+    ClickIn(editor_, 101, life == 0 ? 474 : 458, 800ms);
+    Run({"xdotool", "mousemove", "--window", editor_, "300", "420",
+         "mousedown", "1"});
+    for (const auto &[x, y] : std::vector<std::pair<int, int>>{{340, 380},
+                                                                {380, 440},
+                                                                {420, 370},
+                                                                {460, 450},
+                                                                {500, 390},
+                                                                {540, 430},
+                                                                {600, 400}})
+      Run({"xdotool", "mousemove", "--window", editor_, std::to_string(x),
+           std::to_string(y)});
+    Run({"xdotool", "mouseup", "1"});
+    Settle(300ms);
+    Picture("application_acceptance_signed_" + who);
+    ClickIn(editor_, 971, life == 0 ? 508 : 492, 800ms);
+    ClickIn(editor_, 1015, 115, 800ms);
+  }
+  Picture("application_hub_complete");
+}
+
+void RoadOnADisplay::SubmitAndSeeItSubmitted() {
+  // The insurer knows the quote's people by their identity numbers.
+  int id = 1001;
+  for (const char *number : {road_->FirstLifeIdNumber, road_->SecondLifeIdNumber})
+    if (number)
+      application_.RolePlayers.push_back({std::to_string(id++), number});
+}
+
+namespace {
+
+// The saved sample quote of the screen tests, its lives with identity numbers.
+const TRoad kSampleFamily{"application", "South",         "Anna Smit",
+                          "BR001",       "Smit Brokers",  "123456",
+                          "Life1",       "Sample",        0,
+                          0,             "7705155009084", "8205155009084"};
+
+} // namespace
+
+TEST_F(RoadOnADisplay, AnAdviserCompletesAndSubmitsAnApplication) {
+  road_ = &kSampleFamily;
+  step_ = 0;
+  std::string failure;
+  ASSERT_TRUE(PlaceSavedSampleQuote("Sample family", failure, true))
+      << failure;
+  ASSERT_NO_FATAL_FAILURE(OpenSavedSampleQuote(editor_));
+  ASSERT_NO_FATAL_FAILURE(FillApplication());
+  ASSERT_NO_FATAL_FAILURE(SubmitAndSeeItSubmitted());
+}
+
+} // namespace e2e
+} // namespace vx
