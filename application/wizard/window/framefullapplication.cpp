@@ -146,6 +146,8 @@ public:
         f.setBold(true);
         label_->setFont(f);
         label_->setStyleSheet("color: #FFFFFF; background: transparent;");
+        // White on its red or grey whatever colour the section's captions take.
+        SetWidgetTag(label_, kKeepColourTag);
     }
     void Set(const QString& text, bool grey) {
         label_->setText(text);
