@@ -3,9 +3,8 @@
 // application, signs in to the insurer's services, fills every section of the
 // hub until each is complete, submits the application to the fake insurer and
 // sees it submitted on Saved quotes.
-#include <fstream>
-
 #include "app/tests/road.h"
+#include "platform/base64.h"
 
 namespace vx {
 namespace e2e {
@@ -52,6 +51,25 @@ void RoadOnADisplay::FillApplication() {
   Fill(editor_, 530, 388, "secret");
   Picture("application_signin");
   Press("Return", 1000ms);
+  // The sign-in reached the insurer with the adviser's credentials and the
+  // registered broker's code.
+  ASSERT_TRUE(Await([&] {
+    for (const vx::testing::TRecordedRequest &r : fake_.Requests())
+      if (r.Key == "AUTHENTICATIONURL")
+        return true;
+    return false;
+  })) << "no sign-in reached the fake";
+  for (const vx::testing::TRecordedRequest &r : fake_.Requests())
+    if (r.Key == "AUTHENTICATIONURL") {
+      EXPECT_EQ(r.Method, "POST");
+      EXPECT_EQ(r.Header("Authorization"),
+                "Basic " + EncodeBase64("adviser:secret"));
+      EXPECT_NE(r.Body.find(std::string("\"brokerCode\":\"") +
+                            road_->AdviserCode + "\""),
+                std::string::npos)
+          << r.Body;
+    }
+  Settle(500ms);
   EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
   EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
   Picture("application_hub");
@@ -220,9 +238,101 @@ void RoadOnADisplay::FillApplication() {
 void RoadOnADisplay::SubmitAndSeeItSubmitted() {
   // The insurer knows the quote's people by their identity numbers.
   int id = 1001;
-  for (const char *number : {road_->FirstLifeIdNumber, road_->SecondLifeIdNumber})
+  for (const char *number :
+       {road_->FirstLifeIdNumber, road_->SecondLifeIdNumber})
     if (number)
       application_.RolePlayers.push_back({std::to_string(id++), number});
+
+  // "Submit policy": the start date, the addresses the documents go to, the
+  // funeral benefit's health question, then the submit page.
+  ClickIn(editor_, 417, 572, 800ms);
+  Picture("submission_startdate");
+  ClickIn(editor_, 1015, 670, 800ms);
+  Picture("submission_documents");
+  ClickIn(editor_, 1015, 670, 800ms);
+  ClickIn(editor_, 101, 223, 300ms);
+  Type("No");
+  Press("Return", 300ms);
+  Picture("submission_additionalinfo");
+  ClickIn(editor_, 1015, 670, 800ms);
+  Picture("submission_ready");
+
+  // Submit: the run against the fake insurer, awaited until the insurer has
+  // the final submission and the page shows the outcome.
+  const std::size_t before = fake_.Requests().size();
+  const QImage submitBefore = Region(editor_, 40, 200, 90, 20);
+  ClickIn(editor_, 84, 211, 0ms);
+  const auto submitted = [&] {
+    for (const vx::testing::TRecordedRequest &r : fake_.Requests())
+      if (r.Key == "SUBMIT_URL")
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(Await(submitted, 60s)) << "no final submission reached the fake";
+  Settle(1000ms);
+  Picture("submission_submitted");
+  EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
+  // The Submit button moved down under the policy number and is disabled.
+  EXPECT_NE(Region(editor_, 40, 200, 90, 20), submitBefore);
+
+  // The requests of the run, in order.
+  std::vector<std::string> seen;
+  const std::vector<vx::testing::TRecordedRequest> all = fake_.Requests();
+  for (std::size_t i = before; i < all.size(); ++i)
+    seen.push_back(all[i].Method + " " +
+                   (all[i].Key.empty() ? all[i].Path : all[i].Key));
+  // The quote's upload (its probe, then the SOAP import), the quote taken
+  // into an application, its detail, the adviser's communication details,
+  // the history, the final submission and the history once more for the
+  // outcome. No beneficiary is nominated, so none are sent.
+  const std::vector<std::string> expected{
+      "GET HTTPUPLOADURL",       "POST HTTPUPLOADURL",
+      "PUT ACCEPT_QUOTE_URL",    "GET GET_QUOTE_DETAIL",
+      "POST SET_POLICY_COMM_DETAIL", "GET GET_POLICY_STATUS",
+      "PUT SUBMIT_URL",          "GET GET_POLICY_STATUS"};
+  EXPECT_EQ(seen, expected);
+  // Every service call of the run carried the adviser's own sign-in.
+  for (std::size_t i = before; i < all.size(); ++i)
+    if (!all[i].Key.empty() && all[i].Key != "HTTPUPLOADURL")
+      EXPECT_EQ(all[i].Header("Authorization"),
+                "Basic " + EncodeBase64("adviser:secret"))
+          << all[i].Key;
+  // The upload held the quote as the program saved it.
+  ASSERT_EQ(newBusiness_.Calls().size(), 1u);
+  EXPECT_EQ(newBusiness_.Calls()[0].Operation, "QuoteImportRequest");
+  EXPECT_TRUE(newBusiness_.Calls()[0].Error.empty())
+      << newBusiness_.Calls()[0].Error;
+
+  // Home, then the editor closed, the quote saved on the way.
+  ClickIn(editor_, 1015, 670, 800ms);
+  Picture("submission_hub");
+  ClickIn(editor_, 43, 19, 0ms);
+  std::string box;
+  ASSERT_TRUE(AwaitWindowId("^Confirm$", box)) << NamedWindows();
+  Settle(300ms);
+  Picture("submission_close_question");
+  Key("alt+y", box, 0ms);
+  ASSERT_TRUE(Answer("Information", "submission_saved")) << NamedWindows();
+  ASSERT_TRUE(Await([&] { return WindowId("^Life assured:").empty(); }))
+      << NamedWindows();
+
+  // Saved quotes: the quote's row, its status fetched again from the insurer,
+  // whose history now holds the submission.
+  application_.HistoryEvents = {{"SUBMITTED", "2026-12-18T10:00:00"}};
+  Settle(500ms);
+  ClickIn(window_, 132, 282, 800ms);
+  // The stage ring and the "Application in progress" and "Issued" boxes.
+  const QImage ring = Region(window_, 926, 127, 111, 111);
+  const QImage applicationBox = Region(window_, 1058, 165, 14, 14);
+  const QImage issuedBox = Region(window_, 1058, 207, 14, 14);
+  Picture("savedquotes_before_reload");
+  ClickIn(window_, 673, 711, 1000ms);
+  Picture("savedquotes_submitted");
+  // The ring at "Submitted", the application ticked beside the quote, not
+  // issued.
+  EXPECT_NE(Region(window_, 926, 127, 111, 111), ring);
+  EXPECT_NE(Region(window_, 1058, 165, 14, 14), applicationBox);
+  EXPECT_EQ(Region(window_, 1058, 207, 14, 14), issuedBox);
 }
 
 namespace {
