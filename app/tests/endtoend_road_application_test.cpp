@@ -338,10 +338,16 @@ void RoadOnADisplay::SubmitAndSeeItSubmitted() {
 namespace {
 
 // The saved sample quote of the screen tests, its lives with identity numbers.
-const TRoad kSampleFamily{"application", "South",         "Anna Smit",
-                          "BR001",       "Smit Brokers",  "123456",
-                          "Life1",       "Sample",        0,
-                          0,             "7705155009084", "8205155009084"};
+const TRoad kSampleFamily{.Name = "application",
+                          .CountryKeys = "South",
+                          .AdviserName = "Anna Smit",
+                          .AdviserCode = "BR001",
+                          .HouseName = "Smit Brokers",
+                          .HouseCode = "123456",
+                          .ClientFirstName = "Life1",
+                          .ClientSurname = "Sample",
+                          .FirstLifeIdNumber = "7705155009084",
+                          .SecondLifeIdNumber = "8205155009084"};
 
 } // namespace
 

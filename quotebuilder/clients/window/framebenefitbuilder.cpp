@@ -109,7 +109,9 @@ TframeBenefitBuilder::TframeBenefitBuilder(QWidget* parent) : QFrame(parent) {
     QObject::connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) { ListBoxLivesItemClick(i.row()); });
     list_->installEventFilter(this);
 
-    menu_ = new QMenu(add_);
+    // Not a child of the "+" button: the page under the open menu is disabled, and a
+    // menu inside it would be disabled with it, taking neither a click nor a key.
+    menu_ = new QMenu(this);
     menu_->setObjectName("PopupLifeAssuredMenu");
     QAction* existing = menu_->addAction(QStringLiteral("Existing client"));
     existing->setObjectName("ListBoxLifeAssuredItemPopupExistingUser");
