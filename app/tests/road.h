@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/tests/endtoend.h"
+#include "services/testing/fakeapplication.h"
 #include "services/testing/fakenewbusiness.h"
 
 namespace vx {
@@ -49,6 +50,10 @@ struct TRoad {
     double FuneralCover = 0;
     double FuneralChild = 0;
     double PremiumWaiver = 0;  // the waiver rider's, where the term cover has one
+    // The identity numbers the quote's two lives carry, the first the
+    // policyholder's: the fake insurer knows the role players by them.
+    const char* FirstLifeIdNumber = nullptr;
+    const char* SecondLifeIdNumber = nullptr;
 };
 
 class RoadOnADisplay : public VextorOnADisplay {
@@ -191,6 +196,8 @@ protected:
     vx::testing::TFakeNewBusinessService newBusiness_{fake_};
     // The desktop's programs looked up under the temporary home only.
     vx::testing::TScopedEnv dataHome_{"XDG_DATA_HOME", nullptr};
+    // The application's REST steps, answered for the adviser's own credentials.
+    vx::testing::TFakeApplicationService application_{fake_};
     // A caret of 1 or 2 pixels' width in a line of text, with its anti-aliased edges.
     static constexpr int kCaretPixels = 80;
 };

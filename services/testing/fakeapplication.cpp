@@ -75,7 +75,17 @@ TFakeReply TFakeApplicationService::Answer(const std::string& key, const TRecord
     if (const auto it = FailWith.find(key); it != FailWith.end()) return {it->second, "{\"message\":\"failure\"}"};
     if (key == "ACCEPT_QUOTE_URL" && !AcceptFailureBody.empty()) return {500, AcceptFailureBody};
     if (key == "GET_QUOTE_DETAIL") return {200, ApplicationJson(DetailValidations, DetailLifeValidations)};
-    if (key == "GET_POLICY_STATUS") return {200, ApplicationJson(HistoryValidations)};
+    if (key == "GET_POLICY_STATUS") {
+        std::string reply = ApplicationJson(HistoryValidations);
+        if (!HistoryEvents.empty()) {
+            std::string events = ",\"events\":[";
+            for (std::size_t i = 0; i < HistoryEvents.size(); ++i)
+                events += std::string(i ? "," : "") + "{\"event\":" + Quoted(HistoryEvents[i].Event) +
+                          ",\"dateTime\":" + Quoted(HistoryEvents[i].DateTime) + "}";
+            reply.insert(reply.size() - 1, events + "]");
+        }
+        return {200, reply};
+    }
     if (key == "HTTPFASTTRACKUPLOADAPPURLREST")
         return {200, "{\"submitted\":" + std::string(FastTrackSubmitted ? "true" : "false") +
                          ",\"policyNumber\":{\"policyNumber\":" + Quoted(PolicyNumber) + "},\"validationErrors\":" +

@@ -24,6 +24,12 @@ struct TFakeValidation {
     std::string Code, Description;
 };
 
+// An event of the policy's history, as the insurer lists it ("SUBMITTED" and an ISO
+// 8601 time).
+struct TFakeEvent {
+    std::string Event, DateTime;
+};
+
 class TFakeApplicationService {
 public:
     explicit TFakeApplicationService(TFakeInsurer& fake);
@@ -34,6 +40,7 @@ public:
     std::vector<TFakeRolePlayer> RolePlayers;
     std::vector<TFakeValidation> DetailValidations;   // top level of the detail reply
     std::vector<TFakeValidation> HistoryValidations;  // top level of the history reply
+    std::vector<TFakeEvent> HistoryEvents;            // the history reply's events; none when empty
     // A life's own validations in the detail reply, by role-player id: what the insurer
     // still asks of that life before its details are sent.
     std::map<std::string, std::vector<TFakeValidation>> DetailLifeValidations;

@@ -146,6 +146,8 @@ public:
         f.setBold(true);
         label_->setFont(f);
         label_->setStyleSheet("color: #FFFFFF; background: transparent;");
+        // White on its red or grey whatever colour the section's captions take.
+        SetWidgetTag(label_, kKeepColourTag);
     }
     void Set(const QString& text, bool grey) {
         label_->setText(text);
@@ -363,6 +365,8 @@ TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFacto
     FIsInitializing = false;
     TApplicationUIHelper::Initialize();
     validationHelper_->FIgnoreComponentChangeCallback = false;
+    // Small enough for the editor's application page at the editor's smallest size: a
+    // hub taller than its page is cut at the bottom, and with it the sections' buttons.
     setMinimumSize(MinimumSize());
 }
 

@@ -100,8 +100,8 @@ public:
     void SetVextaDataEnity(TKDesignerQuoteDataEntity* quote);
     // The decision alone, for a host that hands the quote before the hub is built.
     static void DecideFastTrack(TKDesignerQuoteDataEntity* quote);
-    // The least room the hub takes.
-    static QSize MinimumSize() { return {1000, 640}; }
+    // The least room the hub takes, small enough for the editor at its smallest.
+    static QSize MinimumSize() { return {880, 500}; }
     void SetShowLoadingScreen(sections::TShowLoadingScreen f) { FShowLoadingScreen = std::move(f); }
     void SetHideLoadingScreen(sections::THideLoadingScreen f) { FHideLoadingScreen = std::move(f); }
     // Whether an adviser is signed in (the tele-interview question asks only then).

@@ -844,6 +844,9 @@ void TfrmQuoteBuilderMainForm::InitializeEditorFromQuote() {
     FrameReport1_->FrameInitializeBeforeShow();
     frameReportRequestFrame1_->FrameInitializeBeforeShow();
     FAdapters[2]->FrameInitializeBeforeShow();
+    // The application's section frames get the quote and their way back to the hub here;
+    // without it they stay empty and their buttons lead nowhere.
+    frameFullApplication_->FrameInitializeBeforeShow();
     InitializeCommisionSplit();
 }
 

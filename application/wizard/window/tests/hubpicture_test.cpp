@@ -62,3 +62,27 @@ TEST_F(THubTest, PictureOfTheRolePlayerPopup) {
 
 }  // namespace
 }  // namespace vx::wizard::testing
+
+namespace vx::wizard::testing {
+namespace {
+
+// A bubble's percentage stays white when the hub colours its section's captions again,
+// as it does each time it counts the sections.
+TEST_F(THubTest, BubblesKeepTheirWhiteTextWhenTheirSectionIsColouredAgain) {
+    Spy(Kind::Section4D).Percentage = 50;
+    Spy(Kind::Premium).Percentage = 100;
+    hub_->FrameInitializeBeforeShow();
+    quote_.SetQuoteStatus(2);
+    hub_->FrameShortInitialize();
+    hub_->UpdateMainMenuPercentages();
+    for (const char* rect : {"RectangleInsuranceHistory", "RectangleSection8Premium"}) {
+        QWidget* bubble = hub_->InfoBubble(hub_->SectionRectangle(rect));
+        ASSERT_NE(bubble, nullptr) << rect;
+        EXPECT_EQ(bubble->findChild<QLabel*>()->styleSheet().toStdString(),
+                  "color: #FFFFFF; background: transparent;")
+            << rect;
+    }
+}
+
+}  // namespace
+}  // namespace vx::wizard::testing

@@ -3,7 +3,9 @@
 // loading a life the hub chooses.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QVBoxLayout>
 
 #include "application/sections/window/frameapplicationacceptance.h"
 #include "application/sections/window/framebookatele.h"
@@ -172,6 +174,49 @@ TEST_F(SectionPictures, PictureOfTheDocumentsPage) {
     EXPECT_EQ(frame->ListBoxArchivedReports()->count(), 0);
     frame->JoinWorkers();
     SetMainThreadDispatcher(nullptr);
+}
+
+// The hub gives way to the page that hosts it: in the editor's application page at the
+// editor's default and smallest sizes (1100 x 700 and 900 x 600, less the 88 px of the
+// editor's top bar and menu), the hub and the buttons of its pages stay within the page.
+// A button out of reach is one an adviser cannot press.
+TEST_F(SectionPictures, TheHubAndItsPagesFitTheEditorsApplicationPage) {
+    UseProgramFrames();
+    auto* frame = dynamic_cast<sections::TframeSection4*>(hub_->Frame(Kind::Section4));
+    ASSERT_NE(frame, nullptr);
+    frame->PopulateSection4FromDataEntity(Older);
+    for (const QSize area : {QSize(1100, 612), QSize(900, 512)}) {
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(hub_.get());
+        host.resize(area);
+        host.show();
+        for (const char* page : {"TabItemMainPage", "TabItemSection1PolicyHolder", "TabItemSection2InsuredLives",
+                                 "TabItemSection4SubQuestions"}) {
+            ShowPage(page);
+            QApplication::processEvents();
+            SCOPED_TRACE(std::string(page) + " at " + std::to_string(area.width()) + " x " +
+                         std::to_string(area.height()));
+            EXPECT_LE(hub_->height(), area.height());
+            EXPECT_LE(hub_->width(), area.width());
+            int buttons = 0;
+            for (QAbstractButton* b : hub_->Page(page)->findChildren<QAbstractButton*>()) {
+                if (!b->isVisibleTo(&host)) continue;
+                bool scrolled = false;
+                for (QWidget* w = b->parentWidget(); w && !scrolled; w = w->parentWidget())
+                    scrolled = qobject_cast<QAbstractScrollArea*>(w) != nullptr;
+                if (scrolled) continue;
+                ++buttons;
+                const QRect r(b->mapTo(&host, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(host.rect().contains(r)) << b->objectName().toStdString() << " at y " << r.top();
+            }
+            // Section 4's Back and Next stand under its scrolled questions.
+            if (std::string(page) == "TabItemSection4SubQuestions") EXPECT_GE(buttons, 2);
+        }
+        layout->removeWidget(hub_.get());
+        hub_->setParent(nullptr);
+    }
 }
 
 }  // namespace

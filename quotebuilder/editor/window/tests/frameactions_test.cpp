@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -20,6 +21,7 @@
 #include "application/wizard/window/framedocumentupload.h"
 #include "application/wizard/window/framefullapplication.h"
 #include "application/wizard/window/framesubmission.h"
+#include "application/sections/window/validationsectionhelpers.h"
 #include "foundation/dialogservice.h"
 #include "foundation/identity.h"
 #include "platform/base64.h"
@@ -442,6 +444,34 @@ TEST_F(FrameActions, AReusedWindowsHubJudgesEachQuoteItIsHanded) {
     wizard::TFrameFullApplication& hub = *e.frameFullApplication();
     EXPECT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemMainPage"));
     EXPECT_TRUE(hub.isVisible());
+}
+
+// The hub's sections hold the quote the editor opened: underwriting shows its share done
+// on the main page, and its Home button takes the adviser back to the main page.
+TEST_F(FrameActions, TheApplicationsSectionsWorkOnTheOpenedQuote) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    e.AdviserSignedIn = [] { return true; };
+    StandOn(miApplication);
+    ASSERT_EQ(Name(MainPage()), "TabItemApplication");
+    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
+    QWidget* underwriting = hub.SectionRectangle("RectangleSection4Underwriting");
+    QWidget* bubble = hub.InfoBubble(underwriting);
+    ASSERT_NE(bubble, nullptr) << "no share done on the underwriting circle";
+    EXPECT_TRUE(bubble->isVisibleTo(underwriting));
+    hub.CirclePolicyHolderClick(hub.findChild<wizard::TCircle*>("CircleUnderWriting"));
+    delays.RunAll();
+    QListWidget* lives = hub.ListBoxQuoteUsers();
+    ASSERT_TRUE(hub.PopupMultipleLives()->isVisible());
+    for (int i = 0; i < lives->count(); ++i)
+        if (!lives->item(i)->isHidden() && !sections::TagString(hub.RolePlayerRow(i)).isEmpty()) {
+            hub.ListBoxQuoteUsersItemClick(lives->item(i));
+            break;
+        }
+    delays.RunAll();
+    ASSERT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemSection4SubQuestions"));
+    vx::testing::Click(&hub, "LayoutSection4AHome");
+    delays.RunAll();
+    EXPECT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemMainPage"));
 }
 
 TEST_F(FrameActions, SavingFromTheApplicationWritesTheOpenSectionIntoTheFile) {
