@@ -10,329 +10,300 @@ namespace vx {
 namespace e2e {
 
 void RoadOnADisplay::FillApplication() {
-  // A list of the open drop-down chosen by typing its item.
-  const auto choose = [&](int x, int y, const std::string &item) {
-    ClickIn(editor_, x, y, 300ms);
-    Type(item);
-    Press("Return", 300ms);
-  };
-  // The page under the pointer scrolled by wheel clicks (down when positive).
-  const auto scroll = [&](int clicks, int x = 550, int y = 500) {
-    const char *button = clicks > 0 ? "5" : "4";
-    for (int i = 0; i < std::abs(clicks); ++i)
-      Run({"xdotool", "mousemove", "--window", editor_, std::to_string(x),
-           std::to_string(y), "click", button});
+    // A list of the open drop-down chosen by typing its item.
+    const auto choose = [&](int x, int y, const std::string& item) {
+        ClickIn(editor_, x, y, 300ms);
+        Type(item);
+        Press("Return", 300ms);
+    };
+    // The page under the pointer scrolled by wheel clicks (down when positive).
+    const auto scroll = [&](int clicks, int x = 550, int y = 500) {
+        const char* button = clicks > 0 ? "5" : "4";
+        for (int i = 0; i < std::abs(clicks); ++i)
+            Run({"xdotool", "mousemove", "--window", editor_, std::to_string(x), std::to_string(y), "click", button});
+        Settle(300ms);
+    };
+    // A circle of the hub's main page (its column and row), then, where the
+    // section asks who, a row of the role-player popup.
+    const auto circle = [&](int column, int row) { ClickIn(editor_, 152 + column * 265, 208 + row * 182, 800ms); };
+    const auto rolePlayer = [&](int row) { ClickIn(editor_, 441, 387 + row * 49, 800ms); };
+
+    Settle(1000ms);
+    Picture("application_quote");
+    // "Application" in the editor's top menu: with every identity number in
+    // place the hub only asks whether to sign in now.
+    ClickIn(editor_, 1034, 57, 0ms);
+    ASSERT_TRUE(Await([&] { return WindowShown("\"Confirm\""); })) << NamedWindows();
     Settle(300ms);
-  };
-  // A circle of the hub's main page (its column and row), then, where the
-  // section asks who, a row of the role-player popup.
-  const auto circle = [&](int column, int row) {
-    ClickIn(editor_, 152 + column * 265, 208 + row * 182, 800ms);
-  };
-  const auto rolePlayer = [&](int row) {
-    ClickIn(editor_, 441, 387 + row * 49, 800ms);
-  };
+    Picture("application_signin_question");
+    // Yes: the sign-in callout over the hub, the adviser's user name and
+    // password, Return.
+    Key("alt+y", WindowId("^Confirm$"), 0ms);
+    ASSERT_TRUE(Await([&] { return !WindowShown("\"Confirm\""); }));
+    Settle(500ms);
+    Fill(editor_, 530, 347, "adviser");
+    Fill(editor_, 530, 388, "secret");
+    Picture("application_signin");
+    Press("Return", 1000ms);
+    // The sign-in reached the insurer with the adviser's credentials and the
+    // registered broker's code.
+    ASSERT_TRUE(Await([&] {
+        for (const vx::testing::TRecordedRequest& r : fake_.Requests())
+            if (r.Key == "AUTHENTICATIONURL") return true;
+        return false;
+    })) << "no sign-in reached the fake";
+    for (const vx::testing::TRecordedRequest& r : fake_.Requests())
+        if (r.Key == "AUTHENTICATIONURL") {
+            EXPECT_EQ(r.Method, "POST");
+            EXPECT_EQ(r.Header("Authorization"), "Basic " + EncodeBase64("adviser:secret"));
+            EXPECT_NE(r.Body.find(std::string("\"brokerCode\":\"") + road_->AdviserCode + "\""), std::string::npos)
+                << r.Body;
+        }
+    Settle(500ms);
+    EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
+    EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
+    Picture("application_hub");
 
-  Settle(1000ms);
-  Picture("application_quote");
-  // "Application" in the editor's top menu: with every identity number in
-  // place the hub only asks whether to sign in now.
-  ClickIn(editor_, 1034, 57, 0ms);
-  ASSERT_TRUE(Await([&] { return WindowShown("\"Confirm\""); }))
-      << NamedWindows();
-  Settle(300ms);
-  Picture("application_signin_question");
-  // Yes: the sign-in callout over the hub, the adviser's user name and
-  // password, Return.
-  Key("alt+y", WindowId("^Confirm$"), 0ms);
-  ASSERT_TRUE(Await([&] { return !WindowShown("\"Confirm\""); }));
-  Settle(500ms);
-  Fill(editor_, 530, 347, "adviser");
-  Fill(editor_, 530, 388, "secret");
-  Picture("application_signin");
-  Press("Return", 1000ms);
-  // The sign-in reached the insurer with the adviser's credentials and the
-  // registered broker's code.
-  ASSERT_TRUE(Await([&] {
-    for (const vx::testing::TRecordedRequest &r : fake_.Requests())
-      if (r.Key == "AUTHENTICATIONURL")
-        return true;
-    return false;
-  })) << "no sign-in reached the fake";
-  for (const vx::testing::TRecordedRequest &r : fake_.Requests())
-    if (r.Key == "AUTHENTICATIONURL") {
-      EXPECT_EQ(r.Method, "POST");
-      EXPECT_EQ(r.Header("Authorization"),
-                "Basic " + EncodeBase64("adviser:secret"));
-      EXPECT_NE(r.Body.find(std::string("\"brokerCode\":\"") +
-                            road_->AdviserCode + "\""),
-                std::string::npos)
-          << r.Body;
+    // Policyholder: contract language, addresses, contact details, then the
+    // declarations further down.
+    circle(0, 0);
+    Picture("application_policyholder");
+    ClickIn(editor_, 306, 565);
+    Fill(editor_, 942, 186, "12 Main Road");
+    Fill(editor_, 942, 222, "Rondebosch");
+    Fill(editor_, 867, 330, "7700");
+    ClickIn(editor_, 575, 360);
+    Fill(editor_, 902, 571, "0821112222");
+    Fill(editor_, 942, 679, "policyholder@example.co.za");
+    scroll(30);
+    choose(101, 568, "No");
+    choose(101, 630, "No");
+    Picture("application_policyholder_filled");
+    scroll(-30);
+    ClickIn(editor_, 1001, 118, 800ms);
+    Picture("application_hub_policyholder_done");
+
+    // Insured lives, each from the popup: the first is the policyholder, whose
+    // details it shares; the second has its own.
+    circle(1, 0);
+    Picture("application_insuredlives_popup");
+    rolePlayer(0);
+    Picture("application_insuredlife_first");
+    ClickIn(editor_, 1001, 118, 800ms);
+    circle(1, 0);
+    rolePlayer(1);
+    ClickIn(editor_, 306, 493);
+    Fill(editor_, 844, 186, "14 Main Road");
+    Fill(editor_, 896, 222, "Rondebosch");
+    Fill(editor_, 774, 330, "7700");
+    ClickIn(editor_, 575, 360);
+    Fill(editor_, 809, 571, "0823334444");
+    Fill(editor_, 896, 643, "secondlife@example.co.za");
+    scroll(30);
+    choose(101, 568, "No");
+    choose(101, 630, "No");
+    Picture("application_insuredlife_second");
+    scroll(-30);
+    ClickIn(editor_, 1001, 118, 800ms);
+    Picture("application_hub_lives_done");
+
+    // Underwriting, life by life: occupation, foreign travel, avocations, then
+    // the medical questions left to a tele-interview the insurer books after
+    // the submission.
+    for (int life = 0; life < 2; ++life) {
+        circle(2, 0);
+        rolePlayer(life);
+        const std::string who = life == 0 ? "first" : "second";
+        // The section opens where the adviser left it, the first life's method
+        // page: back through avocation and foreign travel to the occupation.
+        if (life == 1) {
+            Picture("application_underwriting_reopened");
+            for (int page = 0; page < 3; ++page) ClickIn(editor_, 84, 674);
+        }
+        Fill(editor_, 543, 184, "Bookkeeping");
+        Fill(editor_, 543, 249, "Sample Accountants");
+        Fill(editor_, 84, 312, "5");
+        Fill(editor_, 84, 376, "12");
+        Fill(editor_, 543, 440, "Accounting");
+        choose(319, 504, "No");
+        choose(319, 632, "No");
+        Picture("application_underwriting_occupation_" + who);
+        ClickIn(editor_, 1015, 674);
+        choose(319, 184, "No");
+        choose(319, 312, "No");
+        Picture("application_underwriting_travel_" + who);
+        ClickIn(editor_, 1015, 674);
+        choose(319, 184, "No");
+        Picture("application_underwriting_avocation_" + who);
+        ClickIn(editor_, 1015, 674);
+        ClickIn(editor_, 47, 181);
+        Picture("application_underwriting_method_" + who);
+        ClickIn(editor_, 1015, 674, 800ms);
     }
-  Settle(500ms);
-  EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
-  EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
-  Picture("application_hub");
+    Picture("application_hub_underwriting_done");
 
-  // Policyholder: contract language, addresses, contact details, then the
-  // declarations further down.
-  circle(0, 0);
-  Picture("application_policyholder");
-  ClickIn(editor_, 306, 565);
-  Fill(editor_, 942, 186, "12 Main Road");
-  Fill(editor_, 942, 222, "Rondebosch");
-  Fill(editor_, 867, 330, "7700");
-  ClickIn(editor_, 575, 360);
-  Fill(editor_, 902, 571, "0821112222");
-  Fill(editor_, 942, 679, "policyholder@example.co.za");
-  scroll(30);
-  choose(101, 568, "No");
-  choose(101, 630, "No");
-  Picture("application_policyholder_filled");
-  scroll(-30);
-  ClickIn(editor_, 1001, 118, 800ms);
-  Picture("application_hub_policyholder_done");
-
-  // Insured lives, each from the popup: the first is the policyholder, whose
-  // details it shares; the second has its own.
-  circle(1, 0);
-  Picture("application_insuredlives_popup");
-  rolePlayer(0);
-  Picture("application_insuredlife_first");
-  ClickIn(editor_, 1001, 118, 800ms);
-  circle(1, 0);
-  rolePlayer(1);
-  ClickIn(editor_, 306, 493);
-  Fill(editor_, 844, 186, "14 Main Road");
-  Fill(editor_, 896, 222, "Rondebosch");
-  Fill(editor_, 774, 330, "7700");
-  ClickIn(editor_, 575, 360);
-  Fill(editor_, 809, 571, "0823334444");
-  Fill(editor_, 896, 643, "secondlife@example.co.za");
-  scroll(30);
-  choose(101, 568, "No");
-  choose(101, 630, "No");
-  Picture("application_insuredlife_second");
-  scroll(-30);
-  ClickIn(editor_, 1001, 118, 800ms);
-  Picture("application_hub_lives_done");
-
-  // Underwriting, life by life: occupation, foreign travel, avocations, then
-  // the medical questions left to a tele-interview the insurer books after
-  // the submission.
-  for (int life = 0; life < 2; ++life) {
-    circle(2, 0);
-    rolePlayer(life);
-    const std::string who = life == 0 ? "first" : "second";
-    // The section opens where the adviser left it, the first life's method
-    // page: back through avocation and foreign travel to the occupation.
-    if (life == 1) {
-      Picture("application_underwriting_reopened");
-      for (int page = 0; page < 3; ++page)
-        ClickIn(editor_, 84, 674);
-    }
-    Fill(editor_, 543, 184, "Bookkeeping");
-    Fill(editor_, 543, 249, "Sample Accountants");
-    Fill(editor_, 84, 312, "5");
-    Fill(editor_, 84, 376, "12");
-    Fill(editor_, 543, 440, "Accounting");
-    choose(319, 504, "No");
-    choose(319, 632, "No");
-    Picture("application_underwriting_occupation_" + who);
-    ClickIn(editor_, 1015, 674);
-    choose(319, 184, "No");
-    choose(319, 312, "No");
-    Picture("application_underwriting_travel_" + who);
-    ClickIn(editor_, 1015, 674);
-    choose(319, 184, "No");
-    Picture("application_underwriting_avocation_" + who);
-    ClickIn(editor_, 1015, 674);
-    ClickIn(editor_, 47, 181);
-    Picture("application_underwriting_method_" + who);
-    ClickIn(editor_, 1015, 674, 800ms);
-  }
-  Picture("application_hub_underwriting_done");
-
-  // Premium payer: a natural person of South Africa, the policyholder found
-  // by Search, the bank from its list (the branch follows), the account.
-  circle(0, 1);
-  Picture("application_premiumpayer");
-  ClickIn(editor_, 683, 160);
-  ClickIn(editor_, 393, 161);
-  ClickIn(editor_, 1007, 200);
-  ClickIn(editor_, 1075, 226);
-  ClickIn(editor_, 683, 625);
-  ClickIn(editor_, 370, 628);
-  Fill(editor_, 683, 666, "1234567890");
-  // The wheel over the labels' column: over a list it would change its item.
-  scroll(30, 100, 450);
-  ClickIn(editor_, 683, 542);
-  ClickIn(editor_, 349, 543);
-  Picture("application_premiumpayer_filled");
-  ClickIn(editor_, 1015, 115, 800ms);
-
-  // Beneficiaries: none nominated.
-  circle(1, 1);
-  ClickIn(editor_, 84, 334);
-  Picture("application_beneficiaries");
-  ClickIn(editor_, 1015, 115, 800ms);
-
-  // Advice, life by life: the record of advice kept outside the program, no
-  // other insurance and none declined; the first life alone is asked about the
-  // record.
-  circle(2, 1);
-  rolePlayer(0);
-  ClickIn(editor_, 47, 202);
-  choose(319, 260, "No");
-  choose(319, 341, "No");
-  Picture("application_advice_first");
-  ClickIn(editor_, 1015, 674, 800ms);
-  circle(2, 1);
-  rolePlayer(1);
-  choose(319, 184, "No");
-  choose(319, 265, "No");
-  Picture("application_advice_second");
-  ClickIn(editor_, 1015, 674, 800ms);
-  Picture("application_hub_sections_done");
-
-  // Acceptance, opened once every other section is complete, life by life:
-  // the adviser's terms, the electronic transaction agreement, the life's
-  // confirmations, then a signature on the tablet. The policyholder alone is
-  // asked about marketing, which moves the options below it.
-  for (int life = 0; life < 2; ++life) {
-    const std::string who = life == 0 ? "first" : "second";
-    circle(0, 2);
-    rolePlayer(life);
-    Picture("application_acceptance_terms_" + who);
-    ClickIn(editor_, 31, 641);
-    ClickIn(editor_, 1015, 674, 800ms);
-    Picture("application_acceptance_agreement_" + who);
-    ClickIn(editor_, 1015, 674, 800ms);
-    ClickIn(editor_, 47, 247);
-    ClickIn(editor_, 47, 276);
-    if (life == 0)
-      ClickIn(editor_, 94, 341);
-    ClickIn(editor_, 47, life == 0 ? 418 : 355, 800ms);
-    scroll(30, 1000, 250);
-    ClickIn(editor_, 101, life == 0 ? 474 : 458, 800ms);
-    Run({"xdotool", "mousemove", "--window", editor_, "300", "420",
-         "mousedown", "1"});
-    for (const auto &[x, y] : std::vector<std::pair<int, int>>{{340, 380},
-                                                                {380, 440},
-                                                                {420, 370},
-                                                                {460, 450},
-                                                                {500, 390},
-                                                                {540, 430},
-                                                                {600, 400}})
-      Run({"xdotool", "mousemove", "--window", editor_, std::to_string(x),
-           std::to_string(y)});
-    Run({"xdotool", "mouseup", "1"});
-    Settle(300ms);
-    Picture("application_acceptance_signed_" + who);
-    ClickIn(editor_, 971, life == 0 ? 508 : 492, 800ms);
+    // Premium payer: a natural person of South Africa, the policyholder found
+    // by Search, the bank from its list (the branch follows), the account.
+    circle(0, 1);
+    Picture("application_premiumpayer");
+    ClickIn(editor_, 683, 160);
+    ClickIn(editor_, 393, 161);
+    ClickIn(editor_, 1007, 200);
+    ClickIn(editor_, 1075, 226);
+    ClickIn(editor_, 683, 625);
+    ClickIn(editor_, 370, 628);
+    Fill(editor_, 683, 666, "1234567890");
+    // The wheel over the labels' column: over a list it would change its item.
+    scroll(30, 100, 450);
+    ClickIn(editor_, 683, 542);
+    ClickIn(editor_, 349, 543);
+    Picture("application_premiumpayer_filled");
     ClickIn(editor_, 1015, 115, 800ms);
-  }
-  Picture("application_hub_complete");
+
+    // Beneficiaries: none nominated.
+    circle(1, 1);
+    ClickIn(editor_, 84, 334);
+    Picture("application_beneficiaries");
+    ClickIn(editor_, 1015, 115, 800ms);
+
+    // Advice, life by life: the record of advice kept outside the program, no
+    // other insurance and none declined; the first life alone is asked about the
+    // record.
+    circle(2, 1);
+    rolePlayer(0);
+    ClickIn(editor_, 47, 202);
+    choose(319, 260, "No");
+    choose(319, 341, "No");
+    Picture("application_advice_first");
+    ClickIn(editor_, 1015, 674, 800ms);
+    circle(2, 1);
+    rolePlayer(1);
+    choose(319, 184, "No");
+    choose(319, 265, "No");
+    Picture("application_advice_second");
+    ClickIn(editor_, 1015, 674, 800ms);
+    Picture("application_hub_sections_done");
+
+    // Acceptance, opened once every other section is complete, life by life:
+    // the adviser's terms, the electronic transaction agreement, the life's
+    // confirmations, then a signature on the tablet. The policyholder alone is
+    // asked about marketing, which moves the options below it.
+    for (int life = 0; life < 2; ++life) {
+        const std::string who = life == 0 ? "first" : "second";
+        circle(0, 2);
+        rolePlayer(life);
+        Picture("application_acceptance_terms_" + who);
+        ClickIn(editor_, 31, 641);
+        ClickIn(editor_, 1015, 674, 800ms);
+        Picture("application_acceptance_agreement_" + who);
+        ClickIn(editor_, 1015, 674, 800ms);
+        ClickIn(editor_, 47, 247);
+        ClickIn(editor_, 47, 276);
+        if (life == 0) ClickIn(editor_, 94, 341);
+        ClickIn(editor_, 47, life == 0 ? 418 : 355, 800ms);
+        scroll(30, 1000, 250);
+        ClickIn(editor_, 101, life == 0 ? 474 : 458, 800ms);
+        Run({"xdotool", "mousemove", "--window", editor_, "300", "420", "mousedown", "1"});
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+                 {340, 380}, {380, 440}, {420, 370}, {460, 450}, {500, 390}, {540, 430}, {600, 400}})
+            Run({"xdotool", "mousemove", "--window", editor_, std::to_string(x), std::to_string(y)});
+        Run({"xdotool", "mouseup", "1"});
+        Settle(300ms);
+        Picture("application_acceptance_signed_" + who);
+        ClickIn(editor_, 971, life == 0 ? 508 : 492, 800ms);
+        ClickIn(editor_, 1015, 115, 800ms);
+    }
+    Picture("application_hub_complete");
 }
 
 void RoadOnADisplay::SubmitAndSeeItSubmitted() {
-  // The insurer knows the quote's people by their identity numbers.
-  int id = 1001;
-  for (const char *number :
-       {road_->FirstLifeIdNumber, road_->SecondLifeIdNumber})
-    if (number)
-      application_.RolePlayers.push_back({std::to_string(id++), number});
+    // The insurer knows the quote's people by their identity numbers.
+    int id = 1001;
+    for (const char* number : {road_->FirstLifeIdNumber, road_->SecondLifeIdNumber})
+        if (number) application_.RolePlayers.push_back({std::to_string(id++), number});
 
-  // "Submit policy": the start date, the addresses the documents go to, the
-  // funeral benefit's health question, then the submit page.
-  ClickIn(editor_, 417, 572, 800ms);
-  Picture("submission_startdate");
-  ClickIn(editor_, 1015, 670, 800ms);
-  Picture("submission_documents");
-  ClickIn(editor_, 1015, 670, 800ms);
-  ClickIn(editor_, 101, 223, 300ms);
-  Type("No");
-  Press("Return", 300ms);
-  Picture("submission_additionalinfo");
-  ClickIn(editor_, 1015, 670, 800ms);
-  Picture("submission_ready");
+    // "Submit policy": the start date, the addresses the documents go to, the
+    // funeral benefit's health question, then the submit page.
+    ClickIn(editor_, 417, 572, 800ms);
+    Picture("submission_startdate");
+    ClickIn(editor_, 1015, 670, 800ms);
+    Picture("submission_documents");
+    ClickIn(editor_, 1015, 670, 800ms);
+    ClickIn(editor_, 101, 223, 300ms);
+    Type("No");
+    Press("Return", 300ms);
+    Picture("submission_additionalinfo");
+    ClickIn(editor_, 1015, 670, 800ms);
+    Picture("submission_ready");
 
-  // Submit: the run against the fake insurer, awaited until the insurer has
-  // the final submission and the page shows the outcome.
-  const std::size_t before = fake_.Requests().size();
-  const QImage submitBefore = Region(editor_, 40, 200, 90, 20);
-  ClickIn(editor_, 84, 211, 0ms);
-  const auto submitted = [&] {
-    for (const vx::testing::TRecordedRequest &r : fake_.Requests())
-      if (r.Key == "SUBMIT_URL")
-        return true;
-    return false;
-  };
-  ASSERT_TRUE(Await(submitted, 60s)) << "no final submission reached the fake";
-  Settle(1000ms);
-  Picture("submission_submitted");
-  EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
-  // The Submit button moved down under the policy number and is disabled.
-  EXPECT_NE(Region(editor_, 40, 200, 90, 20), submitBefore);
+    // Submit: the run against the fake insurer, awaited until the insurer has
+    // the final submission and the page shows the outcome.
+    const std::size_t before = fake_.Requests().size();
+    const QImage submitBefore = Region(editor_, 40, 200, 90, 20);
+    ClickIn(editor_, 84, 211, 0ms);
+    const auto submitted = [&] {
+        for (const vx::testing::TRecordedRequest& r : fake_.Requests())
+            if (r.Key == "SUBMIT_URL") return true;
+        return false;
+    };
+    ASSERT_TRUE(Await(submitted, 60s)) << "no final submission reached the fake";
+    Settle(1000ms);
+    Picture("submission_submitted");
+    EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
+    // The Submit button moved down under the policy number and is disabled.
+    EXPECT_NE(Region(editor_, 40, 200, 90, 20), submitBefore);
 
-  // The requests of the run, in order.
-  std::vector<std::string> seen;
-  const std::vector<vx::testing::TRecordedRequest> all = fake_.Requests();
-  for (std::size_t i = before; i < all.size(); ++i)
-    seen.push_back(all[i].Method + " " +
-                   (all[i].Key.empty() ? all[i].Path : all[i].Key));
-  // The quote's upload (its probe, then the SOAP import), the quote taken
-  // into an application, its detail, the adviser's communication details,
-  // the history, the final submission and the history once more for the
-  // outcome. No beneficiary is nominated, so none are sent.
-  const std::vector<std::string> expected{
-      "GET HTTPUPLOADURL",       "POST HTTPUPLOADURL",
-      "PUT ACCEPT_QUOTE_URL",    "GET GET_QUOTE_DETAIL",
-      "POST SET_POLICY_COMM_DETAIL", "GET GET_POLICY_STATUS",
-      "PUT SUBMIT_URL",          "GET GET_POLICY_STATUS"};
-  EXPECT_EQ(seen, expected);
-  // Every service call of the run carried the adviser's own sign-in.
-  for (std::size_t i = before; i < all.size(); ++i)
-    if (!all[i].Key.empty() && all[i].Key != "HTTPUPLOADURL")
-      EXPECT_EQ(all[i].Header("Authorization"),
-                "Basic " + EncodeBase64("adviser:secret"))
-          << all[i].Key;
-  // The upload held the quote as the program saved it.
-  ASSERT_EQ(newBusiness_.Calls().size(), 1u);
-  EXPECT_EQ(newBusiness_.Calls()[0].Operation, "QuoteImportRequest");
-  EXPECT_TRUE(newBusiness_.Calls()[0].Error.empty())
-      << newBusiness_.Calls()[0].Error;
+    // The requests of the run, in order.
+    std::vector<std::string> seen;
+    const std::vector<vx::testing::TRecordedRequest> all = fake_.Requests();
+    for (std::size_t i = before; i < all.size(); ++i)
+        seen.push_back(all[i].Method + " " + (all[i].Key.empty() ? all[i].Path : all[i].Key));
+    // The quote's upload (its probe, then the SOAP import), the quote taken
+    // into an application, its detail, the adviser's communication details,
+    // the history, the final submission and the history once more for the
+    // outcome. No beneficiary is nominated, so none are sent.
+    const std::vector<std::string> expected{
+        "GET HTTPUPLOADURL",           "POST HTTPUPLOADURL",    "PUT ACCEPT_QUOTE_URL", "GET GET_QUOTE_DETAIL",
+        "POST SET_POLICY_COMM_DETAIL", "GET GET_POLICY_STATUS", "PUT SUBMIT_URL",       "GET GET_POLICY_STATUS"};
+    EXPECT_EQ(seen, expected);
+    // Every service call of the run carried the adviser's own sign-in.
+    for (std::size_t i = before; i < all.size(); ++i)
+        if (!all[i].Key.empty() && all[i].Key != "HTTPUPLOADURL")
+            EXPECT_EQ(all[i].Header("Authorization"), "Basic " + EncodeBase64("adviser:secret")) << all[i].Key;
+    // The upload held the quote as the program saved it.
+    ASSERT_EQ(newBusiness_.Calls().size(), 1u);
+    EXPECT_EQ(newBusiness_.Calls()[0].Operation, "QuoteImportRequest");
+    EXPECT_TRUE(newBusiness_.Calls()[0].Error.empty()) << newBusiness_.Calls()[0].Error;
 
-  // Home, then the editor closed, the quote saved on the way.
-  ClickIn(editor_, 1015, 670, 800ms);
-  Picture("submission_hub");
-  ClickIn(editor_, 43, 19, 0ms);
-  std::string box;
-  ASSERT_TRUE(AwaitWindowId("^Confirm$", box)) << NamedWindows();
-  Settle(300ms);
-  Picture("submission_close_question");
-  Key("alt+y", box, 0ms);
-  ASSERT_TRUE(Answer("Information", "submission_saved")) << NamedWindows();
-  ASSERT_TRUE(Await([&] { return WindowId("^Life assured:").empty(); }))
-      << NamedWindows();
+    // Home, then the editor closed, the quote saved on the way.
+    ClickIn(editor_, 1015, 670, 800ms);
+    Picture("submission_hub");
+    ClickIn(editor_, 43, 19, 0ms);
+    std::string box;
+    ASSERT_TRUE(AwaitWindowId("^Confirm$", box)) << NamedWindows();
+    Settle(300ms);
+    Picture("submission_close_question");
+    Key("alt+y", box, 0ms);
+    ASSERT_TRUE(Answer("Information", "submission_saved")) << NamedWindows();
+    ASSERT_TRUE(Await([&] { return WindowId("^Life assured:").empty(); })) << NamedWindows();
 
-  // Saved quotes: the quote's row, its status fetched again from the insurer,
-  // whose history now holds the submission.
-  application_.HistoryEvents = {{"SUBMITTED", "2026-12-18T10:00:00"}};
-  Settle(500ms);
-  ClickIn(window_, 132, 282, 800ms);
-  // The stage ring and the "Application in progress" and "Issued" boxes.
-  const QImage ring = Region(window_, 926, 127, 111, 111);
-  const QImage applicationBox = Region(window_, 1058, 165, 14, 14);
-  const QImage issuedBox = Region(window_, 1058, 207, 14, 14);
-  Picture("savedquotes_before_reload");
-  ClickIn(window_, 673, 711, 1000ms);
-  Picture("savedquotes_submitted");
-  // The ring at "Submitted", the application ticked beside the quote, not
-  // issued.
-  EXPECT_NE(Region(window_, 926, 127, 111, 111), ring);
-  EXPECT_NE(Region(window_, 1058, 165, 14, 14), applicationBox);
-  EXPECT_EQ(Region(window_, 1058, 207, 14, 14), issuedBox);
+    // Saved quotes: the quote's row, its status fetched again from the insurer,
+    // whose history now holds the submission.
+    application_.HistoryEvents = {{"SUBMITTED", "2026-12-18T10:00:00"}};
+    Settle(500ms);
+    ClickIn(window_, 132, 282, 800ms);
+    // The stage ring and the "Application in progress" and "Issued" boxes.
+    const QImage ring = Region(window_, 926, 127, 111, 111);
+    const QImage applicationBox = Region(window_, 1058, 165, 14, 14);
+    const QImage issuedBox = Region(window_, 1058, 207, 14, 14);
+    Picture("savedquotes_before_reload");
+    ClickIn(window_, 673, 711, 1000ms);
+    Picture("savedquotes_submitted");
+    // The ring at "Submitted", the application ticked beside the quote, not
+    // issued.
+    EXPECT_NE(Region(window_, 926, 127, 111, 111), ring);
+    EXPECT_NE(Region(window_, 1058, 165, 14, 14), applicationBox);
+    EXPECT_EQ(Region(window_, 1058, 207, 14, 14), issuedBox);
 }
 
 namespace {
@@ -349,18 +320,17 @@ const TRoad kSampleFamily{.Name = "application",
                           .FirstLifeIdNumber = "7705155009084",
                           .SecondLifeIdNumber = "8205155009084"};
 
-} // namespace
+}  // namespace
 
 TEST_F(RoadOnADisplay, AnAdviserCompletesAndSubmitsAnApplication) {
-  road_ = &kSampleFamily;
-  step_ = 0;
-  std::string failure;
-  ASSERT_TRUE(PlaceSavedSampleQuote("Sample family", failure, true))
-      << failure;
-  ASSERT_NO_FATAL_FAILURE(OpenSavedSampleQuote(editor_));
-  ASSERT_NO_FATAL_FAILURE(FillApplication());
-  ASSERT_NO_FATAL_FAILURE(SubmitAndSeeItSubmitted());
+    road_ = &kSampleFamily;
+    step_ = 0;
+    std::string failure;
+    ASSERT_TRUE(PlaceSavedSampleQuote("Sample family", failure, true)) << failure;
+    ASSERT_NO_FATAL_FAILURE(OpenSavedSampleQuote(editor_));
+    ASSERT_NO_FATAL_FAILURE(FillApplication());
+    ASSERT_NO_FATAL_FAILURE(SubmitAndSeeItSubmitted());
 }
 
-} // namespace e2e
-} // namespace vx
+}  // namespace e2e
+}  // namespace vx
