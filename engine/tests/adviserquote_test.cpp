@@ -45,6 +45,7 @@ struct TSetting {
     double ValueAdds;                           // the quote's interactive fee; its policy fee is 0
     double LifeOneTotal, LifeTwoTotal;          // "Total cost (Including policy fee)" per life
     double QuoteTotal;                          // the quote's total monthly premium
+    double ChildIncome = 0;                     // the child's monthly income
 };
 
 // Worked by hand: per year of life 1 the tabled rate q at the income index, less the
@@ -119,7 +120,19 @@ struct TSetting {
 //   WDFB rates 0.00329 0.00396 0.00471 0.00555 0.00593 ... 0.18601, BigA 0.157932460,
 //        SmallA 13.119323067, CRR 10.46796, contingency 0.029, x 1.332340: rate 13.947,
 //        risk 41.84, fee 7.17, policy fee 14.00, commission 14.22: 77.23
-// The child has no income in every setting: 7.98 and 8.88.
+// The child has no income in these settings: 7.98 and 8.88.
+//
+// The child as the client form takes him: an accountant (the form wants an
+// occupation) of education 1 with an income of R1 (it wants one above 0), single, a
+// non-smoker. His income index is then 100 like his father's; the tabled rate knows no
+// index, but the loadings do: contingency 2 + 0.02 x 9 + 0.5 = 2.68 %, profit
+// 12 + 0.05 x 9 + 1 = 13.45 % (Namibia 14.45 %):
+//   South Africa: (1 + (0.0418 + 0.005 + 0.0209 + 0.0268) x 1.089) x 1.1345 = 1.251252;
+//     rate round3(0.62522 x 1.251249) 0.782, risk 1.56, fee 5 + 3.5 % x 1.56 = 5.05,
+//     commission (1.56 + 5.05) x 0.17454 / 0.82546 = 1.40: 8.01 (3 cents above 7.98).
+//   Namibia: x (1.1029105 x 1.1445) 1.262281; rate round3(0.68783 x 1.262281) 0.868,
+//     risk 1.74, fee 5.50 + 4 % x 1.74 = 5.57, commission (1.74 + 5.57) x 0.18062 /
+//     0.81938 = 1.61: 8.92.
 //
 // Totals: the quote's policy fee ("PFEE") is 0 and its interactive fee ("AFEE") 25
 // (Namibia 28). The editor shows per life the life's premiums (the funeral with its
@@ -141,6 +154,14 @@ const TSetting kSettings[] = {
      {0.00207, 0.00244, 0.00284, 0.00327, 0.00343, 0.00362, 0.00384, 0.00408, 0.00436, 0.00467},
      {0.00144, 0.00170, 0.00198, 0.00228, 0.00239, 0.00252, 0.00267, 0.00285, 0.00304, 0.00325},
      466.24, 155.20, 77.23, 8.88, 28, 649.44, 114.11, 735.55},
+    {"South Africa, income R1, the child with R1", 0, 1, 100,
+     {0.00146, 0.00172, 0.00200, 0.00230, 0.00242, 0.00255, 0.00270, 0.00288, 0.00307, 0.00329},
+     {0.00089, 0.00104, 0.00121, 0.00139, 0.00146, 0.00154, 0.00163, 0.00173, 0.00185, 0.00198},
+     332.53, 96.64, 62.06, 8.01, 25, 454.17, 95.07, 524.24, 1},
+    {"Namibia, income R1, the child with R1", 1, 1, 100,
+     {0.00162, 0.00191, 0.00223, 0.00256, 0.00269, 0.00283, 0.00300, 0.00319, 0.00341, 0.00365},
+     {0.00113, 0.00133, 0.00155, 0.00178, 0.00187, 0.00198, 0.00209, 0.00223, 0.00238, 0.00255},
+     374.88, 124.64, 67.50, 8.92, 28, 527.52, 104.42, 603.94, 1},
 };
 
 class AdviserQuoteTest : public ::testing::Test {
@@ -166,7 +187,8 @@ protected:
         quote_.SetLifeAssuredEducation(1);
         lifeTwo_ = b.AddLife("M", EncodeDate(1977, 5, 15), 1, "No", s.Income);
         quote_.SetLifeAssuredEducation(1);
-        child_ = b.AddLife("M", EncodeDate(2014, 1, 20));
+        child_ = b.AddLife("M", EncodeDate(2014, 1, 20), 1, "No", s.ChildIncome);
+        quote_.SetLifeAssuredEducation(1);
         term_ = b.AddBenefit(lifeOne_, "WDLS", "TR", 1000000, 10);
         quote_.SetBenefitPaymentTerm(10);
         rider_ = b.AddRider(term_, "DALF", "DT", 500000);
