@@ -63,7 +63,7 @@ void BM_OpenDocumentsPage(benchmark::State& state) {
     SetMainThreadDispatcher(nullptr);
     f.Stop();
 }
-BENCHMARK(BM_OpenDocumentsPage)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentsPage)->Arg(50)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vx::wizard::testing

@@ -5,6 +5,7 @@
 // TLoadSaveQuote::SaveQuote; each iteration opens it in a new editor (made and released
 // untimed), offscreen. Warm: the product model's answers in the lookup-result cache.
 // Cold: the cache and the product rules' kept values emptied before every opening.
+// Beside it, the window's own building, alone and followed by the opening.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/pipeline/validatecalcsample.h"
@@ -109,5 +110,41 @@ void BM_OpenSavedQuoteInEditor(benchmark::State& state) {
     state.counters["lives"] = 3;
 }
 BENCHMARK(BM_OpenSavedQuoteInEditor)->ArgName("warm")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// What the adviser waits for between the click on a saved quote and the editor's first
+// page: the window built, then shown over the saved quote (warm).
+void BM_BuildAndOpenEditor(benchmark::State& state) {
+    App();
+    controls::InstallDefaultFont();
+    const std::string& file = SavedQuote();
+    vx::testing::TRecordedDialogs dialogs;
+    SetDialogService(&dialogs);
+    for (auto _ : state) {
+        auto editor = std::make_unique<quoteeditor::TfrmQuoteBuilderMainForm>();
+        editor->SetQuoteFileName(file);
+        editor->Show();
+        state.PauseTiming();
+        editor.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    SetDialogService(nullptr);
+}
+BENCHMARK(BM_BuildAndOpenEditor)->Unit(benchmark::kMillisecond);
+
+// The window alone, as it is built before any quote is shown.
+void BM_BuildEditor(benchmark::State& state) {
+    App();
+    controls::InstallDefaultFont();
+    SavedQuote();
+    for (auto _ : state) {
+        auto editor = std::make_unique<quoteeditor::TfrmQuoteBuilderMainForm>();
+        state.PauseTiming();
+        editor.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildEditor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

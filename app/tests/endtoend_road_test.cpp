@@ -10,8 +10,9 @@ namespace {
 
 using e2e::TRoad;
 
-// South Africa: the term cover 413.52 and its disability rider 120.20 (the benefit with
-// the rider 533.72), as the sample line's rates, loadings, fees and commission give them.
+// South Africa: the term cover 332.53 and its disability rider 96.64 (the benefit with the
+// rider 429.17), as the sample line's rates, loadings, fees and commission give them for
+// the adviser's quote (docs/sample-figures.md, income R1).
 // The lives are those of the hand-worked figures: the client 40 next birthday and the
 // funeral cover's main member 45 at the quote's inception, 2022-03-01.
 const TRoad kSouthAfrica{"za",
@@ -22,8 +23,8 @@ const TRoad kSouthAfrica{"za",
                          "123456",
                          "Thabo",
                          "Roadwalker",
-                         413.52,
-                         120.20,
+                         332.53,
+                         96.64,
                          "19820515",
                          {"Sipho", "Roadwalker", "19770515"},
                          {"Sizwe", "Roadwalker", "20140120"}};
@@ -88,9 +89,9 @@ void RoadOnADisplay::AddClient() {
     Type("Accountant", 1000ms);
     Press("Down");
     Press("Return");
-    // "No matric" and an income of R1, the least the page takes: an income index
-    // of 0.001, which moves no premium of the sample line by a cent from its
-    // figures without a stated income.
+    // "No matric" and an income of R1, the least the page takes: the accountant is a
+    // professional, so any income gives the income index 100 (the hand-worked figures
+    // of the adviser's quote take it so).
     ClickIn(window_, 750, 459, 500ms);
     Type("No");
     Press("Return");

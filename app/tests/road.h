@@ -31,9 +31,9 @@ struct TRoad {
     const char* HouseCode;  // 6 digits
     const char* ClientFirstName;
     const char* ClientSurname;
-    // Monthly premiums worked from the rows: the term cover of 1 000 000 over 10
-    // years for a man of 40 next birthday, a non-smoking single accountant
-    // without a stated income; the disability rider of 500 000 beside it.
+    // Monthly premiums worked from the rows: the term cover of 1 000 000 over 10 years
+    // for a man of 40 next birthday, a non-smoking single accountant with an income of
+    // R1; the disability rider of 500 000 beside it.
     double TermCover;
     double DisabilityRider;
     const char* ClientBirthDate;  // "YYYYMMDD"

@@ -149,11 +149,17 @@ void TframeApplicationDocuments::Execute() {
 void TframeApplicationDocuments::ShowRows(const std::vector<TDocumentRow>& rows) {
     QListWidget* list = ui_->ListBoxArchivedReports;
     list->setUpdatesEnabled(false);
-    for (const TDocumentRow& r : rows) {
+    // The rows first, then their widgets: each row added to a list whose rows already hold
+    // widgets places every one of those widgets again.
+    const int first = list->count();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         auto* item = new QListWidgetItem(list);
         item->setSizeHint(QSize(0, 48));
-        auto* row = new TDocumentRowWidget(r, list);
-        list->setItemWidget(item, row);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // Made where the list keeps it, so that it is not moved there again.
+        auto* row = new TDocumentRowWidget(rows[i], list->viewport());
+        list->setItemWidget(list->item(first + static_cast<int>(i)), row);
         QToolButton* view = row->Button(kViewButton);
         QToolButton* mail = row->Button(kMailButton);
         connect(view, &QToolButton::clicked, this, [this, view] { ButtonOpenPDF(view); });

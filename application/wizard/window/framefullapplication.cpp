@@ -363,7 +363,7 @@ TFrameFullApplication::TFrameFullApplication(QWidget* parent, TSectionFrameFacto
     FIsInitializing = false;
     TApplicationUIHelper::Initialize();
     validationHelper_->FIgnoreComponentChangeCallback = false;
-    setMinimumSize(1000, 640);
+    setMinimumSize(MinimumSize());
 }
 
 TFrameFullApplication::~TFrameFullApplication() {
@@ -437,15 +437,19 @@ void TFrameFullApplication::HideLoading() {
     if (FHideLoadingScreen) FHideLoadingScreen();
 }
 
-bool TFrameFullApplication::LoadedCheckAndFastTrack() {
-    TStringList* store = FQuote->Store(TQuoteStore::FullApplication);
-    if (!store || store->Values(FQuote->LifeAssuredSeqNo() + "_LOASumAssuredCheck") != "1") return false;
-    return TFastTrackHelper::DoesPolicyQualifyForFastTrack(*FQuote, false, true);
+bool TFrameFullApplication::LoadedCheckAndFastTrack(TKDesignerQuoteDataEntity& quote) {
+    TStringList* store = quote.Store(TQuoteStore::FullApplication);
+    if (!store || store->Values(quote.LifeAssuredSeqNo() + "_LOASumAssuredCheck") != "1") return false;
+    return TFastTrackHelper::DoesPolicyQualifyForFastTrack(quote, false, true);
+}
+
+void TFrameFullApplication::DecideFastTrack(TKDesignerQuoteDataEntity* quote) {
+    if (quote) quote->SetIsFastTrack(LoadedCheckAndFastTrack(*quote));
 }
 
 void TFrameFullApplication::SetVextaDataEnity(TKDesignerQuoteDataEntity* quote) {
     FQuote = quote;
-    if (FQuote) FQuote->SetIsFastTrack(LoadedCheckAndFastTrack());
+    DecideFastTrack(FQuote);
 }
 
 void TFrameFullApplication::SetInternetAvailable(bool available) {
@@ -558,7 +562,7 @@ void TFrameFullApplication::FrameShortInitialize() {
             store->SetValues("REQUEST_REPORT_ALLHAVEIDS_0", "1");
         }
         step(1);
-        FQuote->SetIsFastTrack(LoadedCheckAndFastTrack());
+        FQuote->SetIsFastTrack(LoadedCheckAndFastTrack(*FQuote));
     }
     step(2);
     rectangleSectionErrors_->hide();

@@ -98,6 +98,10 @@ public:
     void SetQuoteService(TKLumoraQuoteService* service) { FQuoteService = service; }
     // Keeps the quote (not owned) and decides its IsFastTrack.
     void SetVextaDataEnity(TKDesignerQuoteDataEntity* quote);
+    // The decision alone, for a host that hands the quote before the hub is built.
+    static void DecideFastTrack(TKDesignerQuoteDataEntity* quote);
+    // The least room the hub takes.
+    static QSize MinimumSize() { return {1000, 640}; }
     void SetShowLoadingScreen(sections::TShowLoadingScreen f) { FShowLoadingScreen = std::move(f); }
     void SetHideLoadingScreen(sections::THideLoadingScreen f) { FHideLoadingScreen = std::move(f); }
     // Whether an adviser is signed in (the tele-interview question asks only then).
@@ -246,7 +250,7 @@ private:
     void HideLoading();
     void EnableIncomeRectangle();
     void HideAllBubbles();
-    bool LoadedCheckAndFastTrack();
+    static bool LoadedCheckAndFastTrack(TKDesignerQuoteDataEntity& quote);
     void BubbleFromFrame(const char* rectangle, TSectionFrameKind kind, float key, bool record);
     void OnBookATele(int modalResult);
     void PlaceErrorsOverlay();

@@ -124,6 +124,8 @@ void TfrmQuoteBuilderMainForm::LayoutCloseLoginClick() {
 }
 
 void TfrmQuoteBuilderMainForm::SaveApplicationSection(bool UpdatePercentages) {
+    // An unbuilt hub has shown no section.
+    if (!frameFullApplication_) return;
     wizard::TFrameFullApplication& hub = *frameFullApplication_;
     QWidget* notesPage = hub.Page("TabItemNotes");
     const bool notes = notesPage && hub.TabControlApplicationMain()->currentWidget() == notesPage;
@@ -152,12 +154,12 @@ void TfrmQuoteBuilderMainForm::WireEmbeddedFrameActions() {
     if (auto* close = frameLoginPrompt_->findChild<QAbstractButton*>("LayoutCloseLogin"))
         QObject::connect(close, &QAbstractButton::clicked, this, [this] { FLoginPostAction = 0; });
 
-    wizard::TFrameFullApplication& hub = *frameFullApplication_;
     // The cover check the Application page runs once the adviser is signed in.
-    QPointer<wizard::TFrameFullApplication> h(&hub);
-    VerifyFastTrackLOAandSumAtRisk = [h] {
-        if (h) h->VerifyFastTrackLOAandSumAtRisk();
-    };
+    VerifyFastTrackLOAandSumAtRisk = [this] { ApplicationHub().VerifyFastTrackLOAandSumAtRisk(); };
+}
+
+// The hub's controls, bound as it is built.
+void TfrmQuoteBuilderMainForm::WireApplicationHubActions(wizard::TFrameFullApplication& hub) {
     // The acceptance methods that reach the insurer.
     if (auto* acceptance = HubFrame<sections::TframeApplicationAcceptance>(hub, TSectionFrameKind::Acceptance)) {
         QPointer<sections::TframeApplicationAcceptance> a(acceptance);

@@ -331,7 +331,7 @@ void TfrmQuoteBuilderMainForm::ShowApplicationPage() {
     if (Trim(q.Alias()).empty() && !proposed.Alias.empty()) q.SetAlias(proposed.Alias);
     if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace())) q.SetChanged(false);
     q.SetQuoteStatus(static_cast<std::int8_t>(ApplicationEntryStatus(q.GetQuoteStatus())));
-    frameFullApplication_->FrameShortInitialize();
+    ApplicationHub().FrameShortInitialize();
     HideLoading();
     const bool signedIn = AdviserSignedIn ? AdviserSignedIn() : AdviserIsSignedIn();
     if (signedIn) {
@@ -366,6 +366,8 @@ void TfrmQuoteBuilderMainForm::TabControlRootChange() {
 }
 
 void TfrmQuoteBuilderMainForm::TabItemApplicationClick() {
+    // An unbuilt hub is on no other page than its main one.
+    if (!frameFullApplication_) return;
     QStackedWidget* hub = frameFullApplication_->TabControlApplicationMain();
     if (hub->currentWidget() != frameFullApplication_->Page("TabItemMainPage")) {
         frameFullApplication_->UpdateMainMenuPercentages();

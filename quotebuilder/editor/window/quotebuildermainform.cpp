@@ -77,8 +77,10 @@ enum TQuotePage { kPreparedFor, kInsuredLives, kBenefits, kPolicyInformation, kP
                   kApplication, kQuotePageCount };
 
 
-QWidget* Page(const char* name) {
-    auto* page = new QWidget;
+// A page made in the stack that will hold it: a filled page moved into a window later
+// takes the window's style again for everything it holds.
+QWidget* Page(const char* name, QWidget* stack = nullptr) {
+    auto* page = new QWidget(stack);
     page->setObjectName(name);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -137,19 +139,15 @@ std::unique_ptr<TFrameProtocolAdapter> AdaptClientPicker(TframeSelectCRMUser& fr
     return a;
 }
 
-// The hub: the quote, its service and the busy pair; initialised as it stands.
-std::unique_ptr<TFrameProtocolAdapter> AdaptFullApplication(wizard::TFrameFullApplication& frame) {
-    auto a = std::make_unique<TFrameProtocolAdapter>();
-    a->OnObjects = [&frame](const TQuoteEditorObjects& o) {
-        frame.SetVextaDataEnity(o.Quote);
-        frame.SetQuoteService(o.QuoteService);
-        frame.SetShowLoadingScreen(o.ShowLoadingScreen);
-        frame.SetHideLoadingScreen(o.HideLoadingScreen);
-    };
-    a->OnInitializeBeforeShow = [&frame] { frame.FrameInitializeBeforeShow(); };
-    a->OnClearComponents = [&frame] { frame.ClearComponents(); };
-    return a;
+namespace {
+// The hub: the quote, its service and the busy pair.
+void HandHubItsObjects(wizard::TFrameFullApplication& frame, const TQuoteEditorObjects& o) {
+    frame.SetVextaDataEnity(o.Quote);
+    frame.SetQuoteService(o.QuoteService);
+    frame.SetShowLoadingScreen(o.ShowLoadingScreen);
+    frame.SetHideLoadingScreen(o.HideLoadingScreen);
 }
+}  // namespace
 
 std::unique_ptr<TFrameProtocolAdapter> AdaptPreparedBy(advisers::TframePreparedBy& frame) {
     auto a = std::make_unique<TFrameProtocolAdapter>();
@@ -346,7 +344,7 @@ TPlaceholderFrame* TfrmQuoteBuilderMainForm::AddPlaceholder(QStackedWidget* stac
 }
 
 QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
-    QWidget* quoteMain = Page("TabItemQuoteMain");
+    QWidget* quoteMain = Page("TabItemQuoteMain", TabControlRoot_);
     auto* layout = static_cast<QVBoxLayout*>(quoteMain->layout());
     RectangleQuoteSubmitted_ = new QLabel(kQuoteSubmitted, quoteMain);
     RectangleQuoteSubmitted_->setObjectName("RectangleQuoteSubmitted");
@@ -369,14 +367,14 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     layout->addWidget(TabControlMain_, 1);
 
     // Prepared for: the policyholder's details and the client picker.
-    TabPreparedFor_ = Page("TabPreparedFor");
+    TabPreparedFor_ = Page("TabPreparedFor", TabControlMain_);
     TabControlPreparedFor_ = new QStackedWidget(TabPreparedFor_);
     TabControlPreparedFor_->setObjectName("TabControlPreparedFor");
-    TabItemPreparedForLeft_ = Page("TabItemPreparedForLeft");
+    TabItemPreparedForLeft_ = Page("TabItemPreparedForLeft", TabControlPreparedFor_);
     FrameCRMDetails1_ = new TFrameCRMDetails(TabItemPreparedForLeft_);
     FrameCRMDetails1_->setObjectName("FrameCRMDetails1");
     TabItemPreparedForLeft_->layout()->addWidget(FrameCRMDetails1_);
-    QWidget* picker = Page("TabItemPreparedForRigthSelectCustomer");
+    QWidget* picker = Page("TabItemPreparedForRigthSelectCustomer", TabControlPreparedFor_);
     frameSelectCRMUser1_ = new TframeSelectCRMUser(picker);
     frameSelectCRMUser1_->setObjectName("frameSelectCRMUser1");
     picker->layout()->addWidget(frameSelectCRMUser1_);
@@ -385,20 +383,20 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     TabPreparedFor_->layout()->addWidget(TabControlPreparedFor_);
     TabControlMain_->addWidget(TabPreparedFor_);
 
-    QWidget* lives = Page("TabBenefits");
+    QWidget* lives = Page("TabBenefits", TabControlMain_);
     lives->layout()->setContentsMargins(16, 16, 16, 16);
     frameBenefitBuilder1_ = new clients::TframeBenefitBuilder(lives);
     FInsuredLivesGate = std::make_unique<TInsuredLivesGatePage>(*frameBenefitBuilder1_);
     lives->layout()->addWidget(frameBenefitBuilder1_);
     TabControlMain_->addWidget(lives);
-    QWidget* benefits = Page("tabLiveBenefitBuilder");
+    QWidget* benefits = Page("tabLiveBenefitBuilder", TabControlMain_);
     benefits->layout()->setContentsMargins(16, 8, 16, 16);
     frameLiveBenefitBuilder1_ = new benefits::TframeLiveBenefitBuilder(benefits);
     frameLiveBenefitBuilder1_->setObjectName("frameLiveBenefitBuilder1");
     benefits->layout()->addWidget(frameLiveBenefitBuilder1_);
     TabControlMain_->addWidget(benefits);
 
-    tabFurtherInfo_ = Page("tabFurtherInfo");
+    tabFurtherInfo_ = Page("tabFurtherInfo", TabControlMain_);
     tabFurtherInfo_->layout()->setContentsMargins(16, 8, 16, 16);
     TabControlFurtherInfo_ = new controls::TMyTabControl(tabFurtherInfo_);
     TabControlFurtherInfo_->setObjectName("TabControlFurtherInfo");
@@ -426,17 +424,17 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     WirePolicyDetailPage();
     TabControlMain_->addWidget(tabFurtherInfo_);
 
-    QWidget* proposalPage = Page("tabProposal");
+    QWidget* proposalPage = Page("tabProposal", TabControlMain_);
     proposalPage->layout()->setContentsMargins(16, 8, 16, 8);
     FrameReport1_ = new proposal::TFrameReport(proposalPage);
     proposalPage->layout()->addWidget(FrameReport1_);
     TabControlMain_->addWidget(proposalPage);
-    tabOvalis_ = Page("tabOvalis");
+    tabOvalis_ = Page("tabOvalis", TabControlMain_);
     tabOvalis_->layout()->setContentsMargins(16, 16, 16, 16);
     frameOvalis1_ = new TframeOvalisRewards(tabOvalis_);
     tabOvalis_->layout()->addWidget(frameOvalis1_);
     TabControlMain_->addWidget(tabOvalis_);
-    QWidget* reportsPage = Page("tabRequestReports");
+    QWidget* reportsPage = Page("tabRequestReports", TabControlMain_);
     reportsPage->layout()->setContentsMargins(16, 8, 16, 8);
     frameReportRequestFrame1_ = new proposal::TframeReportRequestFrame(reportsPage);
     reportsPage->layout()->addWidget(frameReportRequestFrame1_);
@@ -445,12 +443,30 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     // After the frame's own handler: the request may have named the quote.
     QObject::connect(frameReportRequestFrame1_->btnRequestReport(), &QPushButton::clicked, this,
                      [this] { UpdateQuoteHeader(); });
-    TabItemApplication_ = Page("TabItemApplication");
-    frameFullApplication_ = new wizard::TFrameFullApplication(TabItemApplication_);
-    frameFullApplication_->setObjectName("frameFullApplication");
-    TabItemApplication_->layout()->addWidget(frameFullApplication_);
+    // The hub is built when the page is first entered; until then the page keeps the
+    // room the hub takes, so the other pages lie out as they will beside it.
+    TabItemApplication_ = Page("TabItemApplication", TabControlMain_);
+    TabItemApplication_->setMinimumSize(wizard::TFrameFullApplication::MinimumSize());
     TabControlMain_->addWidget(TabItemApplication_);
+    QObject::connect(TabControlMain_, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (TabControlMain_->widget(index) == TabItemApplication_) ApplicationHub();
+    });
     return quoteMain;
+}
+
+wizard::TFrameFullApplication& TfrmQuoteBuilderMainForm::ApplicationHub() {
+    if (frameFullApplication_) return *frameFullApplication_;
+    auto* hub = new wizard::TFrameFullApplication(TabItemApplication_);
+    hub->setObjectName("frameFullApplication");
+    frameFullApplication_ = hub;
+    TabItemApplication_->layout()->addWidget(hub);
+    HandHubItsObjects(*hub, FHubObjects);
+    WireApplicationHubActions(*hub);
+    // The window's fonts were set on what it held when it was shown.
+    controls::TFMXFontChanger::SetDefaultFont(hub);
+    hub->show();
+    TabItemApplication_->layout()->activate();
+    return *hub;
 }
 
 void TfrmQuoteBuilderMainForm::BuildOverlays() {
@@ -765,7 +781,22 @@ void TfrmQuoteBuilderMainForm::HandFramesTheirObjects() {
         FAdapters.push_back(AdaptClientDetails(*FrameCRMDetails1_));
         FAdapters.push_back(AdaptBenefitBuilder(*frameBenefitBuilder1_, [this](const std::string& h) { UpdateHeader(h); }));
         FBenefitBuilderFrame = FAdapters.back().get();
-        FAdapters.push_back(AdaptFullApplication(*frameFullApplication_));
+        {
+            // The hub's slot: what reaches the hub before it is built waits for it, or has
+            // nothing to do (an unbuilt hub holds nothing to clear).
+            auto hub = std::make_unique<TFrameProtocolAdapter>();
+            hub->OnObjects = [this](const TQuoteEditorObjects& o) {
+                FHubObjects = o;
+                if (frameFullApplication_) HandHubItsObjects(*frameFullApplication_, o);
+                // The quote's fast-track mark is decided as it is handed, built hub or not.
+                else wizard::TFrameFullApplication::DecideFastTrack(o.Quote);
+            };
+            hub->OnInitializeBeforeShow = [this] { ApplicationHub().FrameInitializeBeforeShow(); };
+            hub->OnClearComponents = [this] {
+                if (frameFullApplication_) frameFullApplication_->ClearComponents();
+            };
+            FAdapters.push_back(std::move(hub));
+        }
         for (auto& a : FAdapters) FFrames.push_back(a.get());
         FAdapters.push_back(AdaptCommisionSplit(*frameCommisionSplit1_));
         FFrames.push_back(FAdapters.back().get());

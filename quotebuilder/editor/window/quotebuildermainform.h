@@ -319,7 +319,9 @@ public:
     void FrameCRMDetails1btnCancelClick();
     int SelectedApplicantCRMID() const { return FSelectedApplicantCRMID; }
     const TStringList& ChangeLog() const { return FChangeLog; }
-    wizard::TFrameFullApplication* frameFullApplication() const { return frameFullApplication_; }
+    // The application hub, built here when nothing has built it yet.
+    wizard::TFrameFullApplication* frameFullApplication() { return &ApplicationHub(); }
+    bool ApplicationHubBuilt() const { return frameFullApplication_ != nullptr; }
     int ErrLifeAssuredCRMIDValue() const { return ErrLifeAssuredCRMID; }
     const std::string& ErrBenefitSeqNoValue() const { return ErrBenefitSeqNo; }
 
@@ -392,6 +394,8 @@ private:
     void ShowApplicationPage();
     void InitializeCommisionSplit();
     void WireEmbeddedFrameActions();
+    wizard::TFrameFullApplication& ApplicationHub();
+    void WireApplicationHubActions(wizard::TFrameFullApplication& hub);
     void WirePolicyDetailPage();
     IPolicyInformationPage& PolicyInformationGate();
     friend class TEditorGateHost;
@@ -435,7 +439,10 @@ private:
     bool bCleaningUp = false;
     std::thread FCleanupThread;
     TPackagePage* FPackagePage = nullptr;
+    // Built when the adviser first enters Application (ApplicationHub); until then its
+    // slot among the hosted frames keeps the quote objects it is handed on building.
     wizard::TFrameFullApplication* frameFullApplication_ = nullptr;
+    TQuoteEditorObjects FHubObjects;
     // Which client form's ETA request waits for a sign-in (7, 8; 0 none).
     int FLoginPostAction = 0;
 

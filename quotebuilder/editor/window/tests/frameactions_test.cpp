@@ -378,6 +378,72 @@ TEST_F(FrameActions, SignedOutTheApplicationPageRunsTheHubsCoverCheckOnlyAfterTh
     EXPECT_TRUE(QTest::qWaitFor([&] { return !hub.FastTrackCheckRunning(); }, 10000));
 }
 
+TEST_F(FrameActions, TheHubIsBuiltOnceOnTheFirstEntryIntoTheApplicationAndTheQuoteIsJudgedWithoutIt) {
+    // Stored as fast-track without the cover check behind it: opening decides it again.
+    TfrmQuoteBuilderMainForm& e =
+        Open(SaveSampleQuote("Sample family", [](TKDesignerQuoteDataEntity& q) { q.SetIsFastTrack(true); }));
+    delays.RunAll();
+    dialogs->Shown.clear();
+    const auto hubs = [&] { return e.findChildren<QWidget*>("frameFullApplication").size(); };
+    EXPECT_FALSE(e.ApplicationHubBuilt());
+    EXPECT_EQ(hubs(), 0u);
+    EXPECT_FALSE(e.QuoteDataEntity()->IsFastTrack());
+
+    // Saving and visiting other pages leave it unbuilt.
+    e.QuoteDataEntity()->SetChanged(true);
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    delays.RunAll();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kQuoteSavedSuccessfully});
+    StandOn(miPolicyInformation);
+    EXPECT_EQ(hubs(), 0u);
+
+    e.AdviserSignedIn = [] { return true; };
+    StandOn(miApplication);
+    ASSERT_EQ(Name(MainPage()), "TabItemApplication");
+    ASSERT_EQ(hubs(), 1u);
+    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
+    EXPECT_EQ(hub.parentWidget(), MainPage());
+    EXPECT_TRUE(hub.isVisible());
+    EXPECT_EQ(hub.geometry(), MainPage()->rect());
+    EXPECT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemMainPage"));
+    // Its page kept the room the hub takes.
+    EXPECT_EQ(MainPage()->minimumSize(), hub.minimumSize());
+
+    StandOn(miPreparedFor);
+    StandOn(miApplication);
+    EXPECT_EQ(hubs(), 1u);
+    EXPECT_EQ(e.frameFullApplication(), &hub);
+}
+
+TEST_F(FrameActions, AReusedWindowsHubJudgesEachQuoteItIsHanded) {
+    TConfigReader::SetCreateFormsDynamically(false);
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    e.AdviserSignedIn = [] { return true; };
+    StandOn(miApplication);
+    ASSERT_TRUE(e.ApplicationHubBuilt());
+    StandOn(miPreparedFor);
+    dialogs->Answer(mrNo, kSaveBeforeClosing);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    delays.Advance(250);
+    ASSERT_FALSE(e.isVisible());
+    e.ClearComponents();
+
+    // The sample again, stored as fast-track without the cover check behind it.
+    quote_.SetAlias("Second family");
+    quote_.SetIsFastTrack(true);
+    const std::string second = (fs::path(Folders().sQuoteLibPath) / "Second family.ini").string();
+    TKLumoraQuoteService service(quote_);
+    ASSERT_TRUE(TLoadSaveQuote::SaveQuote(quote_, service, second, second.substr(0, second.size() - 4) + ".VXP", false));
+    Open(second);
+    delays.RunAll();
+    EXPECT_FALSE(e.QuoteDataEntity()->IsFastTrack());
+    dialogs->Shown.clear();
+    StandOn(miApplication);
+    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
+    EXPECT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemMainPage"));
+    EXPECT_TRUE(hub.isVisible());
+}
+
 TEST_F(FrameActions, SavingFromTheApplicationWritesTheOpenSectionIntoTheFile) {
     TfrmQuoteBuilderMainForm& e = OpenSample();
     e.AdviserSignedIn = [] { return true; };
