@@ -4,8 +4,14 @@
 // term covers x the riders "DALF", "WBOL" and "DALE"), priced and saved once with
 // TLoadSaveQuote::SaveQuote; each iteration opens it in a new editor (made and released
 // untimed), offscreen. Warm: the product model's answers in the lookup-result cache.
-// Cold: the cache and the product rules' kept values emptied before every opening.
-// Beside it, the window's own building, alone and followed by the opening.
+// Cold: the cache and the product rules' kept values emptied before every opening. An
+// opening counts when the show sequence's validation priced the quote (its total read
+// as ValidateExistingQuote ends; what the client-store check does afterwards is timed
+// but not asked for).
+// Beside it, saving that quote from the editor as the save icon does once its short
+// pause has passed: the name proposed, the quote file and its VXP twin written, the
+// success message shown and the header updated. And the window's own building, alone
+// and followed by the opening.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/pipeline/validatecalcsample.h"
@@ -27,6 +33,8 @@
 #include "foundation/startupstate.h"
 #include "foundation/testing/recordeddialogs.h"
 #include "productmodel/definitions/keptvalues.h"
+#include "quotebuilder/editor/core/editorquote.h"
+#include "quotebuilder/editor/core/quotemenu.h"
 #include "quotebuilder/editor/window/quotebuildermainform.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/loadsavequote.h"
@@ -89,6 +97,13 @@ void BM_OpenSavedQuoteInEditor(benchmark::State& state) {
         state.PauseTiming();
         auto editor = std::make_unique<quoteeditor::TfrmQuoteBuilderMainForm>();
         editor->SetQuoteFileName(file);
+        double priced = 0;
+        quoteeditor::TfrmQuoteBuilderMainForm* e = editor.get();
+        editor->ValidateAndCalc = [e, &priced](std::string& error) {
+            const bool ok = quoteeditor::ServiceValidateAndCalc(*e->QuoteService())(error);
+            priced = ok ? e->QuoteDataEntity()->TotalMonthlyPremium() : 0;
+            return ok;
+        };
         if (!warm) {
             TDBCache::ClearDBCache();
             ForgetKeptProductValues();
@@ -96,12 +111,14 @@ void BM_OpenSavedQuoteInEditor(benchmark::State& state) {
         state.ResumeTiming();
         editor->Show();
         state.PauseTiming();
-        const bool valid = editor->QuoteDataEntity() && editor->QuoteDataEntity()->TotalMonthlyPremium() > 0;
+        const bool valid = priced > 0;
         editor.reset();
         QApplication::processEvents();
         state.ResumeTiming();
         if (!valid) {
-            const std::string why = dialogs.Messages.empty() ? std::string("no message") : dialogs.Messages.front();
+            std::string why;
+            for (const std::string& m : dialogs.Messages) why += (why.empty() ? "" : " | ") + m;
+            if (why.empty()) why = "no message";
             state.SkipWithError(("the saved quote did not price in the editor: " + why).c_str());
             break;
         }
@@ -110,6 +127,43 @@ void BM_OpenSavedQuoteInEditor(benchmark::State& state) {
     state.counters["lives"] = 3;
 }
 BENCHMARK(BM_OpenSavedQuoteInEditor)->ArgName("warm")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_SaveQuoteFromEditor(benchmark::State& state) {
+    App();
+    controls::InstallDefaultFont();
+    const std::string& file = SavedQuote();
+    vx::testing::TRecordedDialogs dialogs;
+    SetDialogService(&dialogs);
+    auto editor = std::make_unique<quoteeditor::TfrmQuoteBuilderMainForm>();
+    editor->SetQuoteFileName(file);
+    editor->Show();
+    QApplication::processEvents();
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dialogs.Messages.clear();
+        std::filesystem::remove(editor->QuoteFileName());
+        state.ResumeTiming();
+        editor->ShowSaveQuoteCallout(false, true);
+        state.PauseTiming();
+        const bool saved = !dialogs.Messages.empty() &&
+                           dialogs.Messages.back() == quoteeditor::kQuoteSavedSuccessfully &&
+                           std::filesystem::exists(editor->QuoteFileName());
+        if (saved) bytes = std::filesystem::file_size(editor->QuoteFileName());
+        state.ResumeTiming();
+        if (!saved) {
+            const std::string why = dialogs.Messages.empty() ? std::string("no message") : dialogs.Messages.back();
+            state.SkipWithError(("the quote was not saved: " + why).c_str());
+            break;
+        }
+    }
+    editor.reset();
+    QApplication::processEvents();
+    SetDialogService(nullptr);
+    state.counters["lives"] = 3;
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SaveQuoteFromEditor)->Unit(benchmark::kMillisecond);
 
 // What the adviser waits for between the click on a saved quote and the editor's first
 // page: the window built, then shown over the saved quote (warm).

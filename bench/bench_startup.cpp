@@ -5,11 +5,20 @@
 //     xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" build/bench/bench_startup
 // Each run starts the program, waits for its window (xwininfo), reads its resident
 // memory then and once the start has settled, then stops it with SIGTERM; only the
-// wait for the window is timed. VX_STARTUP_EARLIER names another build of Vextor (an
+// wait for the window is timed. Beside it, the time to the home page ready: the window
+// grabbed until the start-up's busy overlay has gone and the menu button shows white
+// on the navy top bar, as the end-to-end walks see it (a grab costs a few
+// milliseconds, so that figure is that much coarser). VX_STARTUP_EARLIER names another build of Vextor (an
 // earlier commit's, say) to start by turns with the two, for a before-and-after in one run.
 // VX_STARTUP_KEEP keeps the prepared data root (/tmp/vxbench-startup-<pid>) afterwards.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -100,6 +109,52 @@ bool AwaitWindow(const std::string& title) {
     return false;
 }
 
+QGuiApplication& GuiApp() {
+    static int argc = 1;
+    static char name[] = "bench_startup";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+// The X window id of the first top-level window whose title starts with the text; 0
+// when there is none.
+WId WindowId(const std::string& title) {
+    vx::TProcessOptions o;
+    o.Argv = {"xdotool", "search", "--name", "^" + title};
+    o.SearchPath = true;
+    o.CaptureOutput = true;
+    o.TimeoutMs = 5000;
+    return static_cast<WId>(std::strtoull(vx::RunProcess(o).Output.c_str(), nullptr, 10));
+}
+
+// The home page ready, as the window shows it: the menu button's white glyph on the
+// navy top bar, neither dimmed by the busy overlay.
+bool HomeReady(const QImage& image) {
+    if (image.width() < 420 || image.height() < 48) return false;
+    bool glyph = false;
+    for (int y = 16; y <= 40 && !glyph; ++y)
+        for (int x = 24; x <= 48 && !glyph; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            glyph = c.red() > 200 && c.green() > 200 && c.blue() > 200;
+        }
+    const QColor bar = image.pixelColor(400, 28);
+    return glyph && bar.blue() > 70 && bar.red() < 60;
+}
+
+// Waits for the home page ready (at most 60 s); false when it never came.
+bool AwaitHomeReady(const std::string& title) {
+    QScreen* screen = GuiApp().primaryScreen();
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    WId id = 0;
+    while (Clock::now() < until) {
+        if (!id) id = WindowId(title);
+        if (id && screen && HomeReady(screen->grabWindow(id).toImage())) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 // Resident memory of a process in MiB (0 when it cannot be read).
 double ResidentMiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -125,17 +180,23 @@ void StopProgram(pid_t pid) {
 struct TStart {
     bool shown = false;
     double seconds = 0, rssShown = 0, rssSettled = 0;
+    bool home = false;
+    double homeSeconds = 0;
 };
 constexpr auto kSettle = std::chrono::milliseconds(3000);
 
-TStart StartOnce(const std::string& program, const std::string& title) {
+TStart StartOnce(const std::string& program, const std::string& title, bool toHome = false) {
     TStart r;
     const auto start = Clock::now();
     const pid_t pid = StartProgram(program);
     r.shown = pid && AwaitWindow(title);
     r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (r.shown) r.rssShown = ResidentMiB(pid);
+    if (r.shown && toHome) {
+        r.home = AwaitHomeReady(title);
+        r.homeSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
     if (r.shown) {
-        r.rssShown = ResidentMiB(pid);
         std::this_thread::sleep_for(kSettle);
         r.rssSettled = ResidentMiB(pid);
     }
@@ -169,11 +230,12 @@ void BM_StartUpBesideABareQtWindow(benchmark::State& state) {
     TStart vextor, bare, earlier;  // sums
     for (auto _ : state) {
         const TStart b = StartOnce(VX_BARE_WINDOW_PROGRAM, kBareTitle);
-        const TStart v = StartOnce(VX_VEXTOR_PROGRAM, kVextorTitle);
+        const TStart v = StartOnce(VX_VEXTOR_PROGRAM, kVextorTitle, true);
         const TStart e = earlierProgram ? StartOnce(earlierProgram, kVextorTitle) : TStart{true};
-        if (!b.shown || !v.shown || !e.shown) {
-            state.SkipWithError(!b.shown ? "the bare window did not show"
+        if (!b.shown || !v.shown || !v.home || !e.shown) {
+            state.SkipWithError(!b.shown   ? "the bare window did not show"
                                 : !v.shown ? "Vextor did not show its window"
+                                : !v.home  ? "Vextor's home page was not ready within a minute"
                                            : "the earlier build did not show its window");
             return;
         }
@@ -181,6 +243,7 @@ void BM_StartUpBesideABareQtWindow(benchmark::State& state) {
             sum->seconds += one->seconds;
             sum->rssShown += one->rssShown;
             sum->rssSettled += one->rssSettled;
+            sum->homeSeconds += one->homeSeconds;
         }
         state.SetIterationTime(v.seconds);
     }
@@ -188,6 +251,8 @@ void BM_StartUpBesideABareQtWindow(benchmark::State& state) {
     state.counters["vextor_ms"] = 1000 * vextor.seconds / n;
     state.counters["bare_ms"] = 1000 * bare.seconds / n;
     state.counters["time_ratio"] = vextor.seconds / bare.seconds;
+    state.counters["home_ready_ms"] = 1000 * vextor.homeSeconds / n;
+    state.counters["home_ratio"] = vextor.homeSeconds / bare.seconds;
     state.counters["vextor_rss_MiB"] = vextor.rssShown / n;
     state.counters["bare_rss_MiB"] = bare.rssShown / n;
     state.counters["vextor_settled_MiB"] = vextor.rssSettled / n;

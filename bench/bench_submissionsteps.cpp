@@ -2,7 +2,10 @@
 // against the fake insurer on 127.0.0.1: the availability probe and the quote's SOAP
 // upload, the conversion, the detail, the communication details, one beneficiary, the
 // verification and the final submission, to status 7. The run's own delay after the press runs at once
-// in virtual time; the fake answers without delay.
+// in virtual time; the fake answers without delay. vxp 0 uploads the fixture's short
+// stand-in document; vxp 1 the VXP document of a quote of 3 lives x 4 benefits x 3
+// riders with the 40 qx rows a year-by-year pricing leaves per benefit and rider (the
+// size a priced quote of that shape uploads), the rest of the run on the sample quote.
 #include <benchmark/benchmark.h>
 
 #include "bench/benchfolders.h"
@@ -11,6 +14,8 @@
 #include <thread>
 
 #include "application/wizard/window/tests/submissionstepsfixture.h"
+#include "quotemodel/testing/quotetesting.h"
+#include "quoteservice/quoteexport.h"
 #include "testsupport/buildfolder.h"
 
 namespace vx::wizard::testing {
@@ -28,7 +33,14 @@ public:
     void Start() { SetUp(); }
     void Stop() { TearDown(); }
 
-    void Open() {
+    void Open(bool sampleSizedVXP) {
+        if (sampleSizedVXP) {
+            TKDesignerQuoteDataEntity shape;
+            shape.InitializeDAO("");
+            vx::testing::BuildQuoteFixture(shape, {3, 4, 3, true, 40, 40, 0});
+            nb_.ExpectedVXP = TQuoteExport::ExportQuoteToVXP(shape, false);
+            std::ofstream(vxp_, std::ios::binary | std::ios::trunc) << nb_.ExpectedVXP;
+        }
         OneBeneficiary();
         OpenSection();
         Sub().TabControlSubmit()->setCurrentWidget(Sub().Page("TabItemSubmitToEAPP"));
@@ -55,8 +67,10 @@ public:
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         QApplication::processEvents();
-        return quote_.GetQuoteStatus() == 7 && nb_.Calls().size() == soapCalls_ + 1;
+        const std::vector<vx::testing::TFakeSoapCall> calls = nb_.Calls();
+        return quote_.GetQuoteStatus() == 7 && calls.size() == soapCalls_ + 1 && calls.back().EntryMatches;
     }
+    std::size_t VXPBytes() const { return nb_.ExpectedVXP.size(); }
     std::size_t soapCalls_ = 0;
     void CountSoap() { soapCalls_ = nb_.Calls().size(); }
 };
@@ -64,20 +78,21 @@ public:
 void BM_PlainSubmissionAgainstTheFake(benchmark::State& state) {
     TSubmissionStepsBench f;
     f.Start();
-    f.Open();
+    f.Open(state.range(0) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         f.Reset();
         f.CountSoap();
         state.ResumeTiming();
         if (!f.SubmitOnce()) {
-            state.SkipWithError("the submission did not end submitted after one upload");
+            state.SkipWithError("the submission did not end submitted after one upload of the document");
             break;
         }
     }
+    state.counters["vxp_bytes"] = static_cast<double>(f.VXPBytes());
     f.Stop();
 }
-BENCHMARK(BM_PlainSubmissionAgainstTheFake)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainSubmissionAgainstTheFake)->ArgName("vxp")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vx::wizard::testing

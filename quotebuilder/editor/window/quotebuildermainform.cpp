@@ -1060,6 +1060,9 @@ bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
         if (saved) {
             lblSaveStatus_->setText(kQuoteSavedInCallout);
             lblSaveStatus_->show();
+            // The line takes a row of its own; its width is fixed, so the right edge stays
+            // under the save icon.
+            CalloutPanelSaveReport_->adjustSize();
             q.SetChanged(false);
         } else {
             MessageDlg(kQuoteSaveFailed, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);

@@ -157,6 +157,28 @@ TEST_F(SavingTheQuote, TheCalloutRefusesABlankNameAndAsksBeforeOverwriting) {
     EXPECT_TRUE(vx::testing::FindControl<QPushButton>(&e, "btnCloseSaveWindow")->isEnabled());
 }
 
+// The saved line takes a row of the callout's own: it covers neither button, and both
+// keep the height their text needs.
+TEST_F(SavingTheQuote, TheSavedLineMakesRoomInTheCallout) {
+    TfrmQuoteBuilderMainForm& e = OpenSaved();
+    e.QuoteDataEntity()->SetAlias("");
+    e.SetQuoteFileName("");
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    ASSERT_FALSE(e.CalloutPanelSaveReport()->isHidden());
+    e.txtVextaName()->setText("Sample family saved");
+    vx::testing::Click(&e, "btnSaveQuote");
+    ASSERT_FALSE(e.lblSaveStatus()->isHidden());
+    QApplication::processEvents();
+    const QRect saved = e.lblSaveStatus()->geometry();
+    for (const char* name : {"btnSaveQuote", "btnCloseSaveWindow"}) {
+        auto* button = vx::testing::FindControl<QPushButton>(&e, name);
+        const QRect at(button->mapTo(e.CalloutPanelSaveReport(), QPoint(0, 0)), button->size());
+        EXPECT_FALSE(at.intersects(saved)) << name;
+        EXPECT_GE(button->height(), button->sizeHint().height()) << name;
+    }
+    vx::testing::TakePicture(e, "quoteeditor_savecallout_saved", QSize(kEditorWidth, kEditorHeight));
+}
+
 TEST_F(SavingTheQuote, AFailedSaveSaysSoAndLeavesTheQuoteChanged) {
     TfrmQuoteBuilderMainForm& e = OpenSaved();
     e.SaveQuoteStep = [] { return false; };
