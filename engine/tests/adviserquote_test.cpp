@@ -45,6 +45,9 @@ struct TSetting {
     double ValueAdds;                           // the quote's interactive fee; its policy fee is 0
     double LifeOneTotal, LifeTwoTotal;          // "Total cost (Including policy fee)" per life
     double QuoteTotal;                          // the quote's total monthly premium
+    double ChildIncome = 0;                     // the child's monthly income
+    bool HasRider = true;                       // the disability rider on the term cover
+    double Waiver = 0;                          // the premium waiver on the term cover, when on
 };
 
 // Worked by hand: per year of life 1 the tabled rate q at the income index, less the
@@ -119,7 +122,52 @@ struct TSetting {
 //   WDFB rates 0.00329 0.00396 0.00471 0.00555 0.00593 ... 0.18601, BigA 0.157932460,
 //        SmallA 13.119323067, CRR 10.46796, contingency 0.029, x 1.332340: rate 13.947,
 //        risk 41.84, fee 7.17, policy fee 14.00, commission 14.22: 77.23
-// The child has no income in every setting: 7.98 and 8.88.
+// The child has no income in these settings: 7.98 and 8.88.
+//
+// The child as the client form takes him: an accountant (the form wants an
+// occupation) of education 1 with an income of R1 (it wants one above 0), single, a
+// non-smoker. His income index is then 100 like his father's; the tabled rate knows no
+// index, but the loadings do: contingency 2 + 0.02 x 9 + 0.5 = 2.68 %, profit
+// 12 + 0.05 x 9 + 1 = 13.45 % (Namibia 14.45 %):
+//   South Africa: (1 + (0.0418 + 0.005 + 0.0209 + 0.0268) x 1.089) x 1.1345 = 1.251252;
+//     rate round3(0.62522 x 1.251249) 0.782, risk 1.56, fee 5 + 3.5 % x 1.56 = 5.05,
+//     commission (1.56 + 5.05) x 0.17454 / 0.82546 = 1.40: 8.01 (3 cents above 7.98).
+//   Namibia: x (1.1029105 x 1.1445) 1.262281; rate round3(0.68783 x 1.262281) 0.868,
+//     risk 1.74, fee 5.50 + 4 % x 1.74 = 5.57, commission (1.74 + 5.57) x 0.18062 /
+//     0.81938 = 1.61: 8.92.
+//
+// The premium waiver "WBOL" on the term cover, its insured life life 2 (the man of 45,
+// income index 100), as the road adds it. A rider of level "S" (engine level 2): no
+// accelerator, its own product row's DAF (0), stamp duty like a main benefit. Its rates,
+// the lump-sum road on the waiver's own curve (0.5 of it, Namibia 0.55) from 45:
+//   age  SA q      AIDS      rate     NA q      AIDS      rate
+//   45   0.001115  0.000162  0.00090  0.001227  0.000178  0.00099
+//   46   0.001204  0.000143  0.00108  0.001324  0.000158  0.00119
+//   47   0.001301  0.000127  0.00129  0.001431  0.000140  0.00142
+//   48   0.001408  0.000112  0.00152  0.001549  0.000124  0.00167
+//   49   0.001525  0.000099  0.00162  0.001677  0.000109  0.00178
+//   50   0.001652  0.000088  0.00174  0.001817  0.000097  0.00191
+//   51   0.001792  0.000078  0.00187  0.001971  0.000086  0.00206
+//   52   0.001945  0.000069  0.00201  0.002140  0.000076  0.00221
+//   53   0.002113  0.000062  0.00217  0.002324  0.000068  0.00239
+//   54   0.002297  0.000055  0.00235  0.002526  0.000060  0.00258
+// Term and waiver term 10 (the term cover's). BigA sums tPx x q x v^(t + 0.5) x the
+// annuity-due of the premiums left, (1 - v^(10 - t)) / (1 - v); SmallA the premiums'
+// annuity; the commuted rate is BigA / SmallA, unscaled (a rate on the waived premium):
+//   South Africa, 7 %: BigA 0.049714246, SmallA 7.475522969, CRR 0.00665; loadings at
+//     45 over 10 years 0.054, 0.005, 0.0245, 0.034, lapse 0.145, profit 0.1575:
+//     x 1.313227, rate round5 0.00873; commission at 8 % with VAT 0.092: 0.0552 +
+//     0.04618 (sales-fee lapse 0.255) + 0.025 = 0.12638.
+//   Namibia, 7.5 %: BigA 0.053041721, SmallA 7.336488175, CRR 0.00723; profit 0.1675:
+//     x 1.324573, rate 0.00958; 0.093: 0.0558 + 0.04669 + 0.03 = 0.13249.
+// The waiver's premium is round2(the waived premiums x rate) grossed up for commission,
+// with no fees:
+//                       waived            risk   commission  premium
+//   SA, waiver alone    332.53            2.90   0.42        3.32
+//   SA, with DALF       332.53 + 96.64    3.75   0.54        4.29
+//   NA, waiver alone    374.88            3.59   0.55        4.14
+//   NA, with DALF       374.88 + 124.64   4.79   0.73        5.52
+// The road's quote carries the waiver and the child with R1, first without the rider.
 //
 // Totals: the quote's policy fee ("PFEE") is 0 and its interactive fee ("AFEE") 25
 // (Namibia 28). The editor shows per life the life's premiums (the funeral with its
@@ -141,6 +189,34 @@ const TSetting kSettings[] = {
      {0.00207, 0.00244, 0.00284, 0.00327, 0.00343, 0.00362, 0.00384, 0.00408, 0.00436, 0.00467},
      {0.00144, 0.00170, 0.00198, 0.00228, 0.00239, 0.00252, 0.00267, 0.00285, 0.00304, 0.00325},
      466.24, 155.20, 77.23, 8.88, 28, 649.44, 114.11, 735.55},
+    {"South Africa, income R1, the child with R1", 0, 1, 100,
+     {0.00146, 0.00172, 0.00200, 0.00230, 0.00242, 0.00255, 0.00270, 0.00288, 0.00307, 0.00329},
+     {0.00089, 0.00104, 0.00121, 0.00139, 0.00146, 0.00154, 0.00163, 0.00173, 0.00185, 0.00198},
+     332.53, 96.64, 62.06, 8.01, 25, 454.17, 95.07, 524.24, 1},
+    {"Namibia, income R1, the child with R1", 1, 1, 100,
+     {0.00162, 0.00191, 0.00223, 0.00256, 0.00269, 0.00283, 0.00300, 0.00319, 0.00341, 0.00365},
+     {0.00113, 0.00133, 0.00155, 0.00178, 0.00187, 0.00198, 0.00209, 0.00223, 0.00238, 0.00255},
+     374.88, 124.64, 67.50, 8.92, 28, 527.52, 104.42, 603.94, 1},
+    {"South Africa, the road: waiver, the child with R1", 0, 1, 100,
+     {0.00146, 0.00172, 0.00200, 0.00230, 0.00242, 0.00255, 0.00270, 0.00288, 0.00307, 0.00329}, {},
+     332.53, 0, 62.06, 8.01, 25, 360.85, 95.07, 430.92, 1, false, 3.32},
+    {"Namibia, the road: waiver, the child with R1", 1, 1, 100,
+     {0.00162, 0.00191, 0.00223, 0.00256, 0.00269, 0.00283, 0.00300, 0.00319, 0.00341, 0.00365}, {},
+     374.88, 0, 67.50, 8.92, 28, 407.02, 104.42, 483.44, 1, false, 4.14},
+    {"South Africa, the road: waiver and rider, the child with R1", 0, 1, 100,
+     {0.00146, 0.00172, 0.00200, 0.00230, 0.00242, 0.00255, 0.00270, 0.00288, 0.00307, 0.00329},
+     {0.00089, 0.00104, 0.00121, 0.00139, 0.00146, 0.00154, 0.00163, 0.00173, 0.00185, 0.00198},
+     332.53, 96.64, 62.06, 8.01, 25, 458.46, 95.07, 528.53, 1, true, 4.29},
+    {"Namibia, the road: waiver and rider, the child with R1", 1, 1, 100,
+     {0.00162, 0.00191, 0.00223, 0.00256, 0.00269, 0.00283, 0.00300, 0.00319, 0.00341, 0.00365},
+     {0.00113, 0.00133, 0.00155, 0.00178, 0.00187, 0.00198, 0.00209, 0.00223, 0.00238, 0.00255},
+     374.88, 124.64, 67.50, 8.92, 28, 533.04, 104.42, 609.46, 1, true, 5.52},
+};
+
+// The waiver's priced years, per country.
+const std::vector<double> kWaiverRates[] = {
+    {0.00090, 0.00108, 0.00129, 0.00152, 0.00162, 0.00174, 0.00187, 0.00201, 0.00217, 0.00235},
+    {0.00099, 0.00119, 0.00142, 0.00167, 0.00178, 0.00191, 0.00206, 0.00221, 0.00239, 0.00258},
 };
 
 class AdviserQuoteTest : public ::testing::Test {
@@ -148,7 +224,7 @@ protected:
     vx::testing::TQuoteTestEnvironment env_;
     vx::testing::TProductModelTestEnvironment pm_{env_.Dir().File("pm"), vx::testing::TPMContent::SampleProductLine};
     TKDesignerQuoteDataEntity quote_;
-    std::string lifeOne_, lifeTwo_, child_, term_, rider_, funeral_, member_;
+    std::string lifeOne_, lifeTwo_, child_, term_, rider_, waiver_, funeral_, member_;
 
     void SetUp() override {
         ForgetKeptProductValues();
@@ -166,10 +242,16 @@ protected:
         quote_.SetLifeAssuredEducation(1);
         lifeTwo_ = b.AddLife("M", EncodeDate(1977, 5, 15), 1, "No", s.Income);
         quote_.SetLifeAssuredEducation(1);
-        child_ = b.AddLife("M", EncodeDate(2014, 1, 20));
+        child_ = b.AddLife("M", EncodeDate(2014, 1, 20), 1, "No", s.ChildIncome);
+        quote_.SetLifeAssuredEducation(1);
         term_ = b.AddBenefit(lifeOne_, "WDLS", "TR", 1000000, 10);
         quote_.SetBenefitPaymentTerm(10);
-        rider_ = b.AddRider(term_, "DALF", "DT", 500000);
+        if (s.HasRider) rider_ = b.AddRider(term_, "DALF", "DT", 500000);
+        if (s.Waiver > 0) {
+            waiver_ = b.AddRider(term_, "WBOL", "WD", 0);
+            ASSERT_TRUE(quote_.SelectRiderBenefit(waiver_));
+            quote_.SetRiderLifeAssured(lifeTwo_);
+        }
         funeral_ = b.AddBenefit(lifeTwo_, "WDFB", "FB", 30000, 0);
         ASSERT_TRUE(quote_.SelectLifeAssuredRole(child_));
         const double childAmount =
@@ -204,12 +286,19 @@ TEST_F(AdviserQuoteTest, EveryPremiumOfTheQuoteIsTheHandWorkedOne) {
 
         Select(lifeOne_, term_);
         EXPECT_DOUBLE_EQ(quote_.BenefitMonthlyPremium(), s.Term);
-        EXPECT_NEAR(quote_.BenefitTotalPremium(), s.Term + s.Rider, 1e-9);
+        EXPECT_NEAR(quote_.BenefitTotalPremium(), s.Term + s.Rider + s.Waiver, 1e-9);
         EXPECT_EQ(quote_.BenefitUnderwritingOption(), "P");
         EXPECT_EQ(Rates(TQuoteTable::BenefitQXValues), s.TermRates);
-        ASSERT_TRUE(quote_.SelectRiderBenefit(rider_));
-        EXPECT_DOUBLE_EQ(quote_.RiderMonthlyPremium(), s.Rider);
-        EXPECT_EQ(Rates(TQuoteTable::RiderQXValues), s.RiderRates);
+        if (s.HasRider) {
+            ASSERT_TRUE(quote_.SelectRiderBenefit(rider_));
+            EXPECT_DOUBLE_EQ(quote_.RiderMonthlyPremium(), s.Rider);
+            EXPECT_EQ(Rates(TQuoteTable::RiderQXValues), s.RiderRates);
+        }
+        if (s.Waiver > 0) {
+            ASSERT_TRUE(quote_.SelectRiderBenefit(waiver_));
+            EXPECT_DOUBLE_EQ(quote_.RiderMonthlyPremium(), s.Waiver);
+            EXPECT_EQ(Rates(TQuoteTable::RiderQXValues), kWaiverRates[s.Country]);
+        }
 
         Select(lifeTwo_, funeral_);
         EXPECT_DOUBLE_EQ(quote_.BenefitTotalPremium(), s.Funeral);
