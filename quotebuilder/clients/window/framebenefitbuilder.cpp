@@ -109,7 +109,10 @@ TframeBenefitBuilder::TframeBenefitBuilder(QWidget* parent) : QFrame(parent) {
     QObject::connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) { ListBoxLivesItemClick(i.row()); });
     list_->installEventFilter(this);
 
-    menu_ = new QMenu(add_);
+    // Owned by the frame, not by the "+" button: the page that holds the button is
+    // disabled while the menu shows, and a menu inside it would be disabled with it,
+    // taking neither Escape nor a click on its entries.
+    menu_ = new QMenu(this);
     menu_->setObjectName("PopupLifeAssuredMenu");
     QAction* existing = menu_->addAction(QStringLiteral("Existing client"));
     existing->setObjectName("ListBoxLifeAssuredItemPopupExistingUser");
