@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "foundation/aesencrypt.h"
@@ -123,8 +124,11 @@ void WriteMetadata(TMemIniFile& doc, TKDesignerQuoteDataEntity& q, const std::st
     TMemTable& docRow = q.Table(TQuoteTable::DOC)->ClientDataSet();
     const TField* createTime = docRow.FindField("CREATE_TIME");
     PutQuoteFileValue(doc, M, "DATESAVED", DayNumberText(ClockNow(), fs));
-    PutQuoteFileValue(doc, M, "CREATEDATE",
-                      DayNumberText(q.CreateDate() + (createTime ? createTime->AsFloat() : 0.0), fs));
+    // A new quote holds the moment of its creation in both fields, a loaded one the day
+    // and the time of day apart: the day of the one and the time of day of the other.
+    const double createdDay = std::floor(q.CreateDate());
+    const double createdTime = createTime ? createTime->AsFloat() - std::floor(createTime->AsFloat()) : 0.0;
+    PutQuoteFileValue(doc, M, "CREATEDATE", DayNumberText(createdDay + createdTime, fs));
     PutQuoteFileValue(doc, M, "APPDBVERSION", q.APPDBDataVersion());
     PutQuoteFileValue(doc, M, "PMDBVERSION", q.PMDBDataVersion());
     PutQuoteFileValue(doc, M, "APPVERSION", GetAppVersionAndPlatform());

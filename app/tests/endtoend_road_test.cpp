@@ -1,11 +1,8 @@
-// Under Xvfb: the adviser's road through the window of a new installation, a
-// row of the table for each country: registration, a client on the Clients
-// page, a new quote prepared for that client, the client as its first life and
-// the second life asked for. The premiums the later steps will check are worked
-// by hand from the sample line's rows (docs/sample-figures.md), never read from
+// Under Xvfb: the adviser's road through the window of a new installation, a row of the
+// table for each country: registration, a client on the Clients page, a new quote
+// prepared for that client, its lives and covers. The premiums the later steps check are
+// worked by hand from the sample line's rows (docs/sample-figures.md), never read from
 // the program.
-#include <ctime>
-
 #include "app/tests/road.h"
 
 namespace vx {
@@ -13,175 +10,269 @@ namespace {
 
 using e2e::TRoad;
 
-// South Africa: the term cover 413.52 and its disability rider 120.20 (the
-// benefit with the rider 533.72), as the sample line's rates, loadings, fees
-// and commission give them.
-const TRoad kSouthAfrica{"za",           "South",  "Anna Smit", "BR001",
-                         "Smit Brokers", "123456", "Thabo",     "Roadwalker",
-                         413.52,         120.20};
+// South Africa: the term cover 413.52 and its disability rider 120.20 (the benefit with
+// the rider 533.72), as the sample line's rates, loadings, fees and commission give them.
+// The lives are those of the hand-worked figures: the client 40 next birthday and the
+// funeral cover's main member 45 at the quote's inception, 2022-03-01.
+const TRoad kSouthAfrica{"za",
+                         "South",
+                         "Anna Smit",
+                         "BR001",
+                         "Smit Brokers",
+                         "123456",
+                         "Thabo",
+                         "Roadwalker",
+                         413.52,
+                         120.20,
+                         "19820515",
+                         {"Sipho", "Roadwalker", "19770515"},
+                         {"Sizwe", "Roadwalker", "20140120"}};
 
-// A date n months after the first of the month after today, as "YYYYMMDD" with
-// the year moved by `years`: a birthday that makes the life `years` next
-// birthday (and nearest) on a quote that starts at the next month's first.
-std::string BirthDateForAgeNextBirthday(int years) {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  ::localtime_r(&now, &t);
-  int year = t.tm_year + 1900, month = t.tm_mon + 1;
-  // The next month's first, then two months on.
-  month += 3;
-  while (month > 12) {
-    month -= 12;
-    ++year;
-  }
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d01", year - years, month);
-  return text;
-}
-
-} // namespace
+}  // namespace
 
 namespace e2e {
 
 // The registration page of the new installation, filled and sent: home.
 void RoadOnADisplay::RegisterAdviser() {
-  Start();
-  ASSERT_TRUE(AwaitWindow());
-  ASSERT_TRUE(Answer("Information", "registration_message")) << NamedWindows();
-  window_ = WindowId("^Vexta Lumora V");
-  ASSERT_FALSE(window_.empty());
-  // The Country list, then "I am a..." (a broker).
-  ClickIn(window_, 531, 174, 500ms);
-  Type(road_->CountryKeys);
-  Press("Return");
-  ClickIn(window_, 531, 222, 500ms);
-  Type("Broker");
-  Press("Return");
-  Fill(window_, 531, 270, road_->AdviserName);
-  Fill(window_, 531, 318, road_->AdviserCode);
-  Fill(window_, 531, 414, "0821234567");
-  Fill(window_, 531, 462, "anna@smit.co.za");
-  Fill(window_, 531, 510, road_->HouseName);
-  Fill(window_, 531, 558, road_->HouseCode);
-  // The terms accepted: Register is enabled.
-  ClickIn(window_, 260, 653, 500ms);
-  Picture("registration_filled");
-  ClickIn(window_, 333, 699, 1500ms);
-  ASSERT_TRUE(AtHome()) << NamedWindows();
-  Settle(1000ms);
-  Picture("home");
+    StartOnTheRoadsDate();
+    ASSERT_TRUE(AwaitWindow());
+    ASSERT_TRUE(Answer("Information", "registration_message")) << NamedWindows();
+    window_ = WindowId("^Vexta Lumora V");
+    ASSERT_FALSE(window_.empty());
+    // The Country list, then "I am a..." (a broker).
+    ClickIn(window_, 531, 174, 500ms);
+    Type(road_->CountryKeys);
+    Press("Return");
+    ClickIn(window_, 531, 222, 500ms);
+    Type("Broker");
+    Press("Return");
+    Fill(window_, 531, 270, road_->AdviserName);
+    Fill(window_, 531, 318, road_->AdviserCode);
+    Fill(window_, 531, 414, "0821234567");
+    Fill(window_, 531, 462, "anna@smit.co.za");
+    Fill(window_, 531, 510, road_->HouseName);
+    Fill(window_, 531, 558, road_->HouseCode);
+    // The terms accepted: Register is enabled.
+    ClickIn(window_, 260, 653, 500ms);
+    Picture("registration_filled");
+    ClickIn(window_, 333, 699, 1500ms);
+    ASSERT_TRUE(AtHome()) << NamedWindows();
+    Settle(1000ms);
+    Picture("home");
 }
 
 // A client added on the Clients page: the life of the quote's term cover.
 void RoadOnADisplay::AddClient() {
-  Choose(kClients);
-  Picture("clients");
-  // "+": a new client.
-  ClickIn(window_, 175, 54, 800ms);
-  // "Mr", the first title of the open list.
-  ClickIn(window_, 676, 119, 500ms);
-  Picture("client_titles");
-  ClickIn(window_, 618, 120, 400ms);
-  Fill(window_, 721, 151, road_->ClientFirstName);
-  Fill(window_, 721, 214, road_->ClientSurname);
-  ClickIn(window_, 676, 247, 500ms);
-  Type("Male");
-  Press("Return");
-  ClickIn(window_, 640, 280, 300ms);
-  Type(BirthDateForAgeNextBirthday(40));
-  Fill(window_, 676, 315, "0829876543");
-  Fill(window_, 721, 347, "thabo@example.co.za");
-  ClickIn(window_, 676, 403, 500ms);
-  Type("No");
-  Press("Return");
-  // The occupation from its type-ahead list, then single.
-  ClickIn(window_, 744, 491, 300ms);
-  Type("Accountant", 1000ms);
-  Press("Down");
-  Press("Return");
-  // "No matric" and an income of R1, the least the page takes: an income index
-  // of 0.001, which moves no premium of the sample line by a cent from its
-  // figures without a stated income.
-  ClickIn(window_, 750, 459, 500ms);
-  Type("No");
-  Press("Return");
-  Fill(window_, 721, 545, "1");
-  // The rows below moved down for the occupation's classes.
-  ClickIn(window_, 721, 633, 500ms);
-  Type("Single");
-  Press("Return");
-  Picture("client_filled");
-  // The rewards programme's membership, further down the page.
-  for (int i = 0; i < 15; ++i)
-    Run({"xdotool", "mousemove", "--window", window_, "1000", "500", "click",
-         "5"});
-  Settle(500ms);
-  Picture("client_scrolled");
-  ClickIn(window_, 750, 577, 500ms);
-  Picture("client_memberships");
-  // "No membership": no rewards discount on the sample's figures.
-  ClickIn(window_, 661, 578, 500ms);
-  // "Save".
-  ClickIn(window_, 1226, 774, 1500ms);
-  Picture("client_saved");
-  EXPECT_FALSE(WindowShown("\"Warning\"")) << "the client was not saved";
+    Choose(kClients);
+    Picture("clients");
+    // "+": a new client.
+    ClickIn(window_, 175, 54, 800ms);
+    // "Mr", the first title of the open list.
+    ClickIn(window_, 676, 119, 500ms);
+    Picture("client_titles");
+    ClickIn(window_, 618, 120, 400ms);
+    Fill(window_, 721, 151, road_->ClientFirstName);
+    Fill(window_, 721, 214, road_->ClientSurname);
+    ClickIn(window_, 676, 247, 500ms);
+    Type("Male");
+    Press("Return");
+    ClickIn(window_, 640, 280, 300ms);
+    Type(road_->ClientBirthDate);
+    Fill(window_, 676, 315, "0829876543");
+    Fill(window_, 721, 347, "thabo@example.co.za");
+    ClickIn(window_, 676, 403, 500ms);
+    Type("No");
+    Press("Return");
+    // The occupation from its type-ahead list, then single.
+    ClickIn(window_, 744, 491, 300ms);
+    Type("Accountant", 1000ms);
+    Press("Down");
+    Press("Return");
+    // "No matric" and an income of R1, the least the page takes: an income index
+    // of 0.001, which moves no premium of the sample line by a cent from its
+    // figures without a stated income.
+    ClickIn(window_, 750, 459, 500ms);
+    Type("No");
+    Press("Return");
+    Fill(window_, 721, 545, "1");
+    // The rows below moved down for the occupation's classes.
+    ClickIn(window_, 721, 633, 500ms);
+    Type("Single");
+    Press("Return");
+    Picture("client_filled");
+    // The rewards programme's membership, further down the page.
+    for (int i = 0; i < 15; ++i) Run({"xdotool", "mousemove", "--window", window_, "1000", "500", "click", "5"});
+    Settle(500ms);
+    Picture("client_scrolled");
+    // Not Corvane Interactive: the benefits are underwritten on option "P", as the
+    // hand-worked figures are.
+    ClickIn(window_, 676, 513, 300ms);
+    Type("No");
+    Press("Return");
+    ClickIn(window_, 750, 577, 500ms);
+    Picture("client_memberships");
+    // "No membership": no rewards discount on the sample's figures.
+    ClickIn(window_, 661, 578, 500ms);
+    // "Save".
+    ClickIn(window_, 1226, 774, 1500ms);
+    Picture("client_saved");
+    EXPECT_FALSE(WindowShown("\"Warning\"")) << "the client was not saved";
 }
 
 // A new quote from the side menu for that client: the editor, its first
 // package, then the client chosen on Prepared for.
 void RoadOnADisplay::StartQuote() {
-  Escape();
-  ASSERT_TRUE(AtHome()) << "not back home from the Clients page";
-  Choose(kNewQuote);
-  double ms = 0;
-  started_ = Clock::now();
-  ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms)) << NamedWindows();
-  ASSERT_TRUE(AwaitWindowId("^New quotation$", editor_));
-  Settle(1000ms);
-  Picture("quote_packages");
-  ClickIn(editor_, 300, 153, 2500ms);
-  Picture("quote_preparedfor");
-  // "Select existing customer".
-  ClickIn(editor_, 1075, 102, 2000ms);
-  Picture("quote_existingcustomers");
-  // The client added before, the one row of the list: the quote is prepared for
-  // that client.
-  ClickIn(editor_, 137, 215, 2500ms);
-  EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
-  Picture("quote_client_chosen");
-  // "Applicant is also life assured": the client is the first life.
-  ClickIn(editor_, 249, 420, 1500ms);
-  Picture("quote_applicant_is_life");
-  // "Insured lives", where the second life is added.
-  ClickIn(editor_, 206, 60, 2500ms);
-  Picture("quote_insuredlives");
-  // "+": a second life.
-  ClickIn(editor_, 260, 123, 2500ms);
-  Picture("quote_secondlife");
+    Escape();
+    ASSERT_TRUE(AtHome()) << "not back home from the Clients page";
+    Choose(kNewQuote);
+    double ms = 0;
+    started_ = Clock::now();
+    ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms)) << NamedWindows();
+    ASSERT_TRUE(AwaitWindowId("^New quotation$", editor_));
+    Settle(1000ms);
+    Picture("quote_packages");
+    ClickIn(editor_, 300, 153, 2500ms);
+    Picture("quote_preparedfor");
+    // "Select existing customer".
+    ClickIn(editor_, 1075, 102, 2000ms);
+    Picture("quote_existingcustomers");
+    // The client added before, the one row of the list: the quote is prepared for
+    // that client.
+    ClickIn(editor_, 137, 215, 2500ms);
+    EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
+    Picture("quote_client_chosen");
+    // "Applicant is also life assured": the client is the first life.
+    ClickIn(editor_, 249, 420, 1500ms);
+    Picture("quote_applicant_is_life");
+    // "Insured lives", where the second life is added.
+    ClickIn(editor_, 206, 60, 2500ms);
+    Picture("quote_insuredlives");
+}
+
+// A new client added as a life of the quote from the Insured lives page: "+", "New
+// client", the form filled as the client's was, saved.
+void RoadOnADisplay::AddLifeToTheQuote(const TPerson& person, const std::string& name) {
+    ClickIn(editor_, 260, 123, 500ms);
+    Picture(name + "_menu");
+    ClickIn(editor_, 310, 170, 800ms);
+    // "Mr", the first title of the open list.
+    ClickIn(editor_, 644, 257, 400ms);
+    ClickIn(editor_, 586, 258, 300ms);
+    Fill(editor_, 689, 289, person.FirstName);
+    Fill(editor_, 689, 353, person.Surname);
+    ClickIn(editor_, 644, 384, 300ms);
+    Type("Male");
+    Press("Return");
+    ClickIn(editor_, 602, 419, 300ms);
+    Type(person.BirthDate);
+    Fill(editor_, 644, 452, "0821112222");
+    Fill(editor_, 689, 485, std::string(person.FirstName) + "@example.co.za");
+    ClickIn(editor_, 644, 541, 300ms);
+    Type("No");
+    Press("Return");
+    // "Grade 11 or lower", the first of the list.
+    ClickIn(editor_, 718, 596, 400ms);
+    ClickIn(editor_, 636, 598, 300ms);
+    ClickIn(editor_, 674, 629, 300ms);
+    Type("Accountant", 800ms);
+    Press("Down");
+    Press("Return");
+    Picture(name + "_personal");
+    // Further down: the income, single, not Interactive, no membership.
+    for (int i = 0; i < 10; ++i) Run({"xdotool", "mousemove", "--window", editor_, "700", "400", "click", "5"});
+    Settle(400ms);
+    Fill(editor_, 689, 322, "1");
+    ClickIn(editor_, 689, 411, 300ms);
+    Type("Single");
+    Press("Return");
+    ClickIn(editor_, 644, 555, 300ms);
+    Type("No");
+    Press("Return");
+    ClickIn(editor_, 718, 618, 400ms);
+    ClickIn(editor_, 629, 619, 300ms);
+    Picture(name + "_filled");
+    // "Save".
+    ClickIn(editor_, 1038, 666, 1500ms);
+    EXPECT_FALSE(WindowShown("\"Warning\"")) << person.FirstName << " was not saved";
+    Picture(name + "_saved");
+}
+
+void RoadOnADisplay::AddCovers() {
+    ASSERT_NO_FATAL_FAILURE(AddLifeToTheQuote(road_->SecondLife, "secondlife"));
+    ASSERT_NO_FATAL_FAILURE(AddLifeToTheQuote(road_->Child, "child"));
+    // Benefits, the client's tab: the life cover ticked and opened.
+    ClickIn(editor_, 344, 61, 1500ms);
+    Picture("benefits");
+    ClickIn(editor_, 44, 251, 800ms);
+    ClickIn(editor_, 1025, 264, 1000ms);
+    // 10 years, paid over 10 years, 1 000 000.
+    Fill(editor_, 253, 288, "10");
+    ClickIn(editor_, 556, 288, 400ms);
+    ClickIn(editor_, 518, 290, 300ms);
+    Fill(editor_, 115, 355, "1000000");
+    Press("Tab");
+    Picture("termcover");
+    // Its riders: the premium waiver on the second life ("Disability and Impairment", the
+    // second line), saved with its insured life picked with "...".
+    ClickIn(editor_, 1060, 176, 800ms);
+    ClickIn(editor_, 66, 253, 800ms);
+    ClickIn(editor_, 297, 242, 500ms);
+    ClickIn(editor_, 82, 278, 300ms);
+    Picture("riders_offered");
+    ClickIn(editor_, 1041, 179, 1000ms);
+    ClickIn(editor_, 1056, 239, 1000ms);
+    ClickIn(editor_, 163, 328, 800ms);
+    Picture("waiver");
+    ClickIn(editor_, 1038, 323, 1000ms);
+    EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
+    Picture("riders");
+    // Back to the benefit, then to the client's list of benefits.
+    ClickIn(editor_, 38, 176, 800ms);
+    ClickIn(editor_, 38, 176, 800ms);
+    Picture("client_benefits");
+
+    // The second life's tab: the funeral cover of 30 000, its child member on "Extended
+    // Family Benefits" (Add, the child, "Son"), then calculated.
+    ClickIn(editor_, 458, 121, 1000ms);
+    ClickIn(editor_, 44, 315, 1000ms);
+    Fill(editor_, 333, 390, "30000");
+    Press("Tab");
+    Picture("funeral");
+    ClickIn(editor_, 1060, 176, 800ms);
+    ClickIn(editor_, 66, 253, 1000ms);
+    Picture("funeral_members_offered");
+    // The picker lists the quote's other clients by surname, then first name.
+    ClickIn(editor_, 163, 322, 800ms);
+    ClickIn(editor_, 506, 344, 400ms);
+    ClickIn(editor_, 377, 360, 300ms);
+    Picture("funeral_child");
+    ClickIn(editor_, 38, 176, 800ms);
+    ClickIn(editor_, 646, 325, 1500ms);
+    Picture("funeral_priced");
+    ClickIn(editor_, 38, 176, 800ms);
+    Picture("secondlife_benefits");
 }
 
 // The road of every row of the table, each on a new installation of its own:
 // the data root emptied and configured again for the same fake insurer between
 // two rows.
 TEST_F(RoadOnADisplay, AnAdviserWalksTheWholeRoad) {
-  for (const TRoad *row : {&kSouthAfrica}) {
-    road_ = row;
-    step_ = 0;
-    SCOPED_TRACE(road_->Name);
-    ASSERT_NO_FATAL_FAILURE(RegisterAdviser());
-    ASSERT_NO_FATAL_FAILURE(AddClient());
-    ASSERT_NO_FATAL_FAILURE(StartQuote());
-    // The road ends at the second life for now: the editor does not yet close
-    // from here, so the program is ended as the fixture ends it, its exit not
-    // judged.
-    Press("Escape", 500ms);
-    Stop();
-    // The next row on a new installation.
-    std::error_code ec;
-    fs::remove_all(tmp_.Path() / "data", ec);
-    vx::testing::WriteLocalOnlyConfig(tmp_.Path() / "data", fake_.BaseURL());
-  }
+    for (const TRoad* row : {&kSouthAfrica}) {
+        road_ = row;
+        step_ = 0;
+        SCOPED_TRACE(road_->Name);
+        ASSERT_NO_FATAL_FAILURE(RegisterAdviser());
+        ASSERT_NO_FATAL_FAILURE(AddClient());
+        ASSERT_NO_FATAL_FAILURE(StartQuote());
+        ASSERT_NO_FATAL_FAILURE(AddCovers());
+        // The road ends at the covers for now, the program ended as the fixture ends it.
+        Stop();
+        // The next row on a new installation.
+        std::error_code ec;
+        fs::remove_all(tmp_.Path() / "data", ec);
+        vx::testing::WriteLocalOnlyConfig(tmp_.Path() / "data", fake_.BaseURL());
+    }
 }
 
-} // namespace e2e
-} // namespace vx
+}  // namespace e2e
+}  // namespace vx

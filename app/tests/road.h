@@ -12,139 +12,171 @@
 namespace vx {
 namespace e2e {
 
+// A person the road enters: a client, a life of the quote or a funeral member.
+struct TPerson {
+    const char* FirstName;
+    const char* Surname;
+    const char* BirthDate;  // "YYYYMMDD", typed into the date control
+};
+
 // One country's road: who registers, the client, and the premiums a hand
 // calculation of the sample line's rows gives for the client's covers
 // (docs/sample-figures.md).
 struct TRoad {
-  const char *Name;        // the row's name in pictures and traces
-  const char *CountryKeys; // typed into the Country list to choose it
-  const char *AdviserName;
-  const char *AdviserCode; // a broker's code: 5 or 6 characters
-  const char *HouseName;
-  const char *HouseCode; // 6 digits
-  const char *ClientFirstName;
-  const char *ClientSurname;
-  // Monthly premiums worked from the rows: the term cover of 1 000 000 over 10
-  // years for a man of 40 next birthday, a non-smoking single accountant
-  // without a stated income; the disability rider of 500 000 beside it.
-  double TermCover;
-  double DisabilityRider;
+    const char* Name;         // the row's name in pictures and traces
+    const char* CountryKeys;  // typed into the Country list to choose it
+    const char* AdviserName;
+    const char* AdviserCode;  // a broker's code: 5 or 6 characters
+    const char* HouseName;
+    const char* HouseCode;  // 6 digits
+    const char* ClientFirstName;
+    const char* ClientSurname;
+    // Monthly premiums worked from the rows: the term cover of 1 000 000 over 10
+    // years for a man of 40 next birthday, a non-smoking single accountant
+    // without a stated income; the disability rider of 500 000 beside it.
+    double TermCover;
+    double DisabilityRider;
+    const char* ClientBirthDate;  // "YYYYMMDD"
+    TPerson SecondLife;           // the funeral cover's main member
+    TPerson Child;                // the funeral cover's child member
 };
 
 class RoadOnADisplay : public VextorOnADisplay {
 protected:
-  // A left click at a point of a window, then the display left to settle.
-  void ClickIn(const std::string &window, int x, int y,
-               std::chrono::milliseconds least = 300ms) {
-    Run({"xdotool", "mousemove", "--window", window, std::to_string(x),
-         std::to_string(y), "click", "1"});
-    Settle(least);
-  }
-  // Text typed into the control that has the keyboard.
-  void Type(const std::string &text, std::chrono::milliseconds least = 200ms) {
-    Run({"xdotool", "type", "--delay", "25", text});
-    Settle(least);
-  }
-  void Press(const std::string &key, std::chrono::milliseconds least = 200ms) {
-    Run({"xdotool", "key", "--clearmodifiers", key});
-    Settle(least);
-  }
-  // A click into a line edit, its text selected and typed over.
-  void Fill(const std::string &window, int x, int y, const std::string &text) {
-    ClickIn(window, x, y, 150ms);
-    Press("ctrl+a", 50ms);
-    Type(text);
-  }
-  // Waits at least `least`, then until the display stops changing: two grabs a
-  // quarter second apart that differ in no more pixels than a blinking text
-  // caret covers. A loaded machine paints late, and a fixed wait that suits one
-  // machine fails another. False when the display still changes after `most`.
-  bool Settle(std::chrono::milliseconds least = 300ms,
-              std::chrono::milliseconds most = 30s) {
-    std::this_thread::sleep_for(least);
-    const auto until = Clock::now() + most;
-    QImage before = Screen();
-    while (Clock::now() < until) {
-      std::this_thread::sleep_for(250ms);
-      QImage now = Screen();
-      if (ChangedPixels(before, now) <= kCaretPixels)
+    // A left click at a point of a window, then the display left to settle.
+    void ClickIn(const std::string& window, int x, int y, std::chrono::milliseconds least = 300ms) {
+        Run({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+        Settle(least);
+    }
+    // Text typed into the control that has the keyboard.
+    void Type(const std::string& text, std::chrono::milliseconds least = 200ms) {
+        Run({"xdotool", "type", "--delay", "25", text});
+        Settle(least);
+    }
+    void Press(const std::string& key, std::chrono::milliseconds least = 200ms) {
+        Run({"xdotool", "key", "--clearmodifiers", key});
+        Settle(least);
+    }
+    // A click into a line edit, its text selected and typed over.
+    void Fill(const std::string& window, int x, int y, const std::string& text) {
+        ClickIn(window, x, y, 150ms);
+        Press("ctrl+a", 50ms);
+        Type(text);
+    }
+    // Waits at least `least`, then until the display stops changing: two grabs a
+    // quarter second apart that differ in no more pixels than a blinking text
+    // caret covers. A loaded machine paints late, and a fixed wait that suits one
+    // machine fails another. False when the display still changes after `most`.
+    bool Settle(std::chrono::milliseconds least = 300ms, std::chrono::milliseconds most = 30s) {
+        std::this_thread::sleep_for(least);
+        const auto until = Clock::now() + most;
+        QImage before = Screen();
+        while (Clock::now() < until) {
+            std::this_thread::sleep_for(250ms);
+            QImage now = Screen();
+            if (ChangedPixels(before, now) <= kCaretPixels) return true;
+            before = std::move(now);
+        }
+        return false;
+    }
+    static int ChangedPixels(const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return a.width() * a.height();
+        const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+        int changed = 0;
+        for (int row = 0; row < x.height(); ++row) {
+            const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+            const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+            for (int col = 0; col < x.width(); ++col) changed += p[col] != q[col];
+        }
+        return changed;
+    }
+    // The whole display into build/screenshots/road_<row>_NN_<step>.png, numbered
+    // along the road; a picture that shows nothing new fails the test.
+    void Picture(const std::string& name) {
+        const QImage image = Screen();
+        fs::create_directories(VX_SCREENSHOT_DIR);
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", ++step_);
+        const std::string file =
+            std::string(VX_SCREENSHOT_DIR) + "/road_" + road_->Name + "_" + number + "_" + name + ".png";
+        EXPECT_TRUE(image.save(QString::fromStdString(file))) << file;
+        EXPECT_NE(image, last_) << name << " shows the same as the picture before it";
+        last_ = image;
+    }
+    // A message box of that caption awaited, its picture taken, answered with
+    // Return.
+    bool Answer(const std::string& caption, const std::string& name) {
+        double ms = 0;
+        started_ = Clock::now();
+        if (!AwaitWindow("\"" + caption + "\"", ms)) return false;
+        std::string box;
+        if (!AwaitWindowId("^" + caption + "$", box)) return false;
+        Settle(300ms);
+        Picture(name);
+        Key("Return", box, 300ms);
+        Settle();
         return true;
-      before = std::move(now);
     }
-    return false;
-  }
-  static int ChangedPixels(const QImage &a, const QImage &b) {
-    if (a.size() != b.size())
-      return a.width() * a.height();
-    const QImage x = a.convertToFormat(QImage::Format_RGB32),
-                 y = b.convertToFormat(QImage::Format_RGB32);
-    int changed = 0;
-    for (int row = 0; row < x.height(); ++row) {
-      const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-      const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-      for (int col = 0; col < x.width(); ++col)
-        changed += p[col] != q[col];
+    // A part of the display, for comparing what a place shows at two points of
+    // the road.
+    QImage Region(const std::string& window, int x, int y, int width, int height) {
+        const std::string saved = window_;
+        window_ = window;
+        const QPoint origin = WindowOrigin();
+        window_ = saved;
+        return Screen().copy(origin.x() + x, origin.y() + y, width, height);
     }
-    return changed;
-  }
-  // The whole display into build/screenshots/road_<row>_NN_<step>.png, numbered
-  // along the road; a picture that shows nothing new fails the test.
-  void Picture(const std::string &name) {
-    const QImage image = Screen();
-    fs::create_directories(VX_SCREENSHOT_DIR);
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", ++step_);
-    const std::string file = std::string(VX_SCREENSHOT_DIR) + "/road_" +
-                             road_->Name + "_" + number + "_" + name + ".png";
-    EXPECT_TRUE(image.save(QString::fromStdString(file))) << file;
-    EXPECT_NE(image, last_)
-        << name << " shows the same as the picture before it";
-    last_ = image;
-  }
-  // A message box of that caption awaited, its picture taken, answered with
-  // Return.
-  bool Answer(const std::string &caption, const std::string &name) {
-    double ms = 0;
-    started_ = Clock::now();
-    if (!AwaitWindow("\"" + caption + "\"", ms))
-      return false;
-    std::string box;
-    if (!AwaitWindowId("^" + caption + "$", box))
-      return false;
-    Settle(300ms);
-    Picture(name);
-    Key("Return", box, 300ms);
-    Settle();
-    return true;
-  }
-  // A part of the display, for comparing what a place shows at two points of
-  // the road.
-  QImage Region(const std::string &window, int x, int y, int width,
-                int height) {
-    const std::string saved = window_;
-    window_ = window;
-    const QPoint origin = WindowOrigin();
-    window_ = saved;
-    return Screen().copy(origin.x() + x, origin.y() + y, width, height);
-  }
 
-  // The stretches of the road, in order. Each leaves the program where the next
-  // begins. Registration on a new installation to the home page
-  // (endtoend_road_test.cpp).
-  void RegisterAdviser();
-  // The client on the Clients page, saved (endtoend_road_test.cpp).
-  void AddClient();
-  // A new quote prepared for that client, the client as its first life, a
-  // second life added (endtoend_road_test.cpp).
-  void StartQuote();
+    // The program started under the road's fixed date (libfaketime), so that the quote's
+    // inception, and with it every premium, stays that of the hand-worked figures: the
+    // sample line's rates move with the calendar year.
+    void StartOnTheRoadsDate() {
+        vx::testing::TScopedEnv preload{"LD_PRELOAD", VX_FAKETIME_LIBRARY};
+        vx::testing::TScopedEnv date{"FAKETIME", kRoadsDate};
+        // The clock runs on from that date; timers keep the real monotonic clock.
+        vx::testing::TScopedEnv monotonic{"FAKETIME_DONT_FAKE_MONOTONIC", "1"};
+        // The sanitizer's runtime then is not the first library; it works regardless.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options =
+            std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
+        vx::testing::TScopedEnv asanOptions{"ASAN_OPTIONS", options.c_str()};
+        Start();
+    }
+    // Mid-February 2022: a new quote's inception is the next month's first, 2022-03-01.
+    static constexpr const char* kRoadsDate = "@2022-02-15 09:00:00";
 
-  const TRoad *road_ = nullptr;
-  int step_ = 0;
-  std::string editor_;
-  // A caret of 1 or 2 pixels' width in a line of text, with its anti-aliased
-  // edges.
-  static constexpr int kCaretPixels = 80;
+    // The stretches of the road, in order; each leaves the program where the next begins.
+    // Registration on a new installation to the home page (endtoend_road_test.cpp).
+    void RegisterAdviser();
+    // The client on the Clients page, saved (endtoend_road_test.cpp).
+    void AddClient();
+    // A new quote prepared for that client, the client as its first life, on the Insured
+    // lives page (endtoend_road_test.cpp).
+    void StartQuote();
+    // The second life and the child as lives of the quote, a term cover with a disability
+    // rider on the client and a funeral cover with the child as its member on the second
+    // life, priced (endtoend_road_test.cpp).
+    void AddCovers();
+    // One more life of the quote, a new client entered on the Insured lives page.
+    void AddLifeToTheQuote(const TPerson& person, const std::string& name);
+    // The proposal and its chart, the proposal's PDF printed and its text checked
+    // (endtoend_road_proposal_test.cpp).
+    void ViewProposalAndPrint();
+    // The quote saved and the editor closed, found on Saved quotes by its client's name
+    // and opened again with the same premium (endtoend_road_proposal_test.cpp).
+    void SaveCloseAndReopen();
+    // Every section of the application filled (endtoend_road_application_test.cpp).
+    void FillApplication();
+    // The application submitted to the fake insurer, its requests checked in order, and
+    // the submitted status seen on Saved quotes (endtoend_road_application_test.cpp).
+    void SubmitAndSeeItSubmitted();
+
+    const TRoad* road_ = nullptr;
+    int step_ = 0;
+    std::string editor_;
+    // A caret of 1 or 2 pixels' width in a line of text, with its anti-aliased edges.
+    static constexpr int kCaretPixels = 80;
 };
 
-} // namespace e2e
-} // namespace vx
+}  // namespace e2e
+}  // namespace vx

@@ -11,7 +11,9 @@
 --   5        TDCH        M      FC          RSA  5        NAB 55
 --   6        WDEF        M      FE          RSA  6        NAB 56
 --
--- Every sequence column holds 100 x product number + column number (columns below),
+-- The funeral benefit and its members are paid for as long as they cover, so they have
+-- no payment-term sequence (prdpytmsq 0): the adviser is not asked for a payment term.
+-- Every other sequence column holds 100 x product number + column number (columns below),
 -- so that no two products or columns share a sequence: a lookup that follows the
 -- wrong column finds no row. Rate tables key their rows with these numbers; for
 -- example the base decrement rates of WDLS in South Africa are basseqnce 127 and
@@ -97,7 +99,8 @@ INSERT INTO fpdprdrlpf (prdtabcde, prdfunopt, prdpkgcde, prdcntryo, prdrtedte, p
                         prdvarfsq, prdadmfsq, prdocvrsq, prdfpsseq, prdropseq)
 SELECT code, 'STLV', 0, country, '2021-09-01', '2099-12-31', level, btype, 'P', guarantee, 'N', 'N', 0, daf, 0,
        num * 100 + 1, num * 100 + 2, num * 100 + 3, num * 100 + 4, num * 100 + 5, num * 100 + 6,
-       num * 100 + 7, num * 100 + 8, num * 100 + 9, num * 100 + 10, num * 100 + 11, num * 100 + 12,
+       num * 100 + 7, num * 100 + 8, CASE WHEN btype IN ('FB', 'FC', 'FE') THEN 0 ELSE num * 100 + 9 END,
+       num * 100 + 10, num * 100 + 11, num * 100 + 12,
        num * 100 + 13, num * 100 + 14, num * 100 + 15, num * 100 + 16, num * 100 + 17, num * 100 + 18,
        num * 100 + 19, num * 100 + 20, num * 100 + 21, num * 100 + 22, num * 100 + 23, num * 100 + 24,
        num * 100 + 25, num * 100 + 26, num * 100 + 27, num * 100 + 28, num * 100 + 29, num * 100 + 30,

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <mutex>
 #include <regex>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -237,6 +238,30 @@ TEST_F(QuoteFileSaveTest, TheSaveBringsTheQuoteUpToDate) {
     ASSERT_TRUE(Save("q.ini", {}, true));
     EXPECT_EQ(q_.ReferenceNo(), ref);
     EXPECT_EQ(q_.InsurableInterest(), "OWN");
+}
+
+// The quote file's creation moment: a new quote holds the whole moment in both its
+// creation date and time, a loaded one the day and the time of day apart; either way the
+// file holds the day plus the time of day, never the moment twice.
+TEST_F(QuoteFileSaveTest, TheCreationMomentIsTheDayPlusTheTimeOfDay) {
+    const TDateTime moment = EncodeDate(2022, 2, 15) + 0.375;
+    struct TCase {
+        const char* Name;
+        TDateTime Date, Time;
+    } cases[] = {{"new", moment, moment}, {"loaded", EncodeDate(2022, 2, 15), 0.375}};
+    for (const auto& c : cases) {
+        f_.BuildGoldenQuote();
+        TMemTable& doc = q_.Table(TQuoteTable::DOC)->ClientDataSet();
+        doc.Edit();
+        doc.FieldByName("CREATE_DATE").SetAsDateTime(c.Date);
+        doc.FieldByName("CREATE_TIME").SetAsDateTime(c.Time);
+        doc.Post();
+        ASSERT_TRUE(Save("created.ini")) << c.Name;
+        const TMemIniFile ini = ReadQuoteFile(f_.LibraryFile("created.ini"));
+        std::string text = ini.ReadString("METADATA", "CREATEDATE", "");
+        std::replace(text.begin(), text.end(), ',', '.');
+        EXPECT_NEAR(std::strtod(text.c_str(), nullptr), moment, 1e-9) << c.Name << ": " << text;
+    }
 }
 
 TEST(QuoteFileVersionTest, TheProgramVersionOfAQuoteKeepsFirstAndLastPart) {

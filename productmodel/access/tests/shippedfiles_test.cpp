@@ -161,6 +161,8 @@ TEST(SampleProductLine, NoTwoSequenceColumnsShareAValue) {
         for (q.First(); !q.Eof(); q.Next()) {
             ++values;
             EXPECT_FALSE(q.Fields(0).IsNull()) << col;
+            // 0: the product has no such sequence (the funeral products' payment terms).
+            if (q.Fields(0).AsInteger() == 0) continue;
             EXPECT_TRUE(seen.insert(q.Fields(0).AsInteger()).second) << col << " " << q.Fields(0).AsInteger();
         }
     }

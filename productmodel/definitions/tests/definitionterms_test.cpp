@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "productmodel/definitions/definitions.h"
+#include "productmodel/definitions/keptvalues.h"
 #include "productmodel/definitions/tests/definitionsfixture.h"
+#include "foundation/dbcache.h"
 #include "foundation/startupstate.h"
 #include "platform/memtable.h"
 #include "quotemodel/dataentity.h"
@@ -56,6 +58,30 @@ TEST_F(TermsTest, StepTermsUpToTheBenefitTerm) {
     D::GetListStepTerm(quote_, *list);
     ProgramSettings().ApplicationSettings.Settings.Language = "English";
     EXPECT_EQ(Rows(*list), "0=Geen trap;");
+}
+
+// On the sample line only the life cover asks for a payment term: the funeral benefit
+// and its members are paid for as long as they cover, and a payment term the adviser
+// was asked for with nothing to choose from would leave them unpriceable.
+TEST_F(TermsTest, OnTheSampleLineOnlyTheLifeCoverAsksForAPaymentTerm) {
+    struct TCase {
+        const char* Code;
+        bool Asked;
+    } cases[] = {{"WDLS", true}, {"WDFB", false}, {"TDCH", false}, {"WDEF", false}};
+    for (int country : {0, 1}) {
+        pm_.SetCountry(static_cast<std::uint8_t>(country));
+        ForgetKeptProductValues();
+        TDBCache::ClearDBCache();
+        quote_.SetPackageCode(0);
+        for (const auto& c : cases) {
+            quote_.SetBenefitDescription(c.Code);
+            EXPECT_EQ(D::HasBenefitPaymentTerm(quote_), c.Asked) << c.Code << " country " << country;
+            if (!c.Asked) continue;
+            auto list = PickTable();
+            D::GetListBenefitPaymentTerm(quote_, *list);
+            EXPECT_NE(Rows(*list), "") << c.Code << " offers no payment term in country " << country;
+        }
+    }
 }
 
 TEST_F(TermsTest, PaymentTermsOfTheCurrentPackage) {

@@ -257,9 +257,10 @@ void TQuoteBenefitFrame::RefreshFuneralTotal() {
     auto* total = Control<TKTMSFMXEdit>("TotalPremiumCE");
     total->SetValue(FQuote->GetTotalPremiumsForCurrentFuneralBenefit(true));
     QWidget* panel = Control("TotalPremiumPanel");
+    // The panel keeps the place its layout gives it: moved to the hidden guarantee term's
+    // place it lay over the second life's controls.
     panel->show();
     total->SetEnabled(false);
-    if (QWidget* linked = Control("LinkedGuranteeTermPanel")) panel->move(linked->x(), panel->y());
 }
 
 void TQuoteBenefitFrame::RemoveIfBenefitHasNotBeenCalculated() {
@@ -270,7 +271,6 @@ void TQuoteBenefitFrame::RemoveIfBenefitHasNotBeenCalculated() {
     if (IsFuneralBenefit()) {
         panel->show();
         Control<TKTMSFMXEdit>("TotalPremiumCE")->SetEnabled(false);
-        if (QWidget* linked = Control("LinkedGuranteeTermPanel")) panel->move(linked->x(), panel->y());
     }
     if (Control("InsuredAmountDBCE")->isVisibleTo(this) && Control("TotalPremiumDBCE")->isVisibleTo(this))
         Show("OrLbl", true);

@@ -109,9 +109,8 @@ TframeBenefitBuilder::TframeBenefitBuilder(QWidget* parent) : QFrame(parent) {
     QObject::connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) { ListBoxLivesItemClick(i.row()); });
     list_->installEventFilter(this);
 
-    // Owned by the frame, not by the "+" button: the page that holds the button is
-    // disabled while the menu shows, and a menu inside it would be disabled with it,
-    // taking neither Escape nor a click on its entries.
+    // Not a child of the "+" button: the page under the open menu is disabled, and a
+    // menu inside it would be disabled with it, taking neither a click nor a key.
     menu_ = new QMenu(this);
     menu_->setObjectName("PopupLifeAssuredMenu");
     QAction* existing = menu_->addAction(QStringLiteral("Existing client"));

@@ -98,6 +98,7 @@ public:
     QWidget* LayoutNoLifeAssureds() const { return hint_; }
     QMenu* PopupLifeAssuredMenu() const { return menu_; }
     QWidget* PanelMaster() const { return master_; }
+    QToolButton* btnLifeAssuredAdd() const { return add_; }
     const TSelectedArray& UserCRMIDSelection() const { return FUserCRMIDSelection; }
 
 protected:

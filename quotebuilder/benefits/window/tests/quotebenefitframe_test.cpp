@@ -292,6 +292,31 @@ TEST_F(QuoteBenefitFrame, PicturesOfTheSampleBenefitsDetailPages) {
     Picture("quote_benefit_detail_funeral");
 }
 
+// The funeral's total premium, shown before and after a calculation, stays beside the
+// second life's controls, never over them.
+TEST_F(QuoteBenefitFrame, TheFuneralTotalStaysClearOfTheSecondLife) {
+    On(Older, Funeral);
+    // On screen first, as in the program, so that the page is laid out when it fills.
+    frame->resize(820, 640);
+    frame->show();
+    QApplication::processEvents();
+    ShowPage();
+    QWidget* panel = frame->Control("TotalPremiumPanel");
+    const auto overlapped = [&](const char* name) {
+        QWidget* other = frame->Control(name);
+        const QRect a(panel->mapTo(frame.get(), QPoint(0, 0)), panel->size());
+        const QRect b(other->mapTo(frame.get(), QPoint(0, 0)), other->size());
+        return other->isVisibleTo(frame.get()) && a.intersects(b);
+    };
+    for (const char* step : {"shown", "calculated"}) {
+        if (std::string(step) == "calculated") frame->RefreshFuneralTotal();
+        QApplication::processEvents();
+        ASSERT_TRUE(Shown("TotalPremiumPanel")) << step;
+        for (const char* name : {"SecondLifeLbl", "SecondLifeEdit", "SecondLifeSelectBtn"})
+            EXPECT_FALSE(overlapped(name)) << name << " under the total, " << step;
+    }
+}
+
 TEST_F(QuoteBenefitFrame, OpeningThePageOfAPricedBenefitKeepsItsPremium) {
     for (const auto& [life, benefit, premium] : {std::tuple{Man, Term, 533.72}, std::tuple{Older, Funeral, 0.0}}) {
         On(life, benefit);

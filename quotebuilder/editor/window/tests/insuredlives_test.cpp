@@ -220,6 +220,33 @@ TEST_F(InsuredLives, AQuoteWithoutLivesShowsTheHintWhoseClickOpensTheMenu) {
     EXPECT_TRUE(frame->PanelMaster()->isEnabled());
 }
 
+// The "+" menu over the disabled page still takes the adviser's click and keys: "New
+// client" opens an empty form for a new life; Escape closes it and gives the page back.
+TEST_F(InsuredLives, TheAddMenuTakesAClickAndEscapeOverTheDisabledPage) {
+    TframeBenefitBuilder& f = Hosted();
+    f.show();
+    QMenu* menu = f.PopupLifeAssuredMenu();
+    const auto openMenu = [&] {
+        QTest::mouseClick(f.btnLifeAssuredAdd(), Qt::LeftButton);
+        ASSERT_TRUE(menu->isVisible());
+        ASSERT_FALSE(f.PanelMaster()->isEnabled());
+        EXPECT_TRUE(menu->isEnabled());
+    };
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(f.PanelMaster()->isEnabled());
+
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    QAction* fresh = menu->findChild<QAction*>("ListBoxLifeAssuredItemPopupNewUser");
+    ASSERT_NE(fresh, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(fresh).center());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(f.PanelMaster()->isEnabled());
+    EXPECT_EQ(f.FrameCRMDetails1()->CRMID(), -1);
+    EXPECT_FALSE(f.PanelLifeAssuredDetail()->isHidden());
+}
+
 TEST_F(InsuredLives, TheLivesPageAndTheCommissionTabInTheEditor) {
     // Its people as the store holds them, so that opening it finds no differences.
     const std::string file = SaveSampleQuote("Botha family");
