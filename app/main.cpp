@@ -63,6 +63,8 @@ bool DecryptLogFileGiven(const std::vector<std::string>& args) {
 
 // SIGTERM and SIGINT (a session that ends, a stop from the terminal) close the window
 // without the question, so the registry and the stores are written as at a normal end.
+// Nobody is there to answer a question: an open quote's changes since its last save are
+// not saved, and its saved file stays as it was.
 int gStopPipe[2] = {-1, -1};
 
 void StopSignal(int) {
@@ -89,8 +91,13 @@ void CloseOnStopSignals(vx::mainwindow::TfrmVextaMainForm& window) {
         char c;
         while (::read(gStopPipe[0], &c, 1) > 0) {
         }
+        vx::LogMessage("Stop signal: the program ends without its questions");
         window.CloseNow();
-        QApplication::quit();
+        // Every event loop ends, a message box's too. quit() would first ask each window to
+        // close, and the quote editor answers that with its save question, which keeps the
+        // program running. Nothing is released here, where a step may wait in a nested
+        // loop: the windows go once the loops have returned.
+        QApplication::exit(0);
     });
 }
 

@@ -1,7 +1,7 @@
 // Under Xvfb: an adviser opens a saved quote, asks for the rewards page "Ovalis" from
 // the editor's top menu, opens the simulator beside the editor, tries the current
-// membership for the first life, goes back and closes the editor, answering the save
-// question (the page's pricing counts as a change) with its default, No.
+// membership for the first life, goes back and closes the editor without the save
+// question: the page's pricing and the simulator changed nothing of the quote.
 #include "app/tests/endtoend.h"
 
 namespace vx {
@@ -37,10 +37,8 @@ TEST_F(VextorOnADisplay, AnAdviserTriesTheRewardsSimulatorOnASavedQuote) {
     std::this_thread::sleep_for(1000ms);
     Grab("rewards_endtoend_back");
     Key("Escape", editor, 0ms);
-    ASSERT_TRUE(AwaitWindow("\"Confirm\"", ms));
-    std::this_thread::sleep_for(500ms);
-    Key("Return", WindowId("^Confirm$"), 2500ms);
     EXPECT_TRUE(Await([&] { return !WindowShown(kSampleQuoteCaption); })) << NamedWindows();
+    EXPECT_FALSE(WindowShown("\"Confirm\"")) << "closing asked to save a quote nobody changed";
     EXPECT_EQ(Stop(), 0);
 }
 

@@ -1,5 +1,8 @@
 #include "app/controls/window/kcontrols.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -7,6 +10,7 @@
 #include "foundation/binding.h"
 #include "app/controls/core/codelist.h"
 #include "app/controls/core/glowrules.h"
+#include "app/controls/core/typeahead.h"
 #include "platform/formatsettings.h"
 
 namespace vx::controls {
@@ -223,6 +227,54 @@ TKComboBox::TKComboBox(QWidget* parent) : QComboBox(parent) {
         if (!loading_) Changed();
     });
     BuildParts(this, true);
+    // Qt's own search of the open list goes on from the item after the current one, so
+    // that "Mr" typed over "Mr" picked "Mrs".
+    view()->installEventFilter(this);
+}
+
+namespace {
+// A key that types a letter of an item's text, not one of the list's own keys (a space
+// opens the list; shortcuts keep their modifiers).
+bool TypesALetter(const QComboBox& combo, const QKeyEvent& e) {
+    const QString text = e.text();
+    return !combo.isEditable() && !text.isEmpty() && text.at(0).isPrint() && text != QStringLiteral(" ") &&
+           !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+}  // namespace
+
+int TKComboBox::TypeAhead(const QKeyEvent& e, int current) {
+    if (!typedAt_.isValid() || typedAt_.elapsed() > QApplication::keyboardInputInterval()) typed_.clear();
+    typedAt_.start();
+    typed_ += e.text();
+    std::vector<std::string> items;
+    items.reserve(static_cast<std::size_t>(count()));
+    for (int i = 0; i < count(); ++i) items.push_back(itemText(i).toStdString());
+    return TypeAheadItem(items, typed_.toStdString(), current);
+}
+
+void TKComboBox::keyPressEvent(QKeyEvent* e) {
+    if (!TypesALetter(*this, *e)) {
+        QComboBox::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    const int before = currentIndex();
+    const int row = TypeAhead(*e, before);
+    if (row < 0 || row == before) return;
+    setCurrentIndex(row);
+    Q_EMIT activated(row);
+}
+
+bool TKComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (TypesALetter(*this, *key)) {
+            const int row = TypeAhead(*key, view()->currentIndex().row());
+            if (row >= 0) view()->setCurrentIndex(model()->index(row, modelColumn(), rootModelIndex()));
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void TKComboBox::Changed() {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWidget>
@@ -216,9 +217,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // Letters typed pick the first item they begin with, closed or open (TypeAheadItem).
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Changed();
+    // The item that the letters typed so far, this key's last, pick; -1 when none.
+    int TypeAhead(const QKeyEvent& e, int current);
+    QString typed_;
+    QElapsedTimer typedAt_;
     TNotifyEvent onChange_;
     std::shared_ptr<void> listObject_;
     TAnyDBTable* itemList_ = nullptr;

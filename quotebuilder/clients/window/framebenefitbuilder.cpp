@@ -392,6 +392,10 @@ void TframeBenefitBuilder::UserChanged(int CRMID) {
     TLumoraDataEntityCRMBridge::SyncCRMUserToLifeAssureds(*FQuote, &changes, false);
     if (FQuote->IsLifeAssuredSameAsMainApplicant())
         TLumoraDataEntityCRMBridge::SyncCRMUserToApplicant(*FQuote, &changes, false);
+    // The copy writes the quote's rows directly, which marks nothing: entries the adviser
+    // made and saved are a change of the quote, for the save question on closing (the
+    // form still holds them as unsaved while it reports them).
+    if (details_->HasUserChanged()) FQuote->SetChanged(true);
     if (FValidationHelper) {
         FValidationHelper->HandleCRMChanges(changes);
         details_->ShowInteractive(FValidationHelper->ShowInterActive());

@@ -296,8 +296,12 @@ void TFrameCRMDetails::BuildControls() {
     rbIDTypePassport = new TKRadioButton;
     rbIDTypePassport->setObjectName("rbIDTypePassport");
     rbIDTypePassport->setText("Passport");
+    // A group of this form's own: groups go by name over the whole window, and the quote
+    // editor holds several client forms, where checking one form's ID type unchecked
+    // (and marked as edited) the others'.
+    const QString idTypeGroup = QStringLiteral("CRMIDType:%1").arg(reinterpret_cast<quintptr>(this), 0, 16);
     for (TKRadioButton* rb : {rbIDTypePermanent, rbIDTypePassport}) {
-        rb->SetGroupName("CRMIDType");
+        rb->SetGroupName(idTypeGroup);
         connect(rb, &QAbstractButton::toggled, this, [this, rb](bool on) {
             if (on && ID->text().isEmpty()) rb->setChecked(false);
             MarkChanged();

@@ -36,6 +36,30 @@ namespace vx::quoteeditor {
 
 using controls::TDelayedExecution;
 
+namespace {
+// Validating and pricing a quote that stood priced when the move began works its figures
+// out again on the way into a page: each is cleared and written back, and derived values
+// such as the reference number are filled in (leaving "Prepared for" also clears the
+// figures of the policyholder's life on its own). None of that is the adviser's change,
+// as at opening, so the quote's changed flag stays as it was; the adviser's own entries
+// mark it where they are made. A quote whose figures an edit cleared before the move
+// counts as changed by the pricing, as before.
+class TRepricingKeepsChangedFlag {
+public:
+    TRepricingKeepsChangedFlag(TKDesignerQuoteDataEntity* q, bool pricedBefore)
+        : q_(pricedBefore ? q : nullptr), changed_(q_ && q_->Changed()) {}
+    ~TRepricingKeepsChangedFlag() {
+        if (q_) q_->SetChanged(changed_);
+    }
+    TRepricingKeepsChangedFlag(const TRepricingKeepsChangedFlag&) = delete;
+    TRepricingKeepsChangedFlag& operator=(const TRepricingKeepsChangedFlag&) = delete;
+
+private:
+    TKDesignerQuoteDataEntity* q_;
+    bool changed_;
+};
+}  // namespace
+
 // The editor as the gate's host.
 class TEditorGateHost : public IGateHost {
 public:
@@ -88,6 +112,7 @@ public:
         TDelayedExecution::Execute(&e_, &TfrmQuoteBuilderMainForm::TimerAutoSaveTimer, kAutoSaveDelayMs);
     }
     bool ValidateAndCalcQuote(std::string& errorMessage) override {
+        const TRepricingKeepsChangedFlag keep(e_.QuoteDataEntity(), e_.bPricedWhenMoveStarted);
         if (e_.ValidateAndCalc) return e_.ValidateAndCalc(errorMessage);
         return e_.QuoteService()->ValidateAndCalcQuote(errorMessage, true, false);
     }
@@ -117,6 +142,8 @@ ILiveBenefitBuilderPage* TfrmQuoteBuilderMainForm::BenefitsPage() const {
 }
 
 void TfrmQuoteBuilderMainForm::RunLoadMenu(int PreviousItem, int SelectedItem) {
+    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    bPricedWhenMoveStarted = q && q->IsQuoteCalculated();
     TEditorGateHost host(*this);
     const TGateOutcome outcome = quoteeditor::LoadMenu(host, PreviousItem, SelectedItem);
     if (outcome.HideOverlayAfter) HideLoading();
@@ -263,7 +290,8 @@ void TfrmQuoteBuilderMainForm::TimerShowApplicantTimer() {
 
 namespace {
 // A failed fill goes back to "Insured lives", naming the life and benefit at fault.
-bool FillValidated(IProposalPage& proposal) {
+bool FillValidated(IProposalPage& proposal, TKDesignerQuoteDataEntity* q, bool pricedBefore) {
+    const TRepricingKeepsChangedFlag keep(q, pricedBefore);
     try {
         proposal.SetQuoteValidated(false);
         return proposal.InitializeAndValidateQuote();
@@ -282,7 +310,7 @@ IProposalPage& TfrmQuoteBuilderMainForm::ProposalPage() const {
 void TfrmQuoteBuilderMainForm::TimerShowProposalTimer() {
     TKDesignerQuoteDataEntity* q = QuoteDataEntity();
     IProposalPage& proposal = ProposalPage();
-    if (FillValidated(proposal)) {
+    if (FillValidated(proposal, q, bPricedWhenMoveStarted)) {
         if (auto* frame = dynamic_cast<IQuoteEditorFrame*>(&proposal)) frame->FrameInitializeBeforeShow();
         proposal.ShowFirstTab();
         proposal.FrameInitializeBeforeShowAndValidated();
@@ -301,7 +329,7 @@ void TfrmQuoteBuilderMainForm::TimerShowProposalTimer() {
 
 void TfrmQuoteBuilderMainForm::TimerShowRequestReportTimer() {
     IProposalPage& proposal = ProposalPage();
-    const bool valid = FillValidated(proposal);
+    const bool valid = FillValidated(proposal, QuoteDataEntity(), bPricedWhenMoveStarted);
     HideLoading();
     if (valid) {
         frameReportRequestFrame1_->FrameInitializeBeforeShow();
@@ -312,7 +340,7 @@ void TfrmQuoteBuilderMainForm::TimerShowRequestReportTimer() {
 
 void TfrmQuoteBuilderMainForm::TimerShowOvalisTimerTimer() {
     IProposalPage& proposal = ProposalPage();
-    const bool valid = FillValidated(proposal);
+    const bool valid = FillValidated(proposal, QuoteDataEntity(), bPricedWhenMoveStarted);
     if (valid) frameOvalis1_->FillRewards();
     HideLoading();
     if (!valid) TabControlMain_->setCurrentIndex(miInsuredLives);

@@ -418,6 +418,8 @@ private:
     std::vector<std::function<void()>> FAfterShowSequence;
     bool bAutoSaveOn = false;
     bool bCalculatingBenefit = false;
+    // The quote stood priced (its total worked out) when the last move between pages began.
+    bool bPricedWhenMoveStarted = false;
     int FCRMImports = 0;
     TStringList FChangeLog;
     ILiveBenefitBuilderPage* FBenefitsPage = nullptr;

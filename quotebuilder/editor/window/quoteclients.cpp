@@ -162,6 +162,10 @@ void TfrmQuoteBuilderMainForm::ApplicantUserChangedCallback(int CRMID) {
     if (!q) return;
     if (CRMID >= 0) {
         if (q->CanUpdateCRM()) Bridge::SyncCRMUserToApplicant(*q, nullptr, false);
+        // The copy writes the quote's rows directly, which marks nothing: entries the
+        // adviser made and saved are a change of the quote, for the save question on
+        // closing (the form still holds them as unsaved while it reports them).
+        if (FrameCRMDetails1_->HasUserChanged()) q->SetChanged(true);
         q->SetCRMClientID(q->ApplicantCRMClientID());
         if (ApplicantIsLifeAssured() && q->CanUpdateCRM()) {
             TStringList changes;

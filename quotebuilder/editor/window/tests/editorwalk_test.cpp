@@ -272,11 +272,10 @@ TEST_F(EditorWalk, ANewQuoteIsBuiltPricedReportedSavedOpenedAgainAndClosed) {
     Menu(miProposal);
     ExpectNoDialogs("reopened proposal");
     EXPECT_EQ(Name(MainPage()).toStdString(), "tabProposal") << ::testing::PrintToString(dialogs->Texts());
-    // Priced again for its proposal, it asks before closing; No closes it as saved.
-    dialogs->Answer(mrNo, kSaveBeforeClosing);
+    // Priced again for its proposal, it is still as saved: it closes without the question.
     vx::testing::Click(&again, "LayoutSubItemsGoBack");
     delays.RunAll();
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    ExpectNoDialogs("reopened and closed");
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(hides, 2);
 }

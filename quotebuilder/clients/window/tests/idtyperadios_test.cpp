@@ -1,0 +1,86 @@
+// Two client forms in one window, as the quote editor holds the policyholder's and an
+// insured life's: each shows the ID type of its own client, whatever the other shows.
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "foundation/crmstore.h"
+#include "foundation/crmuser.h"
+#include "foundation/startupstate.h"
+#include "platform/datetime.h"
+#include "productmodel/access/testing/pmtesting.h"
+#include "quotebuilder/clients/window/framecrmdetails.h"
+#include "quotemodel/testing/quotetesting.h"
+#include "testsupport/screens/screentesting.h"
+
+namespace vx {
+namespace {
+
+using testing::FindControl;
+
+class IDTypeRadios : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::ScreenApp();
+        CountryState().CurrentCountry = 0;
+        pm_ = std::make_unique<testing::TProductModelTestEnvironment>(env_.Dir().Path(),
+                                                                       testing::TPMContent::SampleProductLine);
+        ResetCRMStoreState();
+        ASSERT_TRUE(TCRMUser::InitilizeCRMDBStore());
+        TCRMUser::PrepareCRMDatabase();
+        window_ = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window_.get());
+        for (TFrameCRMDetails*& f : forms_) {
+            f = new TFrameCRMDetails(window_.get());
+            layout->addWidget(f);
+            f->FrameInitializeBeforeShow();
+        }
+        window_->resize(720, 1600);
+        window_->show();
+    }
+    void TearDown() override {
+        window_.reset();
+        TCRMUser::FinalizeCRMDBStore();
+    }
+    static int Client(const std::string& first, const std::string& id, const std::string& type) {
+        std::unique_ptr<TCRMUser> u = TCRMUser::CreateNewUser();
+        u->SetTitle(1);
+        u->SetFirstname(first);
+        u->SetSurname("Botha");
+        u->SetDateOfBirth(EncodeDate(1980, 1, 1));
+        u->SetID(id);
+        u->SetIDType(type);
+        u->Save();
+        return static_cast<int>(u->CRMID());
+    }
+    static bool Checked(TFrameCRMDetails* f, const char* radio) { return FindControl<QRadioButton>(f, radio)->isChecked(); }
+
+    testing::TQuoteTestEnvironment env_;
+    std::unique_ptr<testing::TProductModelTestEnvironment> pm_;
+    testing::TScriptedDialogs dialogs_;
+    testing::TVirtualDelays delays_;
+    std::unique_ptr<QWidget> window_;
+    TFrameCRMDetails* forms_[2] = {nullptr, nullptr};
+};
+
+TEST_F(IDTypeRadios, EachFormShowsItsOwnClientsIDType) {
+    const int resident = Client("Johan", "8001015009087", "RSA");
+    const int visitor = Client("Pieter", "A1234567", "UNKNO");
+    forms_[0]->SetCRMID(resident);
+    forms_[1]->SetCRMID(visitor);
+    delays_.RunAll();
+    EXPECT_TRUE(Checked(forms_[0], "rbIDTypePermanent")) << "the other form's client took the first form's ID type";
+    EXPECT_FALSE(Checked(forms_[0], "rbIDTypePassport"));
+    EXPECT_TRUE(Checked(forms_[1], "rbIDTypePassport"));
+    EXPECT_FALSE(Checked(forms_[1], "rbIDTypePermanent"));
+    // Within one form the two stay one choice.
+    FindControl<QRadioButton>(forms_[1], "rbIDTypePermanent")->click();
+    EXPECT_FALSE(Checked(forms_[1], "rbIDTypePassport"));
+    EXPECT_TRUE(Checked(forms_[0], "rbIDTypePermanent"));
+}
+
+}  // namespace
+}  // namespace vx
