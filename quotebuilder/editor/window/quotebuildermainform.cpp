@@ -462,6 +462,7 @@ wizard::TFrameFullApplication& TfrmQuoteBuilderMainForm::ApplicationHub() {
     TabItemApplication_->layout()->addWidget(hub);
     HandHubItsObjects(*hub, FHubObjects);
     WireApplicationHubActions(*hub);
+    if (FHubObjects.Quote) hub->FrameInitializeBeforeShow();
     // The window's fonts were set on what it held when it was shown.
     controls::TFMXFontChanger::SetDefaultFont(hub);
     hub->show();
@@ -845,8 +846,9 @@ void TfrmQuoteBuilderMainForm::InitializeEditorFromQuote() {
     frameReportRequestFrame1_->FrameInitializeBeforeShow();
     FAdapters[2]->FrameInitializeBeforeShow();
     // The application's section frames get the quote and their way back to the hub here;
-    // without it they stay empty and their buttons lead nowhere.
-    frameFullApplication_->FrameInitializeBeforeShow();
+    // without it they stay empty and their buttons lead nowhere. A hub not built yet gets
+    // them as it is built.
+    if (frameFullApplication_) frameFullApplication_->FrameInitializeBeforeShow();
     InitializeCommisionSplit();
 }
 
