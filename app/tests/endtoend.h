@@ -55,6 +55,9 @@ using namespace std::chrono_literals;
 // A generous bound: a loaded machine may take long, but a start that never shows its
 // window must still end the test.
 constexpr auto kWindowTimeout = 60s;
+// The quote editor's window: the sanitizer build on a loaded machine takes more than a
+// minute to build it.
+constexpr auto kEditorTimeout = 240s;
 // The main window's caption as the X tree quotes it, up to the version.
 inline const std::string kMainCaption = "\"Vexta Lumora V";
 
@@ -285,7 +288,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartAtHome());
         Choose(kNewQuote);
         double ms = 0;
-        ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms));
+        ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms, kEditorTimeout));
         std::this_thread::sleep_for(2000ms);
         editor = WindowId("^New quotation$");
         ASSERT_FALSE(editor.empty());
@@ -302,7 +305,7 @@ protected:
         ClickAt(132, 282, 2000ms);
         ClickAt(1199, 712, 0ms);
         double ms = 0;
-        ASSERT_TRUE(AwaitWindow(kSampleQuoteCaption, ms));
+        ASSERT_TRUE(AwaitWindow(kSampleQuoteCaption, ms, kEditorTimeout));
         ASSERT_TRUE(AwaitWindowId("^Life assured: Mr Life1 Sample", editor));
     }
     // The window's id once xdotool finds it: on a loaded machine it can lag behind the

@@ -10,24 +10,28 @@ namespace {
 
 using e2e::TRoad;
 
-// South Africa: the term cover 332.53 and its disability rider 96.64 (the benefit with the
-// rider 429.17), as the sample line's rates, loadings, fees and commission give them for
-// the adviser's quote (docs/sample-figures.md, income R1).
+// South Africa, as the sample line's rates, loadings, fees and commission give the
+// adviser's quote (docs/sample-figures.md, income R1): the term cover 332.53, its premium
+// waiver on the second life 3.32, the funeral cover 62.06 and its child member 8.01, who
+// the client form enters as an accountant with an income of R1.
 // The lives are those of the hand-worked figures: the client 40 next birthday and the
 // funeral cover's main member 45 at the quote's inception, 2022-03-01.
-const TRoad kSouthAfrica{"za",
-                         "South",
-                         "Anna Smit",
-                         "BR001",
-                         "Smit Brokers",
-                         "123456",
-                         "Thabo",
-                         "Roadwalker",
-                         332.53,
-                         96.64,
-                         "19820515",
-                         {"Sipho", "Roadwalker", "19770515"},
-                         {"Sizwe", "Roadwalker", "20140120"}};
+const TRoad kSouthAfrica{.Name = "za",
+                         .CountryKeys = "South",
+                         .AdviserName = "Anna Smit",
+                         .AdviserCode = "BR001",
+                         .HouseName = "Smit Brokers",
+                         .HouseCode = "123456",
+                         .ClientFirstName = "Thabo",
+                         .ClientSurname = "Roadwalker",
+                         .TermCover = 332.53,
+                         .DisabilityRider = 0,
+                         .ClientBirthDate = "19820515",
+                         .SecondLife = {"Sipho", "Roadwalker", "19770515"},
+                         .Child = {"Sizwe", "Roadwalker", "20140120"},
+                         .FuneralCover = 62.06,
+                         .FuneralChild = 8.01,
+                         .PremiumWaiver = 3.32};
 
 }  // namespace
 
@@ -128,8 +132,7 @@ void RoadOnADisplay::StartQuote() {
     Choose(kNewQuote);
     double ms = 0;
     started_ = Clock::now();
-    // Building the editor takes long under the sanitizer on a loaded machine.
-    ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms, 240s)) << NamedWindows();
+    ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms, kEditorTimeout)) << NamedWindows();
     ASSERT_TRUE(AwaitWindowId("^New quotation$", editor_));
     Settle(1000ms);
     Picture("quote_packages");
@@ -267,8 +270,9 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheWholeRoad) {
         ASSERT_NO_FATAL_FAILURE(AddClient());
         ASSERT_NO_FATAL_FAILURE(StartQuote());
         ASSERT_NO_FATAL_FAILURE(AddCovers());
-        // The road ends at the covers for now, the program ended as the fixture ends it.
-        Stop();
+        ASSERT_NO_FATAL_FAILURE(ViewProposalAndPrint());
+        ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
+        EXPECT_EQ(Stop(), 0);
         // The next row on a new installation.
         std::error_code ec;
         fs::remove_all(tmp_.Path() / "data", ec);

@@ -28,7 +28,7 @@ TEST_F(VextorOnADisplay, AnAdviserOpensASavedQuoteAndGoesThroughItsPages) {
     // "Open" under the panel: the editor validates and prices the quote, then shows it.
     ClickAt(1199, 712, 0ms);
     double ms = 0;
-    ASSERT_TRUE(AwaitWindow(kEditorCaption, ms));
+    ASSERT_TRUE(AwaitWindow(kEditorCaption, ms, kEditorTimeout));
     std::string editor;
     ASSERT_TRUE(AwaitWindowId("^Life assured: Mr Life1 Sample", editor));
     const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) {
