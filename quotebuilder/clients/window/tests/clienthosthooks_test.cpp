@@ -22,6 +22,7 @@
 #include "quotebuilder/clients/window/frameselectcrmuser.h"
 #include "quotemodel/testing/quotetesting.h"
 #include "testsupport/screens/screentesting.h"
+#include "quotebuilder/clients/window/tests/clientstorescreentest.h"
 
 namespace vx {
 namespace {
@@ -29,21 +30,12 @@ namespace {
 using testing::Click;
 using testing::FindControl;
 
-class ClientHostHooks : public ::testing::Test {
+class ClientHostHooks : public testing::ClientStoreScreenTest {
 protected:
-    void SetUp() override {
-        testing::ScreenApp();
-        CountryState().CurrentCountry = 0;
-        pm_ = std::make_unique<testing::TProductModelTestEnvironment>(env_.Dir().Path(),
-                                                                       testing::TPMContent::SampleProductLine);
-        ResetCRMStoreState();
-        ASSERT_TRUE(TCRMUser::InitilizeCRMDBStore());
-        TCRMUser::PrepareCRMDatabase();
-    }
     void TearDown() override {
         list_.reset();
         details_.reset();
-        TCRMUser::FinalizeCRMDBStore();
+        ClientStoreScreenTest::TearDown();
     }
     static void Person(const std::string& first, const std::string& surname) {
         std::unique_ptr<TCRMUser> u = TCRMUser::CreateNewUser();
@@ -77,10 +69,6 @@ protected:
         return *details_;
     }
 
-    testing::TQuoteTestEnvironment env_;
-    std::unique_ptr<testing::TProductModelTestEnvironment> pm_;
-    testing::TScriptedDialogs dialogs_;
-    testing::TVirtualDelays delays_;
     std::unique_ptr<TframeSelectCRMUser> list_;
     std::unique_ptr<TFrameCRMDetails> details_;
     std::vector<TSelectedArray> reported_;

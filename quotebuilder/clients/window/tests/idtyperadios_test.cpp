@@ -15,22 +15,18 @@
 #include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotemodel/testing/quotetesting.h"
 #include "testsupport/screens/screentesting.h"
+#include "quotebuilder/clients/window/tests/clientstorescreentest.h"
 
 namespace vx {
 namespace {
 
 using testing::FindControl;
 
-class IDTypeRadios : public ::testing::Test {
+class IDTypeRadios : public testing::ClientStoreScreenTest {
 protected:
     void SetUp() override {
-        testing::ScreenApp();
-        CountryState().CurrentCountry = 0;
-        pm_ = std::make_unique<testing::TProductModelTestEnvironment>(env_.Dir().Path(),
-                                                                       testing::TPMContent::SampleProductLine);
-        ResetCRMStoreState();
-        ASSERT_TRUE(TCRMUser::InitilizeCRMDBStore());
-        TCRMUser::PrepareCRMDatabase();
+        ClientStoreScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         window_ = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window_.get());
         for (TFrameCRMDetails*& f : forms_) {
@@ -43,7 +39,7 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        TCRMUser::FinalizeCRMDBStore();
+        ClientStoreScreenTest::TearDown();
     }
     static int Client(const std::string& first, const std::string& id, const std::string& type) {
         std::unique_ptr<TCRMUser> u = TCRMUser::CreateNewUser();
@@ -58,10 +54,6 @@ protected:
     }
     static bool Checked(TFrameCRMDetails* f, const char* radio) { return FindControl<QRadioButton>(f, radio)->isChecked(); }
 
-    testing::TQuoteTestEnvironment env_;
-    std::unique_ptr<testing::TProductModelTestEnvironment> pm_;
-    testing::TScriptedDialogs dialogs_;
-    testing::TVirtualDelays delays_;
     std::unique_ptr<QWidget> window_;
     TFrameCRMDetails* forms_[2] = {nullptr, nullptr};
 };

@@ -15,22 +15,18 @@
 #include "quotebuilder/clients/window/framebenefitbuilder.h"
 #include "quotemodel/testing/quotetesting.h"
 #include "testsupport/screens/screentesting.h"
+#include "quotebuilder/clients/window/tests/clientstorescreentest.h"
 
 namespace vx {
 namespace {
 
 using clients::TframeBenefitBuilder;
 
-class LivesAddMenu : public ::testing::Test {
+class LivesAddMenu : public testing::ClientStoreScreenTest {
 protected:
     void SetUp() override {
-        testing::ScreenApp();
-        CountryState().CurrentCountry = 0;
-        pm_ = std::make_unique<testing::TProductModelTestEnvironment>(env_.Dir().Path(),
-                                                                       testing::TPMContent::SampleProductLine);
-        ResetCRMStoreState();
-        ASSERT_TRUE(TCRMUser::InitilizeCRMDBStore());
-        TCRMUser::PrepareCRMDatabase();
+        ClientStoreScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         frame_ = std::make_unique<TframeBenefitBuilder>();
         frame_->resize(1100, 700);
         frame_->show();
@@ -38,7 +34,7 @@ protected:
     }
     void TearDown() override {
         frame_.reset();
-        TCRMUser::FinalizeCRMDBStore();
+        ClientStoreScreenTest::TearDown();
     }
     QMenu& OpenMenu() {
         testing::Click(frame_.get(), "btnLifeAssuredAdd");
@@ -49,10 +45,6 @@ protected:
         return menu;
     }
 
-    testing::TQuoteTestEnvironment env_;
-    std::unique_ptr<testing::TProductModelTestEnvironment> pm_;
-    testing::TScriptedDialogs dialogs_;
-    testing::TVirtualDelays delays_;
     std::unique_ptr<TframeBenefitBuilder> frame_;
 };
 

@@ -149,7 +149,7 @@ TEST_F(OccupationScreen, UnknownTextEmptiesTheFieldAndHidesLabelAndSplit) {
     TypeAndLeave("Electrician | Elektrisien");
     ASSERT_TRUE(SplitShown());
     ASSERT_TRUE(LabelShown());
-    for (const QString text : {QString("Electrician"), QString("electrician | elektrisien")}) {
+    for (const QString& text : {QString("Electrician"), QString("electrician | elektrisien")}) {
         TypeAndLeave(text);
         EXPECT_EQ(Field()->text(), "") << text.toStdString();
         EXPECT_EQ(picker_->OccupationCode(), -1);
