@@ -45,32 +45,50 @@ QApplication& App() {
     return app;
 }
 
+// The priced sample quote of range(0) lives on the benefit page, offscreen, the
+// messages recorded while it stands.
+struct TPricedPage {
+    vx::testing::TRecordedDialogs dialogs;
+    TKDesignerQuoteDataEntity quote;
+    std::unique_ptr<TKLumoraQuoteService> service;
+    std::unique_ptr<TValidationsHelper> helper;
+    std::unique_ptr<benefits::TframeLiveBenefitBuilder> frame;
+
+    ~TPricedPage() {
+        frame.reset();
+        SetDialogService(nullptr);
+    }
+    // False, the benchmark told why, when the sample quote does not price.
+    bool Open(benchmark::State& state) {
+        App();
+        controls::InstallDefaultFont();
+        vx::bench::ValidateCalcSample();
+        Folders().sSourcePath = VX_SHIPPED_FOLDER;
+        SetDialogService(&dialogs);
+        vx::bench::Build(quote, static_cast<int>(state.range(0)));
+        service = std::make_unique<TKLumoraQuoteService>(quote);
+        helper.reset(new TValidationsHelper(quote, *service, {}));
+        std::string message;
+        if (!service->ValidateAndCalcQuote(message, true, true)) {
+            state.SkipWithError(("the sample quote does not pass: " + message).c_str());
+            return false;
+        }
+        frame = std::make_unique<benefits::TframeLiveBenefitBuilder>();
+        frame->resize(1200, 800);
+        frame->SetQuoteObjects({&quote, service.get(), helper.get(), nullptr, {}, {}});
+        frame->FrameInitializeBeforeShow();
+        return true;
+    }
+};
+
 // range(0): lives; range(1): 1 warm, 0 cold.
 void BM_LiveBenefitBuilderRefresh(benchmark::State& state) {
-    App();
-    controls::InstallDefaultFont();
-    vx::bench::ValidateCalcSample();
-    Folders().sSourcePath = VX_SHIPPED_FOLDER;
-    vx::testing::TRecordedDialogs dialogs;
-    SetDialogService(&dialogs);
     const bool warm = state.range(1) != 0;
-    TKDesignerQuoteDataEntity quote;
-    vx::bench::Build(quote, static_cast<int>(state.range(0)));
-    TKLumoraQuoteService service(quote);
-    TValidationsHelper helper(quote, service, {});
-    std::string message;
-    if (!service.ValidateAndCalcQuote(message, true, true)) {
-        state.SkipWithError(("the sample quote does not pass: " + message).c_str());
-        SetDialogService(nullptr);
-        return;
-    }
-    benefits::TframeLiveBenefitBuilder frame;
-    frame.resize(1200, 800);
-    frame.SetQuoteObjects({&quote, &service, &helper, nullptr, {}, {}});
-    frame.FrameInitializeBeforeShow();
+    TPricedPage page;
+    if (!page.Open(state)) return;
+    benefits::TframeLiveBenefitBuilder& frame = *page.frame;
     if (!frame.RebuildRows()) {
         state.SkipWithError("the first refresh drew nothing");
-        SetDialogService(nullptr);
         return;
     }
     std::size_t rows = 0;
@@ -83,7 +101,6 @@ void BM_LiveBenefitBuilderRefresh(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["rows"] = static_cast<double>(rows);
-    SetDialogService(nullptr);
 }
 BENCHMARK(BM_LiveBenefitBuilderRefresh)
     ->ArgsProduct({{1, 3}, {1, 0}})
@@ -93,27 +110,12 @@ BENCHMARK(BM_LiveBenefitBuilderRefresh)
 // range(0): lives. Each change moves the first term cover's amount between two values,
 // so every pricing has a new figure to work out and the totals a new text to show.
 void BM_BenefitPageChangeToRepricedTotals(benchmark::State& state) {
-    App();
-    controls::InstallDefaultFont();
-    vx::bench::ValidateCalcSample();
-    Folders().sSourcePath = VX_SHIPPED_FOLDER;
-    vx::testing::TRecordedDialogs dialogs;
-    SetDialogService(&dialogs);
     vx::testing::TVirtualDelays delays;
-    TKDesignerQuoteDataEntity quote;
-    vx::bench::Build(quote, static_cast<int>(state.range(0)));
-    TKLumoraQuoteService service(quote);
-    TValidationsHelper helper(quote, service, {});
-    std::string message;
-    if (!service.ValidateAndCalcQuote(message, true, true)) {
-        state.SkipWithError(("the sample quote does not pass: " + message).c_str());
-        SetDialogService(nullptr);
-        return;
-    }
-    benefits::TframeLiveBenefitBuilder frame;
-    frame.resize(1200, 800);
-    frame.SetQuoteObjects({&quote, &service, &helper, nullptr, {}, {}});
-    frame.FrameInitializeBeforeShow();
+    TPricedPage page;
+    if (!page.Open(state)) return;
+    benefits::TframeLiveBenefitBuilder& frame = *page.frame;
+    TKDesignerQuoteDataEntity& quote = page.quote;
+    vx::testing::TRecordedDialogs& dialogs = page.dialogs;
     delays.RunAll();
     QWidget* row = nullptr;
     for (QWidget* r : frame.Rows()) {
@@ -128,7 +130,6 @@ void BM_BenefitPageChangeToRepricedTotals(benchmark::State& state) {
     auto* total = frame.Control<QLabel>("lblBenefitTotalPremium");
     if (!amount || !calculate || !total) {
         state.SkipWithError("no term cover row with its amount and Calculate on the page");
-        SetDialogService(nullptr);
         return;
     }
     const std::size_t messages = dialogs.Messages.size();
@@ -155,7 +156,6 @@ void BM_BenefitPageChangeToRepricedTotals(benchmark::State& state) {
         state.SkipWithError("the last change did not leave the typed amount priced");
     state.counters["lives"] = static_cast<double>(state.range(0));
     state.counters["premium"] = quote.BenefitMonthlyPremium();
-    SetDialogService(nullptr);
 }
 BENCHMARK(BM_BenefitPageChangeToRepricedTotals)->ArgName("lives")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 

@@ -16,16 +16,24 @@
 namespace vx::quoteeditor {
 namespace {
 
-class BenefitPageStep : public testing::EditorWindow {};
+class BenefitPageStep : public testing::EditorWindow {
+protected:
+    // The saved sample quote on its benefit page, over the shipped lists the page reads.
+    void OpenOnTheBenefitPage(TfrmQuoteBuilderMainForm*& editor) {
+        const char* shipped = std::getenv("VX_SHIPPED_DIR");
+        ASSERT_NE(shipped, nullptr) << "VX_SHIPPED_DIR is not set";
+        Folders().sSourcePath = shipped;
+        editor = &Open(SaveSampleQuote());
+        delays.RunAll();
+        editor->ChangeMenu(2, 2, true);
+        delays.RunAll();
+    }
+};
 
 TEST_F(BenefitPageStep, LeavingTheDetailOfAnUncalculatedBenefitCalculatesItFirst) {
-    const char* shipped = std::getenv("VX_SHIPPED_DIR");
-    ASSERT_NE(shipped, nullptr) << "VX_SHIPPED_DIR is not set";
-    Folders().sSourcePath = shipped;
-    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
-    delays.RunAll();
-    e.ChangeMenu(2, 2, true);
-    delays.RunAll();
+    TfrmQuoteBuilderMainForm* opened = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheBenefitPage(opened));
+    TfrmQuoteBuilderMainForm& e = *opened;
     benefits::TframeLiveBenefitBuilder* page = e.frameLiveBenefitBuilder1();
     ASSERT_NE(page, nullptr);
     // The life with the term cover.
@@ -54,13 +62,9 @@ TEST_F(BenefitPageStep, LeavingTheDetailOfAnUncalculatedBenefitCalculatesItFirst
 }
 
 TEST_F(BenefitPageStep, ARefusedMoveLeavesTheMenuOnThePageStillShown) {
-    const char* shipped = std::getenv("VX_SHIPPED_DIR");
-    ASSERT_NE(shipped, nullptr) << "VX_SHIPPED_DIR is not set";
-    Folders().sSourcePath = shipped;
-    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
-    delays.RunAll();
-    e.ChangeMenu(2, 2, true);
-    delays.RunAll();
+    TfrmQuoteBuilderMainForm* opened = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheBenefitPage(opened));
+    TfrmQuoteBuilderMainForm& e = *opened;
     ASSERT_EQ(e.TabControlMain()->currentIndex(), 2);
     benefits::TframeLiveBenefitBuilder* page = e.frameLiveBenefitBuilder1();
     QWidget* term = nullptr;
