@@ -85,7 +85,9 @@ void RoadOnADisplay::FillApplication() {
     Picture("application_hub_policyholder_done");
 
     // Insured lives, each from the popup: the first is the policyholder, whose
-    // details it shares; the second has its own.
+    // details it shares; the second has its own. A child who is only a member of
+    // a funeral cover is no life the application asks about: every popup lists
+    // the two lives with covers of their own.
     circle(1, 0);
     Picture("application_insuredlives_popup");
     rolePlayer(0);
