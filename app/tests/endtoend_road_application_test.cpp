@@ -29,7 +29,8 @@ void RoadOnADisplay::FillApplication() {
     const auto rolePlayer = [&](int row) { ClickIn(editor_, 441, 387 + row * 49, 800ms); };
 
     Settle(1000ms);
-    Picture("application_quote");
+    // The quote as the editor opened it, unless the road's last picture shows it.
+    if (Screen() != last_) Picture("application_quote");
     // "Application" in the editor's top menu: with every identity number in
     // place the hub only asks whether to sign in now.
     ClickIn(editor_, 1034, 57, 0ms);
@@ -84,7 +85,9 @@ void RoadOnADisplay::FillApplication() {
     Picture("application_hub_policyholder_done");
 
     // Insured lives, each from the popup: the first is the policyholder, whose
-    // details it shares; the second has its own.
+    // details it shares; the second has its own. A child who is only a member of
+    // a funeral cover is no life the application asks about: every popup lists
+    // the two lives with covers of their own.
     circle(1, 0);
     Picture("application_insuredlives_popup");
     rolePlayer(0);
@@ -219,7 +222,7 @@ void RoadOnADisplay::FillApplication() {
 void RoadOnADisplay::SubmitAndSeeItSubmitted() {
     // The insurer knows the quote's people by their identity numbers.
     int id = 1001;
-    for (const char* number : {road_->FirstLifeIdNumber, road_->SecondLifeIdNumber})
+    for (const char* number : {road_->FirstLifeIdNumber, road_->SecondLifeIdNumber, road_->ChildIdNumber})
         if (number) application_.RolePlayers.push_back({std::to_string(id++), number});
 
     // "Submit policy": the start date, the addresses the documents go to, the
@@ -239,6 +242,8 @@ void RoadOnADisplay::SubmitAndSeeItSubmitted() {
     // Submit: the run against the fake insurer, awaited until the insurer has
     // the final submission and the page shows the outcome.
     const std::size_t before = fake_.Requests().size();
+    // A report printed earlier on the road uploaded the quote too.
+    const std::size_t uploadsBefore = newBusiness_.Calls().size();
     const QImage submitBefore = Region(editor_, 40, 200, 90, 20);
     ClickIn(editor_, 84, 211, 0ms);
     const auto submitted = [&] {
@@ -271,9 +276,9 @@ void RoadOnADisplay::SubmitAndSeeItSubmitted() {
         if (!all[i].Key.empty() && all[i].Key != "HTTPUPLOADURL")
             EXPECT_EQ(all[i].Header("Authorization"), "Basic " + EncodeBase64("adviser:secret")) << all[i].Key;
     // The upload held the quote as the program saved it.
-    ASSERT_EQ(newBusiness_.Calls().size(), 1u);
-    EXPECT_EQ(newBusiness_.Calls()[0].Operation, "QuoteImportRequest");
-    EXPECT_TRUE(newBusiness_.Calls()[0].Error.empty()) << newBusiness_.Calls()[0].Error;
+    ASSERT_EQ(newBusiness_.Calls().size(), uploadsBefore + 1);
+    EXPECT_EQ(newBusiness_.Calls().back().Operation, "QuoteImportRequest");
+    EXPECT_TRUE(newBusiness_.Calls().back().Error.empty()) << newBusiness_.Calls().back().Error;
 
     // Home, then the editor closed, the quote saved on the way.
     ClickIn(editor_, 1015, 670, 800ms);

@@ -31,7 +31,10 @@ const TRoad kSouthAfrica{.Name = "za",
                          .Child = {"Sizwe", "Roadwalker", "20140120"},
                          .FuneralCover = 62.06,
                          .FuneralChild = 8.01,
-                         .PremiumWaiver = 3.32};
+                         .PremiumWaiver = 3.32,
+                         .FirstLifeIdNumber = "8205155009084",
+                         .SecondLifeIdNumber = "7705155009084",
+                         .ChildIdNumber = "1401205009086"};
 
 }  // namespace
 
@@ -83,6 +86,11 @@ void RoadOnADisplay::AddClient() {
     Press("Return");
     ClickIn(window_, 640, 280, 300ms);
     Type(road_->ClientBirthDate);
+    // The identity number, which gives the same birth date and gender, then its type.
+    if (road_->FirstLifeIdNumber) {
+        Fill(window_, 677, 87, road_->FirstLifeIdNumber);
+        ClickIn(window_, 766, 85, 400ms);
+    }
     Fill(window_, 676, 315, "0829876543");
     Fill(window_, 721, 347, "thabo@example.co.za");
     ClickIn(window_, 676, 403, 500ms);
@@ -170,6 +178,10 @@ void RoadOnADisplay::AddLifeToTheQuote(const TPerson& person, const std::string&
     Press("Return");
     ClickIn(editor_, 602, 419, 300ms);
     Type(person.BirthDate);
+    if (const char* id = IdNumberOf(person)) {
+        Fill(editor_, 644, 224, id);
+        ClickIn(editor_, 733, 223, 400ms);
+    }
     Fill(editor_, 644, 452, "0821112222");
     Fill(editor_, 689, 485, std::string(person.FirstName) + "@example.co.za");
     ClickIn(editor_, 644, 541, 300ms);
@@ -272,6 +284,8 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheWholeRoad) {
         ASSERT_NO_FATAL_FAILURE(AddCovers());
         ASSERT_NO_FATAL_FAILURE(ViewProposalAndPrint());
         ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
+        ASSERT_NO_FATAL_FAILURE(FillApplication());
+        ASSERT_NO_FATAL_FAILURE(SubmitAndSeeItSubmitted());
         EXPECT_EQ(Stop(), 0);
         // The next row on a new installation.
         std::error_code ec;

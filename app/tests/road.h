@@ -54,6 +54,9 @@ struct TRoad {
     // policyholder's: the fake insurer knows the role players by them.
     const char* FirstLifeIdNumber = nullptr;
     const char* SecondLifeIdNumber = nullptr;
+    // The child's, entered on its client form as the others' are; the child is a
+    // member of the funeral cover only, not a life the application asks about.
+    const char* ChildIdNumber = nullptr;
 };
 
 class RoadOnADisplay : public VextorOnADisplay {
@@ -174,6 +177,12 @@ protected:
     void AddCovers();
     // One more life of the quote, a new client entered on the Insured lives page.
     void AddLifeToTheQuote(const TPerson& person, const std::string& name);
+    // The identity number the row gives that person of the road, or null.
+    const char* IdNumberOf(const TPerson& person) const {
+        if (&person == &road_->SecondLife) return road_->SecondLifeIdNumber;
+        if (&person == &road_->Child) return road_->ChildIdNumber;
+        return nullptr;
+    }
     // The proposal and its chart, the proposal's PDF printed and its text checked
     // (endtoend_road_proposal_test.cpp).
     void ViewProposalAndPrint();
