@@ -220,7 +220,10 @@ void RoadOnADisplay::FillApplication() {
 }
 
 void RoadOnADisplay::SubmitAndSeeItSubmitted() {
-    // The insurer knows the quote's people by their identity numbers.
+    // The insurer knows the quote's people by their identity numbers; a row walked
+    // before left its own people and the history of its submission.
+    application_.RolePlayers.clear();
+    application_.HistoryEvents.clear();
     int id = 1001;
     for (const char* number : {road_->FirstLifeIdNumber, road_->SecondLifeIdNumber, road_->ChildIdNumber})
         if (number) application_.RolePlayers.push_back({std::to_string(id++), number});

@@ -23,14 +23,15 @@ namespace vx {
 namespace e2e {
 namespace {
 
-// Money as the proposal shows it: "R1 000 000", "R452,92".
-std::string Rand(double value) {
+// Money as the proposal shows it in the adviser's currency: "R1 000 000", "R452,92",
+// "N$499,52".
+std::string Money(double value, const std::string& currency) {
     const long long cents = std::llround(value * 100);
     std::string whole = std::to_string(std::llabs(cents) / 100);
     for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<std::size_t>(at), " ");
     char tail[8];
     std::snprintf(tail, sizeof tail, ",%02lld", std::llabs(cents) % 100);
-    return (cents < 0 ? "-R" : "R") + whole + tail;
+    return (cents < 0 ? "-" : "") + currency + whole + tail;
 }
 
 // A text for a PDF string in the standard Latin encoding: the characters that
@@ -91,8 +92,9 @@ std::string OnePagePdf(const std::vector<std::string>& lines) {
 // The insurer's quote report, made from the quote it imported: its name and
 // reference, its policyholder (the first client of the quote), a line for
 // each benefit, rider and funeral member with its code, its name and its
-// monthly premium, and the quote's total.
-std::string InsurersReport(const vx::testing::TFakeSoapCall& call) {
+// monthly premium in the currency of the adviser's country, and the quote's
+// total.
+std::string InsurersReport(const vx::testing::TFakeSoapCall& call, const std::string& currency) {
     pugi::xml_document vxp;
     std::vector<std::string> lines = {"Corvane Lumora quote report"};
     if (!vxp.load_string(call.EntryBytes.c_str())) {
@@ -110,9 +112,9 @@ std::string InsurersReport(const vx::testing::TFakeSoapCall& call) {
         std::string name = r.child_value("BENEFIT_EXTRA_DESC");
         if (name.empty()) name = r.child_value("RIDER_BENEFIT_EXTRA_DESC");
         lines.push_back(std::string(r.child_value("description")) + " " + name + " " +
-                        Rand(std::atof(r.child_value("monthly_premium"))));
+                        Money(std::atof(r.child_value("monthly_premium")), currency));
     }
-    lines.push_back("Total monthly premium: " + Rand(std::atof(text("//TOTAL_MONTHLY_PREMIUM").c_str())));
+    lines.push_back("Total monthly premium: " + Money(std::atof(text("//TOTAL_MONTHLY_PREMIUM").c_str()), currency));
     return OnePagePdf(lines);
 }
 
@@ -173,7 +175,9 @@ void RoadOnADisplay::ViewProposalAndPrint() {
         << "[Desktop Entry]\nType=Application\nName=Road viewer\nExec=" << viewer.string()
         << " %f\nMimeType=application/pdf;\n";
     std::ofstream(home / ".config/mimeapps.list") << "[Default Applications]\napplication/pdf=vx-road-viewer.desktop\n";
-    newBusiness_.MakePdf = InsurersReport;
+    newBusiness_.MakePdf = [currency = std::string(road_->Currency)](const vx::testing::TFakeSoapCall& call) {
+        return InsurersReport(call, currency);
+    };
 
     // "Proposal": its Summary, then each tab, left to right.
     ClickIn(editor_, kMenuProposal, kMenuY + 12, 500ms);
@@ -243,11 +247,11 @@ void RoadOnADisplay::ViewProposalAndPrint() {
                                                        {"WBOL ", road_->PremiumWaiver}};
     for (const auto& [code, premium] : premiums) {
         if (premium == 0) continue;
-        const std::string found = line(code);
+        const std::string found = line(code), money = Money(premium, road_->Currency);
         EXPECT_NE(found, "") << "the report shows no " << code;
-        EXPECT_TRUE(found.size() >= Rand(premium).size() &&
-                    found.compare(found.size() - Rand(premium).size(), std::string::npos, Rand(premium)) == 0)
-            << found << " is not " << Rand(premium);
+        EXPECT_TRUE(found.size() >= money.size() &&
+                    found.compare(found.size() - money.size(), std::string::npos, money) == 0)
+            << found << " is not " << money;
     }
 }
 

@@ -11,9 +11,10 @@ namespace {
 using e2e::TRoad;
 
 // South Africa, as the sample line's rates, loadings, fees and commission give the
-// adviser's quote (docs/sample-figures.md, income R1): the term cover 332.53, its premium
-// waiver on the second life 3.32, the funeral cover 62.06 and its child member 8.01, who
-// the client form enters as an accountant with an income of R1.
+// adviser's quote (docs/sample-figures.md, income R1): the term cover 332.53, its
+// disability rider of 500 000 96.64, its premium waiver on the second life 4.29 (the
+// waiver beside the rider), the funeral cover 62.06 and its child member 8.01, who the
+// client form enters as an accountant with an income of R1.
 // The lives are those of the hand-worked figures: the client 40 next birthday and the
 // funeral cover's main member 45 at the quote's inception, 2022-03-01.
 const TRoad kSouthAfrica{.Name = "za",
@@ -25,16 +26,41 @@ const TRoad kSouthAfrica{.Name = "za",
                          .ClientFirstName = "Thabo",
                          .ClientSurname = "Roadwalker",
                          .TermCover = 332.53,
-                         .DisabilityRider = 0,
+                         .DisabilityRider = 96.64,
                          .ClientBirthDate = "19820515",
                          .SecondLife = {"Sipho", "Roadwalker", "19770515"},
                          .Child = {"Sizwe", "Roadwalker", "20140120"},
                          .FuneralCover = 62.06,
                          .FuneralChild = 8.01,
-                         .PremiumWaiver = 3.32,
+                         .PremiumWaiver = 4.29,
                          .FirstLifeIdNumber = "8205155009084",
                          .SecondLifeIdNumber = "7705155009084",
                          .ChildIdNumber = "1401205009086"};
+
+// Namibia, the same people and covers on the Namibian rows: the term cover 374.88, its
+// disability rider 124.64, the waiver beside it 5.52, the funeral cover 67.50 and its
+// child member 8.92, in Namibian dollars.
+const TRoad kNamibia{.Name = "na",
+                     .CountryKeys = "Namibia",
+                     .AdviserName = "Anna Smit",
+                     .AdviserCode = "BR001",
+                     .HouseName = "Smit Brokers",
+                     .HouseCode = "123456",
+                     .ClientFirstName = "Thabo",
+                     .ClientSurname = "Roadwalker",
+                     .TermCover = 374.88,
+                     .DisabilityRider = 124.64,
+                     .ClientBirthDate = "19820515",
+                     .SecondLife = {"Sipho", "Roadwalker", "19770515"},
+                     .Child = {"Sizwe", "Roadwalker", "20140120"},
+                     .FuneralCover = 67.50,
+                     .FuneralChild = 8.92,
+                     .PremiumWaiver = 5.52,
+                     .FirstLifeIdNumber = "8205155009084",
+                     .SecondLifeIdNumber = "7705155009084",
+                     .ChildIdNumber = "1401205009086",
+                     .Currency = "N$",
+                     .RewardsRows = false};
 
 }  // namespace
 
@@ -119,13 +145,21 @@ void RoadOnADisplay::AddClient() {
     Picture("client_scrolled");
     // Not Corvane Interactive: the benefits are underwritten on option "P", as the
     // hand-worked figures are.
-    ClickIn(window_, 676, 513, 300ms);
-    Type("No");
-    Press("Return");
-    ClickIn(window_, 750, 577, 500ms);
-    Picture("client_memberships");
-    // "No membership": no rewards discount on the sample's figures.
-    ClickIn(window_, 661, 578, 500ms);
+    if (road_->RewardsRows) {
+        ClickIn(window_, 676, 513, 300ms);
+        Type("No");
+        Press("Return");
+        ClickIn(window_, 750, 577, 500ms);
+        Picture("client_memberships");
+        // "No membership": no rewards discount on the sample's figures.
+        ClickIn(window_, 661, 578, 500ms);
+    } else {
+        // Without the rewards rows the page ends at the BMI, the Interactive row above it.
+        ClickIn(window_, 676, 705, 300ms);
+        Type("No");
+        Press("Return");
+        Picture("client_interactive");
+    }
     // "Save".
     ClickIn(window_, 1226, 774, 1500ms);
     Picture("client_saved");
@@ -198,15 +232,26 @@ void RoadOnADisplay::AddLifeToTheQuote(const TPerson& person, const std::string&
     // Further down: the income, single, not Interactive, no membership.
     for (int i = 0; i < 10; ++i) Run({"xdotool", "mousemove", "--window", editor_, "700", "400", "click", "5"});
     Settle(400ms);
-    Fill(editor_, 689, 322, "1");
-    ClickIn(editor_, 689, 411, 300ms);
-    Type("Single");
-    Press("Return");
-    ClickIn(editor_, 644, 555, 300ms);
-    Type("No");
-    Press("Return");
-    ClickIn(editor_, 718, 618, 400ms);
-    ClickIn(editor_, 629, 619, 300ms);
+    if (road_->RewardsRows) {
+        Fill(editor_, 689, 322, "1");
+        ClickIn(editor_, 689, 411, 300ms);
+        Type("Single");
+        Press("Return");
+        ClickIn(editor_, 644, 555, 300ms);
+        Type("No");
+        Press("Return");
+        ClickIn(editor_, 718, 618, 400ms);
+        ClickIn(editor_, 629, 619, 300ms);
+    } else {
+        // The page, without the rewards rows, scrolled to its end at the BMI.
+        Fill(editor_, 689, 365, "1");
+        ClickIn(editor_, 689, 452, 300ms);
+        Type("Single");
+        Press("Return");
+        ClickIn(editor_, 644, 596, 300ms);
+        Type("No");
+        Press("Return");
+    }
     Picture(name + "_filled");
     // "Save".
     ClickIn(editor_, 1038, 666, 1500ms);
@@ -243,6 +288,25 @@ void RoadOnADisplay::AddCovers() {
     ClickIn(editor_, 1038, 323, 1000ms);
     EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
     Picture("riders");
+    // The disability rider beside the waiver: Add, "Disability and Impairment", where
+    // "Disability cover" is now the first line. It joins with no amount of its own, which
+    // the pricing would make the term cover's; its line edited to the 500 000 of the
+    // hand-worked figures.
+    ClickIn(editor_, 66, 253, 800ms);
+    ClickIn(editor_, 297, 242, 500ms);
+    Picture("disability_offered");
+    ClickIn(editor_, 82, 259, 1000ms);
+    EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
+    Picture("disability_added");
+    ClickIn(editor_, 100, 365, 500ms);
+    ClickIn(editor_, 225, 253, 1000ms);
+    Picture("disability_rider");
+    Fill(editor_, 600, 314, "500000");
+    Press("Tab");
+    Picture("disability_amount");
+    ClickIn(editor_, 1038, 360, 1000ms);
+    EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
+    Picture("riders_both");
     // Back to the benefit, then to the client's list of benefits.
     ClickIn(editor_, 38, 176, 800ms);
     ClickIn(editor_, 38, 176, 800ms);
@@ -274,7 +338,7 @@ void RoadOnADisplay::AddCovers() {
 // the data root emptied and configured again for the same fake insurer between
 // two rows.
 TEST_F(RoadOnADisplay, AnAdviserWalksTheWholeRoad) {
-    for (const TRoad* row : {&kSouthAfrica}) {
+    for (const TRoad* row : {&kSouthAfrica, &kNamibia}) {
         road_ = row;
         step_ = 0;
         SCOPED_TRACE(road_->Name);

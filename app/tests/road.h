@@ -35,7 +35,7 @@ struct TRoad {
     const char* ClientSurname;
     // Monthly premiums worked from the rows: the term cover of 1 000 000 over 10 years
     // for a man of 40 next birthday, a non-smoking single accountant with an income of
-    // R1; the disability rider of 500 000 beside it.
+    // R1 (N$1); the disability rider of 500 000 beside it.
     double TermCover;
     double DisabilityRider;
     const char* ClientBirthDate;  // "YYYYMMDD"
@@ -57,6 +57,11 @@ struct TRoad {
     // The child's, entered on its client form as the others' are; the child is a
     // member of the funeral cover only, not a life the application asks about.
     const char* ChildIdNumber = nullptr;
+    // The currency the adviser's country quotes in, before every amount: "R", "N$".
+    const char* Currency = "R";
+    // The client form's rows of the rewards programme (membership, status, ...): South
+    // Africa's; Namibia hides them, so the form's lower rows stand elsewhere.
+    bool RewardsRows = true;
 };
 
 class RoadOnADisplay : public VextorOnADisplay {

@@ -1,5 +1,6 @@
 #include "app/controls/window/vdateedit.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
 #include <QFocusEvent>
@@ -7,10 +8,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
-
 #include <cmath>
 
 #include "platform/formatsettings.h"
@@ -103,10 +104,14 @@ TDateTime FromQDate(const QDate& date) { return EncodeDate(date.year(), date.mon
 
 TDateKey DateKeyOf(const QKeyEvent* key) {
     switch (key->key()) {
-        case Qt::Key_Left: return TDateKey::Left;
-        case Qt::Key_Right: return TDateKey::Right;
-        case Qt::Key_Backspace: return TDateKey::DeleteLeft;
-        default: return TDateKey::Other;
+        case Qt::Key_Left:
+            return TDateKey::Left;
+        case Qt::Key_Right:
+            return TDateKey::Right;
+        case Qt::Key_Backspace:
+            return TDateKey::DeleteLeft;
+        default:
+            return TDateKey::Other;
     }
 }
 
@@ -246,9 +251,12 @@ TVDateEdit::~TVDateEdit() = default;
 
 QLineEdit* TVDateEdit::PartEdit(TDatePart part) const {
     switch (part) {
-        case TDatePart::Year: return edtYear_;
-        case TDatePart::Month: return edtMonth_;
-        case TDatePart::Day: break;
+        case TDatePart::Year:
+            return edtYear_;
+        case TDatePart::Month:
+            return edtMonth_;
+        case TDatePart::Day:
+            break;
     }
     return edtDay_;
 }
@@ -429,7 +437,8 @@ void TVDateEdit::TogglePicker() {
     QPoint at = mapToGlobal(QPoint(0, height()));
     if (const QScreen* screen = this->screen()) {
         const QRect room = screen->availableGeometry();
-        if (at.y() + pickerPopup_->height() > room.bottom()) at.setY(mapToGlobal(QPoint(0, 0)).y() - pickerPopup_->height());
+        if (at.y() + pickerPopup_->height() > room.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - pickerPopup_->height());
         at.setX(std::max(room.left(), std::min(at.x(), room.right() - pickerPopup_->width())));
     }
     pickerPopup_->move(at);
@@ -446,11 +455,13 @@ void TVDateEdit::SetPartColour(QLineEdit* edit, bool valid) {
 
 void TVDateEdit::MoveTo(TDatePart part, bool caretAtEnd, bool select) {
     // After the current event: the key or text change that asked for it finishes first.
+    // By then queued keys may have taken the focus on already; it is not pulled back.
     QMetaObject::invokeMethod(
         this,
-        [this, part, caretAtEnd, select] {
+        [this, part, caretAtEnd, select, from = QPointer<QWidget>(QApplication::focusWidget())] {
             QLineEdit* edit = PartEdit(part);
             if (!edit->isEnabled()) return;
+            if (QApplication::focusWidget() != from && QApplication::focusWidget() != edit) return;
             edit->setFocus(Qt::OtherFocusReason);
             if (select) return;
             // Placed after the selection the part makes on being entered.
@@ -477,7 +488,25 @@ void TVDateEdit::PartTextChanged(TDatePart part) {
 }
 
 bool TVDateEdit::PartKeyPressed(TDatePart part, QKeyEvent* key) {
+    ++keysTaken_;
     if (IsRefusedCharacter(key)) return true;
+    // A digit for a part that is full while its move on has not run yet (the keys of a
+    // fast typist queue up on a busy machine): it starts the next part, as it would
+    // have once the move had run, instead of being dropped.
+    QLineEdit* edit = PartEdit(part);
+    const QString text = key->text();
+    if (text.size() == 1 && text[0].isDigit() && !edit->hasSelectedText() && edit->text().size() >= edit->maxLength())
+        if (const auto next = PartAfterTextChange(part, static_cast<int>(edit->text().size()))) {
+            QLineEdit* to = PartEdit(*next);
+            if (to->isEnabled()) {
+                to->setFocus(Qt::OtherFocusReason);
+                to->selectAll();
+                QKeyEvent again(key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(),
+                                static_cast<quint16>(key->count()));
+                QCoreApplication::sendEvent(to, &again);
+                return true;
+            }
+        }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         PartEdit(part)->clearFocus();
         return false;
@@ -515,7 +544,13 @@ bool TVDateEdit::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn:
             if (MovedWithinPart(static_cast<QFocusEvent*>(event))) {
                 QLineEdit* edit = PartEdit(*part);
-                QMetaObject::invokeMethod(edit, [edit] { edit->selectAll(); }, Qt::QueuedConnection);
+                // Not over what a key typed since has put in.
+                QMetaObject::invokeMethod(
+                    edit,
+                    [this, edit, keys = keysTaken_] {
+                        if (keysTaken_ == keys) edit->selectAll();
+                    },
+                    Qt::QueuedConnection);
             }
             break;
         case QEvent::FocusOut:

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
-
 #include <functional>
 
 #include "app/controls/core/dateparts.h"
@@ -129,6 +128,9 @@ private:
     TDateTime lastSetDate_ = 0;
     TDateTime minDate_ = 0, maxDate_ = 0;
     bool ignoreCallbacks_ = false;
+    // Keys the parts have been handed: a part's deferred select-all on being entered
+    // stands down once a key has come in after it.
+    unsigned keysTaken_ = 0;
     QFrame* pickerPopup_ = nullptr;
     QCalendarWidget* picker_ = nullptr;
     TVDateChanged onDateChanged_;
