@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/controls/window/controlhelpers.h"
 #include "testsupport/screens/screentesting.h"
@@ -166,34 +168,41 @@ TEST_F(DateEditTest, TheFocusMovesOnAsThePartsFill) {
 // On a busy machine the keys of a fast typist queue up before the program handles the
 // first: each goes to whatever has the focus when its turn comes, ahead of the focus
 // moves the earlier keys asked for. No digit is lost or lands in the wrong part, over an
-// empty field and over a date typed before.
+// empty field and over a date typed before, whether all the keys queue up at once or
+// the deferred moves run between bursts of them.
 TEST_F(DateEditTest, KeysQueuedBeforeTheFocusMovesFillEachPartInTurn) {
     Show();
-    for (const char* before : {"", "19770515"}) {
-        SCOPED_TRACE(std::string("over \"") + before + "\"");
-        date_->Clear();
-        QTest::mouseClick(date_->YearEdit(), Qt::LeftButton);
-        Settle();
-        for (const char* c = before; *c; ++c) Press(Qt::Key_unknown, *c);
-        Press(Qt::Key_Tab);
-        QTest::mouseClick(date_->YearEdit(), Qt::LeftButton);
-        Settle();
-        date_->YearEdit()->selectAll();
-        for (const char c : std::string("20140120")) {
-            const QString text(QChar::fromLatin1(c));
-            QCoreApplication::postEvent(window_.windowHandle(),
-                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier, text));
-            QCoreApplication::postEvent(window_.windowHandle(),
-                                        new QKeyEvent(QEvent::KeyRelease, Qt::Key_0 + (c - '0'), Qt::NoModifier, text));
+    const std::vector<std::vector<std::string>> arrivals{{"20140120"}, {"20140", "120"}, {"201401", "20"}};
+    for (const char* before : {"", "19770515"})
+        for (const std::vector<std::string>& bursts : arrivals) {
+            SCOPED_TRACE(std::string("over \"") + before + "\", " + std::to_string(bursts.size()) + " bursts from " +
+                         bursts.back());
+            date_->Clear();
+            QTest::mouseClick(date_->YearEdit(), Qt::LeftButton);
+            Settle();
+            for (const char* c = before; *c; ++c) Press(Qt::Key_unknown, *c);
+            Press(Qt::Key_Tab);
+            QTest::mouseClick(date_->YearEdit(), Qt::LeftButton);
+            Settle();
+            date_->YearEdit()->selectAll();
+            for (const std::string& burst : bursts) {
+                for (const char c : burst) {
+                    const QString text(QChar::fromLatin1(c));
+                    const int key = Qt::Key_0 + (c - '0');
+                    QCoreApplication::postEvent(window_.windowHandle(),
+                                                new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+                    QCoreApplication::postEvent(window_.windowHandle(),
+                                                new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+                }
+                Settle();
+            }
+            EXPECT_EQ(date_->YearEdit()->text(), "2014");
+            EXPECT_EQ(date_->MonthEdit()->text(), "01");
+            EXPECT_EQ(date_->DayEdit()->text(), "20");
+            EXPECT_EQ(FocusName(), "edtDay");
+            Press(Qt::Key_Tab);
+            EXPECT_EQ(date_->Date(), EncodeDate(2014, 1, 20));
         }
-        Settle();
-        EXPECT_EQ(date_->YearEdit()->text(), "2014");
-        EXPECT_EQ(date_->MonthEdit()->text(), "01");
-        EXPECT_EQ(date_->DayEdit()->text(), "20");
-        EXPECT_EQ(FocusName(), "edtDay");
-        Press(Qt::Key_Tab);
-        EXPECT_EQ(date_->Date(), EncodeDate(2014, 1, 20));
-    }
 }
 
 TEST_F(DateEditTest, LeavingAPartByMouseOrReturnKeepsTheFocusWhereItWent) {
