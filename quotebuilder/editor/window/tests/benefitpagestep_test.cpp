@@ -28,6 +28,17 @@ protected:
         editor->ChangeMenu(2, 2, true);
         delays.RunAll();
     }
+    // The row of the term cover, on whichever of the first two life tabs holds it; that
+    // tab is left showing.
+    QWidget* TermCoverRow(benefits::TframeLiveBenefitBuilder* page) {
+        for (int tab = 0; tab < 2; ++tab) {
+            page->LifeTabs()->setCurrentIndex(tab);
+            delays.RunAll();
+            for (QWidget* row : page->Rows())
+                if (row->property("TagString").toString().startsWith("WDLS=")) return row;
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(BenefitPageStep, LeavingTheDetailOfAnUncalculatedBenefitCalculatesItFirst) {
@@ -37,13 +48,7 @@ TEST_F(BenefitPageStep, LeavingTheDetailOfAnUncalculatedBenefitCalculatesItFirst
     benefits::TframeLiveBenefitBuilder* page = e.frameLiveBenefitBuilder1();
     ASSERT_NE(page, nullptr);
     // The life with the term cover.
-    QWidget* term = nullptr;
-    for (int tab = 0; tab < 2 && !term; ++tab) {
-        page->LifeTabs()->setCurrentIndex(tab);
-        delays.RunAll();
-        for (QWidget* row : page->Rows())
-            if (row->property("TagString").toString().startsWith("WDLS=")) term = row;
-    }
+    QWidget* term = TermCoverRow(page);
     ASSERT_NE(term, nullptr);
     benefits::TframeLiveBenefitBuilder::GetObj<QPushButton>(term, "btnOpenBenefitDetail")->click();
     delays.RunAll();
@@ -67,13 +72,7 @@ TEST_F(BenefitPageStep, ARefusedMoveLeavesTheMenuOnThePageStillShown) {
     TfrmQuoteBuilderMainForm& e = *opened;
     ASSERT_EQ(e.TabControlMain()->currentIndex(), 2);
     benefits::TframeLiveBenefitBuilder* page = e.frameLiveBenefitBuilder1();
-    QWidget* term = nullptr;
-    for (int tab = 0; tab < 2 && !term; ++tab) {
-        page->LifeTabs()->setCurrentIndex(tab);
-        delays.RunAll();
-        for (QWidget* row : page->Rows())
-            if (row->property("TagString").toString().startsWith("WDLS=")) term = row;
-    }
+    QWidget* term = TermCoverRow(page);
     ASSERT_NE(term, nullptr);
     QTest::mouseClick(benefits::TframeLiveBenefitBuilder::GetObj<QPushButton>(term, "btnOpenBenefitDetail"),
                       Qt::LeftButton);
