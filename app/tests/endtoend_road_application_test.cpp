@@ -171,12 +171,17 @@ void RoadOnADisplay::FillApplication() {
 
     // Advice, life by life: the record of advice kept outside the program, no
     // other insurance and none declined; the first life alone is asked about the
-    // record.
+    // record, and in South Africa only.
     circle(2, 1);
     rolePlayer(0);
-    ClickIn(editor_, 47, 202);
-    choose(319, 260, "No");
-    choose(319, 341, "No");
+    if (road_->AdviceRecordQuestion) {
+        ClickIn(editor_, 47, 202);
+        choose(319, 260, "No");
+        choose(319, 341, "No");
+    } else {
+        choose(319, 184, "No");
+        choose(319, 265, "No");
+    }
     Picture("application_advice_first");
     ClickIn(editor_, 1015, 674, 800ms);
     circle(2, 1);
@@ -190,9 +195,10 @@ void RoadOnADisplay::FillApplication() {
     // Acceptance, opened once every other section is complete, life by life:
     // the adviser's terms, the electronic transaction agreement, the life's
     // confirmations, then a signature on the tablet. The policyholder alone is
-    // asked about marketing, which moves the options below it.
+    // asked about marketing, in South Africa only, which moves the options below it.
     for (int life = 0; life < 2; ++life) {
         const std::string who = life == 0 ? "first" : "second";
+        const bool marketing = life == 0 && road_->MarketingQuestion;
         circle(0, 2);
         rolePlayer(life);
         Picture("application_acceptance_terms_" + who);
@@ -202,10 +208,10 @@ void RoadOnADisplay::FillApplication() {
         ClickIn(editor_, 1015, 674, 800ms);
         ClickIn(editor_, 47, 247);
         ClickIn(editor_, 47, 276);
-        if (life == 0) ClickIn(editor_, 94, 341);
-        ClickIn(editor_, 47, life == 0 ? 418 : 355, 800ms);
+        if (marketing) ClickIn(editor_, 94, 341);
+        ClickIn(editor_, 47, marketing ? 418 : 355, 800ms);
         scroll(30, 1000, 250);
-        ClickIn(editor_, 101, life == 0 ? 474 : 458, 800ms);
+        ClickIn(editor_, 101, (marketing ? 474 : 458) - road_->AcceptancePadLift, 800ms);
         Run({"xdotool", "mousemove", "--window", editor_, "300", "420", "mousedown", "1"});
         for (const auto& [x, y] : std::vector<std::pair<int, int>>{
                  {340, 380}, {380, 440}, {420, 370}, {460, 450}, {500, 390}, {540, 430}, {600, 400}})
@@ -213,7 +219,7 @@ void RoadOnADisplay::FillApplication() {
         Run({"xdotool", "mouseup", "1"});
         Settle(300ms);
         Picture("application_acceptance_signed_" + who);
-        ClickIn(editor_, 971, life == 0 ? 508 : 492, 800ms);
+        ClickIn(editor_, 971, (marketing ? 508 : 492) - road_->AcceptancePadLift, 800ms);
         ClickIn(editor_, 1015, 115, 800ms);
     }
     Picture("application_hub_complete");
@@ -250,9 +256,10 @@ void RoadOnADisplay::SubmitAndSeeItSubmitted() {
     const QImage submitBefore = Region(editor_, 40, 200, 90, 20);
     ClickIn(editor_, 84, 211, 0ms);
     const auto submitted = [&] {
-        for (const vx::testing::TRecordedRequest& r : fake_.Requests())
-            if (r.Key == "SUBMIT_URL") return true;
-        return false;
+        // A row walked before submitted its own quote.
+        const std::vector<vx::testing::TRecordedRequest> all = fake_.Requests();
+        return std::any_of(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(),
+                           [](const vx::testing::TRecordedRequest& r) { return r.Key == "SUBMIT_URL"; });
     };
     ASSERT_TRUE(Await(submitted, 60s)) << "no final submission reached the fake";
     Settle(1000ms);

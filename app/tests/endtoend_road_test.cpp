@@ -37,30 +37,25 @@ const TRoad kSouthAfrica{.Name = "za",
                          .SecondLifeIdNumber = "7705155009084",
                          .ChildIdNumber = "1401205009086"};
 
-// Namibia, the same people and covers on the Namibian rows: the term cover 374.88, its
-// disability rider 124.64, the waiver beside it 5.52, the funeral cover 67.50 and its
-// child member 8.92, in Namibian dollars.
-const TRoad kNamibia{.Name = "na",
-                     .CountryKeys = "Namibia",
-                     .AdviserName = "Anna Smit",
-                     .AdviserCode = "BR001",
-                     .HouseName = "Smit Brokers",
-                     .HouseCode = "123456",
-                     .ClientFirstName = "Thabo",
-                     .ClientSurname = "Roadwalker",
-                     .TermCover = 374.88,
-                     .DisabilityRider = 124.64,
-                     .ClientBirthDate = "19820515",
-                     .SecondLife = {"Sipho", "Roadwalker", "19770515"},
-                     .Child = {"Sizwe", "Roadwalker", "20140120"},
-                     .FuneralCover = 67.50,
-                     .FuneralChild = 8.92,
-                     .PremiumWaiver = 5.52,
-                     .FirstLifeIdNumber = "8205155009084",
-                     .SecondLifeIdNumber = "7705155009084",
-                     .ChildIdNumber = "1401205009086",
-                     .Currency = "N$",
-                     .RewardsRows = false};
+// Namibia, the same adviser, people and covers on the Namibian rows: the term cover
+// 374.88, its disability rider 124.64, the waiver beside it 5.52, the funeral cover 67.50
+// and its child member 8.92, in Namibian dollars.
+const TRoad kNamibia = [] {
+    TRoad road = kSouthAfrica;
+    road.Name = "na";
+    road.CountryKeys = "Namibia";
+    road.TermCover = 374.88;
+    road.DisabilityRider = 124.64;
+    road.FuneralCover = 67.50;
+    road.FuneralChild = 8.92;
+    road.PremiumWaiver = 5.52;
+    road.Currency = "N$";
+    road.RewardsRows = false;
+    road.AdviceRecordQuestion = false;
+    road.MarketingQuestion = false;
+    road.AcceptancePadLift = 16;
+    return road;
+}();
 
 }  // namespace
 
@@ -171,12 +166,7 @@ void RoadOnADisplay::AddClient() {
 void RoadOnADisplay::StartQuote() {
     Escape();
     ASSERT_TRUE(AtHome()) << "not back home from the Clients page";
-    Choose(kNewQuote);
-    double ms = 0;
-    started_ = Clock::now();
-    ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms, kEditorTimeout)) << NamedWindows();
-    ASSERT_TRUE(AwaitWindowId("^New quotation$", editor_));
-    Settle(1000ms);
+    ASSERT_NO_FATAL_FAILURE(AwaitNewQuoteEditor());
     Picture("quote_packages");
     ClickIn(editor_, 300, 153, 2500ms);
     Picture("quote_preparedfor");

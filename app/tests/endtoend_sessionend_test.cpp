@@ -30,12 +30,7 @@ TEST_F(RoadOnADisplay, ASessionEndClosesTheProgramWithAnUnsavedQuoteOpen) {
     const std::vector<std::string> before = libraryFiles();
     // A new quote prepared for the store's first client, who is its life too.
     const auto quoteWithALife = [&] {
-        Choose(kNewQuote);
-        double ms = 0;
-        started_ = Clock::now();
-        ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms, kEditorTimeout)) << NamedWindows();
-        ASSERT_TRUE(AwaitWindowId("^New quotation$", editor_));
-        Settle(1000ms);
+        ASSERT_NO_FATAL_FAILURE(AwaitNewQuoteEditor());
         // The first package, "Select existing customer", the first client.
         ClickIn(editor_, 300, 153, 1500ms);
         ClickIn(editor_, 1075, 102, 1500ms);
@@ -45,6 +40,7 @@ TEST_F(RoadOnADisplay, ASessionEndClosesTheProgramWithAnUnsavedQuoteOpen) {
         ClickIn(editor_, 249, 420, 1000ms);
         ClickIn(editor_, 1054, 682, 1000ms);
         ClickIn(editor_, 206, 60, 0ms);
+        double ms = 0;
         ASSERT_TRUE(AwaitWindow("\"Life assured: Mr Life1 Sample (1977-05-15)\"", ms, kEditorTimeout))
             << NamedWindows();
         ASSERT_TRUE(AwaitWindowId("^Life assured: Mr Life1 Sample", editor_));

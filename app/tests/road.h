@@ -62,6 +62,15 @@ struct TRoad {
     // The client form's rows of the rewards programme (membership, status, ...): South
     // Africa's; Namibia hides them, so the form's lower rows stand elsewhere.
     bool RewardsRows = true;
+    // Whether the first life's advice page asks how the record of advice is kept: South
+    // Africa's question only.
+    bool AdviceRecordQuestion = true;
+    // Whether the policyholder's acceptance asks about direct marketing: South Africa's
+    // question only.
+    bool MarketingQuestion = true;
+    // How much higher the tablet's pad and its OK stand on an acceptance page scrolled
+    // to its foot than on South Africa's (Namibia's, in the pictures: 16 pixels).
+    int AcceptancePadLift = 0;
 };
 
 class RoadOnADisplay : public VextorOnADisplay {
@@ -187,6 +196,16 @@ protected:
         if (&person == &road_->SecondLife) return road_->SecondLifeIdNumber;
         if (&person == &road_->Child) return road_->ChildIdNumber;
         return nullptr;
+    }
+    // "New quote" from the side menu: its editor's window, awaited as long as the
+    // sanitizer build needs, on its packages page.
+    void AwaitNewQuoteEditor() {
+        Choose(kNewQuote);
+        double ms = 0;
+        started_ = Clock::now();
+        ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms, kEditorTimeout)) << NamedWindows();
+        ASSERT_TRUE(AwaitWindowId("^New quotation$", editor_));
+        Settle(1000ms);
     }
     // The proposal and its chart, the proposal's PDF printed and its text checked
     // (endtoend_road_proposal_test.cpp).
