@@ -792,7 +792,10 @@ void TfrmQuoteBuilderMainForm::HandFramesTheirObjects() {
                 // The quote's fast-track mark is decided as it is handed, built hub or not.
                 else wizard::TFrameFullApplication::DecideFastTrack(o.Quote);
             };
-            hub->OnInitializeBeforeShow = [this] { ApplicationHub().FrameInitializeBeforeShow(); };
+            // An unbuilt hub is initialised as it is built.
+            hub->OnInitializeBeforeShow = [this] {
+                if (frameFullApplication_) frameFullApplication_->FrameInitializeBeforeShow();
+            };
             hub->OnClearComponents = [this] {
                 if (frameFullApplication_) frameFullApplication_->ClearComponents();
             };
@@ -848,7 +851,7 @@ void TfrmQuoteBuilderMainForm::InitializeEditorFromQuote() {
     // The application's section frames get the quote and their way back to the hub here;
     // without it they stay empty and their buttons lead nowhere. A hub not built yet gets
     // them as it is built.
-    if (frameFullApplication_) frameFullApplication_->FrameInitializeBeforeShow();
+    FAdapters[3]->FrameInitializeBeforeShow();
     InitializeCommisionSplit();
 }
 

@@ -84,6 +84,29 @@ protected:
         delays.RunAll();
         dialogs->Shown.clear();
     }
+    // The hub's sections hold the quote the editor opened: underwriting shows its share
+    // done on the main page, opens on a life of the quote, and its Home button takes the
+    // adviser back to the main page.
+    void ExpectTheSectionsWorkOnTheOpenedQuote(wizard::TFrameFullApplication& hub) {
+        QWidget* underwriting = hub.SectionRectangle("RectangleSection4Underwriting");
+        QWidget* bubble = hub.InfoBubble(underwriting);
+        ASSERT_NE(bubble, nullptr) << "no share done on the underwriting circle";
+        EXPECT_TRUE(bubble->isVisibleTo(underwriting));
+        hub.CirclePolicyHolderClick(hub.findChild<wizard::TCircle*>("CircleUnderWriting"));
+        delays.RunAll();
+        QListWidget* lives = hub.ListBoxQuoteUsers();
+        ASSERT_TRUE(hub.PopupMultipleLives()->isVisible());
+        for (int i = 0; i < lives->count(); ++i)
+            if (!lives->item(i)->isHidden() && !sections::TagString(hub.RolePlayerRow(i)).isEmpty()) {
+                hub.ListBoxQuoteUsersItemClick(lives->item(i));
+                break;
+            }
+        delays.RunAll();
+        ASSERT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemSection4SubQuestions"));
+        vx::testing::Click(&hub, "LayoutSection4AHome");
+        delays.RunAll();
+        EXPECT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemMainPage"));
+    }
     // A client form ready for an ETA request: a 13-digit ID, a cell number and an address.
     static void Fill(TFrameCRMDetails& form, const std::string& id) {
         FindControl<QLineEdit>(&form, "ID")->setText(QString::fromStdString(id));
@@ -444,34 +467,17 @@ TEST_F(FrameActions, AReusedWindowsHubJudgesEachQuoteItIsHanded) {
     wizard::TFrameFullApplication& hub = *e.frameFullApplication();
     EXPECT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemMainPage"));
     EXPECT_TRUE(hub.isVisible());
+    // The hub built for the first quote works on the second.
+    ExpectTheSectionsWorkOnTheOpenedQuote(hub);
 }
 
-// The hub's sections hold the quote the editor opened: underwriting shows its share done
-// on the main page, and its Home button takes the adviser back to the main page.
+// The hub built on the first entry into Application.
 TEST_F(FrameActions, TheApplicationsSectionsWorkOnTheOpenedQuote) {
     TfrmQuoteBuilderMainForm& e = OpenSample();
     e.AdviserSignedIn = [] { return true; };
     StandOn(miApplication);
     ASSERT_EQ(Name(MainPage()), "TabItemApplication");
-    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
-    QWidget* underwriting = hub.SectionRectangle("RectangleSection4Underwriting");
-    QWidget* bubble = hub.InfoBubble(underwriting);
-    ASSERT_NE(bubble, nullptr) << "no share done on the underwriting circle";
-    EXPECT_TRUE(bubble->isVisibleTo(underwriting));
-    hub.CirclePolicyHolderClick(hub.findChild<wizard::TCircle*>("CircleUnderWriting"));
-    delays.RunAll();
-    QListWidget* lives = hub.ListBoxQuoteUsers();
-    ASSERT_TRUE(hub.PopupMultipleLives()->isVisible());
-    for (int i = 0; i < lives->count(); ++i)
-        if (!lives->item(i)->isHidden() && !sections::TagString(hub.RolePlayerRow(i)).isEmpty()) {
-            hub.ListBoxQuoteUsersItemClick(lives->item(i));
-            break;
-        }
-    delays.RunAll();
-    ASSERT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemSection4SubQuestions"));
-    vx::testing::Click(&hub, "LayoutSection4AHome");
-    delays.RunAll();
-    EXPECT_EQ(hub.TabControlApplicationMain()->currentWidget(), hub.Page("TabItemMainPage"));
+    ExpectTheSectionsWorkOnTheOpenedQuote(*e.frameFullApplication());
 }
 
 TEST_F(FrameActions, SavingFromTheApplicationWritesTheOpenSectionIntoTheFile) {
