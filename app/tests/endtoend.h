@@ -1,5 +1,5 @@
 #pragma once
-// The built Vextor on a real X display (xvfb-run), for the end-to-end walks: the program
+// The built Vextor on a real X display (Xvfb, through ondisplay.sh), for the end-to-end walks: the program
 // started with a prepared data root, its windows awaited through the X tree, clicks and
 // keys through xdotool, pictures of the whole display. Every service address points at
 // the fake insurer in the test process. The walks run only where the end-to-end entry of

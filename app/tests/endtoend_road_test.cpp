@@ -324,29 +324,26 @@ void RoadOnADisplay::AddCovers() {
     Picture("secondlife_benefits");
 }
 
-// The road of every row of the table, each on a new installation of its own:
-// the data root emptied and configured again for the same fake insurer between
-// two rows.
-TEST_F(RoadOnADisplay, AnAdviserWalksTheWholeRoad) {
-    for (const TRoad* row : {&kSouthAfrica, &kNamibia}) {
-        road_ = row;
-        step_ = 0;
-        SCOPED_TRACE(road_->Name);
-        ASSERT_NO_FATAL_FAILURE(RegisterAdviser());
-        ASSERT_NO_FATAL_FAILURE(AddClient());
-        ASSERT_NO_FATAL_FAILURE(StartQuote());
-        ASSERT_NO_FATAL_FAILURE(AddCovers());
-        ASSERT_NO_FATAL_FAILURE(ViewProposalAndPrint());
-        ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
-        ASSERT_NO_FATAL_FAILURE(FillApplication());
-        ASSERT_NO_FATAL_FAILURE(SubmitAndSeeItSubmitted());
-        EXPECT_EQ(Stop(), 0);
-        // The next row on a new installation.
-        std::error_code ec;
-        fs::remove_all(tmp_.Path() / "data", ec);
-        vx::testing::WriteLocalOnlyConfig(tmp_.Path() / "data", fake_.BaseURL());
-    }
+// The road of one row of the table, on a new installation. Each row is a walk of
+// its own, so that the rows can walk on displays of their own at the same time.
+void RoadOnADisplay::WalkTheWholeRoad(const TRoad& row) {
+    road_ = &row;
+    step_ = 0;
+    SCOPED_TRACE(road_->Name);
+    ASSERT_NO_FATAL_FAILURE(RegisterAdviser());
+    ASSERT_NO_FATAL_FAILURE(AddClient());
+    ASSERT_NO_FATAL_FAILURE(StartQuote());
+    ASSERT_NO_FATAL_FAILURE(AddCovers());
+    ASSERT_NO_FATAL_FAILURE(ViewProposalAndPrint());
+    ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
+    ASSERT_NO_FATAL_FAILURE(FillApplication());
+    ASSERT_NO_FATAL_FAILURE(SubmitAndSeeItSubmitted());
+    EXPECT_EQ(Stop(), 0);
 }
+
+TEST_F(RoadOnADisplay, AnAdviserWalksTheWholeRoadInSouthAfrica) { WalkTheWholeRoad(kSouthAfrica); }
+
+TEST_F(RoadOnADisplay, AnAdviserWalksTheWholeRoadInNamibia) { WalkTheWholeRoad(kNamibia); }
 
 }  // namespace e2e
 }  // namespace vx

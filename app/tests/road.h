@@ -216,6 +216,9 @@ protected:
     // True once the editor shows the page of the top menu's item at x (and the proposal's
     // tab at tabX, unless -1) with no busy overlay over it, and the display has settled.
     bool AwaitEditorPage(int menuX, int tabX = -1);
+    // The whole road of one row on a new installation, registration to the submitted
+    // application (endtoend_road_test.cpp).
+    void WalkTheWholeRoad(const TRoad& row);
     // Every section of the application filled (endtoend_road_application_test.cpp).
     void FillApplication();
     // The application submitted to the fake insurer, its requests checked in order, and
