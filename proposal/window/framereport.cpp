@@ -1,16 +1,14 @@
 // The proposal view.
 #include "proposal/window/framereport.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/advisers/core/quoteusage.h"
 #include "app/advisers/core/registrationhelper.h"
@@ -28,6 +26,7 @@
 #include "proposal/core/interactivesummary.h"
 #include "proposal/core/proposalview.h"
 #include "proposal/core/quoterequirements.h"
+#include "proposal/window/projectionchartloader.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/quoteservice.h"
 #include <ui_framereport.h>
@@ -80,11 +79,6 @@ void ShowFailure(const std::string& where, const std::exception& e, bool log) {
 TFrameReport::TFrameReport(QWidget* AOwner) : QFrame(AOwner), form_(std::make_unique<Ui::TFrameReportForm>()) {
     form_->setupUi(this);
     for (int i = 0; i < kReportTabCount; ++i) form_->TabControlReports->widget(i)->setProperty(kTagProperty, 0);
-    chartView_ = new QChartView(new QChart(), form_->layoutChart);
-    chartView_->setObjectName("chartProjectionsFull");
-    chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setFixedSize(820, 360);
-    form_->layoutChartBox->addWidget(chartView_);
     for (int g = 0; g < kGridCount; ++g) {
         const auto grid = static_cast<TProposalGrid>(g);
         KDisplayGrid* view = Grid(grid);
@@ -131,7 +125,6 @@ int TFrameReport::TabTag(int index) const { return Tab(index) ? Tab(index)->prop
 void TFrameReport::SetTabTag(int index, int tag) {
     if (Tab(index)) Tab(index)->setProperty(kTagProperty, tag);
 }
-QChart* TFrameReport::Chart() const { return chartView_->chart(); }
 
 KDisplayGrid* TFrameReport::Grid(TProposalGrid grid) const {
     switch (grid) {
@@ -228,7 +221,7 @@ void TFrameReport::ResetReportTabs() {
     form_->lblReportQuotationDate->setText(kLoadingDatesText);
     for (int g = 0; g < kGridCount; ++g) Grid(static_cast<TProposalGrid>(g))->hide();
     form_->RectBenefitAndPremiumTotal->hide();
-    chartView_->hide();
+    if (chartView_) chartView_->hide();
     form_->layoutChartLegend->hide();
 }
 
@@ -414,8 +407,9 @@ void TFrameReport::TimerTotalProjectionsTimer() {
 
 void TFrameReport::CalculateProjections(bool ShowChart) {
     if (!FQuote) return;
+    ShowChart = ShowChart && ProjectionChartView();
     form_->lblProjectionsNotice->setVisible(FQuote->HasFuneralBenefit());
-    chartView_->setVisible(ShowChart);
+    if (chartView_) chartView_->setVisible(ShowChart);
     form_->layoutChartLegend->setVisible(ShowChart);
     form_->TMSFMXGridTotalProjections->setVisible(!ShowChart);
     TMemTableHandle table = AcquireMemTable();
@@ -430,21 +424,45 @@ void TFrameReport::CalculateProjections(bool ShowChart) {
         FillProjectionsSheet(*table, sheets_[GridIndex(TProposalGrid::TotalProjections)], ProcessPendingMessages);
         ApplySheet(TProposalGrid::TotalProjections, !ShowChart);
         if (ShowChart) {
-            QChart* chart = Chart();
-            chartView_->setUpdatesEnabled(false);
-            TProjectionChartHelper::ClearChart(chart);
-            TProjectionChartHelper::SetupSeries(chart);
-            TProjectionChartHelper::SetupChartOptionsFullSize(chart);
-            TProjectionChartHelper::UpdateChart(chart, *table);
-            chartView_->setUpdatesEnabled(true);
+            ShowProjectionChart(*table);
             form_->layoutChartLegend->show();
         }
     } else {
-        chartView_->hide();
+        if (chartView_) chartView_->hide();
         form_->layoutChartLegend->hide();
         form_->TMSFMXGridTotalProjections->hide();
     }
     form_->layoutProjectionMode->hide();
+}
+
+QWidget* TFrameReport::ProjectionChartView() {
+    if (chartAsked_) return chartView_;
+    chartAsked_ = true;
+    chartModule_ = ChartModule ? ChartModule() : ProjectionChartModule();
+    if (!chartModule_) return nullptr;
+    chartView_ = chartModule_->MakeChartView(form_->layoutChart);
+    if (!chartView_) return nullptr;
+    chartView_->setObjectName("chartProjectionsFull");
+    chartView_->setFixedSize(820, 360);
+    form_->layoutChartBox->addWidget(chartView_);
+    return chartView_;
+}
+
+void TFrameReport::ShowProjectionChart(TMemTable& projections) {
+    const TProjectionChartModule& chart = *chartModule_;
+    double largest = 0;
+    const std::vector<TChartPoint> points = ChartPoints(projections, largest);
+    std::vector<TChartBar> bars;
+    bars.reserve(points.size());
+    for (const TChartPoint& p : points) bars.push_back({p.Year.c_str(), p.Before, p.After});
+    const TChartScale scale = ChartScale(largest);
+    const controls::TDefaultFont& font = controls::DefaultFont();
+    chartView_->setUpdatesEnabled(false);
+    chart.ClearChart(chartView_);
+    chart.SetupSeries(chartView_);
+    chart.SetupChartOptionsFullSize(chartView_, {font.Family.c_str(), font.Size});
+    chart.UpdateChart(chartView_, bars.data(), static_cast<int>(bars.size()), {scale.Top, scale.Unit});
+    chartView_->setUpdatesEnabled(true);
 }
 
 void TFrameReport::SetupProjectionsViewMode() {
@@ -524,7 +542,7 @@ void TFrameReport::ClearAllReports() {
     ResetGrid(TProposalGrid::InteractiveDiscounts, 7, 1, 720);
     ResetGrid(TProposalGrid::TotalProjections, 3, 2, 400);
     ResetGrid(TProposalGrid::Requirements, 1, 1, 720);
-    TProjectionChartHelper::ClearChart(Chart());
+    if (chartView_) chartModule_->ClearChart(chartView_);
 }
 
 void TFrameReport::CellLayout(TProposalGrid grid, int column, int row, TDisplayCell& cell) const {

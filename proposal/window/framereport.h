@@ -16,8 +16,6 @@
 #include "quotebuilder/editor/core/pageframes.h"
 #include "app/advisers/core/quoteusage.h"
 
-class QChart;
-class QChartView;
 class QLabel;
 class QScrollArea;
 class QTabWidget;
@@ -37,18 +35,10 @@ class TKLumoraQuoteRequirements;
 
 namespace proposal {
 
+struct TProjectionChartModule;
+
 // A usage event of the proposal as the statistics service receives it.
 using TProposalUsage = advisers::TQuoteUsage;
-
-// The bar chart of the projections: red before, navy after the interactive discounts.
-class TProjectionChartHelper {
-public:
-    TProjectionChartHelper() = delete;
-    static void ClearChart(QChart* ruvChart);
-    static void SetupSeries(QChart* chart);
-    static void SetupChartOptionsFullSize(QChart* chart);
-    static void UpdateChart(QChart* ruvChart, TMemTable& fmDataSet);
-};
 
 class TFrameReport : public QFrame, public IQuoteEditorFrame, public quoteeditor::IProposalPage {
 public:
@@ -90,6 +80,9 @@ public:
 
     // Where usage events go (none: the statistics service).
     std::function<void(const TProposalUsage&)> OnUsage;
+    // The chart module, asked for on the first chart (none: the process's loader); without
+    // one the projections show as the table.
+    std::function<const TProjectionChartModule*()> ChartModule;
 
     QTabWidget* TabControlReports() const;
     QWidget* Tab(int index) const;
@@ -99,8 +92,9 @@ public:
     bool DrawAllSides() const { return bDrawAllSides; }
     KDisplayGrid* Grid(TProposalGrid grid) const;
     const TGridSheet& Sheet(TProposalGrid grid) const;
-    QChartView* ChartView() const { return chartView_; }
-    QChart* Chart() const;
+    // The projections chart's QChartView, made on the first chart; null before it and
+    // without the chart module.
+    QWidget* ChartView() const { return chartView_; }
     TKBenefitAndPremiumSummaryTable* BenefitAndPremiumSummaryTable() const { return FBenefitSummary.get(); }
     TKInteractiveSummaryTable* InteractiveSummaryTable() const { return FInteractiveSummary.get(); }
     TKLumoraQuoteRequirements* Requirements() const { return FRequirements.get(); }
@@ -124,9 +118,14 @@ private:
     void ResetGrid(TProposalGrid grid, int columns, int rows, int width);
     void CellLayout(TProposalGrid grid, int column, int row, TDisplayCell& cell) const;
     void PlaceNotes();
+    // The chart view, made with the module on the first call; null without the module.
+    QWidget* ProjectionChartView();
+    void ShowProjectionChart(TMemTable& projections);
 
     std::unique_ptr<Ui::TFrameReportForm> form_;
-    QChartView* chartView_ = nullptr;
+    QWidget* chartView_ = nullptr;
+    const TProjectionChartModule* chartModule_ = nullptr;
+    bool chartAsked_ = false;
     TKDesignerQuoteDataEntity* FQuote = nullptr;
     TKLumoraQuoteService* FQuoteService = nullptr;
     TValidationsHelper* FValidationsHelper = nullptr;

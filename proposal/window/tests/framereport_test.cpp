@@ -17,12 +17,14 @@
 #include <memory>
 
 #include "app/controls/window/kdisplaygrid.h"
+#include "foundation/logger.h"
 #include "foundation/startupstate.h"
 #include "platform/memtable.h"
 #include "proposal/core/benefitsummary.h"
 #include "proposal/core/interactivesummary.h"
 #include "proposal/core/proposalview.h"
 #include "proposal/window/framereport.h"
+#include "proposal/window/projectionchartloader.h"
 #include "quotebuilder/editor/testing/framehost.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/loadsavequote.h"
@@ -31,6 +33,7 @@
 #include "quoteservice/quoteservice.h"
 #include "testsupport/screens/samplequote/pricedsamplequote.h"
 #include "testsupport/screens/screentesting.h"
+#include "testsupport/testsupport.h"
 
 namespace vx::proposal {
 namespace {
@@ -74,6 +77,11 @@ protected:
         delays.Advance(kTabFillerDelayMs);
     }
     QString Text(const char* label) { return vx::testing::FindControl<QLabel>(frame.get(), label)->text(); }
+    // The chart in the module's view; null without one.
+    QChart* Chart() const {
+        auto* view = qobject_cast<QChartView*>(frame->ChartView());
+        return view ? view->chart() : nullptr;
+    }
     bool Hidden(const char* name) { return vx::testing::FindControl<QWidget>(frame.get(), name)->isHidden(); }
 
     std::unique_ptr<vx::testing::TScriptedDialogs> dialogs;
@@ -210,13 +218,15 @@ TEST_F(ProposalView, TheProjectionsOpenAsAChartAndSwitchToTheTable) {
     ASSERT_TRUE(Open());
     OpenTab(tabTotalProjections);
     EXPECT_EQ(frame->TabTag(tabTotalProjections), kTabFilledTag);
+    ASSERT_NE(frame->ChartView(), nullptr) << ProjectionChartLoader().Failure();
     EXPECT_FALSE(frame->ChartView()->isHidden());
     EXPECT_FALSE(Hidden("layoutChartLegend"));
     EXPECT_TRUE(frame->Grid(TProposalGrid::TotalProjections)->isHidden());
     EXPECT_TRUE(Hidden("layoutProjectionMode"));
     // The funeral benefit brings its notice.
     EXPECT_FALSE(Hidden("lblProjectionsNotice"));
-    QChart* chart = frame->Chart();
+    QChart* chart = Chart();
+    ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->series().size(), 1);
     auto* bars = qobject_cast<QBarSeries*>(chart->series().first());
     ASSERT_NE(bars, nullptr);
@@ -275,9 +285,65 @@ TEST_F(ProposalView, ClearingEmptiesEveryGridAndTheChart) {
     EXPECT_EQ(frame->Grid(TProposalGrid::InsuredLives)->ColumnCount(), 1);
     EXPECT_EQ(frame->Grid(TProposalGrid::Benefits)->RowCount(), 1);
     EXPECT_EQ(frame->Grid(TProposalGrid::TotalProjections)->RowCount(), 2);
-    EXPECT_TRUE(frame->Chart()->series().isEmpty());
+    ASSERT_NE(Chart(), nullptr);
+    EXPECT_TRUE(Chart()->series().isEmpty());
     EXPECT_TRUE(frame->ChartView()->isHidden());
     EXPECT_EQ(Text("lblReportPolicyStartingDate"), "Loading...");
+}
+
+TEST_F(ProposalView, TheChartModuleIsAskedForOnlyByTheFirstChart) {
+    int asked = 0;
+    frame->ChartModule = [&asked] {
+        ++asked;
+        return ProjectionChartModule();
+    };
+    ASSERT_TRUE(Open());
+    OpenTab(tabBenefits);
+    OpenTab(tabInsuredLives);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(frame->ChartView(), nullptr);
+    OpenTab(tabTotalProjections);
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(Chart(), nullptr);
+    EXPECT_EQ(frame->ChartView()->objectName(), "chartProjectionsFull");
+    EXPECT_EQ(frame->ChartView()->size(), QSize(820, 360));
+    vx::testing::FindControl<QRadioButton>(frame.get(), "rbTableView")->setChecked(true);
+    vx::testing::FindControl<QRadioButton>(frame.get(), "rbGraphView")->setChecked(true);
+    EXPECT_FALSE(frame->ChartView()->isHidden());
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(ProposalView, WithoutTheChartModuleTheProjectionsShowAsTheTable) {
+    TProjectionChartLoader missing("libvx_nosuchchart.so", ProgramFolder());
+    frame->ChartModule = [&missing] { return missing.Module(); };
+    ASSERT_TRUE(Open());
+    OpenTab(tabTotalProjections);
+    EXPECT_EQ(frame->TabTag(tabTotalProjections), kTabFilledTag);
+    EXPECT_EQ(frame->ChartView(), nullptr);
+    EXPECT_TRUE(Hidden("layoutChartLegend"));
+    KDisplayGrid* grid = frame->Grid(TProposalGrid::TotalProjections);
+    EXPECT_FALSE(grid->isHidden());
+    EXPECT_GT(grid->RowCount(), 2);
+    EXPECT_EQ(grid->Model().Cell(1, 1).Text, "Before Interactive discounts");
+    EXPECT_TRUE(dialogs->Shown.empty());
+    // The switch and the next showing, in another frame too, keep to the table.
+    vx::testing::FindControl<QRadioButton>(frame.get(), "rbTableView")->setChecked(true);
+    vx::testing::FindControl<QRadioButton>(frame.get(), "rbGraphView")->setChecked(true);
+    EXPECT_FALSE(grid->isHidden());
+    frame->ClearAllReports();
+    auto second = std::make_unique<TFrameReport>();
+    second->ChartModule = frame->ChartModule;
+    second->OnUsage = frame->OnUsage;
+    second->resize(1060, 560);
+    host->Host(*second);
+    frame = std::move(second);
+    ASSERT_TRUE(Open());
+    OpenTab(tabTotalProjections);
+    EXPECT_EQ(frame->ChartView(), nullptr);
+    EXPECT_FALSE(frame->Grid(TProposalGrid::TotalProjections)->isHidden());
+    const std::string log = vx::testing::ReadAllBytes(CurrentLogFileName());
+    EXPECT_EQ(vx::testing::Count(log, missing.Failure()), 1) << log;
+    EXPECT_NE(log.find("The projections chart could not be loaded"), std::string::npos) << log;
 }
 
 TEST_F(ProposalView, AQuoteThatFailsValidationIsNotShown) {

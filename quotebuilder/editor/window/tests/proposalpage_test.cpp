@@ -3,13 +3,13 @@
 // tab filled on its first opening. The pictures are taken inside the editor window.
 #include "quotebuilder/editor/window/tests/editorfixture.h"
 
-#include <QChartView>
 #include <QRadioButton>
 #include <QTabWidget>
 
 #include "app/controls/window/kdisplaygrid.h"
 #include "proposal/core/proposalview.h"
 #include "proposal/window/framereport.h"
+#include "proposal/window/projectionchartloader.h"
 #include "quotebuilder/editor/core/navigationgate.h"
 
 namespace vx::quoteeditor::testing {
@@ -63,6 +63,7 @@ TEST_F(ProposalPage, TheMenuOpensTheProposalAndEveryTabFillsAsItIsOpened) {
     vx::testing::TakePicture(e, "proposal_interactive", QSize(kEditorWidth, kEditorHeight));
 
     OpenTab(report, proposal::tabTotalProjections);
+    ASSERT_NE(report.ChartView(), nullptr) << proposal::ProjectionChartLoader().Failure();
     EXPECT_FALSE(report.ChartView()->isHidden());
     vx::testing::TakePicture(e, "proposal_chart", QSize(kEditorWidth, kEditorHeight));
     FindControl<QRadioButton>(&report, "rbTableView")->setChecked(true);

@@ -2,17 +2,20 @@
 // premiums before (red) and after (navy) the interactive discounts, a year axis and a
 // value axis scaled by the Top and Unit rule. The chart's 3-D offsets and point markers
 // have no counterpart here and are left out.
+// This is the loadable module (see proposal/window/projectionchartmodule.h): it links
+// nothing of the program, whose process-wide records it would only have copies of, so
+// the program hands it the bars, the axis and the font.
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
+#include <QPainter>
 #include <QValueAxis>
 
 #include <cmath>
 
-#include "app/controls/core/fontrules.h"
-#include "proposal/core/proposalview.h"
-#include "proposal/window/framereport.h"
+#include "proposal/window/projectionchartmodule.h"
 
 namespace vx::proposal {
 
@@ -29,12 +32,26 @@ QBarSeries* BarSeries(QChart* chart) {
     return qobject_cast<QBarSeries*>(chart->series().first());
 }
 
-QFont ChartFont(int delta) {
-    QFont f(QString::fromStdString(controls::DefaultFont().Family));
-    f.setPixelSize(static_cast<int>(controls::DefaultFont().Size) + delta);
+QFont ChartFont(const TChartFont& font, int delta) {
+    QFont f(QString::fromUtf8(font.Family));
+    f.setPixelSize(static_cast<int>(font.Size) + delta);
     return f;
 }
-}  // namespace
+
+QChart* ChartOf(QWidget* chartView) {
+    auto* view = qobject_cast<QChartView*>(chartView);
+    return view ? view->chart() : nullptr;
+}
+
+// The bar chart of the projections: red before, navy after the interactive discounts.
+class TProjectionChartHelper {
+public:
+    TProjectionChartHelper() = delete;
+    static void ClearChart(QChart* ruvChart);
+    static void SetupSeries(QChart* chart);
+    static void SetupChartOptionsFullSize(QChart* chart, const TChartFont& font);
+    static void UpdateChart(QChart* ruvChart, const TChartBar* bars, int count, TChartAxis scale);
+};
 
 void TProjectionChartHelper::ClearChart(QChart* ruvChart) {
     if (!ruvChart) return;
@@ -51,6 +68,7 @@ void TProjectionChartHelper::ClearChart(QChart* ruvChart) {
 }
 
 void TProjectionChartHelper::SetupSeries(QChart* chart) {
+    if (!chart) return;
     ClearChart(chart);
     auto* series = new QBarSeries();
     series->append(new QBarSet(QStringLiteral("Series 1")));
@@ -58,7 +76,7 @@ void TProjectionChartHelper::SetupSeries(QChart* chart) {
     chart->addSeries(series);
 }
 
-void TProjectionChartHelper::SetupChartOptionsFullSize(QChart* chart) {
+void TProjectionChartHelper::SetupChartOptionsFullSize(QChart* chart, const TChartFont& font) {
     QBarSeries* series = BarSeries(chart);
     if (!series) return;
     chart->legend()->hide();
@@ -78,17 +96,17 @@ void TProjectionChartHelper::SetupChartOptionsFullSize(QChart* chart) {
         set->setColor(QColor::fromRgba(colours[i]));
         set->setBorderColor(QColor::fromRgba(colours[i]));
         set->setLabelColor(Qt::black);
-        set->setLabelFont(ChartFont(-3));
+        set->setLabelFont(ChartFont(font, -3));
     }
     auto* years = new QBarCategoryAxis();
     years->setTitleText(QStringLiteral("Year"));
-    years->setTitleFont(ChartFont(-1));
-    years->setLabelsFont(ChartFont(-2));
+    years->setTitleFont(ChartFont(font, -1));
+    years->setLabelsFont(ChartFont(font, -2));
     years->setGridLineVisible(false);
     auto* values = new QValueAxis();
     values->setTitleText(QStringLiteral("Total policy premium"));
-    values->setTitleFont(ChartFont(-1));
-    values->setLabelsFont(ChartFont(-2));
+    values->setTitleFont(ChartFont(font, -1));
+    values->setLabelsFont(ChartFont(font, -2));
     values->setLabelFormat(QStringLiteral("%.0f"));
     values->setGridLineVisible(true);
     values->setGridLineColor(QColor::fromRgba(kTickColour));
@@ -103,23 +121,20 @@ void TProjectionChartHelper::SetupChartOptionsFullSize(QChart* chart) {
     series->attachAxis(values);
 }
 
-void TProjectionChartHelper::UpdateChart(QChart* ruvChart, TMemTable& fmDataSet) {
+void TProjectionChartHelper::UpdateChart(QChart* ruvChart, const TChartBar* bars, int count, TChartAxis scale) {
     QBarSeries* series = BarSeries(ruvChart);
     if (!series || series->count() < 2) return;
     QBarSet* before = series->barSets().at(0);
     QBarSet* after = series->barSets().at(1);
     before->remove(0, before->count());
     after->remove(0, after->count());
-    double largest = 0;
-    const std::vector<TChartPoint> points = ChartPoints(fmDataSet, largest);
     QStringList years;
-    for (const TChartPoint& p : points) {
+    for (int i = 0; i < count; ++i) {
         // The labels show whole amounts, as the value axis does.
-        before->append(std::round(p.Before));
-        after->append(std::round(p.After));
-        years << QString::fromStdString(p.Year);
+        before->append(std::round(bars[i].Before));
+        after->append(std::round(bars[i].After));
+        years << QString::fromUtf8(bars[i].Year);
     }
-    const TChartScale scale = ChartScale(largest);
     for (QAbstractAxis* axis : ruvChart->axes()) {
         if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
             categories->clear();
@@ -131,4 +146,27 @@ void TProjectionChartHelper::UpdateChart(QChart* ruvChart, TMemTable& fmDataSet)
     }
 }
 
+QWidget* MakeChartView(QWidget* parent) {
+    auto* view = new QChartView(new QChart(), parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
+const TProjectionChartModule kModule{
+    kProjectionChartModuleVersion,
+    MakeChartView,
+    [](QWidget* view) { TProjectionChartHelper::ClearChart(ChartOf(view)); },
+    [](QWidget* view) { TProjectionChartHelper::SetupSeries(ChartOf(view)); },
+    [](QWidget* view, TChartFont font) { TProjectionChartHelper::SetupChartOptionsFullSize(ChartOf(view), font); },
+    [](QWidget* view, const TChartBar* bars, int count, TChartAxis axis) {
+        TProjectionChartHelper::UpdateChart(ChartOf(view), bars, count, axis);
+    },
+};
+}  // namespace
+
 }  // namespace vx::proposal
+
+extern "C" __attribute__((visibility("default"))) const vx::proposal::TProjectionChartModule*
+vx_projectionchart_module() {
+    return &vx::proposal::kModule;
+}
