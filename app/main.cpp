@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -139,6 +140,19 @@ int DecryptLogMode(const std::string& fileName) {
     return 0;
 }
 
+// The folders, the settings key and the configuration, and the quote model's services.
+void StartFoundation() {
+    vx::InitializeFoundation();
+    // The product rules and the validation rules answer the quote model from here on.
+    vx::InstallProductRuleServices();
+    vx::InstallValidationRuleServices();
+    // Saved quotes open through the quote-file reader.
+    vx::InstallQuoteFileServices();
+    // The contract limits recompute cover terms through the engine, which sits above them.
+    vx::SetCoverTermCalculation(&vx::TPMValuesDSNImpl::CalcCoverTerm);
+    vx::ApplyLogSwitchesFromConfig();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,29 +164,37 @@ int main(int argc, char** argv) {
         if (!decryptLog) CatchStopSignals();
         if (decryptLog && !DecryptLogFileGiven(args)) return kUsageError;
         vx::FlushLogOnFatalSignals();
-        vx::InitializeFoundation();
-        // The product rules and the validation rules answer the quote model from here on.
-        vx::InstallProductRuleServices();
-        vx::InstallValidationRuleServices();
-        // Saved quotes open through the quote-file reader.
-        vx::InstallQuoteFileServices();
-        // The contract limits recompute cover terms through the engine, which sits above them.
-        vx::SetCoverTermCalculation(&vx::TPMValuesDSNImpl::CalcCoverTerm);
-        vx::ApplyLogSwitchesFromConfig();
-        if (!vx::TWindowsMutex::IsSingleInstance(vx::kSingleInstanceName, true)) {
-            TellBeforeEnding(argc, argv, vx::kSingleInstanceRefused);
-            return 1;
-        }
         int rc = 0;
         if (decryptLog) {
+            StartFoundation();
+            if (!vx::TWindowsMutex::IsSingleInstance(vx::kSingleInstanceName, true)) {
+                TellBeforeEnding(argc, argv, vx::kSingleInstanceRefused);
+                return 1;
+            }
             rc = DecryptLogMode(args[1]);
         } else {
-            if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();
+            // The foundation starts on a worker while Qt connects to the display: neither
+            // needs the other, and the window needs both. Qt takes the launcher's startup
+            // id out of the environment as it connects, which the worker's reads of the
+            // environment must not meet, so with one set the foundation starts first.
+            const char* startupId = std::getenv("DESKTOP_STARTUP_ID");
+            std::future<void> foundation;
+            if (startupId && *startupId)
+                StartFoundation();
+            else
+                foundation = std::async(std::launch::async, StartFoundation);
             // The windowing layer: the default font before any window, and the Qt forms
             // of the dialog, main-thread and file-picker services.
             QApplication app(argc, argv);
+            if (foundation.valid()) foundation.get();
             vx::controls::InstallDefaultFont();
             const vx::controls::TQtServices qtServices;
+            if (!vx::TWindowsMutex::IsSingleInstance(vx::kSingleInstanceName, true)) {
+                vx::controls::LoadProgramStyleSheet(app);
+                TellBeforeEnding(argc, argv, vx::kSingleInstanceRefused);
+                return 1;
+            }
+            if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();
             // The shipped files lie beside the program, wherever it was started from.
             const std::string programFolder = vx::RunningProgramFolder();
             const std::string shipped = vx::FindShippedFolder(programFolder);

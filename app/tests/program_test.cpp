@@ -334,5 +334,29 @@ TEST_F(VextorExit, AnUnusableDataRootEndsWithAnError) {
     EXPECT_NE(r.Output.find("cannot be used"), std::string::npos) << r.Output;
 }
 
+// The foundation starts beside Qt's connection to the display, or before it where a
+// launcher's startup id is in the environment (which Qt takes out as it connects): either
+// way a start reaches the window and ends cleanly, and a foundation that fails ends the
+// program with its reason.
+TEST_F(VextorExit, TheFoundationStartsWithOrWithoutALaunchersStartupId) {
+    std::ofstream(tmp_.Path() / "blocker") << "x";
+    for (const char* startupId : {static_cast<const char*>(nullptr), "launcher-1234_TIME5678"}) {
+        SCOPED_TRACE(startupId ? startupId : "no startup id");
+        vx::testing::TScopedEnv id("DESKTOP_STARTUP_ID", startupId);
+        // The stop follows the folders a start makes: the first round's must go.
+        std::filesystem::remove_all(tmp_.Path() / "data" / "Vextor" / "tmp");
+        auto r = StartAndStop();
+        ASSERT_TRUE(r.Exited) << r.Output;
+        EXPECT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(std::filesystem::exists(tmp_.Path() / "data" / "Vextor" / "Log"));
+
+        vx::testing::TScopedEnv root("VEXTOR_DATA_ROOT", (tmp_.Path() / "blocker" / "data").c_str());
+        r = Run({});
+        ASSERT_TRUE(r.Exited);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_NE(r.Output.find("cannot be used"), std::string::npos) << r.Output;
+    }
+}
+
 }  // namespace
 }  // namespace vx
