@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -27,6 +28,23 @@ std::string ChartModuleRefusal(const TProjectionChartModule* module) {
     return {};
 }
 
+std::vector<std::string> ProgramLibraryFolders() {
+    std::vector<std::string> folders;
+    void* program = ::dlopen(nullptr, RTLD_LAZY);
+    if (!program) return folders;
+    Dl_serinfo size{};
+    if (::dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size >= sizeof(Dl_serinfo)) {
+        std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
+        auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+        info->dls_size = size.dls_size;
+        info->dls_cnt = size.dls_cnt;
+        if (::dlinfo(program, RTLD_DI_SERINFO, info) == 0)
+            for (unsigned i = 0; i < info->dls_cnt; ++i) folders.emplace_back(info->dls_serpath[i].dls_name);
+    }
+    ::dlclose(program);
+    return folders;
+}
+
 TProjectionChartLoader::TProjectionChartLoader(std::string fileName, std::string folder)
     : fileName_(std::move(fileName)), folder_(std::move(folder)) {}
 
@@ -38,13 +56,8 @@ const TProjectionChartModule* TProjectionChartLoader::Module() {
 std::string TProjectionChartLoader::Failure() const { return failure_; }
 
 void TProjectionChartLoader::Load() {
-    // The shipped program has the module beside it; a program elsewhere in the build finds
-    // it by name along its run path.
-    std::vector<std::string> tries;
-    if (!folder_.empty()) tries.push_back((std::filesystem::path(folder_) / fileName_).string());
-    tries.push_back(fileName_);
     std::string why;
-    for (const std::string& name : tries) {
+    const auto loaded = [&](const std::string& name) {
         void* lib = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
         std::string refusal;
         if (!lib) {
@@ -60,14 +73,26 @@ void TProjectionChartLoader::Load() {
                 refusal = ChartModuleRefusal(module);
                 if (refusal.empty()) {
                     module_ = module;
-                    return;
+                    return true;
                 }
                 refusal = name + ": " + refusal;
             }
             ::dlclose(lib);
         }
         why += (why.empty() ? "" : "; ") + refusal;
+        return false;
+    };
+    // The shipped program has the module beside it.
+    if (!folder_.empty() && loaded((std::filesystem::path(folder_) / fileName_).string())) return;
+    // A program elsewhere in the build finds it along its run path, searched here: dlopen by
+    // name follows its caller's run path, and under the sanitizers that is their runtime.
+    for (const std::string& folder : ProgramLibraryFolders()) {
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::path(folder) / fileName_;
+        if (std::filesystem::exists(file, ec) && loaded(file.string())) return;
     }
+    // By name alone the dynamic loader's own search has the last word.
+    if (loaded(fileName_)) return;
     failure_ = why;
     LogMessage("The projections chart could not be loaded, the projections show as a table: " + failure_);
 }

@@ -3,6 +3,7 @@
 // (see projectionchartmodule.h).
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "proposal/window/projectionchartmodule.h"
 
@@ -10,6 +11,9 @@ namespace vx::proposal {
 
 // The folder of the running program, where the shipped module lies beside it.
 std::string ProgramFolder();
+// The folders the dynamic loader searches for the running program's own libraries, its
+// run path among them.
+std::vector<std::string> ProgramLibraryFolders();
 
 // Why a loaded table is not one this program can use; empty when it is.
 std::string ChartModuleRefusal(const TProjectionChartModule* module);

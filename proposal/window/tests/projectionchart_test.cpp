@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "foundation/directories.h"
 #include "foundation/logger.h"
@@ -67,6 +68,12 @@ TEST_F(ProposalViewChartModule, TheProgramsLoaderFindsTheModuleInTheBuildsProgra
     const fs::path file = ShippedModuleFile();
     EXPECT_EQ(file.filename(), loader.FileName());
     EXPECT_TRUE(fs::equivalent(file.parent_path(), vx::testing::FromBuildFolder("bin"))) << file;
+    bool searched = false;
+    for (const std::string& folder : ProgramLibraryFolders()) {
+        std::error_code ec;
+        searched = searched || fs::equivalent(folder, vx::testing::FromBuildFolder("bin"), ec);
+    }
+    EXPECT_TRUE(searched);
 }
 
 TEST_F(ProposalViewChartModule, TheProgramsFolderIsTheRunningProgramsWhereverItIsStarted) {
