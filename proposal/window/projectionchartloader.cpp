@@ -11,12 +11,6 @@
 
 namespace vx::proposal {
 
-std::string ProgramFolder() {
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : program.parent_path().string();
-}
-
 std::string ChartModuleRefusal(const TProjectionChartModule* module) {
     if (!module) return "it gives no function table";
     if (module->Version != kProjectionChartModuleVersion)

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
 #include "proposal/window/projectionchartmodule.h"
 
 namespace vx::proposal {
 
-// The folder of the running program, where the shipped module lies beside it.
-std::string ProgramFolder();
 // The folders the dynamic loader searches for the running program's own libraries, its
 // run path among them.
 std::vector<std::string> ProgramLibraryFolders();
@@ -22,9 +21,10 @@ std::string ChartModuleRefusal(const TProjectionChartModule* module);
 // process; never unloaded, as its chart views may outlive any one user.
 class TProjectionChartLoader {
 public:
-    // The file is looked for in folder first (none: skipped), then by its name alone,
-    // along the program's run path: test programs live outside the programs' folder.
-    explicit TProjectionChartLoader(std::string fileName, std::string folder = ProgramFolder());
+    // The file is looked for in folder first (none: skipped; by default the running
+    // program's, where the shipped module lies beside it), then by its name alone, along
+    // the program's run path: test programs live outside the programs' folder.
+    explicit TProjectionChartLoader(std::string fileName, std::string folder = RunningProgramFolder());
     TProjectionChartLoader(const TProjectionChartLoader&) = delete;
     TProjectionChartLoader& operator=(const TProjectionChartLoader&) = delete;
 

@@ -314,7 +314,7 @@ TEST_F(ProposalView, TheChartModuleIsAskedForOnlyByTheFirstChart) {
 }
 
 TEST_F(ProposalView, WithoutTheChartModuleTheProjectionsShowAsTheTable) {
-    TProjectionChartLoader missing("libvx_nosuchchart.so", ProgramFolder());
+    TProjectionChartLoader missing("libvx_nosuchchart.so", RunningProgramFolder());
     frame->ChartModule = [&missing] { return missing.Module(); };
     ASSERT_TRUE(Open());
     OpenTab(tabTotalProjections);

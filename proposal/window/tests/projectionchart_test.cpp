@@ -64,7 +64,7 @@ TEST_F(ProposalViewChartModule, TheProgramsLoaderFindsTheModuleInTheBuildsProgra
     EXPECT_EQ(loader.Module(), loader.Module());
     // The program's own folder first: a test program's holds no module, so this one came
     // along the run path from beside the programs.
-    EXPECT_EQ(loader.Folder(), ProgramFolder());
+    EXPECT_EQ(loader.Folder(), RunningProgramFolder());
     const fs::path file = ShippedModuleFile();
     EXPECT_EQ(file.filename(), loader.FileName());
     EXPECT_TRUE(fs::equivalent(file.parent_path(), vx::testing::FromBuildFolder("bin"))) << file;
@@ -78,7 +78,7 @@ TEST_F(ProposalViewChartModule, TheProgramsLoaderFindsTheModuleInTheBuildsProgra
 
 TEST_F(ProposalViewChartModule, TheProgramsFolderIsTheRunningProgramsWhereverItIsStarted) {
     vx::testing::TScopedCurrentDir elsewhere(dir.Path() / "elsewhere");
-    const fs::path folder = ProgramFolder();
+    const fs::path folder = TProjectionChartLoader("libvx_projectionchart.so").Folder();
     EXPECT_TRUE(fs::exists(folder / "proposal_gui_tests")) << folder;
     EXPECT_FALSE(fs::equivalent(folder, fs::current_path()));
 }
