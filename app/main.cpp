@@ -122,7 +122,8 @@ bool DisplayAvailable() {
 void TellBeforeEnding(int argc, char** argv, const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
     if (!DisplayAvailable()) return;
-    if (QApplication::instance()) {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        vx::controls::LoadProgramStyleSheet(*app);
         vx::MessageDlg(message, vx::TMsgDlgType::mtError, {vx::TMsgDlgBtn::mbOK}, vx::TMsgDlgBtn::mbOK, 0);
         return;
     }
@@ -153,6 +154,13 @@ void StartFoundation() {
     vx::ApplyLogSwitchesFromConfig();
 }
 
+// A second start is told so and ends: true then.
+bool RefusedAsSecondInstance(int argc, char** argv) {
+    if (vx::TWindowsMutex::IsSingleInstance(vx::kSingleInstanceName, true)) return false;
+    TellBeforeEnding(argc, argv, vx::kSingleInstanceRefused);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,10 +175,7 @@ int main(int argc, char** argv) {
         int rc = 0;
         if (decryptLog) {
             StartFoundation();
-            if (!vx::TWindowsMutex::IsSingleInstance(vx::kSingleInstanceName, true)) {
-                TellBeforeEnding(argc, argv, vx::kSingleInstanceRefused);
-                return 1;
-            }
+            if (RefusedAsSecondInstance(argc, argv)) return 1;
             rc = DecryptLogMode(args[1]);
         } else {
             // The foundation starts on a worker while Qt connects to the display: neither
@@ -189,17 +194,12 @@ int main(int argc, char** argv) {
             if (foundation.valid()) foundation.get();
             vx::controls::InstallDefaultFont();
             const vx::controls::TQtServices qtServices;
-            if (!vx::TWindowsMutex::IsSingleInstance(vx::kSingleInstanceName, true)) {
-                vx::controls::LoadProgramStyleSheet(app);
-                TellBeforeEnding(argc, argv, vx::kSingleInstanceRefused);
-                return 1;
-            }
+            if (RefusedAsSecondInstance(argc, argv)) return 1;
             if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();
             // The shipped files lie beside the program, wherever it was started from.
             const std::string programFolder = vx::RunningProgramFolder();
             const std::string shipped = vx::FindShippedFolder(programFolder);
             if (shipped.empty()) {
-                vx::controls::LoadProgramStyleSheet(app);
                 TellBeforeEnding(argc, argv, vx::ShippedFilesMissingText(programFolder));
                 rc = 1;
             } else {
