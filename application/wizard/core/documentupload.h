@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "application/sections/core/browseforfile.h"
 #include "foundation/constants.h"
 
 namespace vx::documentupload {
@@ -50,25 +51,45 @@ struct TDocumentRow {
     bool Uploaded = false;
 };
 
-// "<code>=<path>" for each row that has a type and an existing file, in row order.
+// "<code>=<path>" for each row that has a type and an existing file, or that is
+// uploaded (its copy is removed once sent), in row order.
 std::vector<std::string> SavedDocumentLines(const std::vector<TDocumentRow>& rows,
                                             const std::vector<TDocumentType>& types);
+
+// The path upper-cased as the uploaded list keeps it.
+std::string UploadedKey(std::string_view path);
+bool IsUploaded(const std::vector<std::string>& uploadedList, std::string_view path);
 
 // A restored row: the type index and path of a stored "<code>=<path>" line.
 struct TRestoredRow {
     int TypeIndex;
     std::string Path;
 };
-// The rows of stored lines whose code is a known type and whose file exists; other
-// lines are dropped.
-std::vector<TRestoredRow> RestoredRows(const std::vector<std::string>& lines,
-                                       const std::vector<TDocumentType>& types);
+// A stored document that is not made a row, and why.
+struct TDroppedDocument {
+    std::string Path;
+    sections::TStoredCopyFault Fault;
+};
+struct TRestoredDocuments {
+    std::vector<TRestoredRow> Rows;
+    std::vector<TDroppedDocument> Dropped;
+};
+// A stored path is taken only as the program's own copy in the temporary folder and
+// within the upload's size limit; an uploaded one (whose copy went) only by its place.
+sections::TStoredCopyFault StoredDocumentFault(const std::string& path, const std::vector<std::string>& uploadedList,
+                                               const std::string& tempFolder);
+// The rows of stored lines whose code is a known type and whose path is taken; lines
+// without a known type are left out silently, the others with their reason.
+TRestoredDocuments RestoredRows(const std::vector<std::string>& lines, const std::vector<TDocumentType>& types,
+                                const std::vector<std::string>& uploadedList, const std::string& tempFolder);
 
-// The path upper-cased as the uploaded list keeps it.
-std::string UploadedKey(std::string_view path);
+// The note the screen shows over its rows for documents left out; empty for none.
+std::string DroppedDocumentsNote(const std::vector<TDroppedDocument>& dropped);
 
-// The first row at fault before an upload, 1-based in the text; empty when none.
-std::string FirstRowFault(const std::vector<TDocumentRow>& rows);
+// The first row at fault before an upload, 1-based in the text; empty when none. A row
+// not yet uploaded needs the program's own copy within the size limit; an uploaded one
+// is not sent again and needs no file.
+std::string FirstRowFault(const std::vector<TDocumentRow>& rows, const std::string& tempFolder);
 
 // What the upload job needs of a row, copied on the main thread.
 struct TUploadRow {
@@ -90,9 +111,15 @@ struct TUploadOutcome {
 };
 
 // Sends each row not yet uploaded through the document upload service, in order,
-// stopping at the first refusal; rows marked uploaded are skipped.
+// stopping at the first refusal; rows marked uploaded are skipped. The copy of an
+// accepted row is removed from the temporary folder.
 TUploadOutcome RunUploadJob(const std::vector<TUploadRow>& rows, const std::string& policyNumber,
-                            const std::string& userName, const std::string& password, const TUploadEvents& events);
+                            const std::string& userName, const std::string& password, const TUploadEvents& events,
+                            const std::string& tempFolder);
+
+// Removes the copies in the temporary folder that these rows name and that are not
+// uploaded (an uploaded one's copy is gone already); used when the quote is closed.
+void RemoveRowCopies(const std::vector<std::string>& paths, const std::string& tempFolder);
 
 inline constexpr const char* kUploadedMessage = "The selected documents have been uploaded.";
 inline constexpr const char* kUploadFailedMessage = "Any error occured while trying to upload the documents. ";

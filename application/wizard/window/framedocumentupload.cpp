@@ -10,6 +10,7 @@
 #include "app/controls/window/controlhelpers.h"
 #include "application/sections/window/validationsectionhelpers.h"
 #include "foundation/dialogservice.h"
+#include "foundation/directories.h"
 #include "foundation/logger.h"
 #include "foundation/mainthread.h"
 #include "quoteservice/quotehelper.h"
@@ -61,6 +62,7 @@ void TframeDocumentUpload::InitializeFrame(TKDesignerQuoteDataEntity* VextaDataE
                                            TKLumoraQuoteService* QuoteService) {
     FQuote = VextaDataEntity;
     FQuoteService = QuoteService;
+    FMadeCopies.clear();
     FDocumentList = SplitDocumentTypes();
     FUploadedList.clear();
     typeTexts_.clear();
@@ -96,15 +98,27 @@ bool TframeDocumentUpload::RowUploaded(int index) const {
     return rows_.at(index).Item->data(kUploadedRole).toInt() == 1;
 }
 
-std::string TframeDocumentUpload::RowPath(int index) const {
-    return TagString(rows_.at(index).FileName).toStdString();
+std::string TframeDocumentUpload::RowPath(int index) const { return rows_.at(index).Path; }
+
+QLabel* TframeDocumentUpload::lblDroppedDocuments() const { return ui_->lblDroppedDocuments; }
+
+void TframeDocumentUpload::RemoveCopiesOfClosedQuote() {
+    std::vector<std::string> paths = FMadeCopies;
+    if (FQuote)
+        for (const std::string& line : DecodeLines(FQuote->Store(TQuoteStore::FullApplication)->Values(kDocsKey)))
+            if (const std::size_t eq = line.find('='); eq != std::string::npos) paths.push_back(line.substr(eq + 1));
+    // An uploaded document's copy went with its upload; one named again is no copy of ours.
+    std::vector<std::string> notUploaded;
+    for (const std::string& p : paths)
+        if (!IsUploaded(FUploadedList, p)) notUploaded.push_back(p);
+    RemoveRowCopies(notUploaded, Folders().sTempPath);
+    FMadeCopies.clear();
 }
 
 void TframeDocumentUpload::AddDocumentRow(int TypeIndex, const std::string& FilePath) {
-    const std::string key = UploadedKey(FilePath);
-    const bool uploaded =
-        !FilePath.empty() && std::find(FUploadedList.begin(), FUploadedList.end(), key) != FUploadedList.end();
+    const bool uploaded = IsUploaded(FUploadedList, FilePath);
     TRow row;
+    row.Path = FilePath;
     row.Item = new QListWidgetItem(ui_->ListBoxDocumentUploads);
     row.Item->setData(kUploadedRole, 0);
     row.Item->setData(kPathRole, QString::fromStdString(FilePath));
@@ -216,6 +230,7 @@ void TframeDocumentUpload::frameBrowseForFile1btnBrowseForFileClick(QObject* Sen
     FSelectedLayout = rows_[index].Layout;
     SetTagString(rows_[index].FileName, {});
     rows_[index].FileName->clear();
+    rows_[index].Path.clear();
     ui_->frameBrowseForFile1->BrowseForFileExec(rows_[index].Layout, sections::kMaxUploadFileSize);
 }
 
@@ -224,11 +239,13 @@ void TframeDocumentUpload::DocumentFileCopied(QObject* RefObject, const std::str
     const int index = IndexOfLayout(RefObject);
     if (index >= 0) {
         QLabel* label = rows_[index].FileName;
+        rows_[index].Path = Success ? FullPath : std::string();
         SetTagString(label, Success ? QString::fromStdString(FullPath) : QString());
         label->setText(Success ? QString::fromStdString(std::filesystem::path(FullPath).filename().string())
                                : QString());
         label->setToolTip(Success ? QString::fromStdString(FullPath) : QString());
     }
+    if (Success) FMadeCopies.push_back(FullPath);
     if (!Success)
         MessageDlg(std::string(kCopyFailedMessage) + ErrMsg, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK},
                    TMsgDlgBtn::mbOK, 0);
@@ -251,30 +268,45 @@ void TframeDocumentUpload::SaveDocumentList() {
 void TframeDocumentUpload::MigrateLegacyDocument(const std::string& code, const std::string& key) {
     TStringList& legacy = *FQuote->Store(TQuoteStore::FastTrackAcceptance);
     const std::string path = legacy.Values(key);
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
+    if (path.empty()) return;
     const int index = FirstIndexOfCode(FDocumentList, code);
     if (index < 0) return;
-    AddDocumentRow(index, path);
+    const sections::TStoredCopyFault fault = StoredDocumentFault(path, FUploadedList, Folders().sTempPath);
+    // A document that is gone stays named, as before; one that can never be taken goes.
+    if (fault == sections::TStoredCopyFault::Missing) return;
+    if (fault == sections::TStoredCopyFault::None) AddDocumentRow(index, path);
+    else FDropped.push_back({path, fault});
     legacy.SetValues(key, "");
 }
 
 void TframeDocumentUpload::LoadDocumentList() {
     RemoveAllRows();
-    if (!FQuote) return;
-    for (const TLegacyDocumentKey& k : kLegacyDocumentKeys) MigrateLegacyDocument(std::string(k.Code), std::string(k.Key));
-    const TStringList& store = *FQuote->Store(TQuoteStore::FullApplication);
-    ui_->chkUseZORU->setChecked(store.Values(kUsedZoruKey) == "1");
-    FUploadedList = DecodeLines(store.Values(kUploadedKey));
-    const std::string docs = store.Values(kDocsKey);
-    if (!docs.empty())
-        for (const TRestoredRow& r : RestoredRows(DecodeLines(docs), FDocumentList)) AddDocumentRow(r.TypeIndex, r.Path);
+    FDropped.clear();
+    if (FQuote) {
+        const TStringList& store = *FQuote->Store(TQuoteStore::FullApplication);
+        FUploadedList = DecodeLines(store.Values(kUploadedKey));
+        for (const TLegacyDocumentKey& k : kLegacyDocumentKeys)
+            MigrateLegacyDocument(std::string(k.Code), std::string(k.Key));
+        ui_->chkUseZORU->setChecked(store.Values(kUsedZoruKey) == "1");
+        const std::string docs = store.Values(kDocsKey);
+        if (!docs.empty()) {
+            TRestoredDocuments restored =
+                RestoredRows(DecodeLines(docs), FDocumentList, FUploadedList, Folders().sTempPath);
+            for (const TRestoredRow& r : restored.Rows) AddDocumentRow(r.TypeIndex, r.Path);
+            FDropped.insert(FDropped.end(), restored.Dropped.begin(), restored.Dropped.end());
+        }
+    }
+    for (const TDroppedDocument& d : FDropped)
+        LogMessage("TframeDocumentUpload.LoadDocumentList: a stored document is left out: " + d.Path);
+    const std::string note = DroppedDocumentsNote(FDropped);
+    ui_->lblDroppedDocuments->setText(QString::fromStdString(note));
+    ui_->lblDroppedDocuments->setVisible(!note.empty());
 }
 
 void TframeDocumentUpload::btnUploadDocumentsClick() {
     if (rows_.empty() || uploading_ || !FQuote) return;
     const std::vector<TDocumentRow> now = RowsNow();
-    const std::string fault = FirstRowFault(now);
+    const std::string fault = FirstRowFault(now, Folders().sTempPath);
     if (!fault.empty()) {
         MessageDlg(fault, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
         return;
@@ -295,7 +327,8 @@ void TframeDocumentUpload::btnUploadDocumentsClick() {
     if (worker_.joinable()) worker_.join();
     uploading_ = true;
     QPointer<TframeDocumentUpload> self(this);
-    worker_ = std::thread([self, rows, layouts, policy, user, password] {
+    const std::string tempFolder = Folders().sTempPath;
+    worker_ = std::thread([self, rows, layouts, policy, user, password, tempFolder] {
         TUploadEvents events;
         events.Sending = [self](int index) {
             MainThreadDispatcher().Queue([self, index] {
@@ -306,15 +339,13 @@ void TframeDocumentUpload::btnUploadDocumentsClick() {
         events.Accepted = [self, rows, layouts](int index) {
             MainThreadDispatcher().Queue([self, path = rows[index].Path, layout = layouts[index]] {
                 if (!self) return;
-                const std::string key = UploadedKey(path);
-                if (std::find(self->FUploadedList.begin(), self->FUploadedList.end(), key) == self->FUploadedList.end())
-                    self->FUploadedList.push_back(key);
+                if (!IsUploaded(self->FUploadedList, path)) self->FUploadedList.push_back(UploadedKey(path));
                 if (const int at = self->IndexOfLayout(layout.data()); layout && at >= 0) self->MarkUploaded(self->rows_[at]);
             });
         };
         TUploadOutcome outcome;
         try {
-            outcome = RunUploadJob(rows, policy, user, password, events);
+            outcome = RunUploadJob(rows, policy, user, password, events, tempFolder);
         } catch (const std::exception& e) {
             outcome.Success = false;
             outcome.ErrorText = e.what();

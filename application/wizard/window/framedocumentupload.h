@@ -72,6 +72,8 @@ public:
         QLabel* FileName = nullptr;
         QLabel* DocNo = nullptr;
         QPushButton* Browse = nullptr;
+        // The copy's full path, as bytes: a name that is not UTF-8 keeps its file.
+        std::string Path;
     };
     int RowCount() const { return static_cast<int>(rows_.size()); }
     const TRow& Row(int index) const { return rows_.at(index); }
@@ -84,6 +86,10 @@ public:
     controls::TKCheckBox* chkUseZORU() const;
     // An upload job is under way.
     bool Uploading() const { return uploading_; }
+    // The note over the rows on documents of the quote that were left out.
+    QLabel* lblDroppedDocuments() const;
+    // The quote is closed: the copies made for it that were not uploaded go.
+    void RemoveCopiesOfClosedQuote();
 
 private:
     void AddDocumentRow(int TypeIndex, const std::string& FilePath);
@@ -103,6 +109,9 @@ private:
     QPointer<QWidget> FSelectedLayout;
     std::vector<TDocumentType> FDocumentList;
     std::vector<std::string> FUploadedList;
+    // Every copy delivered for this quote, so that none outlives it.
+    std::vector<std::string> FMadeCopies;
+    std::vector<documentupload::TDroppedDocument> FDropped;
     QStringList typeTexts_;
     std::vector<TRow> rows_;
 

@@ -1022,6 +1022,11 @@ void TFrameFullApplication::ClearComponents() {
         Frame(kind)->ClearComponents();
 }
 
+void TFrameFullApplication::QuoteClosed() {
+    if (auto* submission = dynamic_cast<TframeSubmission*>(Frame(TSectionFrameKind::Submission)))
+        submission->frameDocumentUpload1()->RemoveCopiesOfClosedQuote();
+}
+
 void TFrameFullApplication::FrameResize() {
     for (TSectionFrameKind kind : {TSectionFrameKind::Section4, TSectionFrameKind::Section4D, TSectionFrameKind::Section5})
         if (Frame(kind)) Frame(kind)->Resize();

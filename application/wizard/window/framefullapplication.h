@@ -122,6 +122,8 @@ public:
     void HandleCircleClicked(QObject* Sender);
     void FrameUninitialize();
     void ClearComponents();
+    // The quote is closed: what the hub's pages made for it on disk and no longer need goes.
+    void QuoteClosed();
     void FrameResize();
     void UpdateDisplayHeaderWithName(QWidget* page, const std::string& name);
 

@@ -1348,6 +1348,8 @@ void TfrmQuoteBuilderMainForm::closeEvent(QCloseEvent* e) {
     }
     // FormClose: the window hides; the main window takes the file name back.
     bAlreadyInitialized = false;
+    // The copies of documents chosen for this quote and not uploaded do not outlive it.
+    if (frameFullApplication_) frameFullApplication_->QuoteClosed();
     CalloutPanelSaveReport_->hide();
     if (TConfigReader::GetCreateFormsDynamically()) ReleaseQuoteObjects();
     else if (IllustrativeValuesListCache()) IllustrativeValuesListCache()->ClearIllustrativeValuesList();

@@ -1,9 +1,13 @@
 // The document upload screen's lists and checks: the stored form of both lists, rows
-// kept or dropped on save and on restore, the legacy keys' order and the first row
+// kept or dropped on save and on restore (only the program's own copies within the size
+// limit come back, with a note for the rest), the legacy keys' order and the first row
 // at fault before an upload.
 #include "application/wizard/core/documentupload.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +27,9 @@ protected:
         std::ofstream(p) << "%PDF";
         return p.string();
     }
-    vx::testing::TTempDir dir_;
+    // The program's temporary folder.
+    std::string Temp() const { return dir_.Path().string(); }
+    vx::testing::TTempDir dir_, other_;
     std::vector<TDocumentType> types_ = SplitDocumentTypes();
 };
 
@@ -41,9 +47,11 @@ TEST_F(DocumentUploadLists, StoredTextIsBase64OfLinesEndedByCrLf) {
 TEST_F(DocumentUploadLists, SaveKeepsTypedRowsWithFilesThatExist) {
     const std::string a = File("a.pdf"), b = File("b.pdf");
     const int fica = FirstIndexOfCode(types_, "FICA"), id = FirstIndexOfCode(types_, "ID");
-    const std::vector<TDocumentRow> rows{
-        {fica, a, false}, {-1, b, false}, {id, (dir_.Path() / "gone.pdf").string(), false}, {id, b, true}, {id, "", false}};
-    EXPECT_EQ(SavedDocumentLines(rows, types_), (std::vector<std::string>{"FICA=" + a, "ID=" + b}));
+    const std::string gone = (dir_.Path() / "gone.pdf").string();
+    // An uploaded row's copy went with its upload: the row stays.
+    const std::vector<TDocumentRow> rows{{fica, a, false}, {-1, b, false}, {id, gone, false},
+                                         {id, b, true},    {id, "", false}, {fica, gone, true}};
+    EXPECT_EQ(SavedDocumentLines(rows, types_), (std::vector<std::string>{"FICA=" + a, "ID=" + b, "FICA=" + gone}));
 }
 
 TEST_F(DocumentUploadLists, RestoreTakesTheFirstEntryOfACodeAndDropsTheRest) {
@@ -57,17 +65,95 @@ TEST_F(DocumentUploadLists, RestoreTakesTheFirstEntryOfACodeAndDropsTheRest) {
         if (types_[i].Code == "TRUSTDOCS") secondTrust = i;
     ASSERT_GT(secondTrust, firstTrust);
     const std::vector<TDocumentRow> saved{{secondTrust, a, false}};
-    const auto restored = RestoredRows(SavedDocumentLines(saved, types_), types_);
+    const auto restored = RestoredRows(SavedDocumentLines(saved, types_), types_, {}, Temp()).Rows;
     ASSERT_EQ(restored.size(), 1u);
     EXPECT_EQ(restored[0].TypeIndex, firstTrust);
     EXPECT_EQ(restored[0].Path, a);
-    // Unknown codes, vanished files and lines without "=" are dropped.
-    EXPECT_TRUE(RestoredRows({"NOSUCH=" + a, "FICA=" + (dir_.Path() / "gone.pdf").string(), "FICA"}, types_).empty());
+    // Unknown codes, vanished files and lines without "=" are dropped; only the
+    // vanished file is worth a word.
+    const TRestoredDocuments r =
+        RestoredRows({"NOSUCH=" + a, "FICA=" + (dir_.Path() / "gone.pdf").string(), "FICA"}, types_, {}, Temp());
+    EXPECT_TRUE(r.Rows.empty());
+    ASSERT_EQ(r.Dropped.size(), 1u);
+    EXPECT_EQ(r.Dropped[0].Fault, sections::TStoredCopyFault::Missing);
+}
+
+TEST_F(DocumentUploadLists, ARestoredRowIsTheProgramsOwnCopyWithinTheLimit) {
+    using F = sections::TStoredCopyFault;
+    const std::string own = File("scan.pdf");
+    // Sparse: the sizes without writing megabytes.
+    const auto sized = [&](const char* name, off_t size) {
+        const std::string p = File(name);
+        EXPECT_EQ(::truncate(p.c_str(), size), 0);
+        return p;
+    };
+    const std::string big = sized("big.pdf", sections::kMaxUploadFileSize);
+    const std::string justBelow = sized("edge.pdf", sections::kMaxUploadFileSize - 1);
+    const std::string empty = sized("empty.pdf", 0);
+    const std::string outside = (other_.Path() / "outside.pdf").string();
+    std::ofstream(outside) << "%PDF";
+    const std::string link = (dir_.Path() / "link.pdf").string();
+    fs::create_symlink("/etc/passwd", link);
+    fs::create_directories(dir_.Path() / "sub");
+    const std::string nested = (dir_.Path() / "sub" / "n.pdf").string();
+    std::ofstream(nested) << "%PDF";
+    const std::string gone = (dir_.Path() / "sent.pdf").string();
+    struct {
+        std::string path;
+        bool uploaded;
+        F fault;
+    } cases[] = {
+        {own, false, F::None},
+        {justBelow, false, F::None},
+        {big, false, F::TooBig},
+        {empty, false, F::Empty},
+        {"/etc/passwd", false, F::NotOwnCopy},
+        {outside, false, F::NotOwnCopy},
+        // Out of the folder by its parent, back into it, or through a link.
+        {Temp() + "/../" + other_.Path().filename().string() + "/outside.pdf", false, F::NotOwnCopy},
+        {Temp() + "/sub/../scan.pdf", false, F::None},
+        {link, false, F::NotOwnCopy},
+        {nested, false, F::NotOwnCopy},
+        {"scan.pdf", false, F::NotOwnCopy},
+        {gone, false, F::Missing},
+        // Uploaded: not sent again, so its copy may be gone; the place still counts.
+        {gone, true, F::None},
+        {big, true, F::None},
+        {"/etc/passwd", true, F::NotOwnCopy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + (c.uploaded ? " uploaded" : ""));
+        const std::vector<std::string> uploaded = c.uploaded ? std::vector<std::string>{UploadedKey(c.path)}
+                                                             : std::vector<std::string>{};
+        EXPECT_EQ(StoredDocumentFault(c.path, uploaded, Temp()), c.fault);
+        const TRestoredDocuments r = RestoredRows({"FICA=" + c.path}, types_, uploaded, Temp());
+        EXPECT_EQ(r.Rows.size(), c.fault == F::None ? 1u : 0u);
+        EXPECT_EQ(r.Dropped.size(), c.fault == F::None ? 0u : 1u);
+    }
+}
+
+TEST_F(DocumentUploadLists, TheNoteNamesEachDocumentLeftOutAndWhy) {
+    using F = sections::TStoredCopyFault;
+    EXPECT_EQ(DroppedDocumentsNote({}), "");
+    EXPECT_EQ(DroppedDocumentsNote({{"/etc/passwd", F::NotOwnCopy}}),
+              "A document saved with this quote was left out:\n"
+              "\"/etc/passwd\" is not a copy that this program made of a file you chose.\n"
+              "If you still need it, add the file again with \"Add document\" and \"Browse\".");
+    const std::string note = DroppedDocumentsNote(
+        {{Temp() + "/big.pdf", F::TooBig}, {Temp() + "/gone.pdf", F::Missing}, {Temp() + "/e.pdf", F::Empty}});
+    EXPECT_EQ(note,
+              "Some documents saved with this quote were left out:\n"
+              "\"big.pdf\" is too big: the maximum file size supported is 12MB.\n"
+              "\"gone.pdf\" is no longer there.\n"
+              "\"e.pdf\" is empty.\n"
+              "If you still need them, add the file again with \"Add document\" and \"Browse\".");
 }
 
 TEST_F(DocumentUploadLists, TheFirstRowAtFaultIsNamedByItsNumber) {
     const std::string a = File("a.pdf");
     const std::string gone = (dir_.Path() / "gone.pdf").string();
+    const std::string big = File("big.pdf");
+    ASSERT_EQ(::truncate(big.c_str(), sections::kMaxUploadFileSize), 0);
     struct {
         std::vector<TDocumentRow> rows;
         const char* fault;
@@ -75,14 +161,18 @@ TEST_F(DocumentUploadLists, TheFirstRowAtFaultIsNamedByItsNumber) {
         {{{0, a}, {1, a}, {-1, a}}, "Please select a file type for item 3."},
         {{{0, a}, {1, gone}, {-1, a}}, "Please select a file for item 2."},
         {{{-1, ""}}, "Please select a file type for item 1."},
-        // Uploaded rows are checked too.
-        {{{0, gone, true}}, "Please select a file for item 1."},
+        // An uploaded row is not sent again: its copy went with its upload.
+        {{{0, gone, true}}, ""},
+        {{{-1, gone, true}}, "Please select a file type for item 1."},
         {{{0, a}, {5, a, true}}, ""},
+        // Only the program's own copy within the limit is sent.
+        {{{0, a}, {0, "/etc/passwd"}}, "Please select a file for item 2."},
+        {{{0, big}}, "Please select a file for item 1."},
         {{}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
-        EXPECT_EQ(FirstRowFault(c.rows), c.fault);
+        EXPECT_EQ(FirstRowFault(c.rows, Temp()), c.fault);
     }
 }
 

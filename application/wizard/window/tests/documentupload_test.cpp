@@ -1,8 +1,13 @@
 // The document upload screen in the submission section, driven as an adviser drives
 // it: files chosen through the picker and copied to the temporary folder, types
 // picked, rows added and deleted, and the upload against the fake insurer on
-// 127.0.0.1, with what the quote keeps of it.
+// 127.0.0.1, with what the quote keeps of it; stored rows that are not the program's
+// own copies within the limit left out with a note; copies gone once uploaded or when
+// the quote is closed.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <nlohmann/json.hpp>
@@ -39,6 +44,20 @@ protected:
         QApplication::processEvents();
     }
     std::vector<std::string> Uploaded() { return DecodeLines(App().Values(kUploadedKey)); }
+    // A copy of the program's own in the temporary folder, as an earlier choice left it.
+    std::string TempFile(const std::string& name, std::size_t bytes = 64) {
+        fs::create_directories(Folders().sTempPath);
+        const fs::path p = fs::path(Folders().sTempPath) / name;
+        std::ofstream(p, std::ios::binary) << std::string(bytes, 'x');
+        return p.string();
+    }
+    std::vector<std::string> TempFolderNames() {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(Folders().sTempPath, ec)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     vx::testing::TFakeInsurer fake_;
 };
@@ -84,6 +103,9 @@ TEST_F(DocumentUploadScreen, TheSecondOfTwoRowsRefusedMarksRowOneAndNamesFileTwo
               "Any error occured while trying to upload the documents. Error uploaded document (Internal Server "
               "Error): " + second);
     EXPECT_EQ(Uploaded(), std::vector<std::string>{UploadedKey(first)});
+    // The sent copy goes; the refused one waits for the next try.
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second));
     EXPECT_EQ(DecodeLines(App().Values(kDocsKey)), (std::vector<std::string>{"FICA=" + first, "ID=" + second}));
     EXPECT_EQ(App().Values(kComSetKey), "0");
     EXPECT_EQ(DocSaves, 1);
@@ -99,11 +121,19 @@ TEST_F(DocumentUploadScreen, TheSecondOfTwoRowsRefusedMarksRowOneAndNamesFileTwo
     EXPECT_EQ(nlohmann::json::parse(fake_.LastRequest().Body)["documentType"], "ID");
     EXPECT_EQ(scripted_->Last().Text, kUploadedMessage);
     EXPECT_EQ(scripted_->Last().Type, TMsgDlgType::mtInformation);
+    EXPECT_FALSE(fs::exists(second));
     // A fully uploaded list sends nothing and says so again.
     fake_.ClearRequests();
     Upload();
     EXPECT_TRUE(fake_.Requests().empty());
     EXPECT_EQ(scripted_->Last().Text, kUploadedMessage);
+    // Reopened, both rows come back as uploaded though their copies went.
+    Docs().FrameFinalizeAfterShow();
+    Docs().FrameInitializeBeforeShow();
+    ASSERT_EQ(Docs().RowCount(), 2);
+    EXPECT_TRUE(Docs().RowUploaded(0));
+    EXPECT_TRUE(Docs().RowUploaded(1));
+    EXPECT_TRUE(Docs().lblDroppedDocuments()->isHidden());
 }
 
 TEST_F(DocumentUploadScreen, ARefusalStopsTheJobBeforeTheRowsAfterIt) {
@@ -198,7 +228,7 @@ TEST_F(DocumentUploadScreen, AFailedCopyLeavesTheRowWithoutAFile) {
 }
 
 TEST_F(DocumentUploadScreen, SavedRowsComeBackAndVanishedFilesAreDropped) {
-    const std::string a = UserFile("a.pdf"), b = UserFile("b.pdf"), gone = UserFile("gone.pdf");
+    const std::string a = TempFile("a.pdf"), b = TempFile("b.pdf"), gone = TempFile("gone.pdf");
     const std::vector<TDocumentType> types = SplitDocumentTypes();
     int secondTrust = -1;
     for (int i = 0; i < static_cast<int>(types.size()); ++i)
@@ -225,12 +255,17 @@ TEST_F(DocumentUploadScreen, SavedRowsComeBackAndVanishedFilesAreDropped) {
 }
 
 TEST_F(DocumentUploadScreen, LegacyKeysBecomeRowsAndLeaveTheStore) {
-    const std::string log = UserFile("log.pdf"), caf = UserFile("caf.pdf");
+    const std::string log = TempFile("log.pdf"), caf = TempFile("caf.pdf"), foreign = UserFile("trust.pdf");
     FastTrack().SetValues("ZORU_FILENAME2_0", log);
     FastTrack().SetValues("ZORU_FILENAME1_0", caf);
     FastTrack().SetValues("ZORU_FILENAME3_0", (fs::path(log).parent_path() / "missing.pdf").string());
+    // Not a copy of the program's: left out with a word, and the key goes.
+    FastTrack().SetValues("TURST_FILENAME_0", foreign);
     OpenDocuments();
     ASSERT_EQ(Docs().RowCount(), 2);
+    EXPECT_EQ(FastTrack().IndexOfName("TURST_FILENAME_0"), -1);
+    EXPECT_FALSE(Docs().lblDroppedDocuments()->isHidden());
+    EXPECT_NE(Docs().lblDroppedDocuments()->text().toStdString().find(foreign), std::string::npos);
     EXPECT_EQ(Docs().Row(0).Type->currentText(), "Combined Advice Form");
     EXPECT_EQ(Docs().Row(1).Type->currentText(), "ZORU interaction log");
     EXPECT_EQ(Docs().RowPath(1), log);
@@ -238,6 +273,104 @@ TEST_F(DocumentUploadScreen, LegacyKeysBecomeRowsAndLeaveTheStore) {
     EXPECT_EQ(FastTrack().IndexOfName("ZORU_FILENAME1_0"), -1);
     // A key whose file is not there stays.
     EXPECT_NE(FastTrack().IndexOfName("ZORU_FILENAME3_0"), -1);
+}
+
+TEST_F(DocumentUploadScreen, ARestoredRowIsKeptOnlyAsTheProgramsOwnCopyWithinTheLimit) {
+    fake_.Reply(TServiceAddress::DOCUploadURL, "POST", JsonReply(200, "{}"));
+    // A quote file that names a file of the adviser's elsewhere and a copy past the
+    // limit (sparse: its size without the bytes).
+    const std::string own = TempFile("fica.pdf"), passwd = UserFile("passwd");
+    const std::string big = TempFile("big.pdf");
+    ASSERT_EQ(::truncate(big.c_str(), sections::kMaxUploadFileSize), 0);
+    App().SetValues(kDocsKey, EncodeLines({"ID=" + passwd, "FICA=" + own, "MEDICAL=" + big}));
+    OpenSection();
+    OpenDocuments();
+    ASSERT_EQ(Docs().RowCount(), 1);
+    EXPECT_EQ(Docs().RowPath(0), own);
+    QLabel* note = Docs().lblDroppedDocuments();
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text().toStdString(),
+              "Some documents saved with this quote were left out:\n\"" + passwd +
+                  "\" is not a copy that this program made of a file you chose.\n"
+                  "\"big.pdf\" is too big: the maximum file size supported is 12MB.\n"
+                  "If you still need them, add the file again with \"Add document\" and \"Browse\".");
+    vx::testing::TakePicture(*hub_, "submission_documents_leftout", QSize(1100, 700));
+
+    Upload();
+    const auto requests = fake_.RequestsTo(TServiceAddress::DOCUploadURL);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(requests[0].Body)["documentType"], "FICA");
+    EXPECT_EQ(DecodeLines(App().Values(kDocsKey)), std::vector<std::string>{"FICA=" + own});
+    // The adviser's own file is never touched; the copy past the limit is not sent.
+    EXPECT_TRUE(fs::exists(passwd));
+    EXPECT_TRUE(fs::exists(big));
+    // Reopened, nothing is left out any more.
+    Docs().FrameFinalizeAfterShow();
+    Docs().FrameInitializeBeforeShow();
+    EXPECT_TRUE(Docs().lblDroppedDocuments()->isHidden());
+}
+
+TEST_F(DocumentUploadScreen, NamesAreBytesAndALongNameChosenTwiceIsShortened) {
+    fake_.Reply(TServiceAddress::DOCUploadURL, "POST", JsonReply(200, "{}"));
+    OpenDocuments();
+    // "Résumé.pdf" in Latin-1: not UTF-8.
+    const std::string latin = ChooseFile(0, UserFile("R\xE9sum\xE9.pdf", 100));
+    EXPECT_EQ(fs::path(latin).filename().string(), "R\xE9sum\xE9.pdf");
+    ASSERT_TRUE(fs::exists(latin));
+    EXPECT_EQ(fs::file_size(latin), 100u);
+    struct stat st {};
+    ASSERT_EQ(::stat(latin.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    PickType(0, "Medical");
+    // 255 bytes with é letters, chosen twice: the second copy fits the folder.
+    std::string longName = "a";
+    while (longName.size() + 2 + 4 <= 255) longName += "\xC3\xA9";
+    longName += ".pdf";
+    ASSERT_LE(longName.size(), 255u);
+    Docs().btnDocumentUploadAddClick();
+    const std::string long1 = ChooseFile(1, UserFile(longName));
+    Docs().btnDocumentUploadAddClick();
+    const std::string long2 = ChooseFile(2, UserFile(longName));
+    EXPECT_NE(long1, long2);
+    EXPECT_TRUE(fs::exists(long2)) << scripted_->Texts().size();
+    EXPECT_NE(long2.find("(0).pdf"), std::string::npos);
+    PickType(1, "Medical");
+    PickType(2, "Medical");
+    Upload();
+    const auto requests = fake_.RequestsTo(TServiceAddress::DOCUploadURL);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(requests[0].Body)["content"], EncodeBase64(std::string(100, 'x')));
+    EXPECT_EQ(scripted_->Last().Text, kUploadedMessage);
+}
+
+TEST_F(DocumentUploadScreen, CopiesNotUploadedGoWhenTheQuoteIsClosed) {
+    fake_.Reply(TServiceAddress::DOCUploadURL, "POST", JsonReply(200, "{}"));
+    const std::string chosen = UserFile("scan.pdf");
+    const std::string stored = TempFile("stored.pdf"), other = TempFile("another quote.pdf");
+    App().SetValues(kDocsKey, EncodeLines({"FICA=" + stored}));
+    OpenDocuments();
+    ASSERT_EQ(Docs().RowCount(), 1);
+    Docs().btnDocumentUploadAddClick();
+    // Chosen twice: the first copy is left behind by the second.
+    const std::string first = ChooseFile(1, chosen);
+    const std::string second = ChooseFile(1, chosen);
+    Docs().btnDocumentUploadAddClick();
+    const std::string removed = ChooseFile(2, chosen);
+    scripted_->Answer(mrYes, kDeleteQuestion);
+    QTest::mouseClick(Docs().Row(2).Remove, Qt::LeftButton);
+    ASSERT_EQ(Docs().RowCount(), 2);
+    PickType(1, "Medical");
+    Docs().SaveToDataEntityAtAnyTime();
+    for (const std::string& p : {first, second, removed}) EXPECT_TRUE(fs::exists(p)) << p;
+    struct stat st {};
+    ASSERT_EQ(::stat(second.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    hub_->QuoteClosed();
+    // What this quote chose goes; another quote's copy and the adviser's file stay.
+    EXPECT_EQ(TempFolderNames(), std::vector<std::string>{"another quote.pdf"});
+    EXPECT_TRUE(fs::exists(chosen));
+    EXPECT_TRUE(fs::exists(other));
 }
 
 TEST_F(DocumentUploadScreen, ZoruQuestionMarksTheCommunicationButNotWhileFilling) {

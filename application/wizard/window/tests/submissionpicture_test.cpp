@@ -36,7 +36,11 @@ TEST_F(TSubmissionTest, PicturesOfTheSubmissionPages) {
 
     // A submitted quote with two documents, the first already uploaded.
     quote_.SetPolicyNumber("1234567");
-    const std::string fica = UserFile("FICA Anna Smit.pdf"), id = UserFile("ID Anna Smit.pdf");
+    // The program's copies of what the adviser chose, in its temporary folder.
+    std::filesystem::create_directories(Folders().sTempPath);
+    const std::string fica = (std::filesystem::path(Folders().sTempPath) / "FICA Anna Smit.pdf").string();
+    const std::string id = (std::filesystem::path(Folders().sTempPath) / "ID Anna Smit.pdf").string();
+    std::ofstream(id, std::ios::binary) << "%PDF-1.4";
     App().SetValues("FULL_APP_DOCS_0", documentupload::EncodeLines({"FICA=" + fica, "ID=" + id}));
     App().SetValues("FULL_APP_UPLOADED_0", documentupload::EncodeLines({documentupload::UploadedKey(fica)}));
     Sub().btnSubmitDocumentsClick();
