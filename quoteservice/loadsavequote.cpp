@@ -247,7 +247,9 @@ bool SaveOnOwnerThread(TKDesignerQuoteDataEntity& q, TKLumoraQuoteService& servi
         LogMessage("Exception(TLoadSaveQuote.SaveQuote) " + failure);
         ShowMessage("An error occured while saving the quote. " + failure);
     }
-    if (!vxpFileName.empty()) TQuoteExport::SaveVXPFile(q, vxpFileName, generateNewRefNo);
+    // The twin follows its quote file: a quote that was not saved keeps the twin of its
+    // last save, and no twin stands without a quote file.
+    if (result && !vxpFileName.empty()) TQuoteExport::SaveVXPFile(q, vxpFileName, generateNewRefNo);
     places.Restore();
     return result;
 }

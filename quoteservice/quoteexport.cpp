@@ -1,12 +1,7 @@
 #include "quoteservice/quoteexport.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
@@ -358,14 +353,6 @@ int TwinRetryPause() {
     return static_cast<int>(random() % 50);
 }
 
-// What a failed attempt left at the twin's name goes, so that no stale twin stays.
-void RemoveFailedTwin(const std::string& fileName) {
-    struct stat st {};
-    if (::lstat(fileName.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
-    if (::unlink(fileName.c_str()) != 0 && errno != ENOENT)
-        throw Exception("Cannot delete file \"" + fileName + "\": " + std::strerror(errno));
-}
-
 }  // namespace
 
 std::string EscapeXmlText(std::string_view text) {
@@ -403,8 +390,9 @@ bool TQuoteExport::SaveVXPFile(TKDesignerQuoteDataEntity& FQuote, const std::str
             WriteFileAtomic(FileName, text, true);
             return true;
         } catch (const std::exception& e) {
+            // The attempt wrote beside the twin and took its own leftovers away: the file at
+            // the twin's name is the twin of the last save, never a part of this one.
             LogMessage(Format("Exception(VXP.SaveToFile) Retry %d (%s)", {left, std::string(e.what())}));
-            RemoveFailedTwin(FileName);
             if (left > 1) std::this_thread::sleep_for(std::chrono::milliseconds(TwinRetryPause()));
         }
     }

@@ -23,10 +23,9 @@ public:
     static std::string ExportQuoteToVXP(TKDesignerQuoteDataEntity& FQuote, bool GenerateRefNo);
 
     // The twin of a saved quote file: the document written to FileName (mode 0600, a
-    // whole file or none) in up to 10 attempts, each failure logged. A file that a
-    // failed attempt leaves at the name is removed, so no stale twin stays beside the
-    // quote file; a removal that fails is raised. Export errors are raised. True when
-    // the twin was written.
+    // whole file or none) in up to 10 attempts, each failure logged. A failed attempt
+    // leaves the twin already there as it was. Export errors are raised. True when the
+    // twin was written.
     static bool SaveVXPFile(TKDesignerQuoteDataEntity& FQuote, const std::string& FileName, bool GenerateRefNo);
 };
 

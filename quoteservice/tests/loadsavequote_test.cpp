@@ -304,7 +304,7 @@ TEST_F(QuoteFileSaveTest, AValueWithLineBreaksKeepsThemThroughTheFile) {
     EXPECT_EQ(back.FieldByName("ALIAS").AsString(), "first\nsecond");
 }
 
-TEST_F(QuoteFileSaveTest, AFileThatCannotBeWrittenIsReportedAndTheTwinIsStillWritten) {
+TEST_F(QuoteFileSaveTest, AFileThatCannotBeWrittenIsReportedAndNoTwinIsWritten) {
     f_.BuildGoldenQuote();
     fs::create_directories(f_.LibraryFile("taken.ini"));  // a folder where the file should go
     EXPECT_FALSE(Save("taken.ini", "taken.VXP"));
@@ -312,7 +312,8 @@ TEST_F(QuoteFileSaveTest, AFileThatCannotBeWrittenIsReportedAndTheTwinIsStillWri
     EXPECT_EQ(f_.dialogs_.Messages[0].rfind("An error occured while saving the quote. ", 0), 0u)
         << f_.dialogs_.Messages[0];
     EXPECT_NE(f_.LogText().find("Exception(TLoadSaveQuote.SaveQuote) "), std::string::npos);
-    EXPECT_TRUE(fs::is_regular_file(f_.LibraryFile("taken.VXP")));
+    // No twin stands for a quote file that is not there.
+    EXPECT_FALSE(fs::exists(f_.LibraryFile("taken.VXP")));
     EXPECT_EQ(q_.LifeAssuredSeqNo(), "1");
 }
 

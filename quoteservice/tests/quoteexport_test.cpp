@@ -181,19 +181,43 @@ TEST_F(QuoteFileVXPTest, ATwinThatCannotBeWrittenIsTriedTenTimes) {
     EXPECT_EQ(Count(f_.LogText(), "Exception(VXP.SaveToFile) Retry"), 20);
 }
 
-TEST_F(QuoteFileVXPTest, AStaleTwinGoesWhenTheNewOneCannotBeWritten) {
-    // A disk without room for the new twin: the old twin was there, the new one cannot
-    // be made.
+TEST_F(QuoteFileVXPTest, ATwinThatCannotBeWrittenLeavesTheTwinThere) {
+    // A disk without room for the new twin: the twin of the last save stays as it was.
     const std::string twin = f_.LibraryFile(std::string(240, 'q') + ".VXP");
     std::ofstream(twin) << "<old/>";
-    ASSERT_TRUE(fs::exists(twin));
     {
         // Room for the log's lines, not for the twin.
         testing::TFileSizeLimit full(Export().size() / 2);
+        ASSERT_TRUE(full.Set());
         EXPECT_FALSE(TQuoteExport::SaveVXPFile(q_, twin, false));
     }
-    EXPECT_FALSE(fs::exists(twin));
+    EXPECT_EQ(testing::ReadAllBytes(twin), "<old/>");
     EXPECT_EQ(Count(f_.LogText(), "Exception(VXP.SaveToFile) Retry"), 10);
+    // Nothing of the attempts is left beside it.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::path(twin).parent_path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{fs::path(twin).filename().string()});
+}
+
+TEST_F(QuoteFileVXPTest, AQuoteThatCouldNotBeSavedWritesNoTwinAndKeepsItsOldOne) {
+    TKLumoraQuoteService service(q_);
+    const std::string quoteFile = f_.LibraryFile("q.ini"), twin = f_.LibraryFile("q.VXP");
+    ASSERT_TRUE(TLoadSaveQuote::SaveQuote(q_, service, quoteFile, twin, false));
+    const std::string oldFile = testing::ReadAllBytes(quoteFile), oldTwin = testing::ReadAllBytes(twin);
+    // A save of the saved quote on a full disk: neither file can be written.
+    {
+        testing::TFileSizeLimit full(oldFile.size() / 2);
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(TLoadSaveQuote::SaveQuote(q_, service, quoteFile, twin, false));
+    }
+    EXPECT_EQ(testing::ReadAllBytes(quoteFile), oldFile);
+    EXPECT_EQ(testing::ReadAllBytes(twin), oldTwin);
+    EXPECT_EQ(Count(f_.LogText(), "Exception(VXP.SaveToFile)"), 0);
+
+    // The quote file's place taken: the twin of a quote never saved is not made.
+    fs::create_directories(f_.LibraryFile("taken.ini"));
+    EXPECT_FALSE(TLoadSaveQuote::SaveQuote(q_, service, f_.LibraryFile("taken.ini"), f_.LibraryFile("taken.VXP"), false));
+    EXPECT_FALSE(fs::exists(f_.LibraryFile("taken.VXP")));
 }
 
 }  // namespace

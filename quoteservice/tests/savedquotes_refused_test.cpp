@@ -1,5 +1,6 @@
 // Deleting a person's quotes when the system refuses a file: refused to every user,
-// root included, so this runs wherever the suite runs.
+// root included, so this runs wherever the suite runs. And a twin that could not be
+// written where nothing may be removed: its failed attempts never reach for the twin.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,10 @@
 #include "foundation/directories.h"
 #include "foundation/startupstate.h"
 #include "quoteservice/loadsavequote.h"
+#include "quoteservice/quoteexport.h"
 #include "quoteservice/tests/quotefilefixture.h"
+#include "testsupport/diskfull.h"
+#include "testsupport/testsupport.h"
 #include "testsupport/unlinkfaults.h"
 
 namespace vx {
@@ -50,6 +54,22 @@ TEST_F(RefusedQuoteDeletion, TheRefusedFilesAreNamedAfterLineFeedAndCarriageRetu
     EXPECT_TRUE(fs::exists(c));
     EXPECT_TRUE(fs::exists(f_.LibraryFile("d.ini")));
     EXPECT_EQ(table_.RecordCount(), 1);
+}
+
+TEST(RefusedTwinRemoval, AFailedTwinWriteNeitherRemovesNorRaisesOverTheTwinThere) {
+    testing::TQuoteFileFixture f;
+    f.BuildGoldenQuote();
+    const std::string twin = f.LibraryFile("kept.VXP");
+    std::ofstream(twin) << "<old/>";
+    testing::TUndeletableFile refused(twin);
+    {
+        testing::TFileSizeLimit full(TQuoteExport::ExportQuoteToVXP(f.quote_, false).size() / 2);
+        ASSERT_TRUE(full.Set());
+        bool written = true;
+        EXPECT_NO_THROW(written = TQuoteExport::SaveVXPFile(f.quote_, twin, false));
+        EXPECT_FALSE(written);
+    }
+    EXPECT_EQ(testing::ReadAllBytes(twin), "<old/>");
 }
 
 }  // namespace

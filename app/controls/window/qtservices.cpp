@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -246,9 +247,10 @@ void TQtMainThreadDispatcher::Queue(std::function<void()> step) {
 
 namespace {
 
+// The path back in the bytes Qt decoded it from (a name that is not UTF-8 included).
 std::optional<std::string> Chosen(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
-    return path.toStdString();
+    return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace

@@ -944,6 +944,7 @@ void TfrmQuoteBuilderMainForm::ShowSaveQuoteCallout(bool ShowCallout, bool ShowS
     TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
     if (!QuoteHasLives(q)) {
         bLastSaveSucceeded = false;
+        bLastSaveFailureTold = false;
         HideLoading();
         MessageDlg(kNotEnoughToSave, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
         return;
@@ -1038,7 +1039,7 @@ bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
     const TSaveType saveType = FSaveType;
     if (TabControlMain_->currentIndex() == kApplication) SaveApplicationSection(true);
     const std::string name = Trim(txtVextaName_->text().toStdString());
-    bool saved = false;
+    bool saved = false, told = false;
     if (!name.empty()) {
         FQuoteFilename = SavedQuoteFile(name);
         q.SetAlias(name);
@@ -1052,14 +1053,20 @@ bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
             const std::string vxp = SavedVXPFile(name);
             q.SetFileName(FQuoteFilename);
             q.SetVXPFilename(vxp);
-            saved = SaveQuoteStep ? SaveQuoteStep()
-                                  : TLoadSaveQuote::SaveQuote(q, *QuoteService(), FQuoteFilename, vxp, false);
+            if (SaveQuoteStep) {
+                saved = SaveQuoteStep();
+            } else {
+                saved = TLoadSaveQuote::SaveQuote(q, *QuoteService(), FQuoteFilename, vxp, false);
+                // A writer that answers false has shown its own message with the reason.
+                told = !saved;
+            }
         } catch (const std::exception& e) {
             LogMessage(std::string("Exception(TLoadSaveQuote.SaveQuote) ") + e.what());
             saved = false;
         }
     }
     bLastSaveSucceeded = saved;
+    bLastSaveFailureTold = told;
     if (saveType != TSaveType::stSaveAs && TabControlMain_->currentIndex() == kReports &&
         !frameReportRequestFrame1_->ShowsPdfViewer())
         frameReportRequestFrame1_->FrameInitializeAfterShowAndValidated();
@@ -1072,7 +1079,7 @@ bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
             // under the save icon.
             CalloutPanelSaveReport_->adjustSize();
             q.SetChanged(false);
-        } else {
+        } else if (!told) {
             MessageDlg(kQuoteSaveFailed, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
         }
     } else {
@@ -1089,7 +1096,7 @@ bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
                            closeAfter);
             else
                 closeAfter(mrOk);
-        } else if (ShowResult) {
+        } else if (ShowResult && !told) {
             MessageDlg(kQuoteSaveFailed, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
         }
     }
@@ -1255,10 +1262,11 @@ void TfrmQuoteBuilderMainForm::SendMenuMail(int Index) {
     repaint();
     FSaveType = TSaveType::stSave;
     bLastSaveSucceeded = false;
+    bLastSaveFailureTold = false;
     ShowSaveQuoteCallout(false, false);
     std::string failure;
     if (!bLastSaveSucceeded) {
-        failure = kQuoteSaveFailed;
+        if (!bLastSaveFailureTold) failure = kQuoteSaveFailed;
     } else {
         TQuoteMailFacts f = MailFacts();
         TQuoteMail mail;

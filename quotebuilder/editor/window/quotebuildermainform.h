@@ -438,6 +438,9 @@ private:
     proposal::TframeReportRequestFrame* frameReportRequestFrame1_ = nullptr;
     TSaveType FSaveType = TSaveType::stSave;
     bool bLastSaveSucceeded = false;
+    // The last save failed and the writer told the adviser why already (a full disk, a
+    // file that could not be written): no second message for the same failure.
+    bool bLastSaveFailureTold = false;
     bool bCleaningUp = false;
     std::thread FCleanupThread;
     TPackagePage* FPackagePage = nullptr;

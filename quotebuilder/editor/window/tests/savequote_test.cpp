@@ -27,6 +27,7 @@
 #include "quoteservice/quotealias.h"
 #include "quoteservice/quoteservice.h"
 #include "services/mailhandoff.h"
+#include "testsupport/diskfull.h"
 #include "testsupport/testsupport.h"
 
 namespace vx::quoteeditor::testing {
@@ -200,6 +201,36 @@ TEST_F(SavingTheQuote, AFailedSaveSaysSoAndLeavesTheQuoteChanged) {
     EXPECT_TRUE(e.QuoteDataEntity()->Changed());
     // The name is taken all the same.
     EXPECT_EQ(e.QuoteFileName(), SavedQuoteFile("Sample family new"));
+}
+
+TEST_F(SavingTheQuote, ASaveOnAFullDiskSaysWhyOnceAndKeepsTheQuoteAndItsTwin) {
+    TfrmQuoteBuilderMainForm& e = OpenSaved();
+    // Saved once as the adviser saves, so that the quote has its twin.
+    e.QuoteDataEntity()->SetChanged(true);
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    delays.Advance(250);
+    ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{kQuoteSavedSuccessfully});
+    dialogs->Shown.clear();
+    const std::string file = e.QuoteFileName();
+    const std::string twin = SavedVXPFile("Sample family");
+    ASSERT_TRUE(fs::exists(twin));
+    const std::string oldFile = vx::testing::ReadAllBytes(file), oldTwin = vx::testing::ReadAllBytes(twin);
+
+    e.QuoteDataEntity()->SetChanged(true);
+    {
+        vx::testing::TFileSizeLimit full(oldFile.size() / 2);
+        ASSERT_TRUE(full.Set());
+        vx::testing::Click(&e, "ImageSaveFQuote");
+        delays.Advance(250);
+    }
+    const std::vector<std::string> texts = dialogs->Texts();
+    ASSERT_EQ(texts.size(), 1u) << (texts.size() > 1 ? texts[1] : "");
+    EXPECT_EQ(texts[0], "An error occured while saving the quote. There is not enough free space on the disk to save \"" +
+                            file + "\".");
+    EXPECT_EQ(vx::testing::ReadAllBytes(file), oldFile);
+    EXPECT_EQ(vx::testing::ReadAllBytes(twin), oldTwin);
+    EXPECT_TRUE(e.QuoteDataEntity()->Changed());
+    EXPECT_TRUE(e.TabControlMain()->isEnabled());
 }
 
 TEST_F(SavingTheQuote, SaveAsTakesANewReferenceAndLeavesTheReportsWithTheOriginal) {
