@@ -102,15 +102,19 @@ std::string TframeDocumentUpload::RowPath(int index) const { return rows_.at(ind
 
 QLabel* TframeDocumentUpload::lblDroppedDocuments() const { return ui_->lblDroppedDocuments; }
 
-void TframeDocumentUpload::RemoveCopiesOfClosedQuote() {
-    std::vector<std::string> paths = FMadeCopies;
-    if (FQuote)
-        for (const std::string& line : DecodeLines(FQuote->Store(TQuoteStore::FullApplication)->Values(kDocsKey)))
+void TframeDocumentUpload::RemoveCopiesOfClosedQuote(TKDesignerQuoteDataEntity* quote) {
+    if (!quote) quote = FQuote;
+    std::vector<std::string> paths = FMadeCopies, uploaded = FUploadedList;
+    if (quote) {
+        const TStringList& store = *quote->Store(TQuoteStore::FullApplication);
+        for (const std::string& line : DecodeLines(store.Values(kDocsKey)))
             if (const std::size_t eq = line.find('='); eq != std::string::npos) paths.push_back(line.substr(eq + 1));
+        for (const std::string& u : DecodeLines(store.Values(kUploadedKey))) uploaded.push_back(u);
+    }
     // An uploaded document's copy went with its upload; one named again is no copy of ours.
     std::vector<std::string> notUploaded;
     for (const std::string& p : paths)
-        if (!IsUploaded(FUploadedList, p)) notUploaded.push_back(p);
+        if (!IsUploaded(uploaded, p)) notUploaded.push_back(p);
     RemoveRowCopies(notUploaded, Folders().sTempPath);
     FMadeCopies.clear();
 }

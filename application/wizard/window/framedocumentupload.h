@@ -88,8 +88,9 @@ public:
     bool Uploading() const { return uploading_; }
     // The note over the rows on documents of the quote that were left out.
     QLabel* lblDroppedDocuments() const;
-    // The quote is closed: the copies made for it that were not uploaded go.
-    void RemoveCopiesOfClosedQuote();
+    // The quote is closed: the copies made for it or named by its rows that were not
+    // uploaded go (the quote given, else the screen's own).
+    void RemoveCopiesOfClosedQuote(TKDesignerQuoteDataEntity* quote = nullptr);
 
 private:
     void AddDocumentRow(int TypeIndex, const std::string& FilePath);

@@ -1024,7 +1024,7 @@ void TFrameFullApplication::ClearComponents() {
 
 void TFrameFullApplication::QuoteClosed() {
     if (auto* submission = dynamic_cast<TframeSubmission*>(Frame(TSectionFrameKind::Submission)))
-        submission->frameDocumentUpload1()->RemoveCopiesOfClosedQuote();
+        submission->frameDocumentUpload1()->RemoveCopiesOfClosedQuote(FQuote);
 }
 
 void TFrameFullApplication::FrameResize() {

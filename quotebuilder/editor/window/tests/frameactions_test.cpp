@@ -18,6 +18,7 @@
 #include "app/advisers/window/loginprompt.h"
 #include "app/mainwindow/core/shelltexts.h"
 #include "application/sections/window/frameapplicationacceptance.h"
+#include "application/wizard/core/documentupload.h"
 #include "application/wizard/window/framedocumentupload.h"
 #include "application/wizard/window/framefullapplication.h"
 #include "application/wizard/window/framesubmission.h"
@@ -401,6 +402,33 @@ TEST_F(FrameActions, SignedOutTheApplicationPageRunsTheHubsCoverCheckOnlyAfterTh
     afterSignIn();
     EXPECT_TRUE(hub.FastTrackCheckRunning());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !hub.FastTrackCheckRunning(); }, 10000));
+}
+
+TEST_F(FrameActions, ClosingTheQuoteRemovesTheCopiesOfItsDocumentsNotYetUploaded) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    e.frameFullApplication();
+    // Two copies the quote's rows name, one already sent (its copy left behind by an
+    // older version), and a file of the adviser's that a row names.
+    fs::create_directories(Folders().sTempPath);
+    const auto temp = [](const char* name) {
+        const std::string p = (fs::path(Folders().sTempPath) / name).string();
+        std::ofstream(p) << "%PDF";
+        return p;
+    };
+    const std::string waiting = temp("fica.pdf"), sent = temp("id.pdf"), other = temp("another quote.pdf");
+    const std::string adviser = (fs::path(Folders().sQuoteLibPath).parent_path() / "own.pdf").string();
+    std::ofstream(adviser) << "%PDF";
+    TStringList& app = *e.QuoteDataEntity()->Store(TQuoteStore::FullApplication);
+    app.SetValues("FULL_APP_DOCS_0", documentupload::EncodeLines({"FICA=" + waiting, "ID=" + sent, "ADD=" + adviser}));
+    app.SetValues("FULL_APP_UPLOADED_0", documentupload::EncodeLines({documentupload::UploadedKey(sent)}));
+    e.QuoteDataEntity()->SetChanged(false);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    delays.RunAll();
+    ASSERT_FALSE(e.isVisible());
+    EXPECT_FALSE(fs::exists(waiting));
+    EXPECT_TRUE(fs::exists(sent));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(adviser));
 }
 
 TEST_F(FrameActions, TheHubIsBuiltOnceOnTheFirstEntryIntoTheApplicationAndTheQuoteIsJudgedWithoutIt) {
