@@ -171,7 +171,9 @@ TEST(FastTrackReply, EligibilityFlag) {
                           Case{R"({"exeedsSumAtRiskOrHasLOAImpairmentForALife":false})", false},
                           Case{R"({"other":true})", false}})
         EXPECT_EQ(TFastTrackClass::exeedsSumAtRiskOrHasLOAImpairmentForALife(c.json), c.flag) << c.json;
-    EXPECT_THROW(TFastTrackClass::exeedsSumAtRiskOrHasLOAImpairmentForALife("<html>"), EDocJsonError);
+    // Text that is not JSON raises no flag; the caller tells an unreadable reply apart.
+    EXPECT_FALSE(TFastTrackClass::exeedsSumAtRiskOrHasLOAImpairmentForALife("<html>"));
+    EXPECT_FALSE(TFastTrackClass::exeedsSumAtRiskOrHasLOAImpairmentForALife(R"({"exeedsSumAtRiskOrHasLOA)"));
 }
 
 }  // namespace
