@@ -669,6 +669,22 @@ TEST_F(SubmissionRun, PicturesOfTheSubmittingAndSubmittedStates) {
     Submit();
     EXPECT_EQ(quote_.GetQuoteStatus(), 7);
     vx::testing::TakePicture(*hub_, "submission_submitted", size);
+
+    // Submitted while the communication details and the beneficiaries failed.
+    quote_.SetQuoteStatus(2);
+    App().SetValues(kSubmitJsonKey, "");
+    Sub().ShortInitializeFrame();
+    steps_->Exec = [](TframeSubmission&, std::string& detail, std::string& error) {
+        detail = "{\"validationErrors\":[]}";
+        error = Errors({{"UPA001", "An error occured while uploading the policy application detail. (UPA001) - Lumora "
+                                   "New Business REST service failed."},
+                        {"BEN001", "An error occured while trying to upload the beneficiary data. (BEN001) - Lumora "
+                                   "New Business REST service failed."}});
+        return true;
+    };
+    Submit();
+    EXPECT_EQ(Text("lblSubmittedMsg"), kSubmittedWithoutDetails);
+    vx::testing::TakePicture(*hub_, "submission_submitted_without_details", size);
 }
 
 }  // namespace
