@@ -162,6 +162,9 @@ public:
     // After ShowSubmitted, when detail steps failed: what the insurer did not take and
     // what to do about it, with "Report a Submit error".
     void ShowDetailsNotTaken(const std::string& errorJson);
+    // A run that raised outside its steps (its first save): the error entry stored and
+    // shown with "Report a Submit error" (worker).
+    void ShowRunFailure(const std::string& reason);
     void ShowSubmitting();
     void ShowReferenceNumbers();
     void ShowSubmissionHistory(bool showLog);

@@ -214,6 +214,7 @@ void TframeSubmission::OnSubmitPolicy() {
                 SubmitApplication(file, fastTrack);
             } catch (const std::exception& e) {
                 LogMessage(std::string(kRunException) + e.what());
+                ShowRunFailure(e.what());
             }
             OnMain([&] {
                 if (FAcceptance) FAcceptance->Clear();
@@ -230,6 +231,15 @@ void TframeSubmission::OnSubmitPolicy() {
             // The frame went away; nothing of it is touched any more.
         } catch (const std::exception& e) {
             LogMessage(std::string(kRunException) + e.what());
+            try {
+                ShowRunFailure(e.what());
+                OnMain([&] {
+                    if (FHideLoadingScreen) FHideLoadingScreen();
+                    if (Quote().GetQuoteStatus() == 5) ShowSubmitting();
+                });
+            } catch (...) {
+                // Nothing more can be shown; the guard is released below.
+            }
         } catch (...) {
             LogMessage(std::string(kRunException) + "unknown exception");
         }
@@ -313,6 +323,18 @@ bool TframeSubmission::SubmitApplication(const std::string& fileName, bool fastT
         });
     }
     return ok;
+}
+
+void TframeSubmission::ShowRunFailure(const std::string& reason) {
+    OnMain([&] {
+        TStringList& app = *Quote().Store(TQuoteStore::FullApplication);
+        const std::string errorJson =
+            TNewDazereClass::BuildErrorJSON(StoredJson(app, kSubmitErrKey), kRunErrorCode, RunErrorText(reason));
+        app.SetValues(kSubmitErrKey, EncodeBase64(Trim(errorJson)));
+        ui_->btnEMailError->show();
+        ui_->lblReportSubmitError->show();
+        ShowValidations(WithRetryEntry(errorJson), true, false, true, true);
+    });
 }
 
 void TframeSubmission::ShowDetailsNotTaken(const std::string& errorJson) {

@@ -215,6 +215,12 @@ TEST_F(SubmissionRun, AFailedSaveStillReleasesTheGuard) {
     delays_.RunAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tried > 0 && !Sub().RunActive(); }, 20000));
     EXPECT_EQ(steps_->ExecCalls, 0) << "the run did not come past the first save";
+    // The adviser is told, and offered the error mail.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Summary().find("(RUN001)") != std::string::npos; }, 5000)) << Summary();
+    EXPECT_NE(Summary().find("disk full"), std::string::npos);
+    EXPECT_NE(Summary().find(kRetryText), std::string::npos);
+    EXPECT_TRUE(Shown("btnEMailError"));
+    EXPECT_EQ(Text("lblSubmittedMsg"), kSubmissionInProgress);
     Sub().QuoteSaver = [](TKDesignerQuoteDataEntity&, TKLumoraQuoteService*) { return true; };
     steps_->Final = [](TframeSubmission& f, std::string&, std::string&) { return Accepted(f); };
     Submit();
