@@ -434,16 +434,26 @@ TEST_F(SubmissionSteps, AFinalSubmissionWithoutAReadableAnswerIsNeverSentTwice) 
         const char* name;
         vx::testing::TFakeReply reply;
         bool taken;  // the insurer took the application before its answer was lost
+        bool tele = false;
     } rows[] = {
         {"reset after it was taken", reset, true},
         {"an HTML 500 after it was taken", html, true},
         {"silence after it was taken", silent, true},
         {"an HTML 500 before it was taken", html, false},
+        {"tele: reset after it was taken", reset, true, true},
+        {"tele: an HTML 500 before it was taken", html, false, true},
     };
+    std::string firstSeq;
+    {
+        TQuotePositionGuard g(quote_);
+        quote_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().First();
+        firstSeq = quote_.LifeAssuredSeqNo();
+    }
     const TServiceLimits limits = ServiceLimits();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         Unsubmit();
+        App().SetValues(firstSeq + "_rbSection4TeleUnderwritingOption", r.tele ? "TRUE" : "");
         app_.ForgetApplications();
         TServiceLimits shorter = limits;
         shorter.ReadTimeout = std::chrono::milliseconds(400);
@@ -465,9 +475,12 @@ TEST_F(SubmissionSteps, AFinalSubmissionWithoutAReadableAnswerIsNeverSentTwice) 
         Submit();
         const std::vector<std::string> seq = Sequence();
         const std::vector<std::string> run(seq.begin() + static_cast<long>(before), seq.end());
-        std::vector<std::string> tail(run.end() - (r.taken ? 2 : 3), run.end());
+        // The verification, the question what the insurer holds, the submission only
+        // when it holds none, and for tele the last verification.
         std::vector<std::string> expected{"GET GET_POLICY_STATUS", "GET GET_POLICY_STATUS"};
         if (!r.taken) expected.push_back("PUT SUBMIT_URL");
+        if (r.tele) expected.push_back("GET GET_POLICY_STATUS");
+        const std::vector<std::string> tail(run.end() - static_cast<long>(expected.size()), run.end());
         EXPECT_EQ(tail, expected);
         EXPECT_EQ(app_.Applications(), 1);
         EXPECT_EQ(quote_.GetQuoteStatus(), 7);
@@ -475,10 +488,12 @@ TEST_F(SubmissionSteps, AFinalSubmissionWithoutAReadableAnswerIsNeverSentTwice) 
         EXPECT_EQ(App().Values(kFinalUnansweredKey), "");
         EXPECT_NE(Sub().SummaryHTML().size(), 0u);
         bool submittedShown = false;
+        const char* line = r.tele ? "Please book tele-interview" : "Your application was successfully submitted.";
         for (const std::string& l : Sub().SummaryHTML())
-            if (l.find("Your application was successfully submitted.") != std::string::npos) submittedShown = true;
+            if (l.find(line) != std::string::npos) submittedShown = true;
         EXPECT_TRUE(submittedShown);
     }
+    App().SetValues(firstSeq + "_rbSection4TeleUnderwritingOption", "");
     // An insurer that cannot say what it holds gets nothing sent.
     Unsubmit();
     app_.ForgetApplications();
