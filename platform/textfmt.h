@@ -98,6 +98,15 @@ std::string IntToHex(std::uint64_t value, int digits);
 // BoolToStr(b, true) gives "True"/"False".
 std::string BoolToStr(bool value, bool useBoolStrs = false);
 
+// A person's text (names, free answers) by characters: a character is a whole UTF-8
+// sequence (a lead byte and its continuation bytes), so no cut or initial ever splits
+// one and "É" counts as one letter.
+std::size_t CharLength(std::string_view text);
+// The first count characters, whole.
+std::string LeftChars(std::string_view text, std::size_t count);
+// The first character, whole (an initial); empty for empty text.
+inline std::string FirstChar(std::string_view text) { return LeftChars(text, 1); }
+
 // ASCII text helpers.
 std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);

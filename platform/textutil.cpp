@@ -11,6 +11,27 @@ inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c 
 inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 }  // namespace
 
+namespace {
+inline bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+std::size_t CharLength(std::string_view text) {
+    std::size_t n = 0;
+    for (char c : text)
+        if (!Continues(c)) ++n;
+    return n;
+}
+
+std::string LeftChars(std::string_view text, std::size_t count) {
+    std::size_t chars = 0, end = 0;
+    for (; end < text.size(); ++end) {
+        if (Continues(text[end])) continue;
+        if (chars == count) break;
+        ++chars;
+    }
+    return std::string(text.substr(0, end));
+}
+
 std::string Trim(std::string_view t) {
     std::size_t b = 0, e = t.size();
     while (b < e && IsBlank(static_cast<unsigned char>(t[b]))) ++b;

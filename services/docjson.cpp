@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <regex>
+#include <unordered_set>
 
 #include "foundation/clock.h"
+#include "foundation/logger.h"
 #include "platform/textfmt.h"
 #include "services/servicelimits.h"
 
@@ -186,6 +189,37 @@ TDocJson ParseDocJson(std::string_view text) {
     if (!tree.is_object()) throw EDocJsonError("The JSON text is not an object.");
     Recognise(tree);
     return tree;
+}
+
+bool DocJsonReadable(std::string_view text) {
+    try {
+        ParseDocJson(text);
+        return true;
+    } catch (const EDocJsonError&) {
+        return false;
+    }
+}
+
+TDocJson ParseStoredDocJson(std::string_view text, std::string_view reader) {
+    if (text.empty()) return TDocJson::object();
+    try {
+        return ParseDocJson(text);
+    } catch (const EDocJsonError&) {
+        // One warning per text: a section shows the same stored text through several
+        // readers and on every visit.
+        static std::mutex m;
+        static std::unordered_set<std::size_t> warned;
+        bool first = false;
+        {
+            std::lock_guard lock(m);
+            if (warned.size() > 1000) warned.clear();
+            first = warned.insert(std::hash<std::string_view>{}(text)).second;
+        }
+        if (first)
+            LogMessage("Warning: " + std::string(reader) + " read a stored text of " + std::to_string(text.size()) +
+                       " bytes that is not JSON as empty.");
+        return TDocJson::object();
+    }
 }
 
 std::string WriteDocIndented(const TDocJson& tree) { return Render(tree, true).dump(4); }

@@ -42,6 +42,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Whether ParseDocJson reads the text (a JSON object within the nesting limit).
+bool DocJsonReadable(std::string_view text);
+// A JSON object the program stored itself (a reply kept in the quote, an error
+// document): empty text, and text that is not a readable object, read as an empty
+// object. The latter is logged as a warning naming the reader, once per text.
+TDocJson ParseStoredDocJson(std::string_view text, std::string_view reader);
+
 // Indented: dates as yyyy-mm-ddThh:nn:ss+02:00 (a time alone on 1899-12-30).
 std::string WriteDocIndented(const TDocJson& tree);
 // Compact: no line breaks; dates as yyyy-mm-ddThh:nn:ss.zzz without an offset.

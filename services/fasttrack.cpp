@@ -134,7 +134,6 @@ int WholeOrRaise(const std::string& key, const std::string& text) {
     return v;
 }
 
-std::string FirstLetter(const std::string& s) { return s.empty() ? std::string() : s.substr(0, 1); }
 
 }  // namespace
 
@@ -244,9 +243,9 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
             r->idNumber = q.LifeAssuredID();
             r->firstName = q.LifeAssuredFirstName();
             r->surname = q.LifeAssuredSurname();
-            r->initials = FirstLetter(Trim(q.LifeAssuredFirstName()));
+            r->initials = FirstChar(Trim(q.LifeAssuredFirstName()));
             const std::string second = Trim(q.LifeAssuredSecondName());
-            if (!second.empty()) r->initials += FirstLetter(second);
+            if (!second.empty()) r->initials += FirstChar(second);
             if (ValueInStore(q.Store(TQuoteStore::FullApplication), A + "_rbSection1ContractEnglish") == "TRUE") r->language = "English";
             if (ValueInStore(q.Store(TQuoteStore::FullApplication), A + "_rbSection1ContractAfrikaans") == "TRUE") r->language = "Afrikaans";
             players.push_back(std::move(r));
@@ -278,7 +277,7 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
     TPremiumPayer& payer = root.policy.premiumPayer;
     payer.rolePlayerId = "1";
     payer.accountHolderSurname = ppd("ACCOUNT_HOLDER_SURNAME");
-    payer.accountHolderInitials = FirstLetter(ppd("ACCOUNT_HOLDER_NAME"));
+    payer.accountHolderInitials = FirstChar(ppd("ACCOUNT_HOLDER_NAME"));
     payer.accountNumber = ppd("ACCOUNT_NUMBER");
     payer.accountType = ppd("ACCOUNT_TYPE_STR");
     payer.bank = ppd("BANK_CODE");
@@ -350,8 +349,7 @@ std::string TFastTrackClass::FastTrackToJSON(TKDesignerQuoteDataEntity& q, bool 
 }
 
 bool TFastTrackClass::exeedsSumAtRiskOrHasLOAImpairmentForALife(const std::string& json) {
-    if (json.empty()) return false;
-    const TDocJson reply = ParseDocJson(json);
+    const TDocJson reply = ParseStoredDocJson(json, "TFastTrackClass.exeedsSumAtRiskOrHasLOAImpairmentForALife");
     auto it = reply.find("exeedsSumAtRiskOrHasLOAImpairmentForALife");
     return it != reply.end() && it->is_boolean() && it->get<bool>();
 }

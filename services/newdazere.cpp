@@ -11,6 +11,7 @@
 #include "platform/exceptions.h"
 #include "platform/textfmt.h"
 #include "quotemodel/services.h"
+#include "services/redact.h"
 
 namespace vx {
 
@@ -66,8 +67,6 @@ int WholeValue(const std::string& store, const std::string& key, const std::stri
     return v;
 }
 
-std::string FirstChar(const std::string& s) { return s.empty() ? std::string() : s.substr(0, 1); }
-
 // Initials: first letter of the first name, then of the second name when there is one.
 std::string InitialsOf(const std::string& first, const std::string& second) {
     std::string r = FirstChar(first);
@@ -96,6 +95,12 @@ private:
 };
 
 TDocJson ParseOrEmpty(const std::string& json) { return json.empty() ? TDocJson::object() : ParseDocJson(json); }
+
+// The readers of replies the program keeps in the quote read text that is not JSON as
+// no reply at all.
+TDocJson StoredOrEmpty(const std::string& json, const char* reader) {
+    return ParseStoredDocJson(json, std::string("TNewDazereClass.") + reader);
+}
 
 const TDocJson* Member(const TDocJson& o, const char* name) {
     if (!o.is_object()) return nullptr;
@@ -276,19 +281,19 @@ std::string TNewDazereClass::FindRolePlayerID(const TRolePlayerIDLookupList& lis
 
 std::string TNewDazereClass::GetLifeRolePlayerID(TKDesignerQuoteDataEntity& quote, const std::string& json) {
     if (json.empty()) return {};
-    const TDocJson app = ParseDocJson(json);
+    const TDocJson app = StoredOrEmpty(json, "GetLifeRolePlayerID");
     return FindRolePlayerID(BuildRolePlayerIDLookupList(app, quote), quote.LifeAssuredSeqNo(), 'L');
 }
 
 std::string TNewDazereClass::GetApplicantRolePlayerID(TKDesignerQuoteDataEntity& quote, const std::string& json) {
     if (json.empty()) return {};
-    const TDocJson app = ParseDocJson(json);
+    const TDocJson app = StoredOrEmpty(json, "GetApplicantRolePlayerID");
     return FindRolePlayerID(BuildRolePlayerIDLookupList(app, quote), quote.ApplicantSeqNo(), 'A');
 }
 
 std::string TNewDazereClass::GetPolicyNumber(const std::string& json) {
     if (json.empty()) return {};
-    const TDocJson app = ParseDocJson(json);
+    const TDocJson app = StoredOrEmpty(json, "GetPolicyNumber");
     std::string result;
     if (const TDocJson* p = Member(app, "policyNumber")) result = DocText(*p, "policyNumber");
     if (result.empty())
@@ -299,13 +304,13 @@ std::string TNewDazereClass::GetPolicyNumber(const std::string& json) {
 
 TStringList TNewDazereClass::GetValidations(const std::string& json) {
     if (json.empty()) return {};
-    const TDocJson app = ParseDocJson(json);
+    const TDocJson app = StoredOrEmpty(json, "GetValidations");
     return ErrorLines(Member(app, "validationErrors"), "code");
 }
 
 TStringList TNewDazereClass::GetPolicyHolderValidations(TKDesignerQuoteDataEntity& quote, const std::string& json) {
     TStringList out;
-    const TDocJson app = ParseOrEmpty(json);
+    const TDocJson app = StoredOrEmpty(json, "GetPolicyHolderValidations");
     const std::string id =
         FindRolePlayerID(BuildRolePlayerIDLookupList(app, quote), quote.ApplicantSeqNo(), 'A');
     if (id.empty()) {
@@ -321,7 +326,7 @@ TStringList TNewDazereClass::GetPolicyHolderValidations(TKDesignerQuoteDataEntit
 
 TStringList TNewDazereClass::GetLivesValidations(TKDesignerQuoteDataEntity& quote, const std::string& json) {
     TStringList out;
-    const TDocJson app = ParseOrEmpty(json);
+    const TDocJson app = StoredOrEmpty(json, "GetLivesValidations");
     const std::string id =
         FindRolePlayerID(BuildRolePlayerIDLookupList(app, quote), quote.LifeAssuredSeqNo(), 'L');
     if (id.empty()) {
@@ -347,7 +352,7 @@ TStringList TNewDazereClass::GetLivesValidations(TKDesignerQuoteDataEntity& quot
 
 TStringList TNewDazereClass::GetPremiumPayerValidations(TKDesignerQuoteDataEntity&, const std::string& json) {
     if (json.empty()) return {};
-    const TDocJson app = ParseDocJson(json);
+    const TDocJson app = StoredOrEmpty(json, "GetPremiumPayerValidations");
     const TDocJson* payer = Member(app, "premiumPayer");
     return payer ? ErrorLines(Member(*payer, "validationErrors"), "code") : TStringList();
 }
@@ -355,7 +360,7 @@ TStringList TNewDazereClass::GetPremiumPayerValidations(TKDesignerQuoteDataEntit
 TStringList TNewDazereClass::GetBrokerValidations(TKDesignerQuoteDataEntity&, const std::string& json) {
     TStringList out;
     if (json.empty()) return out;
-    const TDocJson app = ParseDocJson(json);
+    const TDocJson app = StoredOrEmpty(json, "GetBrokerValidations");
     const TDocJson* brokers = Member(app, "brokers");
     if (!NonEmptyArray(brokers)) return out;
     for (const TDocJson& b : *brokers) out.AddStrings(ErrorLines(Member(b, "validationErrors"), "type"));
@@ -364,9 +369,22 @@ TStringList TNewDazereClass::GetBrokerValidations(TKDesignerQuoteDataEntity&, co
 
 bool TNewDazereClass::FastTrackSubmitted(const std::string& json) {
     if (json.empty()) return false;
-    const TDocJson reply = ParseDocJson(json);
+    const TDocJson reply = StoredOrEmpty(json, "FastTrackSubmitted");
     const TDocJson* s = Member(reply, "submitted");
     return s && s->is_boolean() && s->get<bool>();
+}
+
+bool TNewDazereClass::HoldsSubmittedApplication(const std::string& json) {
+    static constexpr std::string_view kSubmittedStages[] = {"SUBMITTED", "UNDERWRITING", "ISSUED", "INFORCE"};
+    const TDocJson history = StoredOrEmpty(json, "HoldsSubmittedApplication");
+    const TDocJson* events = Member(history, "events");
+    if (!NonEmptyArray(events)) return false;
+    for (const TDocJson& e : *events) {
+        const std::string code = UpperCase(Trim(DocText(e, "event")));
+        for (std::string_view stage : kSubmittedStages)
+            if (code == stage) return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------
@@ -542,7 +560,7 @@ void FillMedicalQuestions(const TAnswers& fa, TUnderwritingDetailClass& u) {
                     }
                     std::string details =
                         Trim(Trim(fa["4Gotherdetail_" + sq]) + " " + fa["4Gconditiondetail_" + sq]);
-                    if (details.size() > 80) details = Trim(details.substr(0, 80));
+                    if (CharLength(details) > 80) details = Trim(LeftChars(details, 80));
                     cond->FConditionDetails = details;
                     q->FConditions.push_back(std::move(cond));
                 }
@@ -1109,9 +1127,13 @@ std::string TNewDazereClass::NewBeneficiaryJSON(TKDesignerQuoteDataEntity& q) {
     return WriteDocIndented(tree);
 }
 
+std::string TNewDazereClass::PolicyInfoForLog(const std::string& body) {
+    return RedactJSONForLog(body, {"emailAddress", "number"});
+}
+
 std::string TNewDazereClass::BuildErrorJSON(const std::string& json, const std::string& errorCode,
                                             const std::string& errorDescription) {
-    TDocJson tree = ParseOrEmpty(json);
+    TDocJson tree = StoredOrEmpty(json, "BuildErrorJSON");
     if (!tree.contains("validationErrors") || !tree["validationErrors"].is_array())
         tree["validationErrors"] = TDocJson::array();
     tree["validationErrors"].push_back(TDocJson{{"code", errorCode}, {"description", errorDescription}});

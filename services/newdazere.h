@@ -54,6 +54,9 @@ public:
     static TStringList GetPremiumPayerValidations(TKDesignerQuoteDataEntity& quote, const std::string& json);
     static TStringList GetBrokerValidations(TKDesignerQuoteDataEntity& quote, const std::string& json);
     static bool FastTrackSubmitted(const std::string& json);
+    // Whether the policy history (GET_POLICY_STATUS) shows the quote's application as
+    // submitted: an event of the stages from "SUBMITTED" on. Text that is not JSON holds none.
+    static bool HoldsSubmittedApplication(const std::string& json);
 
     // Update documents (6.113, 6.114).
     static std::string NewDazereToJSON(TKDesignerQuoteDataEntity& quote, const std::string& json, TLifeType lifeType,
@@ -72,6 +75,9 @@ public:
     static std::string NewPremiumPayer(TKDesignerQuoteDataEntity& quote);
     static std::string SetPremiumPayer(TKDesignerQuoteDataEntity& quote, const std::string& rolePlayerId);
     static std::string NewBeneficiaryJSON(TKDesignerQuoteDataEntity& quote);
+    // The communication-details document as the daily log shows it: the e-mail
+    // address and the cell number masked.
+    static std::string PolicyInfoForLog(const std::string& body);
     static std::string BuildErrorJSON(const std::string& json, const std::string& errorCode,
                                       const std::string& errorDescription);
 };

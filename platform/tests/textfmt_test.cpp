@@ -557,5 +557,33 @@ TEST(Format, TextPrecisionAndWidthCountLetters) {
     }
 }
 
+// A person's text is measured, cut and abbreviated by whole characters.
+TEST(PersonText, CutsAndInitialsKeepWholeCharacters) {
+    const std::string e79 = std::string(79, 'a') + "\xC3\xA9";  // 79 ASCII letters and é: 80 characters
+    struct Case {
+        std::string text;
+        std::size_t count;
+        std::string left;
+        std::size_t length;
+        std::string first;
+    } cases[] = {
+        {"", 3, "", 0, ""},
+        {"Anna", 2, "An", 4, "A"},
+        {"\xC3\x89lise", 1, "\xC3\x89", 5, "\xC3\x89"},                  // Élise
+        {"\xC5\x9Ei\xC5\x9Fli", 2, "\xC5\x9Ei", 5, "\xC5\x9E"},        // Şişli
+        {"\xE2\x82\xAC" "5", 1, "\xE2\x82\xAC", 2, "\xE2\x82\xAC"},      // €5
+        {"\xF0\x9F\x98\x80!", 1, "\xF0\x9F\x98\x80", 2, "\xF0\x9F\x98\x80"},
+        {e79, 80, e79, 80, "a"},
+        {e79 + "b", 80, e79, 81, "a"},
+        {e79, 79, std::string(79, 'a'), 80, "a"},
+        {"ab", 5, "ab", 2, "a"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LeftChars(c.text, c.count), c.left) << c.text;
+        EXPECT_EQ(CharLength(c.text), c.length) << c.text;
+        EXPECT_EQ(FirstChar(c.text), c.first) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace vx

@@ -60,6 +60,16 @@ std::string TFakeApplicationService::ApplicationJson(
            ",\"benefits\":[{\"lives\":" + lives + "}],\"validationErrors\":" + ValidationArray(validations) + "}";
 }
 
+int TFakeApplicationService::Applications() const {
+    std::lock_guard lock(mutex_);
+    return applications_;
+}
+
+void TFakeApplicationService::ForgetApplications() {
+    std::lock_guard lock(mutex_);
+    applications_ = 0;
+}
+
 std::vector<std::string> TFakeApplicationService::Sequence() const {
     std::lock_guard lock(mutex_);
     return sequence_;
@@ -73,15 +83,27 @@ TFakeReply TFakeApplicationService::Answer(const std::string& key, const TRecord
     if (request.Header("Authorization") != "Basic " + EncodeBase64(UserName + ":" + Password))
         return {401, "{\"message\":\"Unauthorized\"}"};
     if (const auto it = FailWith.find(key); it != FailWith.end()) return {it->second, "{\"message\":\"failure\"}"};
+    if (const auto it = ReplyWith.find(key); it != ReplyWith.end()) return it->second;
+    if (key == "SUBMIT_URL") {
+        std::lock_guard lock(mutex_);
+        ++applications_;
+        if (LoseSubmitReply) {
+            const TFakeReply lost = *LoseSubmitReply;
+            LoseSubmitReply.reset();
+            return lost;
+        }
+    }
     if (key == "ACCEPT_QUOTE_URL" && !AcceptFailureBody.empty()) return {500, AcceptFailureBody};
     if (key == "GET_QUOTE_DETAIL") return {200, ApplicationJson(DetailValidations, DetailLifeValidations)};
     if (key == "GET_POLICY_STATUS") {
         std::string reply = ApplicationJson(HistoryValidations);
-        if (!HistoryEvents.empty()) {
+        std::vector<TFakeEvent> history = HistoryEvents;
+        if (history.empty() && Applications() > 0) history.push_back({"SUBMITTED", "2026-12-19T10:00:00+02:00"});
+        if (!history.empty()) {
             std::string events = ",\"events\":[";
-            for (std::size_t i = 0; i < HistoryEvents.size(); ++i)
-                events += std::string(i ? "," : "") + "{\"event\":" + Quoted(HistoryEvents[i].Event) +
-                          ",\"dateTime\":" + Quoted(HistoryEvents[i].DateTime) + "}";
+            for (std::size_t i = 0; i < history.size(); ++i)
+                events += std::string(i ? "," : "") + "{\"event\":" + Quoted(history[i].Event) +
+                          ",\"dateTime\":" + Quoted(history[i].DateTime) + "}";
             reply.insert(reply.size() - 1, events + "]");
         }
         return {200, reply};

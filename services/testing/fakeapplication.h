@@ -7,6 +7,7 @@
 // fail with a status.
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,16 @@ public:
     bool FastTrackSubmitted = false;
     // A status per service key ("SUBMIT_URL") that replaces the normal answer.
     std::map<std::string, int> FailWith;
+    // A whole reply per service key that replaces the normal answer (nothing is taken).
+    std::map<std::string, TFakeReply> ReplyWith;
+    // When set, the final submission is taken and this reply goes out instead of the
+    // acknowledgement (a reply lost on the way back), once.
+    std::optional<TFakeReply> LoseSubmitReply;
+
+    // The applications the final submission handed in; without scripted events the
+    // history lists the quote as "SUBMITTED" once there is one.
+    int Applications() const;
+    void ForgetApplications();
 
     // The detail reply as the service builds it.
     std::string ApplicationJson(const std::vector<TFakeValidation>& validations,
@@ -59,6 +70,7 @@ private:
     TFakeReply Answer(const std::string& key, const TRecordedRequest& request);
     mutable std::mutex mutex_;
     std::vector<std::string> sequence_;
+    int applications_ = 0;
 };
 
 }  // namespace vx::testing

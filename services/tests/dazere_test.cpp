@@ -208,7 +208,6 @@ TEST_F(Dazere, RepliesAreReadOntoTheRightPeople) {
     EXPECT_TRUE(TNewDazereClass::FastTrackSubmitted(R"({"submitted":true})"));
     EXPECT_FALSE(TNewDazereClass::FastTrackSubmitted(R"({"other":true})"));
     EXPECT_FALSE(TNewDazereClass::FastTrackSubmitted(""));
-    EXPECT_THROW(TNewDazereClass::GetPolicyNumber("not json"), EDocJsonError);
 
     // Someone the service does not know: an empty list and a log line without the full number.
     q_.SetLifeAssuredID("6001015009082");
@@ -469,6 +468,50 @@ TEST_F(Dazere, PolicyInformationMergesTheBrokers) {
     EXPECT_FALSE(none.contains("funeralBenefitHealthQuestion"));
 }
 
+// Names that begin with a letter outside ASCII: the initial is that whole letter, and
+// every document still writes.
+TEST_F(Dazere, InitialsOfNamesBeginningOutsideAsciiAreWholeLetters) {
+    const std::string E = "\xC3\x89", S = "\xC5\x9E";  // É, Ş
+    q_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("ACCOUNT_HOLDER_NAME", E + "lise");
+    for (const char* kv : {"CLIENTTYPE0=0", "BENEFIT_SEQ_NO0=1", "PERCENTAGE0=100", "RELATIONSHIP0=CHILD",
+                           "GENDER0=Female", "ID0="})
+        q_.Store(TQuoteStore::Beneficiaries)->Add(kv);
+    q_.Store(TQuoteStore::Beneficiaries)->SetValues("NAME0", S + "ebnem");
+    ASSERT_TRUE(q_.SelectApplicant("3"));
+    q_.SetApplicantClientFirstname(S + "ahin");
+    q_.SetApplicantSecondName(E + "mile");
+    ASSERT_TRUE(q_.SelectLifeAssured("1"));
+    q_.SetLifeAssuredFirstName(E + "tienne");
+    q_.SetLifeAssuredSecondName(S + "ukr\xC3\xBC");
+
+    EXPECT_EQ(TDocJson::parse(TNewDazereClass::NewPremiumPayer(q_))["rolePlayer"]["initials"], E);
+    const TDocJson ben = TDocJson::parse(TNewDazereClass::NewBeneficiaryJSON(q_));
+    EXPECT_EQ(ben["benefits"][0]["beneficiaries"][0]["rolePlayer"]["initials"], S);
+    EXPECT_EQ(TDocJson::parse(TNewDazereClass::ApplicantRolePlayerToJSON(q_, "503"))["initials"], S + E);
+    EXPECT_EQ(TDocJson::parse(TNewDazereClass::LifeRolePlayerToJSON(q_, "501"))["initials"], E + S);
+}
+
+// Medical-condition details are cut at 80 characters, never inside one.
+TEST_F(Dazere, MedicalConditionDetailsAreCutByCharacters) {
+    ASSERT_TRUE(q_.SelectLifeAssured("2"));
+    const std::string e = "\xC3\xA9";  // é
+    const std::string ascii79(79, 'a');
+    struct Case {
+        std::string given, sent;
+    } cases[] = {
+        {ascii79 + e, ascii79 + e},                // 80 characters, 81 bytes: whole
+        {ascii79 + e + "xyz", ascii79 + e},        // cut after the é
+        {std::string(78, 'a') + e + e, std::string(78, 'a') + e + e},
+    };
+    for (const Case& c : cases) {
+        q_.Store(TQuoteStore::FullApplication)->SetValues("2_4Gconditiondetail_3.2", c.given);
+        q_.Store(TQuoteStore::FullApplication)->SetValues("2_4Gotherdetail_3.2", "");
+        const TDocJson life = ParseDocJson(TNewDazereClass::LifeUnderwritingToJSON(q_, "502"));
+        const TDocJson& condition = life["underwritingDetail"]["medicalQuestions"][2]["conditions"][0];
+        EXPECT_EQ(condition["conditionDetails"], c.sent) << c.given;
+    }
+}
+
 TEST_F(Dazere, PremiumPayerDocuments) {
     for (const char* zone : kZones) {
         TScopedZone z(zone);
@@ -539,7 +582,43 @@ TEST_F(Dazere, ErrorDocumentsGrowByOneErrorEachCall) {
     const std::string two = TNewDazereClass::BuildErrorJSON(one, "SUB001", "Not submitted.");
     EXPECT_EQ(TNewDazereClass::GetValidations(two).Text(),
               "VXP001=The quote could not be uploaded.\r\nSUB001=Not submitted.\r\n");
-    EXPECT_THROW(TNewDazereClass::BuildErrorJSON("[]", "X", "Y"), EDocJsonError);
+    // A stored document that is not one starts again from an empty one.
+    for (const char* bad : {"[]", "{\"validationErrors\":[{\"code\":\"VX", "<html>"})
+        EXPECT_EQ(Canon(TNewDazereClass::BuildErrorJSON(bad, "X", "Y")),
+                  R"({"validationErrors":[{"code":"X","description":"Y"}]})")
+            << bad;
+}
+
+// Replies the program keeps in the quote may be cut (a quote file cut inside the value):
+// every reader reads such text as no reply, and says so once in the log.
+TEST_F(Dazere, StoredRepliesThatAreNotJsonReadAsEmpty) {
+    const std::string app = kApplication;
+    const auto warnings = [this] {
+        std::string log;
+        ReadFileBytes(LogFileNameFor(clock_.Now()), log);
+        int n = 0;
+        for (std::size_t at = log.find("that is not JSON as empty"); at != std::string::npos;
+             at = log.find("that is not JSON as empty", at + 1))
+            ++n;
+        return n;
+    };
+    const int before = warnings();
+    for (const std::string& bad : {app.substr(0, app.size() / 2), std::string("no reply was stored here"),
+                                   std::string("[1,2,3]"), std::string(600, '[')}) {
+        SCOPED_TRACE(bad.substr(0, 20));
+        EXPECT_EQ(TNewDazereClass::GetPolicyNumber(bad), "");
+        EXPECT_TRUE(TNewDazereClass::GetValidations(bad).Empty());
+        EXPECT_TRUE(TNewDazereClass::GetPolicyHolderValidations(q_, bad).Empty());
+        EXPECT_TRUE(TNewDazereClass::GetLivesValidations(q_, bad).Empty());
+        EXPECT_TRUE(TNewDazereClass::GetPremiumPayerValidations(q_, bad).Empty());
+        EXPECT_TRUE(TNewDazereClass::GetBrokerValidations(q_, bad).Empty());
+        EXPECT_FALSE(TNewDazereClass::FastTrackSubmitted(bad));
+        EXPECT_EQ(TNewDazereClass::GetLifeRolePlayerID(q_, bad), "");
+        EXPECT_EQ(TNewDazereClass::GetValidations(TNewDazereClass::BuildErrorJSON(bad, "E1", "D")).Text(), "E1=D\r\n");
+        // Read again: no second warning for the same text.
+        EXPECT_TRUE(TNewDazereClass::GetValidations(bad).Empty());
+    }
+    EXPECT_EQ(warnings() - before, 4);
 }
 
 TEST(InsuranceCompanies, CodesByListIndex) {

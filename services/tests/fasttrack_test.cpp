@@ -147,6 +147,20 @@ TEST_F(FastTrack, CountryBeneficiariesAndAnswers) {
     EXPECT_EQ(doc.dump().find("uid"), std::string::npos);
 }
 
+// Names that begin with a letter outside ASCII give whole-letter initials, and the
+// document is still written.
+TEST_F(FastTrack, InitialsOfNamesBeginningOutsideAsciiAreWholeLetters) {
+    ASSERT_TRUE(q_.SelectLifeAssured("1"));
+    q_.SetLifeAssuredFirstName("\xC3\x89tienne");      // Étienne
+    q_.SetLifeAssuredSecondName("\xC5\x9E\xC3\xBCkr\xC3\xBC");  // Şükrü
+    q_.Store(TQuoteStore::PremiumPayerDetails)->SetValues("ACCOUNT_HOLDER_NAME", "\xC5\x9E" "ebnem");
+    const std::string json = TFastTrackClass::FastTrackToJSON(q_, false, "");
+    ASSERT_FALSE(json.empty());
+    const std::string doc = TDocJson::parse(json).dump();
+    EXPECT_NE(doc.find("\"initials\":\"\xC3\x89\xC5\x9E\""), std::string::npos) << doc;
+    EXPECT_NE(doc.find("\"accountHolderInitials\":\"\xC5\x9E\""), std::string::npos) << doc;
+}
+
 TEST_F(FastTrack, AShareThatIsNoNumberStopsTheDocumentAndKeepsThePositions) {
     q_.Store(TQuoteStore::Beneficiaries)->SetValues("PERCENTAGE0", "");
     ASSERT_TRUE(q_.SelectLifeAssured("1"));
@@ -171,7 +185,9 @@ TEST(FastTrackReply, EligibilityFlag) {
                           Case{R"({"exeedsSumAtRiskOrHasLOAImpairmentForALife":false})", false},
                           Case{R"({"other":true})", false}})
         EXPECT_EQ(TFastTrackClass::exeedsSumAtRiskOrHasLOAImpairmentForALife(c.json), c.flag) << c.json;
-    EXPECT_THROW(TFastTrackClass::exeedsSumAtRiskOrHasLOAImpairmentForALife("<html>"), EDocJsonError);
+    // Text that is not JSON raises no flag; the caller tells an unreadable reply apart.
+    EXPECT_FALSE(TFastTrackClass::exeedsSumAtRiskOrHasLOAImpairmentForALife("<html>"));
+    EXPECT_FALSE(TFastTrackClass::exeedsSumAtRiskOrHasLOAImpairmentForALife(R"({"exeedsSumAtRiskOrHasLOA)"));
 }
 
 }  // namespace

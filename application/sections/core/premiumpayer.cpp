@@ -148,7 +148,7 @@ std::string Hint(std::string_view controlName) {
 
 void WriteStore(const TEntries& e, TStringList& store) {
     auto put = [&store](const char* key, const std::string& value) { store.Add(std::string(key) + "=" + value); };
-    auto atLeastTwo = [](const std::string& text) { return text.size() < 2 ? std::string() : text; };
+    auto atLeastTwo = [](const std::string& text) { return CharLength(text) < 2 ? std::string() : text; };
     store.Clear();
     put("ACCOUNT_HOLDER_TYPE", e.ClientType < 0 ? std::string() : std::to_string(e.ClientType));
     put("ACCOUNT_HOLDER_NAME", Trim(e.Name));

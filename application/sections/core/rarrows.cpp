@@ -152,18 +152,6 @@ long long KeyNumber(const std::string& key) {
     return (ec == std::errc() && p == end && !key.empty()) ? v : kNotANumberKey;
 }
 
-// At most n characters of UTF-8 text (whole characters).
-std::string FirstCharacters(std::string_view text, std::size_t n) {
-    std::size_t at = 0, count = 0;
-    while (at < text.size() && count < n) {
-        const unsigned char c = static_cast<unsigned char>(text[at]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        at = std::min(text.size(), at + len);
-        ++count;
-    }
-    return std::string(text.substr(0, at));
-}
-
 struct TEntry {
     std::string Key, Value;
 };
@@ -201,7 +189,7 @@ std::vector<std::string> MRUItems(const TMemIniFile& ini, std::string_view rowKe
     std::stable_sort(entries.begin(), entries.end(),
                      [](const TEntry& a, const TEntry& b) { return KeyNumber(a.Key) > KeyNumber(b.Key); });
     std::vector<std::string> items;
-    for (const TEntry& e : entries) items.push_back(FirstCharacters(e.Value, 255));
+    for (const TEntry& e : entries) items.push_back(LeftChars(e.Value, 255));
     return items;
 }
 
@@ -227,7 +215,7 @@ bool AddMRUAnswer(TEncryptedIniFile& ini, std::string_view rowKey, std::string_v
     }
     if (entries.empty()) largest = 0;
     if (largest < kNotANumberKey) {
-        ini.WriteString(section, std::to_string(largest + 1), FirstCharacters(answer, 70));
+        ini.WriteString(section, std::to_string(largest + 1), LeftChars(answer, 70));
         changed = true;
     }
     return changed;

@@ -119,6 +119,14 @@ std::string WithRetryEntry(const std::string& errorJson) {
     return TNewDazereClass::BuildErrorJSON(errorJson, kRetryCode, kRetryText);
 }
 
+std::string WithDetailsNotTakenEntry(const std::string& errorJson) {
+    return TNewDazereClass::BuildErrorJSON(errorJson, kDetailsNotTakenCode, kDetailsNotTakenText);
+}
+
+std::string RunErrorText(std::string_view reason) {
+    return "An error occured while preparing the application: " + std::string(reason) + " (RUN001)";
+}
+
 std::string UserTypeName(int userType) {
     switch (userType) {
         case 0: return "Intermediary";

@@ -50,6 +50,25 @@ inline constexpr const char* kTeleMsgEntry =
     "VEXTOR_SUBMIT_TELE_MSG=Life verified except for medical questions that will be asked with tele interview.";
 inline constexpr const char* kUploadTheEta = "upload the ETA";
 inline constexpr const char* kRunException = "(Exception)TFrameApplication.SubmitApplication ";
+// A run that raised: the entry it adds to the error document.
+inline constexpr const char* kRunErrorCode = "RUN001";
+std::string RunErrorText(std::string_view reason);
+// Set before the final submission goes out and cleared when the insurer answers it
+// readably: while set, a run first asks the insurer whether it already holds the
+// application, so that one quote is never submitted twice.
+inline constexpr const char* kFinalUnansweredKey = "SUBMIT_UNANSWERED_0";
+// A run whose final submission went through while detail steps failed: the status
+// line, the title of the details the insurer did not take, and the advice entry
+// appended to the error document in place of the retry entry (a retry sends nothing).
+inline constexpr const char* kSubmittedWithoutDetails = "Your policy has been submitted without some details.";
+inline constexpr const char* kDetailsNotTakenTitle = "Details the insurer did not take";
+inline constexpr const char* kDetailsNotTakenCode = "DETAILS_NOT_TAKEN";
+inline constexpr const char* kDetailsNotTakenText =
+    "Your application was submitted, but the insurer did not take the details listed above. Submitting again "
+    "sends nothing more: please contact Corvane new business to complete them, and use 'Report a Submit error' "
+    "to report the problem.";
+// The error document with the advice entry appended last.
+std::string WithDetailsNotTakenEntry(const std::string& errorJson);
 // Exclusions of a tele life's validations (asked in the tele interview instead).
 const std::vector<std::string>& TeleExclusions();
 

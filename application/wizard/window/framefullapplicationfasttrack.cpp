@@ -244,7 +244,7 @@ void TFrameFullApplication::RunFastTrackCheck(const std::shared_ptr<TCheckShared
                 LogMessage(raw);
                 // A reply that cannot be read is no pass.
                 try {
-                    if (raw.empty()) throw EDocJsonError("no JSON in the reply");
+                    if (!DocJsonReadable(raw)) throw EDocJsonError("no JSON object in the reply");
                     exceeds = TFastTrackClass::exeedsSumAtRiskOrHasLOAImpairmentForALife(raw);
                 } catch (const std::exception& e) {
                     status = std::string("The reply could not be read: ") + e.what();

@@ -118,6 +118,8 @@ public:
     // TSubmissionFrameGone when the frame is no longer there.
     void OnMain(const std::function<void()>& step);
     void AddToSubmissionLog(const std::string& text);
+    // The same line with another text for the daily log (personal data masked there).
+    void AddToSubmissionLog(const std::string& text, const std::string& dailyLogText);
     void UpdateShowLoadingMsg(const std::string& msg);
     // The quote as the run's main-thread steps use it; counts a touch from another thread.
     TKDesignerQuoteDataEntity& Quote();
@@ -157,6 +159,12 @@ public:
     int PrepareErrorMessages(const std::string& title, const TStringList& list, bool runSynchronised, bool clear,
                              bool render, const std::vector<std::string>& exclusions);
     void ShowSubmitted();
+    // After ShowSubmitted, when detail steps failed: what the insurer did not take and
+    // what to do about it, with "Report a Submit error".
+    void ShowDetailsNotTaken(const std::string& errorJson);
+    // A run that raised outside its steps (its first save): the error entry stored and
+    // shown with "Report a Submit error" (worker).
+    void ShowRunFailure(const std::string& reason);
     void ShowSubmitting();
     void ShowReferenceNumbers();
     void ShowSubmissionHistory(bool showLog);

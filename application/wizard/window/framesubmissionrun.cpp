@@ -29,6 +29,7 @@
 #include "quoteservice/quotealias.h"
 #include "quoteservice/quoteservice.h"
 #include "services/betausers.h"
+#include "services/docjson.h"
 #include "services/mailhandoff.h"
 #include "services/newdazere.h"
 #include "services/pdfupload.h"
@@ -48,6 +49,17 @@ constexpr const char* kTeleOptionSuffix = "_rbSection4TeleUnderwritingOption";
 constexpr const char* kTeleBookedPrefix = "TELEBOOKED_";
 
 std::string Decoded(const std::string& base64) { return base64.empty() ? std::string() : DecodeBase64(base64); }
+
+// A reply or error document the run stored, decoded; one that is not JSON (a quote file
+// cut inside it) reads as none stored, so the section shows what it shows unanswered.
+std::string StoredJson(const TStringList& app, const char* key) {
+    std::string text = Decoded(app.Values(key));
+    if (!text.empty() && !DocJsonReadable(text)) {
+        ParseStoredDocJson(text, std::string("TframeSubmission.") + key);
+        text.clear();
+    }
+    return text;
+}
 
 std::string JoinedCrlf(const std::vector<std::string>& lines) {
     std::string text;
@@ -122,13 +134,15 @@ void TframeSubmission::OnMain(const std::function<void()>& step) {
     if (shared->Gone.load()) throw TSubmissionFrameGone{};
 }
 
-void TframeSubmission::AddToSubmissionLog(const std::string& text) {
+void TframeSubmission::AddToSubmissionLog(const std::string& text) { AddToSubmissionLog(text, text); }
+
+void TframeSubmission::AddToSubmissionLog(const std::string& text, const std::string& dailyLogText) {
     const std::string line = SubmissionLogLine(ClockNow(), text);
     {
         std::lock_guard lock(logMutex_);
         FSubmissionLog.push_back(line);
     }
-    LogMessage(text);
+    LogMessage(dailyLogText);
 }
 
 std::vector<std::string> TframeSubmission::SubmissionLog() const {
@@ -200,6 +214,7 @@ void TframeSubmission::OnSubmitPolicy() {
                 SubmitApplication(file, fastTrack);
             } catch (const std::exception& e) {
                 LogMessage(std::string(kRunException) + e.what());
+                ShowRunFailure(e.what());
             }
             OnMain([&] {
                 if (FAcceptance) FAcceptance->Clear();
@@ -216,6 +231,15 @@ void TframeSubmission::OnSubmitPolicy() {
             // The frame went away; nothing of it is touched any more.
         } catch (const std::exception& e) {
             LogMessage(std::string(kRunException) + e.what());
+            try {
+                ShowRunFailure(e.what());
+                OnMain([&] {
+                    if (FHideLoadingScreen) FHideLoadingScreen();
+                    if (Quote().GetQuoteStatus() == 5) ShowSubmitting();
+                });
+            } catch (...) {
+                // Nothing more can be shown; the guard is released below.
+            }
         } catch (...) {
             LogMessage(std::string(kRunException) + "unknown exception");
         }
@@ -229,50 +253,68 @@ bool TframeSubmission::SubmitApplication(const std::string& fileName, bool fastT
         OnMain([&] { Quote().Store(TQuoteStore::FullApplication)->SetValues(key, value); });
     };
     store(kSubmitErrKey, "");
-    bool ok = Steps && Steps->SubmitApplicationExec(*this, fileName, fastTrack, detailJson, errorJson);
-    if (!ok) {
-        store(kSubmitErrKey, EncodeBase64(errorJson));
-    } else {
-        store(kSubmitErrKey, EncodeBase64(Trim(errorJson)));
-        store(kSubmitJsonKey, EncodeBase64(detailJson));
-        store(kSubmitTimeKey, FloatToStr(ClockNow()));
-        int count = 0;
-        bool etaFailedBefore = false;
-        OnMain([&] {
-            count = ShowValidations(detailJson, false, false, false, true);
-            etaFailedBefore = Quote().Store(TQuoteStore::FullApplication)->Values(kSubmitEtaErrKey) == "1";
-        });
-        if ((detailJson.find(kUploadTheEta) != std::string::npos && count == 1) || etaFailedBefore)
-            count = AcceptancePdfPhase(errorJson, ok);
-        bool teleOpen = false;
-        if (!ok || count != 0) {
-            store(kSubmitErrKey, EncodeBase64(Trim(errorJson)));
+    bool ok = false;
+    // The final submission went through while detail steps had failed.
+    bool submittedWithoutDetails = false;
+    try {
+        ok = Steps && Steps->SubmitApplicationExec(*this, fileName, fastTrack, detailJson, errorJson);
+        if (!ok) {
+            store(kSubmitErrKey, EncodeBase64(errorJson));
         } else {
-            store(kSubmitEtaErrKey, "0");
-            const TFinalSubmission final = Steps->FinalSubmission(*this, fastTrack, detailJson, errorJson);
-            teleOpen = final.TeleValidationsOpen;
-            // What the final submission added is stored too, so that opening the section
-            // again shows the failure rather than the earlier clean detail as submitted.
             store(kSubmitErrKey, EncodeBase64(Trim(errorJson)));
-            OnMain([&] { SaveQuote(); });
-            if (final.Success) {
-                OnMain([&] {
-                    ui_->btnEMailError->hide();
-                    ui_->lblReportSubmitError->hide();
-                    ShowSubmitted();
-                    ShowValidations(detailJson, true, false, true, false);
-                });
-            } else if (!errorJson.empty()) {
-                OnMain([&] { ShowValidations(errorJson, true, false, true, true); });
-            }
-        }
-        if (!teleOpen)
+            store(kSubmitJsonKey, EncodeBase64(detailJson));
+            store(kSubmitTimeKey, FloatToStr(ClockNow()));
+            int count = 0;
+            bool etaFailedBefore = false;
             OnMain([&] {
-                const int status = Quote().GetQuoteStatus();
-                if (status != 6 && status != 7) ShowValidations(detailJson, true, false, true, true);
+                count = ShowValidations(detailJson, false, false, false, true);
+                etaFailedBefore = Quote().Store(TQuoteStore::FullApplication)->Values(kSubmitEtaErrKey) == "1";
             });
+            if ((detailJson.find(kUploadTheEta) != std::string::npos && count == 1) || etaFailedBefore)
+                count = AcceptancePdfPhase(errorJson, ok);
+            bool teleOpen = false;
+            if (!ok || count != 0) {
+                store(kSubmitErrKey, EncodeBase64(Trim(errorJson)));
+            } else {
+                store(kSubmitEtaErrKey, "0");
+                const TFinalSubmission final = Steps->FinalSubmission(*this, fastTrack, detailJson, errorJson);
+                teleOpen = final.TeleValidationsOpen;
+                submittedWithoutDetails = final.Success && !Trim(errorJson).empty();
+                if (submittedWithoutDetails) errorJson = WithDetailsNotTakenEntry(errorJson);
+                // What the final submission added is stored too, so that opening the section
+                // again shows the failure rather than the earlier clean detail as submitted.
+                store(kSubmitErrKey, EncodeBase64(Trim(errorJson)));
+                OnMain([&] { SaveQuote(); });
+                if (final.Success) {
+                    OnMain([&] {
+                        ui_->btnEMailError->hide();
+                        ui_->lblReportSubmitError->hide();
+                        ShowSubmitted();
+                        ShowValidations(detailJson, true, false, true, false);
+                    });
+                } else if (!errorJson.empty()) {
+                    OnMain([&] { ShowValidations(errorJson, true, false, true, true); });
+                }
+            }
+            if (!teleOpen)
+                OnMain([&] {
+                    const int status = Quote().GetQuoteStatus();
+                    if (status != 6 && status != 7) ShowValidations(detailJson, true, false, true, true);
+                });
+        }
+    } catch (const std::exception& e) {
+        // A step that raised ends the run as a failure the adviser sees, not only in the log.
+        AddToSubmissionLog(std::string(kRunException) + e.what());
+        errorJson = TNewDazereClass::BuildErrorJSON(errorJson, kRunErrorCode, RunErrorText(e.what()));
+        store(kSubmitErrKey, EncodeBase64(Trim(errorJson)));
+        ok = false;
+        submittedWithoutDetails = false;
     }
-    if (!errorJson.empty()) {
+    if (submittedWithoutDetails) {
+        // Submitted: a retry would send nothing, so the adviser is told what is missing
+        // and whom to ask instead.
+        OnMain([&] { ShowDetailsNotTaken(errorJson); });
+    } else if (!errorJson.empty()) {
         errorJson = WithRetryEntry(errorJson);
         OnMain([&] {
             ui_->btnEMailError->show();
@@ -281,6 +323,25 @@ bool TframeSubmission::SubmitApplication(const std::string& fileName, bool fastT
         });
     }
     return ok;
+}
+
+void TframeSubmission::ShowRunFailure(const std::string& reason) {
+    OnMain([&] {
+        TStringList& app = *Quote().Store(TQuoteStore::FullApplication);
+        const std::string errorJson =
+            TNewDazereClass::BuildErrorJSON(StoredJson(app, kSubmitErrKey), kRunErrorCode, RunErrorText(reason));
+        app.SetValues(kSubmitErrKey, EncodeBase64(Trim(errorJson)));
+        ui_->btnEMailError->show();
+        ui_->lblReportSubmitError->show();
+        ShowValidations(WithRetryEntry(errorJson), true, false, true, true);
+    });
+}
+
+void TframeSubmission::ShowDetailsNotTaken(const std::string& errorJson) {
+    ui_->lblSubmittedMsg->setText(kSubmittedWithoutDetails);
+    ui_->btnEMailError->show();
+    ui_->lblReportSubmitError->show();
+    PrepareErrorMessages(kDetailsNotTakenTitle, TNewDazereClass::GetValidations(errorJson), true, false, true, {});
 }
 
 // ---- Displays ----
@@ -455,18 +516,20 @@ void TframeSubmission::ShowOutcome() {
     if (status == 5) ShowSubmitting();
     ui_->TabControlSubmitFeedback->setCurrentWidget(ui_->TabItemSubmitSummary);
     const TStringList& app = *FQuote->Store(TQuoteStore::FullApplication);
-    const std::string detail = Decoded(app.Values(kSubmitJsonKey));
+    const std::string detail = StoredJson(app, kSubmitJsonKey);
+    const std::string err = StoredJson(app, kSubmitErrKey);
     if (status == 6 || status == 7) {
         if (!detail.empty()) ShowValidations(detail, true, false, true, false);
         ShowSubmitted();
+        if (!err.empty()) ShowDetailsNotTaken(err);
         return;
     }
     ui_->btnSubmitQuote->setEnabled(true);
-    if (const std::string err = app.Values(kSubmitErrKey); !err.empty()) {
+    if (!err.empty()) {
         ui_->btnEMailError->show();
         ui_->lblReportSubmitError->show();
-        ShowValidations(Decoded(err), false, false, true, true);
-    } else if (!app.Values(kSubmitJsonKey).empty()) {
+        ShowValidations(err, false, false, true, true);
+    } else if (!detail.empty()) {
         if (ShowValidations(detail, true, false, true, true) == 0) {
             ShowSubmitted();
             ShowValidations(detail, true, false, true, false);

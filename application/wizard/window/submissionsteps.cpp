@@ -11,6 +11,7 @@
 #include "platform/base64.h"
 #include "platform/textfmt.h"
 #include "proposal/documents/fill/htmlhelper.h"
+#include "services/docjson.h"
 #include "services/fasttrack.h"
 #include "services/newdazere.h"
 #include "services/pdfupload.h"
@@ -35,6 +36,17 @@ TCall Rest(TRESTGet::TMethod method, const std::string& url, const std::string& 
     c.Ok = TRESTGet::ExecuteRESTRequest(method, url, body, c.Status, c.Reply, c.Content, nullptr, SessionUserName(),
                                         SessionPassword(), {}, nullptr);
     return c;
+}
+
+// A call whose reply the step goes on with: a success status alone is not enough, the
+// reply must be a JSON object the step can read. An unreadable one fails the step.
+bool ReadableSuccess(TframeSubmission& f, TCall& c) {
+    if (!c.Ok) return false;
+    if (DocJsonReadable(c.Reply)) return true;
+    f.AddToSubmissionLog("The reply could not be read as a JSON object.");
+    c.Status = TRESTGet::kUnreadableReply;
+    c.Ok = false;
+    return false;
 }
 
 // The tele flag and the program's platform and version, each value encoded for the query.
@@ -175,7 +187,7 @@ bool TSubmissionSteps::SubmitApplicationExec(TframeSubmission& f, const std::str
             last = Rest(TRESTGet::TMethod::Post, url, fastTrackBody);
             f.AddToSubmissionLog("_SubmitFastTrackApplication1_response (status): " + last.Status);
             f.AddToSubmissionLog("_SubmitFastTrackApplication1_response: " + last.Reply);
-            ok = last.Ok;
+            ok = ReadableSuccess(f, last);
             if (!ok) AddError(errorJson, "FT001");
         } else {
             const std::string url =
@@ -206,7 +218,7 @@ bool TSubmissionSteps::SubmitApplicationExec(TframeSubmission& f, const std::str
             FillAddressTemplate(TConfigReader::GetQuoteDetailsURL(), {qf.Ref, qf.Brokerage, qf.Intermediary, user});
         f.AddToSubmissionLog("Getting quote detail: " + url);
         last = Rest(TRESTGet::TMethod::Get, url);
-        ok = last.Ok;
+        ok = ReadableSuccess(f, last);
         if (ok) {
             f.AddToSubmissionLog("JSON Received:" + last.Reply);
         } else {
@@ -315,7 +327,8 @@ bool TSubmissionSteps::SubmitApplicationExec(TframeSubmission& f, const std::str
                                                         {qf.Ref, qf.Brokerage, qf.Intermediary, user}) +
                                     TeleAndVersion(tele);
             f.AddToSubmissionLog("Setting application comms detail : " + url);
-            f.AddToSubmissionLog("Setting application comms detail JSON: " + commBody);
+            f.AddToSubmissionLog("Setting application comms detail JSON: " + commBody,
+                                 "Setting application comms detail JSON: " + TNewDazereClass::PolicyInfoForLog(commBody));
             last = Rest(TRESTGet::TMethod::Post, url, commBody);
             ok = last.Ok;
             if (ok) {
@@ -506,7 +519,7 @@ bool TSubmissionSteps::SubmitApplicationExec(TframeSubmission& f, const std::str
                 FillAddressTemplate(TConfigReader::GetPolicyStatusURL(), {user, qf.Brokerage, qf.Intermediary, qf.Ref});
             f.AddToSubmissionLog("Getting final verification to application: " + url);
             last = Rest(TRESTGet::TMethod::Get, url);
-            ok = last.Ok;
+            ok = ReadableSuccess(f, last);
             if (ok) {
                 f.AddToSubmissionLog("Final verification OK.");
                 f.AddToSubmissionLog("Last validation JSON:" + last.Reply);
@@ -523,6 +536,10 @@ bool TSubmissionSteps::SubmitApplicationExec(TframeSubmission& f, const std::str
             f.AddToSubmissionLog("_SubmitFastTrackApplication1_response2 (status): " + last.Status);
             f.AddToSubmissionLog("_SubmitFastTrackApplication1_response2: " + last.Reply);
             ok = last.Ok;
+            if (ok && !ReadableSuccess(f, last)) {
+                ok = false;
+                AddError(errorJson, "FT001");
+            }
         }
     }
     // 13. Hand-back.
@@ -552,10 +569,10 @@ TFinalSubmission TSubmissionSteps::FinalSubmission(TframeSubmission& f, bool fas
         f.UpdateShowLoadingMsg("Checking status...");
         f.OnMain([&] { detailJson = TFastTrackClass::FastTrackToJSON(f.Quote(), page.UseZORU, page.FastTrackReference); });
         f.AddToSubmissionLog("_SubmitFastTrackApplication_request3 (json): " + detailJson);
-        const TCall c = Rest(TRESTGet::TMethod::Post, TConfigReader::HTTPFastTrackAppUploadURLREST(), detailJson);
+        TCall c = Rest(TRESTGet::TMethod::Post, TConfigReader::HTTPFastTrackAppUploadURLREST(), detailJson);
         f.AddToSubmissionLog("_SubmitFastTrackApplication1_response3 (status): " + c.Status);
         f.AddToSubmissionLog("_SubmitFastTrackApplication1_response3: " + c.Reply);
-        if (!c.Ok) {
+        if (!ReadableSuccess(f, c)) {
             AddError(errorJson, "FT002");
             return {};
         }
@@ -570,21 +587,59 @@ TFinalSubmission TSubmissionSteps::FinalSubmission(TframeSubmission& f, bool fas
     const std::string submitUrl =
         FillAddressTemplate(TConfigReader::PutSubmitURL(), {qf.Ref, qf.Brokerage, qf.Intermediary, user}) +
         TeleAndVersion(tele);
-    if (tele) {
-        const TCall put = Rest(TRESTGet::TMethod::Put, submitUrl, detailJson);
-        // A refused submission is a failure even when the verification shows nothing
-        // open: the status stays where it is.
-        if (!put.Ok) {
-            f.AddToSubmissionLog(Failure("Error submitting policy.", submitUrl, put));
-            AddError(errorJson, "SUB001");
+    const std::string statusUrl =
+        FillAddressTemplate(TConfigReader::GetPolicyStatusURL(), {user, qf.Brokerage, qf.Intermediary, qf.Ref});
+    // One submission per quote: after a final submission that got no readable answer the
+    // insurer may hold the application already, so it is asked before anything is sent.
+    bool unanswered = false;
+    f.OnMain([&] { unanswered = f.Quote().Store(TQuoteStore::FullApplication)->Values(kFinalUnansweredKey) == "1"; });
+    bool alreadyHeld = false;
+    if (unanswered) {
+        f.UpdateShowLoadingMsg("Checking status...");
+        f.AddToSubmissionLog("The last final submission got no readable answer; asking the insurer what it holds: " +
+                             statusUrl);
+        TCall history = Rest(TRESTGet::TMethod::Get, statusUrl);
+        if (!ReadableSuccess(f, history)) {
+            AddError(errorJson, "EVA001");
+            f.AddToSubmissionLog(Failure("Error getting final verification of application.", statusUrl, history));
             return {};
         }
+        alreadyHeld = TNewDazereClass::HoldsSubmittedApplication(history.Reply);
+        f.AddToSubmissionLog(alreadyHeld ? "The insurer already holds the application; it is not sent again."
+                                         : "The insurer holds no application yet; it is sent.");
+    }
+    // Sends the final submission, marked as unanswered on disk until the insurer answers.
+    const auto sendFinal = [&]() -> TCall {
+        f.OnMain([&] {
+            f.Quote().Store(TQuoteStore::FullApplication)->SetValues(kFinalUnansweredKey, "1");
+            f.SaveQuote();
+        });
+        TCall put = Rest(TRESTGet::TMethod::Put, submitUrl, detailJson);
+        if (put.Ok || DocJsonReadable(put.Reply))
+            f.OnMain([&] { f.Quote().Store(TQuoteStore::FullApplication)->SetValues(kFinalUnansweredKey, ""); });
+        return put;
+    };
+    const auto clearUnanswered = [&] {
+        f.OnMain([&] { f.Quote().Store(TQuoteStore::FullApplication)->SetValues(kFinalUnansweredKey, ""); });
+    };
+    if (tele) {
+        if (alreadyHeld) {
+            clearUnanswered();
+        } else {
+            const TCall put = sendFinal();
+            // A refused submission is a failure even when the verification shows nothing
+            // open: the status stays where it is.
+            if (!put.Ok) {
+                f.AddToSubmissionLog(Failure("Error submitting policy.", submitUrl, put));
+                AddError(errorJson, "SUB001");
+                return {};
+            }
+        }
         f.UpdateShowLoadingMsg("Final verification...");
-        const std::string url =
-            FillAddressTemplate(TConfigReader::GetPolicyStatusURL(), {user, qf.Brokerage, qf.Intermediary, qf.Ref});
+        const std::string& url = statusUrl;
         f.AddToSubmissionLog("Getting final verification for tele: " + url);
-        const TCall get = Rest(TRESTGet::TMethod::Get, url);
-        if (!get.Ok) {
+        TCall get = Rest(TRESTGet::TMethod::Get, url);
+        if (!ReadableSuccess(f, get)) {
             AddError(errorJson, "EVA001");
             f.AddToSubmissionLog(Failure("Error getting final verification of application.", url, get));
             return {};
@@ -602,8 +657,14 @@ TFinalSubmission TSubmissionSteps::FinalSubmission(TframeSubmission& f, bool fas
         f.AddToSubmissionLog("************ Not submitting policy to AS400 - Tele interview outstanding ************");
         return {true, false};
     }
+    if (alreadyHeld) {
+        clearUnanswered();
+        setStatus(7);
+        f.AddToSubmissionLog("Policy submitted OK");
+        return {true, false};
+    }
     f.UpdateShowLoadingMsg("Submitting application...");
-    const TCall put = Rest(TRESTGet::TMethod::Put, submitUrl, detailJson);
+    const TCall put = sendFinal();
     if (!put.Ok) {
         f.AddToSubmissionLog(Failure("Error submitting policy.", submitUrl, put));
         AddError(errorJson, "SUB001");

@@ -159,6 +159,12 @@ TEST(PremiumPayerStore, ShortAndAbsentValues) {
     e.IDType = TIDType::None;
     premiumpayer::WriteStore(e, store);
     EXPECT_LT(store.IndexOfName("IDTYPE"), 0);
+    // Letters count, not bytes: one accented letter is too short, two are enough.
+    e.Surname = "\xC3\x96";        // Ö
+    e.Signatory = "\xC3\x96z";     // Öz
+    premiumpayer::WriteStore(e, store);
+    EXPECT_EQ(store.Values("ACCOUNT_HOLDER_SURNAME"), "");
+    EXPECT_EQ(store.Values("ACCOUNT_HOLDER_SIGNATORY"), "\xC3\x96z");
 }
 
 class ChangeLog : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include "application/wizard/core/submissionrun.h"
 #include "foundation/startupstate.h"
+#include "services/newdazere.h"
 #include "testsupport/testsupport.h"
 
 namespace vx::submission {
@@ -87,6 +88,21 @@ TEST(SubmissionSummary, TheSuccessLineIsNoticedAndGroupsAreFramed) {
               (std::vector<std::string>{"<p>", "<span><b>Policy</b></span><br />", "x<br />", "y<br />", "</p>"}));
     EXPECT_TRUE(FrameGroup("Policy", {}).empty());
     EXPECT_EQ(SummaryFirstLine(), "<font face=\"Arial\" size=\"12\">");
+}
+
+// Submitted while details failed: the advice comes last, in place of the retry, and
+// reads as no success line, so "Report a Submit error" stays offered beside it.
+TEST(SubmissionSummary, TheDetailsNotTakenAdviceFollowsTheFailedDetails) {
+    std::string doc = TNewDazereClass::BuildErrorJSON("", "UPA001", "Communication details failed.");
+    doc = WithDetailsNotTakenEntry(doc);
+    TStringList entries = TNewDazereClass::GetValidations(doc);
+    ASSERT_EQ(entries.Count(), 2);
+    EXPECT_EQ(entries[1], std::string(kDetailsNotTakenCode) + "=" + kDetailsNotTakenText);
+    const TPreparedMessages shown = PrepareMessages(entries, {});
+    EXPECT_FALSE(shown.SuccessShown);
+    EXPECT_EQ(shown.Count, 2);
+    EXPECT_EQ(std::string(kDetailsNotTakenText).find(kRetryText), std::string::npos);
+    EXPECT_EQ(RunErrorText("disk full"), "An error occured while preparing the application: disk full (RUN001)");
 }
 
 TEST(SubmissionSummary, SubmittedLinesAndReferenceLines) {

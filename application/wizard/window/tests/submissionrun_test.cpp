@@ -180,10 +180,21 @@ TEST_F(SubmissionRun, AnExceptionReleasesTheGuardStoresTheLogAndAsksForAction) {
     EXPECT_EQ(Text("lblSubmittedMsg"), kSubmissionInProgress);
     EXPECT_EQ(Text("edtRefNo").toStdString(), "Quote reference number: " + quote_.ReferenceNo() + "  Policy number: 1234567");
     EXPECT_GE(RunSaves, 2);
-    // One message box, 350 ms later.
+    // The adviser sees the failure: its entry in the summary and stored, the error mail
+    // offered, and the message box that points to it, 350 ms later.
+    EXPECT_NE(Summary().find("An error occured while preparing the application: connection reset (RUN001)"),
+              std::string::npos)
+        << Summary();
+    EXPECT_NE(DecodeBase64(App().Values(kSubmitErrKey)).find(kRunErrorCode), std::string::npos);
+    EXPECT_TRUE(Shown("btnEMailError"));
+    EXPECT_TRUE(Shown("lblReportSubmitError"));
     EXPECT_TRUE(Texts().empty());
     delays_.RunAll();
-    EXPECT_EQ(Texts(), std::vector<std::string>{kNotSubmittedActions});
+    EXPECT_EQ(Texts(), std::vector<std::string>{kNotSubmittedReport});
+    // Opened again, the section still shows it.
+    Sub().ShortInitializeFrame();
+    EXPECT_NE(Summary().find("(RUN001)"), std::string::npos) << Summary();
+    EXPECT_TRUE(Shown("btnEMailError"));
     // The next run starts again.
     steps_->Exec = {};
     steps_->Final = [](TframeSubmission& f, std::string&, std::string&) { return Accepted(f); };
@@ -204,6 +215,12 @@ TEST_F(SubmissionRun, AFailedSaveStillReleasesTheGuard) {
     delays_.RunAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tried > 0 && !Sub().RunActive(); }, 20000));
     EXPECT_EQ(steps_->ExecCalls, 0) << "the run did not come past the first save";
+    // The adviser is told, and offered the error mail.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Summary().find("(RUN001)") != std::string::npos; }, 5000)) << Summary();
+    EXPECT_NE(Summary().find("disk full"), std::string::npos);
+    EXPECT_NE(Summary().find(kRetryText), std::string::npos);
+    EXPECT_TRUE(Shown("btnEMailError"));
+    EXPECT_EQ(Text("lblSubmittedMsg"), kSubmissionInProgress);
     Sub().QuoteSaver = [](TKDesignerQuoteDataEntity&, TKLumoraQuoteService*) { return true; };
     steps_->Final = [](TframeSubmission& f, std::string&, std::string&) { return Accepted(f); };
     Submit();
@@ -322,19 +339,32 @@ TEST_F(SubmissionRun, AFailedAcceptanceUploadCountsAndTheNextRunRepeatsThePhase)
     EXPECT_EQ(quote_.GetQuoteStatus(), 7);
 }
 
-TEST_F(SubmissionRun, ASuccessAfterAFailedDocumentStepShowsTheErrorsNotTheSuccess) {
+// Submitted, so a retry would send nothing: the page says the application went in, which
+// details the insurer did not take and what to do, now and when opened again.
+TEST_F(SubmissionRun, ASuccessAfterAFailedDetailStepSaysSubmittedAndWhatWasNotTaken) {
     steps_->Exec = [](TframeSubmission&, std::string&, std::string& error) {
-        error = Errors({{"UPR001", "The RAR upload failed."}});
+        error = Errors({{"UPA001", "The communication details failed."}, {"BEN001", "The beneficiaries failed."}});
         return true;
     };
     steps_->Final = [](TframeSubmission& f, std::string&, std::string&) { return Accepted(f); };
     Submit();
     EXPECT_EQ(quote_.GetQuoteStatus(), 7);
-    const std::string summary = Summary();
-    EXPECT_NE(summary.find("The RAR upload failed."), std::string::npos) << summary;
-    EXPECT_NE(summary.find(kRetryText), std::string::npos);
-    EXPECT_EQ(summary.find("successfully submitted"), std::string::npos);
-    EXPECT_TRUE(Shown("btnEMailError"));
+    for (int opened = 0; opened < 2; ++opened) {
+        SCOPED_TRACE(opened ? "opened again" : "after the run");
+        const std::string summary = Summary();
+        EXPECT_NE(summary.find("Your application was successfully submitted."), std::string::npos) << summary;
+        EXPECT_NE(summary.find(kDetailsNotTakenTitle), std::string::npos) << summary;
+        EXPECT_LT(summary.find("The communication details failed."), summary.find("The beneficiaries failed."));
+        EXPECT_NE(summary.find(SummaryHtmlText(kDetailsNotTakenText)), std::string::npos) << summary;
+        EXPECT_EQ(summary.find(kRetryText), std::string::npos);
+        EXPECT_EQ(Text("lblSubmittedMsg"), kSubmittedWithoutDetails);
+        EXPECT_TRUE(Shown("btnEMailError"));
+        EXPECT_TRUE(Shown("lblReportSubmitError"));
+        EXPECT_FALSE(vx::testing::FindControl<QPushButton>(&Sub(), "btnSubmitQuote")->isEnabled());
+        Sub().ShortInitializeFrame();
+    }
+    delays_.RunAll();
+    EXPECT_TRUE(Texts().empty()) << "no box asks for another submission";
 }
 
 TEST_F(SubmissionRun, ATeleLifeWithOnlyMedicalValidationsCountsNothing) {
@@ -410,6 +440,43 @@ TEST_F(SubmissionRun, OpeningRestoresEachOutcome) {
     EXPECT_EQ(Text("edtPolNo"), kActionRequired);
     delays_.RunAll();
     EXPECT_TRUE(Texts().empty());
+}
+
+// A quote file cut inside a stored reply or error document: the section opens from the
+// hub and reads that store as never answered.
+TEST_F(SubmissionRun, AStoredReplyCutInsideItsJsonReadsAsUnanswered) {
+    const std::string whole =
+        Errors({{"UPA001", "The communication details failed."}, {"N1", "Please give the beneficiary"}});
+    struct Row {
+        const char* key;
+        int status;
+        const char* line;         // what the summary shows
+        const char* statusLine;
+    } rows[] = {
+        {kSubmitErrKey, 2, kPressSubmitToStart, kReadyToSubmit},
+        {kSubmitJsonKey, 2, kPressSubmitToStart, kReadyToSubmit},
+        {kSubmitErrKey, 5, nullptr, kSubmissionInProgress},
+        {kSubmitJsonKey, 7, "Your application was successfully submitted.", kPolicySubmitted},
+        {kSubmitErrKey, 7, "Your application was successfully submitted.", kPolicySubmitted},
+    };
+    for (const Row& r : rows) {
+        for (const std::string& cut : {whole.substr(0, whole.size() / 2), std::string("<html>502</html>")}) {
+            SCOPED_TRACE(std::string(r.key) + " " + std::to_string(r.status) + " " + cut.substr(0, 12));
+            App().SetValues(kSubmitErrKey, "");
+            App().SetValues(kSubmitJsonKey, "");
+            App().SetValues(r.key, EncodeBase64(cut));
+            quote_.SetQuoteStatus(static_cast<std::int8_t>(r.status));
+            OpenSection();
+            Sub().TabControlSubmit()->setCurrentWidget(Sub().Page("TabItemSubmitToEAPP"));
+            const std::string summary = Summary();
+            if (r.line) EXPECT_NE(summary.find(r.line), std::string::npos) << summary;
+            EXPECT_EQ(summary.find("communication details"), std::string::npos) << summary;
+            EXPECT_EQ(summary.find("beneficiary"), std::string::npos) << summary;
+            EXPECT_EQ(Text("lblSubmittedMsg"), r.statusLine);
+            EXPECT_FALSE(Shown("btnEMailError"));
+        }
+    }
+    delays_.RunAll();
 }
 
 TEST_F(SubmissionRun, TheLogIsShownOnlyWithTheDebugSwitch) {
@@ -608,6 +675,22 @@ TEST_F(SubmissionRun, PicturesOfTheSubmittingAndSubmittedStates) {
     Submit();
     EXPECT_EQ(quote_.GetQuoteStatus(), 7);
     vx::testing::TakePicture(*hub_, "submission_submitted", size);
+
+    // Submitted while the communication details and the beneficiaries failed.
+    quote_.SetQuoteStatus(2);
+    App().SetValues(kSubmitJsonKey, "");
+    Sub().ShortInitializeFrame();
+    steps_->Exec = [](TframeSubmission&, std::string& detail, std::string& error) {
+        detail = "{\"validationErrors\":[]}";
+        error = Errors({{"UPA001", "An error occured while uploading the policy application detail. (UPA001) - Lumora "
+                                   "New Business REST service failed."},
+                        {"BEN001", "An error occured while trying to upload the beneficiary data. (BEN001) - Lumora "
+                                   "New Business REST service failed."}});
+        return true;
+    };
+    Submit();
+    EXPECT_EQ(Text("lblSubmittedMsg"), kSubmittedWithoutDetails);
+    vx::testing::TakePicture(*hub_, "submission_submitted_without_details", size);
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 // holds afterwards, one scenario per row.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+
+#include "foundation/clock.h"
+#include "foundation/logger.h"
+#include "services/servicelimits.h"
 
 #include "application/wizard/window/tests/submissionstepsfixture.h"
 
@@ -127,10 +132,16 @@ TEST_F(SubmissionSteps, FailuresStopOrGoOnAsTheirStepSays) {
         EXPECT_NE(ErrorDoc().find(r.code), std::string::npos) << ErrorDoc();
         EXPECT_EQ(quote_.GetQuoteStatus(), r.status);
         EXPECT_NE(Sub().SummaryHTML().back(), "");
-        bool retryLast = false;
-        for (const std::string& l : Sub().SummaryHTML())
-            if (l.find(kRetryText) != std::string::npos) retryLast = true;
-        EXPECT_TRUE(retryLast);
+        // A retry is advised only while one can still send something; once submitted the
+        // page names what the insurer did not take instead.
+        bool retryShown = false, notTakenShown = false;
+        for (const std::string& l : Sub().SummaryHTML()) {
+            if (l.find(kRetryText) != std::string::npos) retryShown = true;
+            if (l.find(SummaryHtmlText(kDetailsNotTakenText)) != std::string::npos) notTakenShown = true;
+        }
+        EXPECT_EQ(retryShown, r.status != 7);
+        EXPECT_EQ(notTakenShown, r.status == 7);
+        EXPECT_FALSE(vx::testing::FindControl<QWidget>(&Sub(), "lblReportSubmitError")->isHidden());
         const std::vector<std::string> seq = Sequence();
         EXPECT_EQ(seq.back() == "PUT SUBMIT_URL", !r.execFails) << seq.back();
         // Only this row's step failed, once for the run.
@@ -335,11 +346,14 @@ TEST_F(SubmissionSteps, FastTrackRunsOnItsOwnDocument) {
         std::size_t posts;
         int status;
         const char* code;
+        bool garbage = false;  // the failing post answers 200 with a body that is not JSON
     } rows[] = {
         {"submitted at once", true, 0, 2, 6, nullptr},
         {"not submitted", false, 0, 3, 5, nullptr},
         {"conversion refused", false, 1, 1, 5, "FT001"},
         {"submission refused", true, 2, 2, 5, "FT002"},
+        {"conversion answered unreadably", false, 1, 1, 5, "FT001", true},
+        {"submission answered unreadably", true, 2, 2, 5, "FT002", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -348,6 +362,7 @@ TEST_F(SubmissionSteps, FastTrackRunsOnItsOwnDocument) {
         int posts = 0;
         fake_.Handle("HTTPFASTTRACKUPLOADAPPURLREST", "POST", [&](const TRecordedRequest&) {
             ++posts;
+            if (posts == r.failingPost && r.garbage) return vx::testing::TFakeReply{200, "<html>OK</html>", "text/html"};
             if (posts == r.failingPost) return vx::testing::TFakeReply{500, "{\"message\":\"failure\"}"};
             return vx::testing::TFakeReply{200, "{\"submitted\":" + std::string(r.submitted ? "true" : "false") +
                                                     ",\"validationErrors\":[]}"};
@@ -366,6 +381,196 @@ TEST_F(SubmissionSteps, FastTrackRunsOnItsOwnDocument) {
             EXPECT_EQ(ErrorDoc(), "");
         opened_ = false;
     }
+}
+
+// People whose names begin with a letter outside ASCII are submitted to the end, each
+// initial the whole letter.
+TEST_F(SubmissionSteps, NamesBeginningOutsideAsciiAreSubmittedWithWholeInitials) {
+    const std::string E = "\xC3\x89", S = "\xC5\x9E";  // É, Ş
+    const std::vector<std::string> ids = KnownLives();
+    app_.DetailLifeValidations[ids.at(0)] = {{"OCC1", "Occupation details are incomplete"}};
+    app_.DetailValidations = {{"P1", "Missing premium payer details"}};
+    OneBeneficiary();
+    quote_.Store(TQuoteStore::Beneficiaries)->SetValues("NAME0", E + "lise");
+    TStringList& payer = *quote_.Store(TQuoteStore::PremiumPayerDetails);
+    for (const auto& [k, v] : std::vector<std::pair<const char*, std::string>>{
+             {"ACCOUNT_HOLDER_NAME", S + "ebnem"}, {"ACCOUNT_HOLDER_SURNAME", "Y\xC4\xB1lmaz"},
+             {"ACCOUNT_HOLDER_TYPE", "0"}, {"ID", ""}, {"ACCOUNT_HOLDER_GENDER", "1"}})
+        payer.SetValues(k, v);
+    {
+        TQuotePositionGuard g(quote_);
+        quote_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().First();
+        quote_.SetLifeAssuredFirstName(E + "tienne");
+    }
+    Submit();
+    EXPECT_EQ(ErrorDoc(), "");
+    EXPECT_EQ(quote_.GetQuoteStatus(), 7);
+    EXPECT_EQ(app_.Applications(), 1);
+    std::map<std::string, std::string> bodies;
+    for (const TRecordedRequest& r : fake_.Requests()) bodies[r.Key] = r.Body;
+    const auto initials = [](const std::string& body) {
+        std::vector<std::string> found;
+        const std::string marker = "\"initials\": \"";
+        for (std::size_t at = body.find(marker); at != std::string::npos; at = body.find(marker, at + 1))
+            found.push_back(body.substr(at + marker.size(), body.find('"', at + marker.size()) - at - marker.size()));
+        return found;
+    };
+    EXPECT_EQ(initials(bodies["SET_QUOTELIFE_DETAIL"]), std::vector<std::string>{E}) << bodies["SET_QUOTELIFE_DETAIL"];
+    EXPECT_EQ(initials(bodies["SET_NEWPREMIUMPAYER_DETAIL"]), std::vector<std::string>{S});
+    EXPECT_EQ(initials(bodies["BENEFICIARY_URL"]), std::vector<std::string>{E});
+    ForgetKnownLives();
+}
+
+// One submission per quote: a final submission whose answer was lost is asked about
+// before anything goes out again, and the insurer ends with one application.
+TEST_F(SubmissionSteps, AFinalSubmissionWithoutAReadableAnswerIsNeverSentTwice) {
+    vx::testing::TFakeReply reset{200, "{}"};
+    reset.CutAt = 0;
+    reset.Close = true;
+    vx::testing::TFakeReply html{500, "<html><body>Gateway error</body></html>", "text/html"};
+    vx::testing::TFakeReply silent{200, "{}"};
+    silent.Delay = std::chrono::milliseconds(3000);
+    struct Row {
+        const char* name;
+        vx::testing::TFakeReply reply;
+        bool taken;  // the insurer took the application before its answer was lost
+        bool tele = false;
+    } rows[] = {
+        {"reset after it was taken", reset, true},
+        {"an HTML 500 after it was taken", html, true},
+        {"silence after it was taken", silent, true},
+        {"an HTML 500 before it was taken", html, false},
+        {"tele: reset after it was taken", reset, true, true},
+        {"tele: an HTML 500 before it was taken", html, false, true},
+    };
+    std::string firstSeq;
+    {
+        TQuotePositionGuard g(quote_);
+        quote_.Table(TQuoteTable::LifeAssureds)->ClientDataSet().First();
+        firstSeq = quote_.LifeAssuredSeqNo();
+    }
+    const TServiceLimits limits = ServiceLimits();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Unsubmit();
+        App().SetValues(firstSeq + "_rbSection4TeleUnderwritingOption", r.tele ? "TRUE" : "");
+        app_.ForgetApplications();
+        TServiceLimits shorter = limits;
+        shorter.ReadTimeout = std::chrono::milliseconds(400);
+        SetServiceLimits(shorter);
+        if (r.taken)
+            app_.LoseSubmitReply = r.reply;
+        else
+            app_.ReplyWith["SUBMIT_URL"] = r.reply;
+        Submit();
+        SetServiceLimits(limits);
+        app_.ReplyWith.clear();
+        EXPECT_EQ(quote_.GetQuoteStatus(), 5);
+        EXPECT_NE(ErrorDoc().find("SUB001"), std::string::npos) << ErrorDoc();
+        EXPECT_EQ(App().Values(kFinalUnansweredKey), "1");
+        EXPECT_EQ(app_.Applications(), r.taken ? 1 : 0);
+
+        // The adviser submits again.
+        const std::size_t before = Sequence().size();
+        Submit();
+        const std::vector<std::string> seq = Sequence();
+        const std::vector<std::string> run(seq.begin() + static_cast<long>(before), seq.end());
+        // The verification, the question what the insurer holds, the submission only
+        // when it holds none, and for tele the last verification.
+        std::vector<std::string> expected{"GET GET_POLICY_STATUS", "GET GET_POLICY_STATUS"};
+        if (!r.taken) expected.push_back("PUT SUBMIT_URL");
+        if (r.tele) expected.push_back("GET GET_POLICY_STATUS");
+        const std::vector<std::string> tail(run.end() - static_cast<long>(expected.size()), run.end());
+        EXPECT_EQ(tail, expected);
+        EXPECT_EQ(app_.Applications(), 1);
+        EXPECT_EQ(quote_.GetQuoteStatus(), 7);
+        EXPECT_EQ(ErrorDoc(), "");
+        EXPECT_EQ(App().Values(kFinalUnansweredKey), "");
+        EXPECT_NE(Sub().SummaryHTML().size(), 0u);
+        bool submittedShown = false;
+        const char* line = r.tele ? "Please book tele-interview" : "Your application was successfully submitted.";
+        for (const std::string& l : Sub().SummaryHTML())
+            if (l.find(line) != std::string::npos) submittedShown = true;
+        EXPECT_TRUE(submittedShown);
+    }
+    App().SetValues(firstSeq + "_rbSection4TeleUnderwritingOption", "");
+    // An insurer that cannot say what it holds gets nothing sent.
+    Unsubmit();
+    app_.ForgetApplications();
+    app_.LoseSubmitReply = html;
+    Submit();
+    EXPECT_EQ(App().Values(kFinalUnansweredKey), "1");
+    int statusCalls = 0;
+    fake_.Handle("GET_POLICY_STATUS", "GET", [&](const TRecordedRequest&) {
+        // The verification reads the history; the question before sending gets garbage.
+        return ++statusCalls == 1 ? vx::testing::TFakeReply{200, app_.ApplicationJson({})}
+                                  : vx::testing::TFakeReply{200, "<html>busy</html>", "text/html"};
+    });
+    const std::size_t before = Sequence().size();
+    Submit();
+    EXPECT_EQ(statusCalls, 2);
+    EXPECT_EQ(app_.Applications(), 1);
+    EXPECT_EQ(quote_.GetQuoteStatus(), 5);
+    EXPECT_NE(ErrorDoc().find("EVA001"), std::string::npos) << ErrorDoc();
+    const std::vector<std::string> seq = Sequence();
+    EXPECT_EQ(std::count(seq.begin() + static_cast<long>(before), seq.end(), "PUT SUBMIT_URL"), 0);
+}
+
+// A 200 whose body the step needs but cannot read fails that step; nothing unread goes
+// on as the application.
+TEST_F(SubmissionSteps, AnUnreadableSuccessReplyFailsItsStep) {
+    struct Row {
+        const char* key;
+        const char* body;
+        const char* code;
+        const char* lastSent;  // the run's last request
+    } rows[] = {
+        {"GET_QUOTE_DETAIL", "garbage, not JSON", "SC002", "GET GET_QUOTE_DETAIL"},
+        {"GET_QUOTE_DETAIL", "[1,2,3]", "SC002", "GET GET_QUOTE_DETAIL"},
+        {"GET_QUOTE_DETAIL", "{\"policyNumber\":{\"policyNumb", "SC002", "GET GET_QUOTE_DETAIL"},
+        {"GET_POLICY_STATUS", "<html>garbage</html>", "EVA001", "GET GET_POLICY_STATUS"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.key) + " " + r.body);
+        Unsubmit();
+        app_.ReplyWith = {{r.key, vx::testing::TFakeReply{200, r.body}}};
+        const std::size_t before = fake_.Requests().size();
+        Submit();
+        app_.ReplyWith.clear();
+        EXPECT_EQ(quote_.GetQuoteStatus(), 5);
+        EXPECT_NE(ErrorDoc().find(r.code), std::string::npos) << ErrorDoc();
+        EXPECT_EQ(Sequence().back(), r.lastSent);
+        const std::vector<TRecordedRequest> requests = fake_.Requests();
+        for (std::size_t i = before; i < requests.size(); ++i) {
+            EXPECT_NE(requests[i].Key, "SUBMIT_URL");
+            EXPECT_EQ(requests[i].Body.find(r.body), std::string::npos) << requests[i].Key;
+        }
+        EXPECT_EQ(DecodeBase64(App().Values(kSubmitJsonKey)), "");
+    }
+}
+
+// The communication details reach the daily log with the e-mail address and the cell
+// number masked, as the other bookings' bodies do.
+TEST_F(SubmissionSteps, TheCommunicationDetailsAreMaskedInTheDailyLog) {
+    {
+        TQuotePositionGuard g(quote_);
+        quote_.Table(TQuoteTable::Applicants)->ClientDataSet().First();
+        quote_.SetApplicantEMail("elise.venter@example.test");
+        quote_.SetApplicantCellNumber("0825550177");
+    }
+    Submit();
+    std::string sent;
+    for (const TRecordedRequest& r : fake_.Requests())
+        if (r.Key == "SET_POLICY_COMM_DETAIL") sent = r.Body;
+    ASSERT_NE(sent.find("elise.venter@example.test"), std::string::npos) << sent;
+    const std::string log = vx::testing::ReadAllBytes(LogFileNameFor(ClockNow()));
+    const std::size_t at = log.find("Setting application comms detail JSON:");
+    ASSERT_NE(at, std::string::npos);
+    const std::string body = log.substr(at, log.find("Received JSON - UpdateAppCommDetail", at) - at);
+    EXPECT_EQ(body.find("elise.venter"), std::string::npos) << body;
+    EXPECT_EQ(body.find("0825550177"), std::string::npos) << body;
+    EXPECT_NE(body.find("\"emailAddress\": \"***\""), std::string::npos) << body;
+    EXPECT_NE(body.find("\"number\": \"***\""), std::string::npos) << body;
 }
 
 }  // namespace
