@@ -34,6 +34,8 @@ inline constexpr const char* kTeleOutstanding = "Tele interview appointment outs
 inline constexpr const char* kSubmittingApplication = "Submitting application...";
 inline constexpr const char* kSavingQuote = "Saving quote...";
 inline constexpr const char* kSubmittingQuote = "Submitting quote...";
+inline constexpr const char* kQuoteNotSavedForSubmission =
+    "The quote could not be saved, so the application was not submitted. Free some space or check the quote folder, then submit again.";
 inline constexpr const char* kEndOfUpload = "---------------- End of upload ------------------";
 inline constexpr const char* kPressSubmitToStart = "Please press the submit button to start.";
 inline constexpr const char* kNotSubmittedReport =

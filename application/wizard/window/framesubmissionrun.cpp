@@ -23,6 +23,7 @@
 #include "foundation/startupstate.h"
 #include "foundation/utils.h"
 #include "platform/base64.h"
+#include "platform/exceptions.h"
 #include "platform/textfmt.h"
 #include "proposal/documents/fill/htmlhelper.h"
 #include "quoteservice/pdfregistry.h"
@@ -194,7 +195,10 @@ void TframeSubmission::OnSubmitPolicy() {
         if (!shared->Guard.TryTake()) return;
         try {
             UpdateShowLoadingMsg(kSavingQuote);
-            OnMain([&] { SaveQuote(); });
+            bool saved = false;
+            OnMain([&] { saved = SaveQuote(); });
+            // What is uploaded is the saved quote's twin: an unsaved quote would send an older one.
+            if (!saved) throw Exception(kQuoteNotSavedForSubmission);
             UpdateShowLoadingMsg(kSubmittingQuote);
             try {
                 std::string file;

@@ -228,6 +228,27 @@ TEST_F(SubmissionRun, AFailedSaveStillReleasesTheGuard) {
     EXPECT_EQ(quote_.GetQuoteStatus(), 7);
 }
 
+// A save that fails without raising (the writer has told the adviser why) stops the run too:
+// what would be uploaded is the twin of an older save, or none.
+TEST_F(SubmissionRun, ASaveThatReportsFailureSendsNothing) {
+    std::atomic<int> tried{0};
+    Sub().QuoteSaver = [&](TKDesignerQuoteDataEntity&, TKLumoraQuoteService*) -> bool {
+        ++tried;
+        return false;
+    };
+    OpenSection();
+    opened_ = true;
+    Sub().TabControlSubmit()->setCurrentWidget(Sub().Page("TabItemSubmitToEAPP"));
+    Click("btnSubmitQuote");
+    delays_.RunAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tried > 0 && !Sub().RunActive(); }, 20000));
+    EXPECT_EQ(steps_->ExecCalls, 0) << "nothing is sent for a quote that was not saved";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Summary().find("(RUN001)") != std::string::npos; }, 5000)) << Summary();
+    EXPECT_NE(Summary().find("The quote could not be saved, so the application was not submitted."), std::string::npos);
+    EXPECT_TRUE(Shown("btnEMailError"));
+    EXPECT_EQ(Text("lblSubmittedMsg"), "Application submission in progress.");
+}
+
 TEST_F(SubmissionRun, AFailedStepShowsTheErrorsWithTheRetryLastAndOffersTheReport) {
     steps_->Exec = [](TframeSubmission&, std::string&, std::string& error) {
         error = Errors({{"VXP001", "Cannot submit <now> & later"}});
