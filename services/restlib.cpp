@@ -160,6 +160,7 @@ bool TRESTGet::ExecuteRESTRequest(TMethod method, const std::string& baseURL, co
         req.FollowRedirects = true;
         req.ConnectTimeout = CappedTimeout(ServiceLimits().ReadTimeout);
         req.ReadTimeout = CappedTimeout(ServiceLimits().ReadTimeout);
+        req.Deadline = ServiceLimits().CallDeadline;
         req.Headers.push_back("Accept: application/json, text/plain; q=0.9, text/html;q=0.8,");
         req.Headers.push_back("Accept-Charset: UTF-8, *;q=0.8");
         if (!token.empty()) {

@@ -13,6 +13,9 @@ struct TServiceLimits {
     // A call during which the server sends nothing for this long ends (REST, SOAP,
     // document downloads and the download thread).
     std::chrono::milliseconds ReadTimeout{60000};
+    // A call of the insurer's services that has not ended this long after it began
+    // ends as a time-out, however steadily its bytes come: twice the read time-out.
+    std::chrono::milliseconds CallDeadline{120000};
     // The largest reply body a call keeps in memory; a larger one is refused.
     std::int64_t MaxReplyBytes = 64ll << 20;
     // The largest unpacked PDF report of the VXP upload.
