@@ -63,13 +63,13 @@ struct TIndexedOrderedMap : std::vector<std::pair<const Key, T>, Allocator> {
     template <class KeyType>
     T& at(KeyType&& key) {
         const auto it = find(std::forward<KeyType>(key));
-        if (it == this->end()) JSON_THROW(std::out_of_range("key not found"));
+        if (it == this->end()) throw std::out_of_range("key not found");
         return it->second;
     }
     template <class KeyType>
     const T& at(KeyType&& key) const {
         const auto it = find(std::forward<KeyType>(key));
-        if (it == this->end()) JSON_THROW(std::out_of_range("key not found"));
+        if (it == this->end()) throw std::out_of_range("key not found");
         return it->second;
     }
 
@@ -85,7 +85,8 @@ struct TIndexedOrderedMap : std::vector<std::pair<const Key, T>, Allocator> {
         if (first == last) return first;
         const auto affected = std::distance(first, last);
         const auto offset = static_cast<size_type>(std::distance(Container::begin(), first));
-        for (auto it = first; it != last; ++it) index_.erase(std::string_view(it->first));
+        for (auto it = first; it != last; ++it)
+            if (const auto at = index_.find(std::string_view(it->first)); at != index_.end()) index_.erase(at);
         // The keys are const: the members after the gap are built anew in place.
         for (auto it = first; std::next(it, affected) != Container::end(); ++it) {
             it->~value_type();

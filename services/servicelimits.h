@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "services/orderedjson.h"
+
 namespace vx {
 
 struct TServiceLimits {
@@ -33,7 +35,10 @@ void SetServiceLimits(const TServiceLimits& limits);
 bool JsonNestingWithin(std::string_view text, int maxDepth);
 
 // A reply's JSON: discarded (is_discarded()) when the text is not JSON or nests deeper
-// than the limit, so no recursive walk ever meets such a tree.
-nlohmann::ordered_json ParseReplyJson(std::string_view text);
+// than the limit, so no recursive walk ever meets such a tree. Members are looked up
+// by name, not kept in their order.
+nlohmann::json ParseReplyJson(std::string_view text);
+// The same with the members in the reply's order, for a reply that is written out again.
+TOrderedJson ParseOrderedReplyJson(std::string_view text);
 
 }  // namespace vx
