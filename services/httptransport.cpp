@@ -308,10 +308,11 @@ THttpResponse HttpExecute(const THttpRequest& request) {
     c.easy_setopt(h, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
     if (request.ConnectTimeout.count() > 0)
         c.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.ConnectTimeout.count()));
-    // libcurl's own bound too: the progress callback may come a second late.
+    // The progress callback ends the call at its deadline; libcurl's own bound, a second
+    // later, stands in for a callback that did not come.
     st.Deadline = request.Deadline;
     if (request.Deadline.count() > 0)
-        c.easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.Deadline.count()));
+        c.easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.Deadline.count() + 1000));
     c.easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
     c.easy_setopt(h, CURLOPT_WRITEDATA, &st);
     c.easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -360,9 +361,9 @@ THttpResponse HttpExecute(const THttpRequest& request) {
     if (rc != CURLE_OK && st.Stopped) {
         response.Stopped = true;
     } else if (rc != CURLE_OK) {
-        if (st.PastDeadline ||
-            (rc == CURLE_OPERATION_TIMEDOUT && request.Deadline.count() > 0 &&
-             std::chrono::steady_clock::now() - st.Started >= request.Deadline))
+        const bool pastDeadline = st.PastDeadline || (rc == CURLE_OPERATION_TIMEDOUT && request.Deadline.count() > 0 &&
+                                                      std::chrono::steady_clock::now() - st.Started >= request.Deadline);
+        if (pastDeadline)
             throw EHttpUnreachable(Format("The server did not complete its answer within %d ms.",
                                           {static_cast<long long>(request.Deadline.count())}));
         if (st.TimedOut || rc == CURLE_OPERATION_TIMEDOUT)

@@ -202,6 +202,12 @@ TEST_F(Hostile, ADrippingServerIsHeldToTheCallsDeadline) {
                                               raw, content, nullptr, "u", "p", {}, nullptr, &unreachable));
     EXPECT_EQ(status, pastDeadline);
     EXPECT_TRUE(unreachable);  // as the silence time-out reports it
+    // Nothing at all before the deadline, well within the read time-out.
+    TFakeReply late = JsonReply(200, R"({"status":"OK"})");
+    late.Delay = std::chrono::milliseconds(4000);
+    fake_.Reply("REST", "GET", late);
+    EXPECT_FALSE(TRESTGet::GetRESTData(fake_.AddressOf("REST", "/late"), status, raw, content, nullptr, "u", "p"));
+    EXPECT_EQ(status, pastDeadline);
 
     fake_.Reply(TServiceAddress::GetPDFDownloadURL, "GET", json);
     std::string err;
