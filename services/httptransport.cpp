@@ -361,8 +361,9 @@ THttpResponse HttpExecute(const THttpRequest& request) {
     if (rc != CURLE_OK && st.Stopped) {
         response.Stopped = true;
     } else if (rc != CURLE_OK) {
-        const bool pastDeadline = st.PastDeadline || (rc == CURLE_OPERATION_TIMEDOUT && request.Deadline.count() > 0 &&
-                                                      std::chrono::steady_clock::now() - st.Started >= request.Deadline);
+        const bool pastDeadline =
+            st.PastDeadline || (rc == CURLE_OPERATION_TIMEDOUT && request.Deadline.count() > 0 &&
+                                std::chrono::steady_clock::now() - st.Started >= request.Deadline);
         if (pastDeadline)
             throw EHttpUnreachable(Format("The server did not complete its answer within %d ms.",
                                           {static_cast<long long>(request.Deadline.count())}));

@@ -53,7 +53,8 @@ TEST(OrderedJson, KeepsTheOrderAndFindsEveryMemberAsTheOrderedTreeDoes) {
         j.erase(j.begin());
         j.erase(std::prev(j.end()));
     });
-    ExpectSameAsOrderedJson("a range erased", reply, [](auto& j) { j.erase(std::next(j.begin()), std::prev(j.end())); });
+    ExpectSameAsOrderedJson("a range erased", reply,
+                            [](auto& j) { j.erase(std::next(j.begin()), std::prev(j.end())); });
     ExpectSameAsOrderedJson("merged from another object", reply, [](auto& j) {
         auto other = j;
         other.clear();
