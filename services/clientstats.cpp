@@ -19,6 +19,7 @@
 #include "platform/inifile.h"
 #include "platform/textfmt.h"
 #include "services/httptransport.h"
+#include "services/servicelimits.h"
 
 namespace vx {
 
@@ -442,6 +443,7 @@ bool TStatsSend::SendStats(const std::string& StatsURL, const std::string& Usern
         r.Cancel = cancel;
         r.ConnectTimeout = CappedTimeout(std::chrono::milliseconds(30000));
         r.ReadTimeout = CappedTimeout(std::chrono::milliseconds(30000));
+        r.Deadline = ServiceLimits().CallDeadline;
         // The statistics service's own form of the header: a blank, not a colon,
         // between user name and password.
         r.Headers = {"Accept: text/html, application/json", "Accept-Charset: utf-8",

@@ -1,7 +1,8 @@
 #pragma once
 // The JSON tree of the insurer's application documents: members in the order they
-// were parsed or added, ISO date texts recognised on parse and held as date values,
-// the indented and compact forms, and the removal of empty values.
+// were parsed or added (each found and added in constant time), ISO date texts
+// recognised on parse and held as date values, the indented and compact forms, and
+// the removal of empty values.
 //
 // Every date and time in these documents is expressed in the insurer's zone
 // (Africa/Johannesburg, UTC+2 all year), whatever zone the machine is in: a text
@@ -12,10 +13,11 @@
 #include <string_view>
 
 #include "platform/datetime.h"
+#include "services/orderedjson.h"
 
 namespace vx {
 
-using TDocJson = nlohmann::ordered_json;
+using TDocJson = TOrderedJson;
 
 // Minutes east of UTC of the insurer's zone.
 constexpr int kInsurerUtcOffsetMinutes = 120;

@@ -131,6 +131,8 @@ void TDownloadThread::HttpTransfer(std::FILE* file) {
             r.MaxRedirects = 20;
             r.ConnectTimeout = wait;
             r.ReadTimeout = wait;
+            // The file itself has no deadline: it shows its progress and can be cancelled.
+            r.Deadline = ServiceLimits().CallDeadline;
             r.Cancel = &terminated_;
             const THttpResponse resp = HttpExecute(r);
             if (resp.Status == 401) {

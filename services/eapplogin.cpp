@@ -22,7 +22,7 @@ namespace {
 // names and hide the error).
 bool LoginReplyReadable(const std::string& content) {
     if (Trim(content).empty()) return true;
-    const nlohmann::ordered_json doc = ParseReplyJson(content);
+    const nlohmann::json doc = ParseReplyJson(content);
     if (!doc.is_object() && !doc.is_array()) return false;
     if (doc.is_object())
         for (auto it = doc.begin(); it != doc.end(); ++it)

@@ -132,7 +132,10 @@ struct TCallState {
     std::chrono::steady_clock::time_point LastActivity;
     curl_off_t Down = -1, Up = -1;
     std::chrono::milliseconds ReadTimeout{0};
+    std::chrono::steady_clock::time_point Started;
+    std::chrono::milliseconds Deadline{0};
     bool TimedOut = false;
+    bool PastDeadline = false;
     std::int64_t MaxBody = 0;  // 0: no limit
     bool TooLarge = false;
 };
@@ -184,12 +187,17 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-// Ends a call during which nothing moved for the read time-out.
+// Ends a call during which nothing moved for the read time-out, and one that runs past
+// its deadline.
 int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
     auto* st = static_cast<TCallState*>(user);
     const auto now = std::chrono::steady_clock::now();
     if (st->Request->Cancel && st->Request->Cancel->load()) {
         st->Stopped = true;
+        return 1;
+    }
+    if (st->Deadline.count() > 0 && now - st->Started >= st->Deadline) {
+        st->PastDeadline = true;
         return 1;
     }
     if (st->Request->OnReceive && dlnow != st->Down && dlnow > 0 &&
@@ -300,6 +308,11 @@ THttpResponse HttpExecute(const THttpRequest& request) {
     c.easy_setopt(h, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
     if (request.ConnectTimeout.count() > 0)
         c.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.ConnectTimeout.count()));
+    // The progress callback ends the call at its deadline; libcurl's own bound, a second
+    // later, stands in for a callback that did not come.
+    st.Deadline = request.Deadline;
+    if (request.Deadline.count() > 0)
+        c.easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.Deadline.count() + 1000));
     c.easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
     c.easy_setopt(h, CURLOPT_WRITEDATA, &st);
     c.easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -340,7 +353,7 @@ THttpResponse HttpExecute(const THttpRequest& request) {
     headers.Add("Expect:");  // no 100-continue round trip before a large body
     c.easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
 
-    st.LastActivity = std::chrono::steady_clock::now();
+    st.LastActivity = st.Started = std::chrono::steady_clock::now();
     const CURLcode rc = c.easy_perform(h);
     if (st.TooLarge)
         throw EHttpError(Format("The server's reply is larger than the %d bytes a call accepts.",
@@ -348,6 +361,12 @@ THttpResponse HttpExecute(const THttpRequest& request) {
     if (rc != CURLE_OK && st.Stopped) {
         response.Stopped = true;
     } else if (rc != CURLE_OK) {
+        const bool pastDeadline =
+            st.PastDeadline || (rc == CURLE_OPERATION_TIMEDOUT && request.Deadline.count() > 0 &&
+                                std::chrono::steady_clock::now() - st.Started >= request.Deadline);
+        if (pastDeadline)
+            throw EHttpUnreachable(Format("The server did not complete its answer within %d ms.",
+                                          {static_cast<long long>(request.Deadline.count())}));
         if (st.TimedOut || rc == CURLE_OPERATION_TIMEDOUT)
             throw EHttpUnreachable(st.TimedOut ? Format("The server did not answer within %d ms.",
                                                         {static_cast<long long>(request.ReadTimeout.count())})

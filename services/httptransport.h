@@ -45,6 +45,9 @@ struct THttpRequest {
     // for that long.
     std::chrono::milliseconds ConnectTimeout{0};
     std::chrono::milliseconds ReadTimeout{0};
+    // 0: none. The whole call ends as a time-out this long after it began, however
+    // steadily the bytes move: a server dripping its reply cannot hold it.
+    std::chrono::milliseconds Deadline{0};
     bool DiscardBody = false;
     // The largest body kept in the response; a larger one ends the call with EHttpError.
     // -1: the reply-size setting (ServiceLimits()); 0: no limit. A BodySink has none.

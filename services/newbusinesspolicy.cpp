@@ -224,6 +224,7 @@ std::string THTTPRIO::Endpoint() {
     req.URL = WSDLLocation;
     req.ConnectTimeout = CappedTimeout(ConnectTimeout.count() > 0 ? ConnectTimeout : ServiceLimits().ReadTimeout);
     req.ReadTimeout = CappedTimeout(ServiceLimits().ReadTimeout);
+    req.Deadline = ServiceLimits().CallDeadline;
     const THttpResponse resp = HttpExecute(req);
     pugi::xml_document doc;
     if (resp.Status != 200 || !doc.load_string(resp.Body.c_str()))
@@ -264,6 +265,7 @@ std::string THTTPRIO::Post(const std::string& operation, const std::string& body
     const std::chrono::milliseconds wait = ServiceLimits().ReadTimeout;
     req.ConnectTimeout = CappedTimeout(ConnectTimeout.count() > 0 ? ConnectTimeout : wait);
     req.ReadTimeout = CappedTimeout(ReceiveTimeout.count() > 0 ? ReceiveTimeout : wait);
+    req.Deadline = ServiceLimits().CallDeadline;
     // A redirect would carry the header key and the body to wherever it points.
     req.FollowRedirects = false;
     req.Headers = {"Content-Type: text/xml; charset=utf-8", "SOAPAction: \"" + NewBusinessSOAPAction(operation) + "\""};

@@ -30,6 +30,7 @@ TBytes Fetch(const std::string& url, const std::string& userName, const std::str
     req.URL = url;
     req.ConnectTimeout = CappedTimeout(limits.ReadTimeout);
     req.ReadTimeout = CappedTimeout(limits.ReadTimeout);
+    req.Deadline = limits.CallDeadline;
     if (!userName.empty())
         req.Headers.push_back("Authorization: Basic " + TPDFDownload::EncodeBase64UTF8(userName + ":" + password));
     TBytes bytes;

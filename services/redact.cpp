@@ -11,8 +11,6 @@ namespace vx {
 
 namespace {
 
-using ordered_json = nlohmann::ordered_json;
-
 constexpr std::string_view kPersonalNames[] = {
     "idnumber",     "id",          "passportnumber", "name",          "names",        "firstname",
     "firstnames",   "secondname",  "surname",        "previoussurname", "previoussurnames", "fullname",
@@ -35,7 +33,7 @@ bool IsAlsoMaskedName(std::string_view name, std::initializer_list<std::string_v
     return false;
 }
 
-void Mask(ordered_json& j, std::initializer_list<std::string_view> alsoMasked) {
+void Mask(TOrderedJson& j, std::initializer_list<std::string_view> alsoMasked) {
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             const bool masked = IsPersonalDataName(it.key()) || IsAlsoMaskedName(it.key(), alsoMasked);
@@ -61,10 +59,11 @@ bool IsPersonalDataName(std::string_view name) {
 std::string RedactJSONForLog(std::string_view text) { return RedactJSONForLog(text, {}); }
 
 std::string RedactJSONForLog(std::string_view text, std::initializer_list<std::string_view> alsoMasked) {
-    ordered_json doc = ParseReplyJson(text);
+    // Masked in the text's own member order, as the log showed it before.
+    TOrderedJson doc = ParseOrderedReplyJson(text);
     if (doc.is_discarded()) return RedactSecrets(text);
     Mask(doc, alsoMasked);
-    return Trim(doc.dump(4, ' ', false, ordered_json::error_handler_t::replace));
+    return Trim(doc.dump(4, ' ', false, TOrderedJson::error_handler_t::replace));
 }
 
 std::string RedactedFlattenedLines(std::string_view json) {

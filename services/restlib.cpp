@@ -14,12 +14,10 @@ namespace vx {
 
 namespace {
 
-using ordered_json = nlohmann::ordered_json;
-
 // Streaming reader that keeps the position of every value as a path: member names and
 // array positions, written without the separators of the dotted form (items[0].name
 // becomes ITEMS0NAME, [0].status becomes 0STATUS).
-class TFlattener : public nlohmann::json_sax<ordered_json> {
+class TFlattener : public nlohmann::json_sax<nlohmann::json> {
 public:
     TFlattener(TStringList& out, int maxDepth) : out_(out), maxDepth_(maxDepth) {}
 
@@ -131,7 +129,7 @@ void TRESTGet::FlattenJSONResponse(std::string_view json, TStringList* output) {
     TFlattener sax(*output, ServiceLimits().MaxNesting);
     bool ok = false;
     try {
-        ok = ordered_json::sax_parse(json, &sax);
+        ok = nlohmann::json::sax_parse(json, &sax);
     } catch (...) {
         ok = false;
     }
@@ -140,9 +138,10 @@ void TRESTGet::FlattenJSONResponse(std::string_view json, TStringList* output) {
 
 std::string TRESTGet::ReformatJSON(std::string_view text) {
     if (Trim(text).empty()) return {};
-    const ordered_json doc = ParseReplyJson(text);
+    // The members stay in the reply's order: the submission sends a reply on as its document.
+    const TOrderedJson doc = ParseOrderedReplyJson(text);
     if (doc.is_discarded()) return {};
-    return Trim(doc.dump(4, ' ', false, ordered_json::error_handler_t::replace));
+    return Trim(doc.dump(4, ' ', false, TOrderedJson::error_handler_t::replace));
 }
 
 bool TRESTGet::ExecuteRESTRequest(TMethod method, const std::string& baseURL, const std::string& body,
@@ -160,6 +159,7 @@ bool TRESTGet::ExecuteRESTRequest(TMethod method, const std::string& baseURL, co
         req.FollowRedirects = true;
         req.ConnectTimeout = CappedTimeout(ServiceLimits().ReadTimeout);
         req.ReadTimeout = CappedTimeout(ServiceLimits().ReadTimeout);
+        req.Deadline = ServiceLimits().CallDeadline;
         req.Headers.push_back("Accept: application/json, text/plain; q=0.9, text/html;q=0.8,");
         req.Headers.push_back("Accept-Charset: UTF-8, *;q=0.8");
         if (!token.empty()) {

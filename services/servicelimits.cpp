@@ -42,10 +42,18 @@ bool JsonNestingWithin(std::string_view text, int maxDepth) {
     return true;
 }
 
-nlohmann::ordered_json ParseReplyJson(std::string_view text) {
-    if (!JsonNestingWithin(text, ServiceLimits().MaxNesting))
-        return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
-    return nlohmann::ordered_json::parse(text, nullptr, false);
+namespace {
+
+template <class Json>
+Json ParseWithin(std::string_view text) {
+    if (!JsonNestingWithin(text, ServiceLimits().MaxNesting)) return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, false);
 }
+
+}  // namespace
+
+nlohmann::json ParseReplyJson(std::string_view text) { return ParseWithin<nlohmann::json>(text); }
+
+TOrderedJson ParseOrderedReplyJson(std::string_view text) { return ParseWithin<TOrderedJson>(text); }
 
 }  // namespace vx

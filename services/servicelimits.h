@@ -7,12 +7,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "services/orderedjson.h"
+
 namespace vx {
 
 struct TServiceLimits {
     // A call during which the server sends nothing for this long ends (REST, SOAP,
     // document downloads and the download thread).
     std::chrono::milliseconds ReadTimeout{60000};
+    // A call of the insurer's services that has not ended this long after it began
+    // ends as a time-out, however steadily its bytes come: twice the read time-out.
+    std::chrono::milliseconds CallDeadline{120000};
     // The largest reply body a call keeps in memory; a larger one is refused.
     std::int64_t MaxReplyBytes = 64ll << 20;
     // The largest unpacked PDF report of the VXP upload.
@@ -30,7 +35,10 @@ void SetServiceLimits(const TServiceLimits& limits);
 bool JsonNestingWithin(std::string_view text, int maxDepth);
 
 // A reply's JSON: discarded (is_discarded()) when the text is not JSON or nests deeper
-// than the limit, so no recursive walk ever meets such a tree.
-nlohmann::ordered_json ParseReplyJson(std::string_view text);
+// than the limit, so no recursive walk ever meets such a tree. Members are looked up
+// by name, not kept in their order.
+nlohmann::json ParseReplyJson(std::string_view text);
+// The same with the members in the reply's order, for a reply that is written out again.
+TOrderedJson ParseOrderedReplyJson(std::string_view text);
 
 }  // namespace vx

@@ -42,7 +42,7 @@ std::string Indexed(int i, std::string_view key) { return std::to_string(i) + st
 // A search reply is a JSON array of records whose status and unique id are plain
 // values; anything else would read as "no ETA".
 bool EtaSearchReplyReadable(const std::string& content) {
-    const nlohmann::ordered_json doc = ParseReplyJson(content);
+    const nlohmann::json doc = ParseReplyJson(content);
     if (!doc.is_array()) return false;
     for (const auto& record : doc) {
         if (!record.is_object()) return false;

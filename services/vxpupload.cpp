@@ -203,6 +203,7 @@ bool TVXPUploader::UploadVXPServerAvailable(const std::string& url) {
         req.DiscardBody = true;
         req.ConnectTimeout = CappedTimeout(ServiceLimits().ReadTimeout);
         req.ReadTimeout = CappedTimeout(ServiceLimits().ReadTimeout);
+        req.Deadline = ServiceLimits().CallDeadline;
         HttpExecute(req);
         return true;
     } catch (...) {

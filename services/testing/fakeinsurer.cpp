@@ -82,8 +82,14 @@ void TFakeInsurer::SendMisbehaving(httplib::Response& res, const TFakeReply& rep
     const std::size_t cut = std::min(reply.CutAt, body->size());
     auto stalled = std::make_shared<bool>(false);
     const bool close = reply.Close, chunked = reply.Chunked;
-    const std::chrono::milliseconds stall = reply.Stall;
+    const std::chrono::milliseconds stall = reply.Stall, drip = reply.Drip;
     auto send = [=](std::size_t offset, httplib::DataSink& sink) {
+        if (drip.count() > 0 && offset < body->size()) {
+            std::unique_lock<std::mutex> lk(stop->m);
+            if (stop->cv.wait_for(lk, drip, [&] { return stop->stopped; })) return false;
+            lk.unlock();
+            return sink.write(body->data() + offset, 1);
+        }
         if (offset < cut) return sink.write(body->data() + offset, cut - offset);
         if (close) return false;  // the connection is dropped
         if (stall.count() > 0 && !*stalled) {
@@ -137,7 +143,8 @@ void TFakeInsurer::Start(int port) {
         }
         res.status = reply.Status;
         for (const auto& [n, v] : reply.Headers) res.set_header(n, v);
-        if (reply.Chunked || reply.Close || reply.Stall.count() > 0 || reply.CutAt != std::string::npos) {
+        if (reply.Chunked || reply.Close || reply.Stall.count() > 0 || reply.Drip.count() > 0 ||
+            reply.CutAt != std::string::npos) {
             SendMisbehaving(res, reply);
         } else if (!reply.Body.empty() || !reply.ContentType.empty()) {
             res.set_content(reply.Body, reply.ContentType);

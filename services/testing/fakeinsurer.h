@@ -56,6 +56,8 @@ struct TFakeReply {
     bool Close = false;
     // Sent in chunks without a Content-Length (a HEAD then announces no length either).
     bool Chunked = false;
+    // A server that drips: the body goes out one byte at a time, this long before each.
+    std::chrono::milliseconds Drip{0};
 };
 
 using TFakeHandler = std::function<TFakeReply(const TRecordedRequest&)>;

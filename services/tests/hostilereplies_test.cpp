@@ -181,6 +181,52 @@ TEST_F(Hostile, ReadTimeOutsEndStalledSOAPCallsAndDownloads) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
+// A server that sends one byte at a time, each well within the read time-out, is
+// still held to the call's deadline: every kind of call ends as a time-out.
+TEST_F(Hostile, ADrippingServerIsHeldToTheCallsDeadline) {
+    TServiceLimits limits = ServiceLimits();
+    limits.ReadTimeout = std::chrono::milliseconds(5000);
+    limits.CallDeadline = std::chrono::milliseconds(300);
+    SetServiceLimits(limits);
+    const std::string pastDeadline = "The server did not complete its answer within 300 ms.";
+    auto drip = [](TFakeReply r) {
+        r.Drip = std::chrono::milliseconds(100);
+        return r;
+    };
+    const TFakeReply json = drip(JsonReply(200, R"({"status":"OK","note":"dripped one byte at a time"})"));
+
+    fake_.Reply("REST", "GET", json);
+    std::string status, raw, content;
+    bool unreachable = false;
+    EXPECT_FALSE(TRESTGet::ExecuteRESTRequest(TRESTGet::TMethod::Get, fake_.AddressOf("REST", "/drip"), {}, status,
+                                              raw, content, nullptr, "u", "p", {}, nullptr, &unreachable));
+    EXPECT_EQ(status, pastDeadline);
+    EXPECT_TRUE(unreachable);  // as the silence time-out reports it
+    // Nothing at all before the deadline, well within the read time-out.
+    TFakeReply late = JsonReply(200, R"({"status":"OK"})");
+    late.Delay = std::chrono::milliseconds(4000);
+    fake_.Reply("REST", "GET", late);
+    EXPECT_FALSE(TRESTGet::GetRESTData(fake_.AddressOf("REST", "/late"), status, raw, content, nullptr, "u", "p"));
+    EXPECT_EQ(status, pastDeadline);
+
+    fake_.Reply(TServiceAddress::GetPDFDownloadURL, "GET", json);
+    std::string err;
+    EXPECT_TRUE(TPDFDownload::DownloadQuotePDF("Q1", "adviser", "pw", err).empty());
+    EXPECT_EQ(err, pastDeadline);
+
+    fake_.Reply(TServiceAddress::HTTPUploadURL, "POST",
+                drip(TextReply(200, Envelope("<r:QuoteImportResponse xmlns:r=\"urn:x\"><responseCode>ER00"
+                                             "</responseCode></r:QuoteImportResponse>"),
+                               "text/xml")));
+    std::string text;
+    EXPECT_FALSE(VerifyBrokerCodes("HC77", "BR001", text));
+    EXPECT_EQ(text, pastDeadline);
+
+    // The same replies sent whole come through under the same deadline.
+    fake_.Reply("REST", "GET", JsonReply(200, R"({"status":"OK"})"));
+    EXPECT_TRUE(TRESTGet::GetRESTData(fake_.AddressOf("REST", "/whole"), status, raw, content, nullptr, "u", "p"));
+}
+
 TEST_F(Hostile, RepliesLargerThanTheLimitAreRefused) {
     TServiceLimits limits = ServiceLimits();
     limits.MaxReplyBytes = 4096;

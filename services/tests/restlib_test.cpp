@@ -79,6 +79,9 @@ TEST(Flatten, MalformedTextClearsWhatWasAlreadyRead) {
 TEST(Reformat, IndentsByFourAndRejectsNonJSON) {
     EXPECT_EQ(TRESTGet::ReformatJSON(" {\"a\":[1,{\"b\":\"x\"}]} "),
               "{\n    \"a\": [\n        1,\n        {\n            \"b\": \"x\"\n        }\n    ]\n}");
+    // The reply's own member order: a step sends the text on as its document.
+    EXPECT_EQ(TRESTGet::ReformatJSON(R"({"z":1,"m":{"y":2,"b":3},"a":4})"),
+              "{\n    \"z\": 1,\n    \"m\": {\n        \"y\": 2,\n        \"b\": 3\n    },\n    \"a\": 4\n}");
     EXPECT_EQ(TRESTGet::ReformatJSON("<html>error</html>"), "");
     EXPECT_EQ(TRESTGet::ReformatJSON("  "), "");
 }

@@ -16,6 +16,11 @@ int HourOf(TDateTime t) {
     DecodeTime(t, h, n, s, ms);
     return h;
 }
+
+// A start and end to the millisecond.
+std::pair<long long, long long> Span(TDateTime start, TDateTime end) {
+    return {std::llround(start * 86400000.0), std::llround(end * 86400000.0)};
+}
 }  // namespace
 
 KPlanner::KPlanner(QWidget* parent) : QWidget(parent) {
@@ -93,18 +98,16 @@ void KPlanner::EndUpdate() {
 
 int KPlanner::AddItem(const TItem& item) {
     items_.push_back(item);
+    spans_.insert(Span(item.StartTime, item.EndTime));
     Rebuild();
     return static_cast<int>(items_.size()) - 1;
 }
 
-bool KPlanner::HasItem(TDateTime start, TDateTime end) const {
-    for (const TItem& i : items_)
-        if (std::fabs(i.StartTime - start) < 1e-7 && std::fabs(i.EndTime - end) < 1e-7) return true;
-    return false;
-}
+bool KPlanner::HasItem(TDateTime start, TDateTime end) const { return spans_.count(Span(start, end)) > 0; }
 
 void KPlanner::ClearItems() {
     items_.clear();
+    spans_.clear();
     selected_ = -1;
     Rebuild();
 }

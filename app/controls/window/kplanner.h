@@ -9,7 +9,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <functional>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/datetime.h"
@@ -44,6 +47,7 @@ public:
     // Adds an item; the index of the new item.
     int AddItem(const TItem& item);
     const std::vector<TItem>& Items() const { return items_; }
+    // Whether an item has this start and end (to the millisecond); constant time.
     bool HasItem(TDateTime start, TDateTime end) const;
     void ClearItems();
 
@@ -88,6 +92,14 @@ private:
     int updating_ = 0;
     int selected_ = -1;
     std::vector<TItem> items_;
+    // The items' start and end in milliseconds, each pair once: a reply of many slots
+    // is checked against them without a walk over the items.
+    struct TSpanHash {
+        std::size_t operator()(const std::pair<long long, long long>& s) const noexcept {
+            return std::hash<long long>{}(s.first) * 31u + std::hash<long long>{}(s.second);
+        }
+    };
+    std::unordered_set<std::pair<long long, long long>, TSpanHash> spans_;
 };
 
 }  // namespace vx

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <unordered_set>
 
 #include "foundation/startupstate.h"
 #include "platform/textfmt.h"
@@ -16,6 +18,13 @@ namespace vx::nurse {
 namespace {
 
 using ordered_json = nlohmann::ordered_json;
+
+struct TSlotHash {
+    std::size_t operator()(const TNurseSlot& s) const noexcept {
+        const std::size_t a = std::hash<double>{}(s.Start), b = std::hash<double>{}(s.End);
+        return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+    }
+};
 
 // Walks the reply's tokens; a slot is complete when its object ends, so slots sharing
 // one array never pair one slot's start with another's end.
@@ -41,7 +50,7 @@ public:
             const int dow = DayOfWeek(date_);
             if (dow != 1 && dow != 7) {
                 const TNurseSlot s{date_ + start_ / 24.0, date_ + end_ / 24.0};
-                if (std::find(Slots.begin(), Slots.end(), s) == Slots.end()) Slots.push_back(s);
+                if (seen_.insert(s).second) Slots.push_back(s);
             }
         }
         start_ = end_ = 0;
@@ -67,6 +76,7 @@ private:
         if (last_ == "endHour") end_ = static_cast<int>(v);
         return true;
     }
+    std::unordered_set<TNurseSlot, TSlotHash> seen_;
     std::string last_;
     TDateTime date_ = 0;
     int start_ = 0;

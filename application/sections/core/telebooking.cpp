@@ -2,12 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <unordered_set>
+
 #include "application/sections/core/nursebooking.h"
 #include "foundation/serviceaddresses.h"
 #include "foundation/startupstate.h"
 #include "foundation/utils.h"
 #include "platform/textfmt.h"
 #include "productmodel/definitions/definitions.h"
+#include "services/orderedjson.h"
 #include "services/redact.h"
 
 namespace vx::tele {
@@ -16,12 +20,25 @@ using ordered_json = nlohmann::ordered_json;
 
 namespace {
 
-TDateTime ReadDate(const ordered_json& v) { return v.is_string() ? nurse::ReadSlotDate(v.get<std::string>()) : 0; }
+// The reply's members in its own order (a date holds for the slots after it), each
+// found in constant time.
+using TReplyJson = TOrderedJson;
 
-void Walk(const ordered_json& v, TDateTime& current, std::vector<TTeleSlot>& out, int depth) {
+struct TSlotHash {
+    std::size_t operator()(const TTeleSlot& s) const noexcept {
+        const std::size_t a = std::hash<double>{}(s.Date);
+        return a ^ (static_cast<std::size_t>(s.StartHour) * 31u + static_cast<std::size_t>(s.EndHour) +
+                    0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+    }
+};
+using TSeenSlots = std::unordered_set<TTeleSlot, TSlotHash>;
+
+TDateTime ReadDate(const TReplyJson& v) { return v.is_string() ? nurse::ReadSlotDate(v.get<std::string>()) : 0; }
+
+void Walk(const TReplyJson& v, TDateTime& current, std::vector<TTeleSlot>& out, TSeenSlots& seen, int depth) {
     if (depth > 64) return;
     if (v.is_array()) {
-        for (const auto& e : v) Walk(e, current, out, depth + 1);
+        for (const auto& e : v) Walk(e, current, out, seen, depth + 1);
         return;
     }
     if (!v.is_object()) return;
@@ -30,21 +47,24 @@ void Walk(const ordered_json& v, TDateTime& current, std::vector<TTeleSlot>& out
     const auto s = v.find("startHour"), e = v.find("endHour");
     if (s != v.end() && e != v.end() && s->is_number_integer() && e->is_number_integer()) {
         const auto start = s->get<long long>(), end = e->get<long long>();
-        if (current > 0 && start >= 0 && end > start && end <= 24)
-            out.push_back({current, static_cast<int>(start), static_cast<int>(end)});
+        if (current > 0 && start >= 0 && end > start && end <= 24) {
+            const TTeleSlot slot{current, static_cast<int>(start), static_cast<int>(end)};
+            if (seen.insert(slot).second) out.push_back(slot);
+        }
     }
     for (const auto& [name, member] : v.items())
-        if (member.is_structured()) Walk(member, current, out, depth + 1);
+        if (member.is_structured()) Walk(member, current, out, seen, depth + 1);
 }
 
 }  // namespace
 
 std::vector<TTeleSlot> ReadTeleSlots(std::string_view json) {
     std::vector<TTeleSlot> out;
-    const ordered_json doc = ordered_json::parse(json.begin(), json.end(), nullptr, false);
+    const TReplyJson doc = TReplyJson::parse(json.begin(), json.end(), nullptr, false);
     if (doc.is_discarded()) return out;
     TDateTime current = 0;
-    Walk(doc, current, out, 0);
+    TSeenSlots seen;
+    Walk(doc, current, out, seen, 0);
     return out;
 }
 
@@ -88,7 +108,7 @@ std::string TRootClassTeleBooking::ToJsonString() const {
 
 TRootClassTeleBooking TRootClassTeleBooking::FromJsonString(std::string_view json) {
     TRootClassTeleBooking r;
-    const ordered_json j = ordered_json::parse(json.begin(), json.end(), nullptr, false);
+    const nlohmann::json j = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
     if (!j.is_object()) return r;
     auto text = [&](const char* name, std::string& to) {
         if (auto it = j.find(name); it != j.end() && it->is_string()) to = it->get<std::string>();

@@ -22,7 +22,7 @@ struct TTeleSlot {
     int EndHour = 0;
     bool operator==(const TTeleSlot&) const = default;
 };
-// The slots of a reply in reply order. Each slot object is read whole: its own
+// The slots of a reply in reply order, each once. Each slot object is read whole: its own
 // "startHour" and "endHour" (integers) with its own "date", else the latest "date"
 // before it ("yyyy-mm-dd"); a slot is kept only when its date reads and it ends after
 // it starts. Text that is not JSON gives none.

@@ -38,6 +38,7 @@ struct TNurseCallReply {
     std::string Status;
     std::string Raw;
     TStringList Flat;
+    std::vector<nurse::TNurseSlot> Slots;  // read on the worker
 };
 
 // One service call on a worker; its reply reaches done on the main thread while the
@@ -450,11 +451,12 @@ void TFrameNurseBooking::UpdateCalenderFromREST(TDateTime StartDate, bool Naviga
             r.Ok = TRESTGet::GetRESTData(url, r.Status, r.Raw, content, nullptr, user, password);
             LogMessage("(TFrameNurseBooking.OnCorvaneCallback) URL: " + url);
             LogMessage("(TFrameNurseBooking.OnCorvaneCallback) JSON: " + RedactJSONForLog(r.Raw));
+            // A long reply is read here, not on the main thread.
+            if (r.Ok) r.Slots = nurse::ReadFreeSlots(r.Raw);
             return r;
         },
         [this, StartDate, Navigate](const TNurseCallReply& r) {
-            if (r.Ok)
-                for (const nurse::TNurseSlot& s : nurse::ReadFreeSlots(r.Raw)) AddOfferedSlot(s);
+            for (const nurse::TNurseSlot& s : r.Slots) AddOfferedSlot(s);
             HideLoading();
             TMSFMXPlanner1->EndUpdate();
             if (!r.Ok) {

@@ -267,7 +267,7 @@ TRICAOutcome RICAOutcomeOf(const TCallReply& reply, const std::string& url, std:
     }
     bool ok = false;
     if (!reply.JSONText.empty()) {
-        const nlohmann::ordered_json doc = ParseReplyJson(reply.JSONText);
+        const nlohmann::json doc = ParseReplyJson(reply.JSONText);
         if (doc.is_object()) {
             const auto it = doc.find("succeeded");
             ok = it != doc.end() && it->is_boolean() && it->get<bool>();

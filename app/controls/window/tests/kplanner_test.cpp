@@ -53,9 +53,12 @@ TEST_F(PlannerTest, DayColumnsHourRowsAndSpannedItems) {
     p_->EndUpdate();
     EXPECT_NE(p_->Grid()->item(4, 1), nullptr);
 
+    EXPECT_TRUE(p_->HasItem(day + 12 / 24.0, day + 13 / 24.0));
+
     p_->ClearItems();
     EXPECT_TRUE(p_->Items().empty());
     EXPECT_EQ(p_->Grid()->item(0, 1), nullptr);
+    EXPECT_FALSE(p_->HasItem(day + 8 / 24.0, day + 10 / 24.0));
 }
 
 TEST_F(PlannerTest, ClickSelectsAndTellsTheOwner) {

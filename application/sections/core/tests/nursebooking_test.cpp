@@ -40,6 +40,8 @@ TEST(NurseSlots, RepliesGiveTheWeekdaySlotsOnceEach) {
         {"friday kept", R"({"2026-01-09":[{"startHour":14,"endHour":15}]})", {Slot(2026, 1, 9, 14, 15)}},
         {"duplicate once", R"({"2026-01-05":[{"startHour":8,"endHour":10},{"startHour":8,"endHour":10}]})",
          {Slot(2026, 1, 5, 8, 10)}},
+        {"a duplicate later in the reply once", R"({"2026-01-05":[{"startHour":8,"endHour":10},{"startHour":11,"endHour":12}],"x":{"2026-01-05":[{"startHour":8,"endHour":10}]}})",
+         {Slot(2026, 1, 5, 8, 10), Slot(2026, 1, 5, 11, 12)}},
         // Several slots in one array: each object is one slot, no slot from one's end
         // hour meeting the next one's start.
         {"shared array",

@@ -33,6 +33,11 @@ TEST(TeleSlots, EachSlotObjectIsReadWholeAndKeptOnlyWhenItEndsAfterItStarts) {
         {"dates by group", R"([{"date":"2026-01-05","times":[{"startHour":9,"endHour":11}]},{"date":"2026-01-06","times":[{"startHour":9,"endHour":10}]}])",
          {{d5, 9, 11}, {d6, 9, 10}}},
         {"no date", R"([{"startHour":9,"endHour":10}])", {}},
+        {"a slot repeated, here and later, once", R"({"date":"2026-01-05","slots":[{"startHour":9,"endHour":10},{"startHour":11,"endHour":12},{"startHour":9,"endHour":10}]})",
+         {{d5, 9, 10}, {d5, 11, 12}}},
+        // Members in the reply's order, not by name: the date comes before the slot.
+        {"a date before its slot in reply order", R"([{"z":{"date":"2026-01-05"},"a":{"startHour":9,"endHour":10}}])",
+         {{d5, 9, 10}}},
         {"unreadable date", R"([{"date":"05/01/2026","startHour":9,"endHour":10}])", {}},
         {"hours as text", R"([{"date":"2026-01-05","startHour":"9","endHour":"10"}])", {}},
         {"not JSON", "<html>", {}},
