@@ -110,19 +110,17 @@ void RoadOnADisplay::FillApplication() {
     ClickIn(editor_, 1001, 118, 800ms);
     Picture("application_hub_lives_done");
 
-    // Underwriting, life by life: occupation, foreign travel, avocations, then
-    // the medical questions left to a tele-interview the insurer books after
-    // the submission.
+    // Underwriting, life by life, through every page: occupation, foreign travel,
+    // avocations, the questions answered here on the device, habits and family
+    // history, the doctor, the medical history and the medical tests, which the
+    // life arranges himself.
     for (int life = 0; life < 2; ++life) {
         circle(2, 0);
         rolePlayer(life);
         const std::string who = life == 0 ? "first" : "second";
-        // The section opens where the adviser left it, the first life's method
-        // page: back through avocation and foreign travel to the occupation.
-        if (life == 1) {
-            Picture("application_underwriting_reopened");
-            for (int page = 0; page < 3; ++page) ClickIn(editor_, 84, 674);
-        }
+        // Each life's section opens on its occupation, not where the life before
+        // ended, on the medical tests.
+        if (life == 1) Picture("application_underwriting_second_opens_on_occupation");
         Fill(editor_, 543, 184, "Bookkeeping");
         Fill(editor_, 543, 249, "Sample Accountants");
         Fill(editor_, 84, 312, "5");
@@ -139,8 +137,36 @@ void RoadOnADisplay::FillApplication() {
         choose(319, 184, "No");
         Picture("application_underwriting_avocation_" + who);
         ClickIn(editor_, 1015, 674);
-        ClickIn(editor_, 47, 181);
+        // "Continue on device to complete medical questions".
+        ClickIn(editor_, 47, 152);
         Picture("application_underwriting_method_" + who);
+        ClickIn(editor_, 1015, 674, 800ms);
+        // Habits: no alcohol, height and weight, no weight change (which folds its
+        // details away, so the family history's question moves up), no family
+        // history. The smoking answer follows the life's non-smoker status.
+        choose(319, 264, "No");
+        choose(319, 328, "No");
+        Fill(editor_, 84, 452, "178");
+        Fill(editor_, 192, 452, "80");
+        choose(319, 516, "No");
+        choose(319, 580, "No");
+        Picture("application_underwriting_habits_" + who);
+        ClickIn(editor_, 1015, 674);
+        Fill(editor_, 550, 226, "Anna Botha");
+        Fill(editor_, 550, 290, "Rondebosch Medical");
+        Fill(editor_, 550, 354, "0216851234");
+        choose(319, 418, "No");
+        Picture("application_underwriting_doctor_" + who);
+        ClickIn(editor_, 1015, 674, 800ms);
+        // The medical history: "No" to each of the sixteen questions, all on the
+        // page at once.
+        for (const int y : {152, 179, 206, 233, 260, 287, 314, 341, 368, 395, 422, 464, 505, 532, 574, 601})
+            ClickIn(editor_, 966, y, 100ms);
+        Picture("application_underwriting_history_" + who);
+        ClickIn(editor_, 1015, 674);
+        choose(319, 184, "I will");
+        Picture("application_underwriting_tests_" + who);
+        // Home.
         ClickIn(editor_, 1015, 674, 800ms);
     }
     Picture("application_hub_underwriting_done");
@@ -163,11 +189,36 @@ void RoadOnADisplay::FillApplication() {
     Picture("application_premiumpayer_filled");
     ClickIn(editor_, 1015, 115, 800ms);
 
-    // Beneficiaries: none nominated.
+    // Beneficiaries: "Yes", on to the list, which holds one empty beneficiary.
+    // The first selected by its name field, Add makes a second, Delete removes
+    // the first; the one left is the adviser's nominee: the client's wife, her
+    // date of birth and gender from her identity number, for the first benefit.
     circle(1, 1);
-    ClickIn(editor_, 84, 334);
+    ClickIn(editor_, 45, 333);
     Picture("application_beneficiaries");
-    ClickIn(editor_, 1015, 115, 800ms);
+    ClickIn(editor_, 1015, 114, 800ms);
+    ClickIn(editor_, 198, 249);
+    ClickIn(editor_, 54, 148);
+    Picture("application_beneficiaries_added");
+    ClickIn(editor_, 128, 148, 0ms);
+    {
+        std::string box;
+        ASSERT_TRUE(AwaitWindowId("^Confirm$", box)) << NamedWindows();
+        Settle(300ms);
+        Picture("application_beneficiaries_delete_question");
+        Key("alt+y", box, 0ms);
+        ASSERT_TRUE(Await([&] { return !WindowShown("\"Confirm\""); }));
+        Settle();
+    }
+    Fill(editor_, 198, 249, "Nomsa");
+    Fill(editor_, 524, 249, road_->ClientSurname);
+    Fill(editor_, 850, 249, "9001010123080");
+    choose(198, 303, "Natural");
+    choose(198, 357, "Spouse");
+    choose(524, 409, "[");
+    Picture("application_beneficiaries_nominated");
+    EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
+    ClickIn(editor_, 1015, 114, 800ms);
 
     // Advice, life by life: the record of advice kept outside the program, no
     // other insurance and none declined; the first life alone is asked about the
@@ -275,12 +326,20 @@ void RoadOnADisplay::SubmitAndSeeItSubmitted() {
         seen.push_back(all[i].Method + " " + (all[i].Key.empty() ? all[i].Path : all[i].Key));
     // The quote's upload (its probe, then the SOAP import), the quote taken
     // into an application, its detail, the adviser's communication details,
-    // the history, the final submission and the history once more for the
-    // outcome. No beneficiary is nominated, so none are sent.
+    // the nominated beneficiary, the history and the final submission. The lives
+    // were underwritten on the device, so no tele-interview's verification
+    // follows it.
     const std::vector<std::string> expected{
-        "GET HTTPUPLOADURL",           "POST HTTPUPLOADURL",    "PUT ACCEPT_QUOTE_URL", "GET GET_QUOTE_DETAIL",
-        "POST SET_POLICY_COMM_DETAIL", "GET GET_POLICY_STATUS", "PUT SUBMIT_URL",       "GET GET_POLICY_STATUS"};
+        "GET HTTPUPLOADURL",     "POST HTTPUPLOADURL",          "PUT ACCEPT_QUOTE_URL",
+        "GET GET_QUOTE_DETAIL",  "POST SET_POLICY_COMM_DETAIL", "PUT BENEFICIARY_URL",
+        "GET GET_POLICY_STATUS", "PUT SUBMIT_URL"};
     EXPECT_EQ(seen, expected);
+    for (std::size_t i = before; i < all.size(); ++i)
+        if (all[i].Key == "BENEFICIARY_URL") {
+            EXPECT_NE(all[i].Body.find("Nomsa"), std::string::npos) << all[i].Body;
+        } else if (all[i].Key == "SUBMIT_URL") {
+            EXPECT_EQ(all[i].Param("tele"), "false") << all[i].Target;
+        }
     // Every service call of the run carried the adviser's own sign-in.
     for (std::size_t i = before; i < all.size(); ++i)
         if (!all[i].Key.empty() && all[i].Key != "HTTPUPLOADURL")

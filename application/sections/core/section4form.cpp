@@ -334,6 +334,22 @@ TTelephoneChange LogPracticeTelephoneChange(const std::string& logBase64, const 
     return result;
 }
 
+std::optional<TBack> Back(TPage from) {
+    switch (from) {
+        case TPage::P4B: return TBack{TPage::P4A, false};
+        case TPage::P4C: return TBack{TPage::P4B, false};
+        case TPage::Method: return TBack{TPage::P4C, false};
+        case TPage::P4E: return TBack{TPage::Method, false};
+        // The practice telephone is 4F's own field.
+        case TPage::P4F: return TBack{TPage::P4E, true};
+        case TPage::P4G: return TBack{TPage::P4F, false};
+        case TPage::P4H: return TBack{TPage::P4G, false};
+        case TPage::P4A:
+        case TPage::FastTrack: break;
+    }
+    return std::nullopt;
+}
+
 bool IsUnderwritingMethodRequired(bool optionPolicyPlan, const std::string& isAmountToBeUnderwritten) {
     return !(optionPolicyPlan && isAmountToBeUnderwritten == "No");
 }

@@ -108,6 +108,21 @@ TTelephoneChange LogPracticeTelephoneChange(const std::string& logBase64, const 
                                             const std::string& brokerageCode, const std::string& now,
                                             const std::string& lifeDescription);
 
+// ---- navigation
+
+// Each life's section 4 opens on its first page, whichever page the life before ended on.
+inline constexpr TPage kOpeningPage = TPage::P4A;
+
+// Where a page's Back leads, and whether the page's own checks must pass first. Back only
+// ever checks the page being left, never one the adviser may not have seen: 4H goes back
+// to the medical history without 4F's telephone check.
+struct TBack {
+    TPage To;
+    bool ChecksLeftPage;
+};
+// Nothing for 4A (its button goes home) and the fast-track page (its own frame).
+std::optional<TBack> Back(TPage from);
+
 // Section 4 asks for a method unless an option-policy plan needs no underwriting.
 bool IsUnderwritingMethodRequired(bool optionPolicyPlan, const std::string& isAmountToBeUnderwritten);
 inline constexpr const char* kNoMethodMessage = "Please select a underwriting method.";

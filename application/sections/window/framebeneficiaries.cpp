@@ -299,7 +299,8 @@ QWidget* TframeBeneficiaries::BeneficiaryAddListItem() {
 
 void TframeBeneficiaries::btnBeneficiariesAddClick() {
     TClientStats::Stats(TKActionType::mtBeneficiariesAdd, -1, -1);
-    BeneficiaryAddListItem();
+    if (!BeneficiaryAddListItem())
+        MessageDlg(kNoTemplateMessage, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
 }
 
 void TframeBeneficiaries::FillItem(QWidget* item, const beneficiaries::TBeneficiary& row) {

@@ -38,6 +38,9 @@ public:
     }
     void DisableAllControls() override { BeneficiariesDisableAllControls(); }
     void ShortInitializeFrame() override;
+    // The hub loads the section through the section-frame interface; the section is the
+    // policy's, whichever life is current.
+    void PopulateFromDataEntity(const std::string&, TRolePlayerKind) override { PopulateBeneficiariesFromDataEntity(); }
 
     void PopulateBeneficiariesFromDataEntity();
     void BeneficiariesDisableAllControls();
@@ -48,6 +51,10 @@ public:
 
     // A new item at the end of the list; nullptr without a template.
     QWidget* BeneficiaryAddListItem();
+    // Shown when Add finds no template: the section was never loaded.
+    static constexpr const char* kNoTemplateMessage =
+        "A beneficiary cannot be added before the beneficiaries are loaded. Please go back to the application and "
+        "open Beneficiaries again.";
     bool DoesIDExists(const QString& id) const;
     bool DoBeneficiariesExist() const;
 

@@ -396,6 +396,9 @@ void TframeSection4::PopulateSection4FromDataEntity(const std::string& SeqNo) {
     if (!Control<QWidget>("LayoutSection4AWorkingHours")->isHidden())
         for (const char* name : kWorkingHours) Control<TKTMSFMXEdit>(name)->SetEnabled(false);
     WeightChangeChange();
+    // Whatever page the life before ended on; the fast-track statements are the hub's
+    // choice and stay.
+    if (!Showing(TPage::FastTrack)) Show(section4form::kOpeningPage);
 }
 
 // ---- navigation
@@ -427,7 +430,7 @@ void TframeSection4::LayoutSection4ANextClick() {
 
 void TframeSection4::LayoutSection4BBackClick() {
     SavePage(TPage::P4B);
-    Show(TPage::P4A);
+    Show(section4form::Back(TPage::P4B)->To);
 }
 
 void TframeSection4::LayoutSection4BNextClick() {
@@ -437,7 +440,7 @@ void TframeSection4::LayoutSection4BNextClick() {
 
 void TframeSection4::LayoutSection4CBackClick() {
     SavePage(TPage::P4C);
-    Show(TPage::P4B);
+    Show(section4form::Back(TPage::P4C)->To);
 }
 
 void TframeSection4::LayoutSection4CNextClick() {
@@ -454,7 +457,7 @@ void TframeSection4::LayoutSection4CNextClick() {
 
 void TframeSection4::LayoutSection4UnderwritingOptionsBackClick() {
     SavePage(TPage::Method);
-    Show(TPage::P4C);
+    Show(section4form::Back(TPage::Method)->To);
 }
 
 void TframeSection4::LayoutSection4UnderwritingOptionsNextClick() {
@@ -480,7 +483,7 @@ void TframeSection4::LayoutSection4EBackClick() {
     SavePage(TPage::P4E);
     WriteHeightAndWeight();
     if (FQuote) SyncClientStore(*FQuote);
-    Show(TPage::Method);
+    Show(section4form::Back(TPage::P4E)->To);
 }
 
 void TframeSection4::LayoutSection4ENextClick() {
@@ -512,10 +515,10 @@ void TframeSection4::LogPracticeTelephoneChange() {
 }
 
 void TframeSection4::LayoutSection4FBackClick() {
-    if (!IsPracticeTelephoneValid()) return;
+    if (section4form::Back(TPage::P4F)->ChecksLeftPage && !IsPracticeTelephoneValid()) return;
     LogPracticeTelephoneChange();
     SavePage(TPage::P4F);
-    Show(TPage::P4E);
+    Show(section4form::Back(TPage::P4F)->To);
 }
 
 void TframeSection4::LayoutSection4FNextClick() {
@@ -530,13 +533,18 @@ void TframeSection4::EnterMedicalHistory() {
     Show(TPage::P4G);
 }
 
-void TframeSection4::LayoutSection4GBackClick() { Show(TPage::P4F); }
+void TframeSection4::LayoutSection4GBackClick() { Show(section4form::Back(TPage::P4G)->To); }
 
 void TframeSection4::LayoutSection4GNextClick() { Show(TPage::P4H); }
 
 void TframeSection4::LayoutSection4HBackClick() {
     SavePage(TPage::P4H);
-    LayoutSection4FNextClick();
+    // The questionnaire is built again from the store; 4F is not the page being left, so
+    // its telephone is not checked here (the life may have opened on 4H).
+    Delayed("Building questionnaire...", 250, [this] {
+        EnterMedicalHistory();
+        Show(section4form::Back(TPage::P4H)->To);
+    });
 }
 
 void TframeSection4::LayoutSection4BackToHomeClick() {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -81,6 +82,9 @@ TframeSection4G::TframeSection4G(QWidget* parent) : QWidget(parent) {
                                      "VertScrollBoxSection4GMedicalQuestions");
     questionsPage_ = q.Page;
     questionsBox_ = q.Content;
+    // The questions are built while the page is hidden, before the box has its width:
+    // they wrap again once the box is laid out at the width the adviser sees.
+    questionsBox_->installEventFilter(this);
     LayoutMedicalQuestions = new QVBoxLayout;
     LayoutMedicalQuestions->setContentsMargins(0, 0, 0, 0);
     LayoutMedicalQuestions->setSpacing(10);
@@ -484,6 +488,10 @@ bool TframeSection4G::edtLastSymptomsExit(QLineEdit* edit) {
 }
 
 bool TframeSection4G::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == questionsBox_ && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width()) WrapQuestions();
+    }
     if (event->type() == QEvent::FocusOut && watched->objectName() == "edtLastSymptoms")
         edtLastSymptomsExit(static_cast<QLineEdit*>(watched));
     return QWidget::eventFilter(watched, event);

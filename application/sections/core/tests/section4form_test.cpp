@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "foundation/utils.h"
@@ -161,6 +162,27 @@ TEST(Section4Form, MethodSmokingAndWeightChangeRules) {
     for (int item : {-1, 1}) {
         EXPECT_DOUBLE_EQ(WeightChangeHeights(item).Kilograms, 44);
         EXPECT_DOUBLE_EQ(WeightChangeHeights(item).Reasons, 96);
+    }
+}
+
+TEST(Section4Form, BackLeadsToThePageBeforeAndChecksOnlyThePageLeft) {
+    EXPECT_EQ(kOpeningPage, TPage::P4A);
+    struct Case {
+        TPage from;
+        std::optional<TPage> to;
+        bool checks;
+    };
+    for (const Case& c : {Case{TPage::P4A, std::nullopt, false}, Case{TPage::P4B, TPage::P4A, false},
+                          Case{TPage::P4C, TPage::P4B, false}, Case{TPage::Method, TPage::P4C, false},
+                          Case{TPage::P4E, TPage::Method, false}, Case{TPage::P4F, TPage::P4E, true},
+                          Case{TPage::P4G, TPage::P4F, false}, Case{TPage::P4H, TPage::P4G, false},
+                          Case{TPage::FastTrack, std::nullopt, false}}) {
+        const std::optional<TBack> back = Back(c.from);
+        const char* from = PageSpec(c.from).TabItem;
+        ASSERT_EQ(back.has_value(), c.to.has_value()) << from;
+        if (!back) continue;
+        EXPECT_EQ(back->To, *c.to) << from;
+        EXPECT_EQ(back->ChecksLeftPage, c.checks) << from;
     }
 }
 

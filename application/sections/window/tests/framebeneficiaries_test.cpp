@@ -87,6 +87,51 @@ TEST_F(BeneficiariesSection, EmptyStoreAnsweredNoSavesOneEmptyBeneficiary) {
     EXPECT_EQ(frame_->UpdatePercentages(), 100.f);
 }
 
+// Opened as the hub opens it, through the section-frame interface: the adviser adds two
+// beneficiaries, changes one, removes the other, and the one left is saved complete.
+TEST_F(BeneficiariesSection, OpenedByTheHubItsBeneficiariesAreAddedChangedAndRemoved) {
+    ISectionFrame& section = *frame_;
+    section.ShortInitializeFrame();
+    section.PopulateFromDataEntity(quote_.LifeAssuredSeqNo(), TRolePlayerKind::cLife);
+    section.DisableAllControls();
+    ASSERT_EQ(Items().size(), 1u);
+    OpenBeneficiariesPage();
+    Click(frame_.get(), "btnBeneficiariesAdd");
+    ASSERT_EQ(Items().size(), 2u);
+    EXPECT_TRUE(scripted_->Shown.empty()) << scripted_->Last().Text;
+    Fill(Items()[0], "Sipho", "9203025123085", 100);
+    Fill(Items()[1], "Lindiwe", "9001010123080", 40);
+    In<TKTMSFMXEdit>(Items()[0], "txtBeneficiaryName")->setText("Sizwe");
+    scripted_->Answer(mrYes);
+    In<QPushButton>(Items()[1], "btnDeleteBeneficiary")->click();
+    ASSERT_EQ(Items().size(), 1u);
+    Click(frame_.get(), "LayoutSection7Next");
+    ASSERT_EQ(BackToMain.size(), 1u);
+    EXPECT_EQ(Beneficiaries().Values("DOSPECIFYBENEFICIARIES"), "Y");
+    EXPECT_EQ(Beneficiaries().Values("NAME0"), "Sizwe");
+    EXPECT_EQ(Beneficiaries().Values("PERCENTAGE0"), "100");
+    EXPECT_EQ(Beneficiaries().Values("NAME1"), "");
+    EXPECT_EQ(frame_->UpdatePercentages(), 100.f);
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+
+    // Opened again by the hub, the saved beneficiary is back.
+    section.ShortInitializeFrame();
+    section.PopulateFromDataEntity(quote_.LifeAssuredSeqNo(), TRolePlayerKind::cLife);
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_EQ(In<TKTMSFMXEdit>(Items()[0], "txtBeneficiaryName")->text(), "Sizwe");
+}
+
+// Add on a list never loaded has no item to copy: it says so instead of doing nothing.
+TEST_F(BeneficiariesSection, AddOnAListNeverLoadedSaysSo) {
+    Click(frame_.get(), "rbDoNominateBeneficiariesYes");
+    Click(frame_.get(), "LayoutBeneficiariesIntroNext");
+    Click(frame_.get(), "btnBeneficiariesAdd");
+    EXPECT_TRUE(Items().empty());
+    ASSERT_EQ(scripted_->Shown.size(), 1u);
+    EXPECT_EQ(scripted_->Last().Text, TframeBeneficiaries::kNoTemplateMessage);
+    EXPECT_EQ(scripted_->Last().Type, TMsgDlgType::mtWarning);
+}
+
 TEST_F(BeneficiariesSection, SharesOfOneBenefitMustMakeAHundred) {
     Open();
     OpenBeneficiariesPage();

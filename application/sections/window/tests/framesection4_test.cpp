@@ -285,12 +285,47 @@ TEST_F(Section4Screen, ThePracticeTelephoneNeedsFiveDigitsAndItsChangeIsLoggedOn
     delays_.Advance(250);
     EXPECT_EQ(Page(), "TabItemSection4G");
 
-    // Back from 4H checks the telephone again before the questionnaire.
+}
+
+// The second life's section opens on 4A although the first life's ended on its medical
+// tests; Back from 4H rebuilds the medical history without checking 4F, whose telephone
+// is checked only when the adviser leaves 4F itself.
+TEST_F(Section4Screen, EachLifeOpensOnOccupationAndBackChecksOnlyThePageLeft) {
+    Open();
+    Populate();
+    EXPECT_EQ(Page(), "TabItemSection4A");
     frame_->TabControlSection4SubQuestions()->setCurrentWidget(frame_->Page(TPage::P4H));
-    C<QLineEdit>("txtSection4FTelephone")->setText("1");
+    ASSERT_TRUE(quote_.SelectLifeAssured(Older));
+    Populate();
+    EXPECT_EQ(Page(), "TabItemSection4A");
+
+    // Back from every page to 4A, the second life's telephone never entered.
+    frame_->TabControlSection4SubQuestions()->setCurrentWidget(frame_->Page(TPage::P4H));
+    App().SetValues(Older + "_cbSection4HNurseDispatch", "");
     Click(frame_, "LayoutSection4HBack");
-    EXPECT_EQ(scripted_->Last().Text, "Practice telephone number - must be 10 digits.");
-    EXPECT_EQ(Page(), "TabItemSection4H");
+    EXPECT_EQ(overlay_, (std::vector<std::string>{"show Building questionnaire..."}));
+    delays_.Advance(250);
+    EXPECT_EQ(Page(), "TabItemSection4G");
+    EXPECT_TRUE(scripted_->Shown.empty()) << scripted_->Last().Text;
+    Click(frame_, "LayoutSection4GBack");
+    EXPECT_EQ(Page(), "TabItemSection4F");
+    EXPECT_TRUE(scripted_->Shown.empty()) << scripted_->Last().Text;
+    // Leaving 4F, the page shown, checks its telephone.
+    Click(frame_, "LayoutSection4FBack");
+    EXPECT_EQ(scripted_->Texts(), (std::vector<std::string>{"Practice telephone number - must be 10 digits."}));
+    EXPECT_EQ(Page(), "TabItemSection4F");
+    C<QLineEdit>("txtSection4FTelephone")->setText("0123456789");
+    for (const char* back : {"LayoutSection4FBack", "LayoutSection4EBack", "LayoutSection4UnderwritingOptionsBack",
+                             "LayoutSection4CBack", "LayoutSection4BBack"})
+        Click(frame_, back);
+    EXPECT_EQ(Page(), "TabItemSection4A");
+    EXPECT_EQ(scripted_->Shown.size(), 1u);
+    EXPECT_EQ(App().Values(Older + "_txtSection4FTelephone"), "0123456789");
+
+    // The fast-track statements, shown by the hub before the life is loaded, stay.
+    frame_->TabControlSection4SubQuestions()->setCurrentWidget(frame_->Page(TPage::FastTrack));
+    Populate();
+    EXPECT_EQ(Page(), "TabItemFastTrack");
 }
 
 TEST_F(Section4Screen, FamilyRowsAndTheWeightChangeFollowTheirAnswers) {

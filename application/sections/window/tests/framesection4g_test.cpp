@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTest>
 
 #include "application/sections/window/tests/sectionfixture.h"
@@ -81,6 +82,33 @@ TEST_F(MedicalHistory, YesOpensTheSubQuestionsTicksMakeRowsAndNoTakesThemAway) {
     EXPECT_NE(frame_->ConditionRow("6.2"), nullptr);  // the other question keeps its row
     Box("6.2")->click();
     EXPECT_EQ(frame_->ConditionRow("6.2"), nullptr);
+}
+
+// Section 4 builds the questions while their page is hidden; once shown they wrap to the
+// width they are shown at, as they would had they been built there.
+TEST_F(MedicalHistory, QuestionsBuiltOnAHiddenPageWrapToTheWidthShown) {
+    QStackedWidget stack;
+    auto* other = new QWidget;
+    auto* hidden = new TframeSection4G;
+    stack.addWidget(other);
+    stack.addWidget(hidden);
+    stack.resize(1100, 700);
+    stack.show();
+    QApplication::processEvents();
+    hidden->Enter(&quote_, seq_);
+    stack.setCurrentWidget(hidden);
+    QApplication::processEvents();
+    auto texts = [](TframeSection4G* f) {
+        std::vector<std::string> t;
+        for (int q = 1; q <= 16; ++q)
+            t.push_back(f->QuestionRow(std::to_string(q))->findChild<QLabel*>("lblMedicalHeader")->text().toStdString());
+        return t;
+    };
+    const std::vector<std::string> built = texts(hidden);
+    EXPECT_EQ(built[2], "3. Disorders of the digestive system, gall bladder, pancreas or liver");
+    hidden->Enter(&quote_, seq_);
+    QApplication::processEvents();
+    EXPECT_EQ(texts(hidden), built);
 }
 
 TEST_F(MedicalHistory, QuestionSixteenYesLeadsToItsDetailsNoStraightOn) {
