@@ -45,7 +45,7 @@ bool EntersSelfFillingPages(int, int s) { return s == miBenefits || s == miPropo
 
 bool HasApplicant(TKDesignerQuoteDataEntity& q) { return QuoteHasApplicant(q); }
 bool HasLife(TKDesignerQuoteDataEntity& q) { return q.GetNumberOfLifeAssureds() > 0; }
-bool HasBenefit(TKDesignerQuoteDataEntity& q) { return q.GetNumberOfBenefits() > 0; }
+bool HasBenefit(TKDesignerQuoteDataEntity& q) { return QuoteHasBenefits(q); }
 
 void SaveWithOverlay(TGateRun& r) {
     r.HideOverlayAfter = false;
@@ -247,6 +247,11 @@ const std::vector<TGateStep> kSteps = {
      }},
     {"enter Ovalis", true, EntersOvalis,
      [](TGateRun& r) {
+         // Its item is hidden here; nothing the adviser chose is refused.
+         if (!RewardsPageOffered(CountryState().CurrentCountry)) {
+             r.Allowed = false;
+             return;
+         }
          if (!HasBenefit(r.Quote)) r.Refuse(kOvalisNoBenefit);
          if (!HasLife(r.Quote)) r.Refuse(kOvalisNoLife);
      }},
@@ -390,6 +395,8 @@ bool VerifyIdentityNumbers(TKDesignerQuoteDataEntity& quote, bool requireIDs) {
     TQuotePositionGuard places(quote);
     return VerifyApplicants(quote, requireIDs) && VerifyLives(quote, requireIDs);
 }
+
+bool RewardsPageOffered(int country) { return country == 0; }
 
 bool AdviserIsSignedIn() { return !SessionUserName().empty(); }
 

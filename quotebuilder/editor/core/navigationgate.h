@@ -159,6 +159,10 @@ bool VerifyIdentityNumbers(TKDesignerQuoteDataEntity& quote, bool requireIDs);
 // An adviser is signed in: the session has a user name.
 bool AdviserIsSignedIn();
 
+// The rewards page is South Africa's: in Namibia its menu item is hidden and the gate
+// never opens it.
+bool RewardsPageOffered(int country);
+
 // The filler's quote status on entering Application: unset, 0 or 1 become 2.
 int ApplicationEntryStatus(int status);
 

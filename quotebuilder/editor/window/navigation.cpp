@@ -222,7 +222,7 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
     switch (TabControlMain_->currentIndex()) {
         case miPreparedFor:
             ShowLoading(kLoadingPleaseWait, true, true, true);
-            FrameCRMDetails1_->SetTaxStatusEnabled(q->GetNumberOfBenefits() == 0);
+            FrameCRMDetails1_->SetTaxStatusEnabled(!QuoteHasBenefits(*q));
             later(&TfrmQuoteBuilderMainForm::TimerShowApplicantTimer);
             break;
         case miInsuredLives:
@@ -252,6 +252,7 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
             later(&TfrmQuoteBuilderMainForm::TimerShowRequestReportTimer);
             break;
         case miOvalis:
+            RecordMenuUsage(TKActionType::mtOvalisSimulator);
             ShowLoading(kCalculatingDiscounts, true, true, true);
             later(&TfrmQuoteBuilderMainForm::TimerShowOvalisTimerTimer);
             break;
@@ -261,6 +262,7 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
             break;
         case miApplication:
             ShowLoading(kLoadingDetails, true, true, true);
+            RecordMenuUsage(TKActionType::mtApplicationTab);
             ShowApplicationPage();
             break;
         default: break;
@@ -357,7 +359,10 @@ void TfrmQuoteBuilderMainForm::ShowApplicationPage() {
     const TProposedQuoteName proposed = ProposeQuoteName(q);
     if (FQuoteFilename.empty()) FQuoteFilename = proposed.FileName;
     if (Trim(q.Alias()).empty() && !proposed.Alias.empty()) q.SetAlias(proposed.Alias);
-    if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace())) q.SetChanged(false);
+    if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace())) {
+        q.SetChanged(false);
+        KeepAnswersAsSaved();
+    }
     q.SetQuoteStatus(static_cast<std::int8_t>(ApplicationEntryStatus(q.GetQuoteStatus())));
     ApplicationHub().FrameShortInitialize();
     HideLoading();
@@ -380,8 +385,10 @@ void TfrmQuoteBuilderMainForm::ShowApplicationPage() {
                    }
                    if (TStringList* app = quote->Store(TQuoteStore::FullApplication))
                        app->SetValues(quote->LifeAssuredSeqNo() + "_LOASumAssuredCheck", "0");
-                   if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace()))
+                   if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace())) {
                        quote->SetChanged(false);
+                       KeepAnswersAsSaved();
+                   }
                });
 }
 

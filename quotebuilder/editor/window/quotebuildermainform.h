@@ -30,6 +30,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 
 namespace vx {
@@ -181,6 +182,9 @@ public:
     void LayoutSaveClick();
     void ImageSaveFQuoteClick();
     void btnSaveQuoteClick();
+    // A name too long for its files is told under the field, and Save waits for a shorter one.
+    void CheckQuoteNameLength();
+    QLabel* lblQuoteNameTooLong() const { return lblQuoteNameTooLong_; }
     // Writes the quote under the name field's name; true when it was written.
     bool SaveQuote(bool ShowResult, bool HideBusy);
     TSaveType SaveType() const { return FSaveType; }
@@ -252,6 +256,11 @@ public:
     void TimerShowOvalisTimerTimer();
     void TimerTimerLiveBenefitBuilderTimer();
     void TimerAutoSaveTimer();
+    // Every second while the window shows: the report-request page and the application
+    // hub are told whether the internet is reachable, as the network watch last heard
+    // (read without waiting; the watch runs on its own thread).
+    void TimerCheckInternetTimer();
+    QTimer* TimerCheckInternet() const { return TimerCheckInternet_; }
     bool AutoSaveOn() const { return bAutoSaveOn; }
     // The pages the gate asks; unset, their placeholders answer.
     void SetBenefitsPage(ILiveBenefitBuilderPage* page) { FBenefitsPage = page; }
@@ -438,6 +447,9 @@ private:
     proposal::TframeReportRequestFrame* frameReportRequestFrame1_ = nullptr;
     TSaveType FSaveType = TSaveType::stSave;
     bool bLastSaveSucceeded = false;
+    // The quote's application answers as last saved or opened (QuoteAnswersText).
+    std::string FAnswersAsSaved;
+    void KeepAnswersAsSaved();
     bool bCleaningUp = false;
     std::thread FCleanupThread;
     TPackagePage* FPackagePage = nullptr;
@@ -497,6 +509,8 @@ private:
     QPushButton* btnSaveQuote_ = nullptr;
     QPushButton* btnCloseSaveWindow_ = nullptr;
     QLabel* lblSaveStatus_ = nullptr;
+    QLabel* lblQuoteNameTooLong_ = nullptr;
+    QTimer* TimerCheckInternet_ = nullptr;
 };
 
 // Installs this window as the editor the main window creates.

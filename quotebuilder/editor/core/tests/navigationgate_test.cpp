@@ -137,6 +137,107 @@ TEST_F(IdentityChecks, AnApplicantWithoutANumberIsNamedBeforeAnyLife) {
     EXPECT_EQ(AllHaveIDs(), "0");
 }
 
+// A host whose pages stand still and whose validation passes: only the gate's own
+// rules on the quote are watched.
+class TQuietHost : public IGateHost {
+public:
+    explicit TQuietHost(TKDesignerQuoteDataEntity& q) : q_(q) {}
+    TKDesignerQuoteDataEntity* GateQuote() override { return &q_; }
+    TKLumoraQuoteService* GateQuoteService() override { return nullptr; }
+    bool GateReady() override { return true; }
+    void GateShowOverlay(const std::string&, bool) override {}
+    bool ClientHasUnsavedEdits() override { return false; }
+    bool VerifyAndApplyClient() override { return true; }
+    void SelectClientIDType(bool) override {}
+    void SyncApplicantLifeAssured() override {}
+    bool InsuredLifeHasUnsavedEdits() override { return false; }
+    bool VerifyAndApplyInsuredLife() override { return true; }
+    void ClearAvailableBenefits() override {}
+    bool BenefitsShowAddOrEditSubPage() override { return false; }
+    bool BenefitsShowDesignerSubPage() override { return false; }
+    bool BenefitsShowBenefitDetail() override { return false; }
+    bool IsCurrentBenefitCalculated() override { return true; }
+    void ReselectBenefitDetail() override {}
+    void StartBenefitCalculation(int, int) override {}
+    TPolicyInfoSubPage PolicyInfoSubPage() override { return TPolicyInfoSubPage::PolicyDetail; }
+    bool VerifyPolicyInfo() override { return true; }
+    bool PreparedByHasUnsavedDetails() override { return false; }
+    bool VerifyAndApplyPreparedBy() override { return true; }
+    bool ValidatePercentages() override { return true; }
+    bool AutoSaveOn() override { return autoSaves > 0; }
+    void StartAutoSave() override { ++autoSaves; }
+    bool ValidateAndCalcQuote(std::string&) override { return true; }
+    void ReportsToRequestPage() override {}
+    void ClearProposal() override {}
+    void SaveApplicationSection() override {}
+    std::string RegisteredAdviserEmail() override { return "anna@smit.co.za"; }
+    void ChangeMenu(int, int, bool allowed) override { changed.push_back(allowed); }
+    int autoSaves = 0;
+    std::vector<bool> changed;
+
+private:
+    TKDesignerQuoteDataEntity& q_;
+};
+
+// The quote's benefits count, whichever life is current: with the first life's funeral
+// gone, the second life still carries its benefits and the first life is
+// the one in front of the adviser.
+TEST_F(IdentityChecks, TheQuotesBenefitsCountWhicheverLifeIsCurrent) {
+    TDataSet& roles = *quote_.DataSetOf(TQuoteTable::LifeRole);
+    const auto standOn = [&](const std::string& seqNo) {
+        for (roles.First(); !roles.Eof(); roles.Next())
+            if (quote_.LifeAssuredSeqNo() == seqNo) return;
+        FAIL() << "no life " << seqNo;
+    };
+    standOn(Older);
+    quote_.Table(TQuoteTable::Benefits)->ClientDataSet().DeleteVisibleRows();
+    ASSERT_EQ(quote_.GetNumberOfBenefits(), 0);
+    ASSERT_GT(quote_.GetTotalNumberOfBenefits(), 0);
+    struct TCase {
+        const char* what;
+        int from, to;
+        int autoSaves;
+    };
+    const TCase cases[] = {
+        {"Proposal", miBenefits, miProposal, 0},
+        {"Ovalis", miInsuredLives, miOvalis, 0},
+        {"Reports", miInsuredLives, miReports, 0},
+        {"Application", miBenefits, miApplication, 1},
+        // Leaving Policy information saves a changed quote that has benefits.
+        {"from Policy information", miPolicyInformation, miPreparedFor, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.Messages.clear();
+        standOn(Older);
+        quote_.SetChanged(true);
+        TQuietHost host(quote_);
+        const TGateOutcome outcome = LoadMenu(host, c.from, c.to);
+        EXPECT_TRUE(dialogs_.Messages.empty()) << (dialogs_.Messages.empty() ? "" : dialogs_.Messages[0]);
+        EXPECT_TRUE(outcome.Allowed);
+        EXPECT_EQ(host.autoSaves, c.autoSaves);
+        EXPECT_EQ(quote_.LifeAssuredSeqNo(), Older);
+    }
+    // A quote with no benefit on any life is still refused.
+    for (roles.First(); !roles.Eof(); roles.Next()) quote_.Table(TQuoteTable::Benefits)->ClientDataSet().DeleteVisibleRows();
+    dialogs_.Messages.clear();
+    TQuietHost host(quote_);
+    EXPECT_FALSE(LoadMenu(host, miBenefits, miProposal).Allowed);
+    EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{kQuoteNeedsBenefits});
+}
+
+TEST_F(IdentityChecks, NamibiaNeverOpensTheRewardsPage) {
+    EXPECT_TRUE(RewardsPageOffered(0));
+    EXPECT_FALSE(RewardsPageOffered(1));
+    CountryState().CurrentCountry = 1;
+    TQuietHost host(quote_);
+    EXPECT_FALSE(LoadMenu(host, miProposal, miOvalis).Allowed);
+    EXPECT_TRUE(dialogs_.Messages.empty());
+    EXPECT_EQ(host.changed, std::vector<bool>{false});
+    CountryState().CurrentCountry = 0;
+    EXPECT_TRUE(LoadMenu(host, miProposal, miOvalis).Allowed);
+}
+
 TEST(ApplicationStatus, UnsetZeroAndOneBecomeTwo) {
     const std::pair<int, int> cases[] = {{255, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 3}, {6, 6}};
     for (const auto& [status, after] : cases) EXPECT_EQ(ApplicationEntryStatus(status), after) << status;

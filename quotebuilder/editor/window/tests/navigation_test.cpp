@@ -180,6 +180,40 @@ TEST_F(EditorNavigation, EachRefusalShowsItsTextAndPutsTheMenuBack) {
     }
 }
 
+// The current life is the one the adviser last looked at; the pages that need benefits
+// ask the quote, not that life.
+TEST_F(EditorNavigation, ALifeWithoutBenefitsInFrontDoesNotStopThePricedPages) {
+    struct TCase {
+        const char* what;
+        int from, to;
+        const char* page;
+    };
+    const TCase cases[] = {
+        {"Proposal", 2, 4, "tabProposal"},
+        {"Reports", 3, 6, "tabRequestReports"},
+        {"Ovalis", 1, 5, "tabOvalis"},
+    };
+    IProposalPage passing;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor_.reset();
+        TfrmQuoteBuilderMainForm& e = OpenSample();
+        e.SetProposalPage(&passing);
+        e.ValidateAndCalc = [](std::string&) { return true; };
+        StandOn(c.from);
+        // The first life's funeral goes; the second life keeps its cover; the first life is current.
+        ASSERT_TRUE(Q().SelectLifeAssuredRole(Older));
+        Q().Table(TQuoteTable::Benefits)->ClientDataSet().DeleteVisibleRows();
+        ASSERT_EQ(Q().GetNumberOfBenefits(), 0);
+        Choose(c.to);
+        delays.RunAll();
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{});
+        EXPECT_EQ(Menu(), c.to);
+        EXPECT_EQ(Name(MainPage()), c.page);
+        e.SetProposalPage(nullptr);
+    }
+}
+
 TEST_F(EditorNavigation, PreparedForStaysReachableWhenTheChecksFail) {
     OpenSample();
     StandOn(3);
@@ -262,8 +296,12 @@ TEST_F(EditorNavigation, EnteringApplicationWithAChangedPremiumTakesANewReferenc
     Q().SetStartPremium(Q().TotalMonthlyPremium() + 10);
     Q().SetQuoteStatus(1);
     const std::string reference = Q().ReferenceNo();
+    std::vector<TKActionType> usage;
+    Editor().OnMenuUsage = [&usage](TKActionType a) { usage.push_back(a); };
     dialogs->Answer(mrNo, "login");
     Choose(7);
+    EXPECT_EQ(usage, std::vector<TKActionType>{TKActionType::mtApplicationTab});
+    Editor().OnMenuUsage = {};
     EXPECT_EQ(Menu(), 7);
     EXPECT_EQ(Name(MainPage()), "TabItemApplication");
     EXPECT_NE(Q().ReferenceNo(), reference);
