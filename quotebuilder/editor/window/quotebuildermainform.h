@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,9 @@ public:
     void TimerShowOvalisTimerTimer();
     void TimerTimerLiveBenefitBuilderTimer();
     void TimerAutoSaveTimer();
+    // Opens "Insured lives" on that life's details with the control in view and focused
+    // (a refusal's way to what it asks for).
+    void OpenLifeDetail(std::int64_t LifeCRMID, const std::string& Control);
     // Every second while the window shows: the report-request page and the application
     // hub are told whether the internet is reachable, as the network watch last heard
     // (read without waiting; the watch runs on its own thread).
@@ -426,6 +430,13 @@ private:
     int FSelectedApplicantCRMID = -1;
     std::vector<std::function<void()>> FAfterShowSequence;
     bool bAutoSaveOn = false;
+    struct TPendingLifeDetail {
+        std::int64_t LifeCRMID;
+        std::string Control;
+    };
+    // The life detail to show once "Insured lives" has filled.
+    std::optional<TPendingLifeDetail> FPendingLifeDetail;
+    void ShowPendingLifeDetail();
     bool bCalculatingBenefit = false;
     // The quote stood priced (its total worked out) when the last move between pages began.
     bool bPricedWhenMoveStarted = false;

@@ -11,6 +11,7 @@
 #include "platform/memtable.h"
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotemodel/quotedataentity.h"
+#include "quoteservice/quoteservice.h"
 #include "testsupport/screens/samplequote/pricedsamplequote.h"
 
 namespace vx::quoteeditor {
@@ -143,7 +144,7 @@ class TQuietHost : public IGateHost {
 public:
     explicit TQuietHost(TKDesignerQuoteDataEntity& q) : q_(q) {}
     TKDesignerQuoteDataEntity* GateQuote() override { return &q_; }
-    TKLumoraQuoteService* GateQuoteService() override { return nullptr; }
+    TKLumoraQuoteService* GateQuoteService() override { return service; }
     bool GateReady() override { return true; }
     void GateShowOverlay(const std::string&, bool) override {}
     bool ClientHasUnsavedEdits() override { return false; }
@@ -172,8 +173,13 @@ public:
     void SaveApplicationSection() override {}
     std::string RegisteredAdviserEmail() override { return "anna@smit.co.za"; }
     void ChangeMenu(int, int, bool allowed) override { changed.push_back(allowed); }
+    std::function<void()> LifeDetailOpener(std::int64_t life, const std::string& control) override {
+        return [this, life, control] { opened.emplace_back(life, control); };
+    }
     int autoSaves = 0;
     std::vector<bool> changed;
+    TKLumoraQuoteService* service = nullptr;
+    std::vector<std::pair<std::int64_t, std::string>> opened;
 
 private:
     TKDesignerQuoteDataEntity& q_;
@@ -224,6 +230,39 @@ TEST_F(IdentityChecks, TheQuotesBenefitsCountWhicheverLifeIsCurrent) {
     TQuietHost host(quote_);
     EXPECT_FALSE(LoadMenu(host, miBenefits, miProposal).Allowed);
     EXPECT_EQ(dialogs_.Messages, std::vector<std::string>{kQuoteNeedsBenefits});
+}
+
+// A life's detail that the benefits need is missing: the refusal says where it is entered
+// and, once answered, leads there.
+TEST_F(IdentityChecks, AMissingLifeDetailIsToldWithWhereItIsEntered) {
+    TKLumoraQuoteService service(quote_);
+    TMemTable& lives = quote_.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
+    const auto onLife = [&](const std::string& seqNo) {
+        for (lives.First(); !lives.Eof(); lives.Next())
+            if (quote_.LifeAssuredSeqNo() == seqNo) return;
+    };
+    onLife(Man);
+    quote_.SetLifeAssuredCRMClientID(42);
+    quote_.SetLifeAssuredMaritalStatus(3);
+    quote_.SetLifeAssuredSpouseEducation(0);
+    const std::string who = quote_.LifeAssuredDescription();
+    onLife(Older);
+    TQuietHost host(quote_);
+    host.service = &service;
+    EXPECT_FALSE(LoadMenu(host, miInsuredLives, miBenefits).Allowed);
+    ASSERT_EQ(dialogs_.Messages.size(), 1u);
+    EXPECT_EQ(dialogs_.Messages[0], who + " - Please select the spouse's education.\n" +
+                                        "It is entered under \"Spouse details\" in the life's details on the "
+                                        "\"Insured lives\" page, which opens there now.");
+    EXPECT_EQ(host.opened, (std::vector<std::pair<std::int64_t, std::string>>{{42, "SpouseEducation"}}));
+    // The life in front stays the one the adviser had.
+    EXPECT_EQ(quote_.LifeAssuredSeqNo(), Older);
+
+    // A detail the life's details do not hold is told as before, leading nowhere.
+    EXPECT_EQ(LifeDetailPlace(44), nullptr);
+    ASSERT_NE(LifeDetailPlace(49), nullptr);
+    EXPECT_STREQ(LifeDetailPlace(49)->Control, "SpouseEducation");
+    EXPECT_STREQ(LifeDetailPlace(47)->Heading, "Marital status");
 }
 
 TEST_F(IdentityChecks, NamibiaNeverOpensTheRewardsPage) {

@@ -11,6 +11,8 @@
 #include "foundation/identity.h"
 #include "platform/memtable.h"
 #include "platform/textfmt.h"
+#include "quotebuilder/clients/window/framebenefitbuilder.h"
+#include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/editor/core/editorrules.h"
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotemodel/quotedataentity.h"
@@ -211,6 +213,45 @@ TEST_F(EditorNavigation, ALifeWithoutBenefitsInFrontDoesNotStopThePricedPages) {
         EXPECT_EQ(Menu(), c.to);
         EXPECT_EQ(Name(MainPage()), c.page);
         e.SetProposalPage(nullptr);
+    }
+}
+
+// A married life saved without the spouse's education: Benefits refuses the quote, says
+// where the detail is entered and opens it there, from the page the adviser was on.
+TEST_F(EditorNavigation, AMissingLifeDetailLeadsToWhereItIsEntered) {
+    file_ = SaveSampleQuote("Sample family", [this](TKDesignerQuoteDataEntity& q) {
+        ASSERT_TRUE(q.SelectLifeAssuredRole(Man));
+        q.SetLifeAssuredMaritalStatus(3);
+        q.SetLifeAssuredSpouseEducation(0);
+    });
+    for (const int from : {1, 3}) {
+        SCOPED_TRACE(from);
+        editor_.reset();
+        TfrmQuoteBuilderMainForm& e = OpenSample();
+        StandOn(from);
+        ASSERT_TRUE(Q().SelectLifeAssuredRole(Man));
+        const std::string who = Q().LifeAssuredDescription();
+        const std::int64_t client = Q().LifeAssuredCRMClientID();
+        ASSERT_GT(client, 0);
+        ASSERT_TRUE(Q().SelectLifeAssuredRole(Older));
+        Choose(2);
+        ASSERT_EQ(dialogs->Texts().size(), 1u);
+        EXPECT_EQ(dialogs->Texts()[0], who + " - Please select the spouse's education.\n" +
+                                           Format(kLifeDetailWhere, {std::string("Spouse details")}));
+        delays.RunAll();
+        QApplication::processEvents();
+        EXPECT_EQ(Menu(), 1);
+        EXPECT_EQ(Name(MainPage()), "TabBenefits");
+        clients::TframeBenefitBuilder& lives = *e.frameBenefitBuilder1();
+        EXPECT_EQ(Q().LifeAssuredSeqNo(), Man);
+        EXPECT_EQ(lives.FrameCRMDetails1()->CRMID(), client);
+        QWidget* spouseEducation = lives.FrameCRMDetails1()->findChild<QWidget*>("SpouseEducation");
+        ASSERT_NE(spouseEducation, nullptr);
+        EXPECT_TRUE(spouseEducation->isVisible());
+        EXPECT_TRUE(spouseEducation->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), spouseEducation);
+        EXPECT_FALSE(e.frameBusyFrame()->isVisible());
+        if (from == 3) vx::testing::TakePicture(e, "editor_led_to_spouse_education", QSize(kEditorWidth, kEditorHeight));
     }
 }
 
