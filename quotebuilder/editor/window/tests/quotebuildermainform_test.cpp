@@ -5,6 +5,7 @@
 #include "quotebuilder/editor/window/tests/editorfixture.h"
 
 #include "application/wizard/window/framecommisionsplit.h"
+#include "application/wizard/window/framefullapplication.h"
 #include "proposal/window/framereport.h"
 #include "proposal/window/framereportrequest.h"
 #include <QListWidget>
@@ -250,6 +251,34 @@ TEST_F(EditorWindow, TheApplicationPageAsksForAnswersNotSaved) {
     // Left on another page, the answer is still not saved.
     e.ChangeMenu(7, 3, true);
     delays.RunAll();
+    dialogs->Shown.clear();
+    dialogs->Answer(mrCancel);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    EXPECT_TRUE(e.isVisible());
+    // Saved, the answer no longer asks.
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    delays.RunAll();
+    dialogs->Shown.clear();
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{});
+    delays.RunAll();
+    EXPECT_FALSE(e.isVisible());
+}
+
+TEST_F(EditorWindow, AnAnswerTypedInTheOpenSectionAsksBeforeClosing) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    dialogs->Answer(mrNo, "login");
+    e.ChangeMenu(7, 7, true);
+    delays.RunAll();
+    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
+    vx::testing::Click(&hub, "CirclePolicyHolder");
+    delays.RunAll();
+    QApplication::processEvents();
+    auto* previous = vx::testing::FindControl<QLineEdit>(&hub, "txtSection1PreviousSurname");
+    ASSERT_NE(previous, nullptr);
+    ASSERT_TRUE(previous->isVisible());
+    vx::testing::TypeInto(&hub, "txtSection1PreviousSurname", "Venter");
     dialogs->Shown.clear();
     dialogs->Answer(mrCancel);
     vx::testing::Click(&e, "LayoutSubItemsGoBack");
@@ -516,7 +545,8 @@ TEST_F(EditorWindow, TheOnlinePagesSayWithinASecondWhenTheInternetGoes) {
     QLabel* hub = e.frameFullApplication()->findChild<QLabel*>("lblNoInternet");
     QLabel* reports = e.frameReportRequestFrame1()->findChild<QLabel*>("lblNoInternet");
     ASSERT_TRUE(hub && reports);
-    // Nothing heard yet: nothing is claimed.
+    // Nothing heard yet: a tick claims nothing.
+    e.TimerCheckInternetTimer();
     EXPECT_TRUE(hub->isHidden());
     EXPECT_TRUE(reports->isHidden());
     EXPECT_TRUE(e.TimerCheckInternet()->isActive());
