@@ -255,6 +255,20 @@ TEST_F(EditorNavigation, AMissingLifeDetailLeadsToWhereItIsEntered) {
     }
 }
 
+// The tax status stays fixed while any life of the quote has a benefit.
+TEST_F(EditorNavigation, TheTaxStatusStaysFixedWhileAnotherLifeHasABenefit) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    StandOn(3);
+    ASSERT_TRUE(Q().SelectLifeAssuredRole(Older));
+    Q().Table(TQuoteTable::Benefits)->ClientDataSet().DeleteVisibleRows();
+    ASSERT_EQ(Q().GetNumberOfBenefits(), 0);
+    e.ChangeMenu(3, 0, true);
+    delays.RunAll();
+    QWidget* taxStatus = e.FrameCRMDetails1()->findChild<QWidget*>("cbTaxStatus");
+    ASSERT_NE(taxStatus, nullptr);
+    EXPECT_FALSE(taxStatus->isEnabled());
+}
+
 TEST_F(EditorNavigation, PreparedForStaysReachableWhenTheChecksFail) {
     OpenSample();
     StandOn(3);
