@@ -38,13 +38,13 @@ TEST_F(VextorOnADisplay, AnAdviserOpensTheApplicationOfASavedQuote) {
     // The Documents circle: the quote's documents page (no PDF of it yet).
     clickIn(946, 599, 2500ms);
     Grab("application_documents");
-    // Closed unsaved: the editor asks first, "No" lets it go.
+    // Saved as the page opened and unchanged since: the editor closes without a question.
     Key("Escape", editor, 0ms);
-    ASSERT_TRUE(Await([&] { return WindowShown("\"Confirm\""); })) << NamedWindows();
-    std::this_thread::sleep_for(500ms);
-    Key("alt+n", WindowId("^Confirm$"), 2500ms);
-    EXPECT_TRUE(Await([&] { return !WindowShown("\"Confirm\"") && !WindowShown("\"Sample family\""); }))
+    EXPECT_TRUE(Await([&] { return WindowShown("\"Confirm\"") || !WindowShown("\"Sample family\""); }))
         << NamedWindows();
+    EXPECT_FALSE(WindowShown("\"Confirm\"")) << NamedWindows();
+    if (const std::string box = WindowId("^Confirm$"); !box.empty()) Key("alt+n", box, 2500ms);
+    EXPECT_TRUE(Await([&] { return !WindowShown("\"Sample family\""); })) << NamedWindows();
     EXPECT_EQ(Stop(), 0);
 }
 

@@ -123,7 +123,8 @@ bool ValidateProposalQuote(TKDesignerQuoteDataEntity& Quote, TKLumoraQuoteServic
                            TValidationsHelper& Rules) {
     try {
         if (Quote.GetNumberOfLifeRoles() == 0) return false;
-        if (Quote.GetNumberOfBenefits() == 0) {
+        // The quote's benefits, not the current life's.
+        if (Quote.GetTotalNumberOfBenefits() == 0) {
             std::int16_t field = 0;
             std::string code;
             if (!Service.LifeDetailsEntered(field, code)) {

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/controls/core/customwidgets.h"
@@ -116,7 +117,7 @@ void TCorvaneTopMenu::Rebuild() {
         item->TextElement()->setFont(f);
         item->TextElement()->setStyleSheet("color: #333333;");
         item->onClick_ = [this, i] { SetActiveIndex(i); };
-        item->show();
+        item->setVisible(ItemVisible(i));
         items_.push_back(item);
     }
     PlaceItems();
@@ -125,8 +126,28 @@ void TCorvaneTopMenu::Rebuild() {
 
 void TCorvaneTopMenu::PlaceItems() {
     layout_->setGeometry(rect());
-    const int w = TopMenuItemWidth(width(), ItemCount());
-    for (int i = 0; i < ItemCount(); ++i) items_[static_cast<std::size_t>(i)]->setGeometry(i * w, 0, w, height());
+    const int shown = ItemCount() - static_cast<int>(std::count_if(items_.begin(), items_.end(), [this](TTopMenuItem* it) {
+                          return !ItemVisible(it->property("tag").toInt());
+                      }));
+    const int w = TopMenuItemWidth(width(), shown);
+    int place = 0;
+    for (int i = 0; i < ItemCount(); ++i) {
+        if (!ItemVisible(i)) continue;
+        items_[static_cast<std::size_t>(i)]->setGeometry(place * w, 0, w, height());
+        ++place;
+    }
+}
+
+bool TCorvaneTopMenu::ItemVisible(int index) const {
+    return std::find(hidden_.begin(), hidden_.end(), index) == hidden_.end();
+}
+
+void TCorvaneTopMenu::SetItemVisible(int index, bool visible) {
+    if (ItemVisible(index) == visible) return;
+    if (visible) hidden_.erase(std::find(hidden_.begin(), hidden_.end(), index));
+    else hidden_.push_back(index);
+    if (TTopMenuItem* item = Item(index)) item->setVisible(visible);
+    PlaceItems();
 }
 
 void TCorvaneTopMenu::resizeEvent(QResizeEvent* e) {

@@ -76,6 +76,9 @@ public:
 
     QWidget* Layout() const { return layout_; }
     int ItemCount() const { return static_cast<int>(items_.size()); }
+    // A hidden item keeps its index but takes no room: the others share the width.
+    void SetItemVisible(int index, bool visible);
+    bool ItemVisible(int index) const;
     TTopMenuItem* Item(int index) const;
 
 protected:
@@ -96,6 +99,7 @@ private:
     int updating_ = 0;
     TOnMenuSelected FOnMenuSelected;
     std::vector<TTopMenuItem*> items_;
+    std::vector<int> hidden_;  // indexes of the hidden items, kept over a rebuild
 };
 
 // A filled rounded rectangle (the track bar's track).

@@ -46,6 +46,13 @@ std::string NationalityForCountryItem(int item) {
     return "OTHER";
 }
 
+std::string NationalityShown(std::string_view stored, int programCountry) {
+    const std::string s = Trim(stored);
+    if (s.empty()) return DefaultNationality(programCountry);
+    if (s == "NAM") return DefaultNationality(1);
+    return s;
+}
+
 int CountryItemFromKey(std::string_view key, int programCountry) {
     int item = -1;
     if (!TryStrToInt(Trim(key), item) || item < 0 || item >= static_cast<int>(kCountries.size()))

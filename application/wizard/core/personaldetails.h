@@ -23,6 +23,9 @@ int DefaultCountryItem(int programCountry);
 std::string DefaultNationality(int programCountry);
 // The nationality stored for a country of issue: "RSA", "NAM" or "OTHER".
 std::string NationalityForCountryItem(int item);
+// The nationality the field shows for what is stored: the same words before a save and
+// after it ("NAM" is shown as Namibia's "NAMIBIA"); nothing stored shows the default.
+std::string NationalityShown(std::string_view stored, int programCountry);
 // The stored country key as an item: a missing, non-numeric, negative or unknown value
 // gives the default.
 int CountryItemFromKey(std::string_view key, int programCountry);

@@ -331,9 +331,8 @@ void TFrameFullApplication::PopulatePolicyHolderFromDataEntity() {
     u.txtSection1PercentageOwnership->setText("100");
     Show(u.txtSection1PreviousSurname, Trim(key("txtSection1PreviousSurname")));
     u.cbSection1Country->setCurrentIndex(CountryItemFromKey(key("cbSection1Country"), country));
-    std::string nationality = Trim(key("txtSection1Nationality"));
-    if (nationality.empty() && !legal) nationality = DefaultNationality(country);
-    Show(u.txtSection1Nationality, nationality);
+    const std::string stored = Trim(key("txtSection1Nationality"));
+    Show(u.txtSection1Nationality, stored.empty() && legal ? stored : NationalityShown(stored, country));
     Editable(u.txtSection1Nationality, false);
 
     Editable({u.txtSection1LegalEntityNumber, u.txtSection1LegalEntityContact}, false);
@@ -575,9 +574,7 @@ void TFrameFullApplication::PopulateInsuredLivesFromDataEntity(const std::string
     }
     Show(u.txtSection2Email, Trim(FQuote->LifeAssuredEMail()));
     u.cbSection2Country->setCurrentIndex(CountryItemFromKey(key("cbSection2Country"), country));
-    std::string nationality = Trim(key("txtSection2Nationality"));
-    if (nationality.empty()) nationality = DefaultNationality(country);
-    Show(u.txtSection2Nationality, nationality);
+    Show(u.txtSection2Nationality, NationalityShown(key("txtSection2Nationality"), country));
     Show(u.txtSection2Address1, FQuote->LifeAssuredResedentialAddress1());
     Show(u.txtSection2Address2, FQuote->LifeAssuredResedentialAddress2());
     Show(u.txtSection2Address3, FQuote->LifeAssuredResedentialAddress3());

@@ -447,5 +447,22 @@ TEST_F(ProposalViewTest, LivesWithoutBenefitsAreToldWhatIsMissing) {
     EXPECT_EQ(dialogs_.Messages[0], TKPMErrorLookupServiceRSK::GetAppErrorMsg("DSNVAL.44"));
 }
 
+TEST_F(ProposalViewTest, ABenefitOnAnotherLifeIsTheQuotesBenefit) {
+    const std::vector<std::string> lives = AddLives(2);
+    TSampleQuoteBuilder b(quote_);
+    b.AddBenefit(lives[0], "WDFB", "FB", 30000, 0);
+    testing::CompleteForValidation(quote_);
+    TKLumoraQuoteService service(quote_);
+    TValidationsHelper rules(quote_, service, {});
+    // The second life, without a benefit of its own, is the one in front.
+    ASSERT_TRUE(quote_.SelectLifeAssuredRole(lives[1]));
+    ASSERT_EQ(quote_.GetNumberOfBenefits(), 0);
+    proposal::ValidateProposalQuote(quote_, service, rules);
+    for (const std::string& m : dialogs_.Messages) {
+        EXPECT_NE(m, TKPMErrorLookupServiceRSK::GetAppErrorMsg("DSNVAL.44"));
+        EXPECT_NE(m, TKPMErrorLookupServiceRSK::GetAppErrorMsg("DSNVAL.50"));
+    }
+}
+
 }  // namespace
 }  // namespace vx

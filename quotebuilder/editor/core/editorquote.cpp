@@ -65,6 +65,17 @@ TDatabaseVersions RunningDatabaseVersions(const std::string& dbFolder) {
 
 bool QuoteHasLives(const TKDesignerQuoteDataEntity& quote) { return quote.GetNumberOfLifeRoles() > 0; }
 
+std::string QuoteAnswersText(const TKDesignerQuoteDataEntity& quote) {
+    std::string text;
+    for (int s = 0; s <= static_cast<int>(TQuoteStore::CommisionSplit); ++s) {
+        text += '[' + std::to_string(s) + "]\n";
+        if (const TStringList* store = quote.Store(static_cast<TQuoteStore>(s))) text += store->Text();
+    }
+    return text;
+}
+
+bool QuoteHasBenefits(TKDesignerQuoteDataEntity& quote) { return quote.GetTotalNumberOfBenefits() > 0; }
+
 bool QuoteHasApplicant(const TKDesignerQuoteDataEntity& quote) {
     const auto* applicants = quote.Table(TQuoteTable::Applicants);
     return applicants && applicants->ClientDataSet().RecordCount() > 0;

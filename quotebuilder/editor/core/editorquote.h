@@ -58,6 +58,11 @@ TDatabaseVersions RunningDatabaseVersions(const std::string& dbFolder);
 // The quote has at least one life role (a saved quote), else it is new.
 bool QuoteHasLives(const TKDesignerQuoteDataEntity& quote);
 bool QuoteHasApplicant(const TKDesignerQuoteDataEntity& quote);
+// Every answer the quote keeps in its name=value stores, as one text: two texts differ
+// exactly when some answer differs.
+std::string QuoteAnswersText(const TKDesignerQuoteDataEntity& quote);
+// Some life of the quote carries a benefit (the current life's count is not the quote's).
+bool QuoteHasBenefits(TKDesignerQuoteDataEntity& quote);
 
 // A new quote's defaults: insurable interest 4, the first-time defaults, the running
 // database versions and no client.

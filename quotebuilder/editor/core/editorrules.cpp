@@ -39,8 +39,8 @@ TEditorLockState QuoteLockState(bool anyLifeLocked, int quoteStatus) {
     return s;
 }
 
-bool CloseAsksToSave(bool changed, bool submitted, bool applicationPageActive) {
-    return applicationPageActive || (changed && !submitted);
+bool CloseAsksToSave(bool changed, bool answersChanged, bool submitted) {
+    return (changed || answersChanged) && !submitted;
 }
 
 std::string LifeText(const std::string& firstName, const std::string& surname, const std::string& dateOfBirth) {
@@ -117,5 +117,7 @@ TBulkStep BulkStep(TBulkQuoteCurrentStep current, bool quoteActive) {
         default: return {current, TBulkAction::Wait};
     }
 }
+
+bool InternetReachableForPages(TInternetConnectionType state) { return state != TInternetConnectionType::dtDisconnected; }
 
 }  // namespace vx::quoteeditor

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/configreader.h"
+#include "services/reachability.h"
 #include "platform/datetime.h"
 
 namespace vx {
@@ -17,6 +18,11 @@ class TKDesignerQuoteDataEntity;
 namespace vx::quoteeditor {
 
 inline constexpr const char* kEditorCaption = "New quotation";
+// How often the pages that go online are told whether the internet is reachable.
+inline constexpr int kCheckInternetIntervalMs = 1000;
+// The pages say "no internet" only once the network watch has said so: before its first
+// report the state is not known, and nothing is claimed.
+bool InternetReachableForPages(TInternetConnectionType state);
 inline constexpr int kEditorWidth = 1100;
 inline constexpr int kEditorHeight = 700;
 inline constexpr const char* kInitialHeader = "Lumora quote";
@@ -56,9 +62,9 @@ struct TEditorLockState {
 // anyLifeLocked: a life in status 3 or 4.
 TEditorLockState QuoteLockState(bool anyLifeLocked, int quoteStatus);
 
-// Closing asks to save for a changed quote not yet submitted, and whenever the
-// Application page is open.
-bool CloseAsksToSave(bool changed, bool submitted, bool applicationPageActive);
+// Closing asks to save a quote not yet submitted that changed, or whose application
+// answers differ from those last saved or opened.
+bool CloseAsksToSave(bool changed, bool answersChanged, bool submitted);
 
 // What the editor does after validating a saved quote.
 struct TExistingQuoteVerdict {

@@ -1,6 +1,8 @@
 // The navigation gate and the identity-number checks.
 #include "quotebuilder/editor/core/navigationgate.h"
 
+#include <utility>
+
 #include "foundation/configreader.h"
 #include "foundation/identity.h"
 #include "foundation/logger.h"
@@ -17,9 +19,33 @@
 
 namespace vx::quoteeditor {
 
-void TGateRun::Refuse(const std::string& text, TMsgDlgType type) {
+void TGateRun::Refuse(const std::string& text, TMsgDlgType type, TInputCloseDialogProc afterClose) {
     Allowed = false;
-    MessageDlg(NormaliseLineBreaks(text), type, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+    MessageDlg(NormaliseLineBreaks(text), type, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0, std::move(afterClose));
+}
+
+namespace {
+// The error fields of the life checks and the controls of the life's client details.
+constexpr std::pair<int, TLifeDetailPlace> kLifeDetailPlaces[] = {
+    {40, {"Title", "Personal information"}},
+    {41, {"FirstName", "Personal information"}},
+    {42, {"Surname", "Personal information"}},
+    {45, {"DateOfBirth", "Personal information"}},
+    {46, {"Gender", "Personal information"}},
+    {43, {"MonthlyIncome", "Education and occupation details"}},
+    {48, {"Education", "Education and occupation details"}},
+    {50, {"Occupation2", "Education and occupation details"}},
+    {47, {"MaritalStatus", "Marital status"}},
+    {49, {"SpouseEducation", "Spouse details"}},
+    {52, {"Smoking", "Smoker status"}},
+    {58, {"txtBMIHeight", "Discount"}},
+};
+}  // namespace
+
+const TLifeDetailPlace* LifeDetailPlace(int errorField) {
+    for (const auto& [field, place] : kLifeDetailPlaces)
+        if (field == errorField) return &place;
+    return nullptr;
 }
 
 namespace {
@@ -45,7 +71,7 @@ bool EntersSelfFillingPages(int, int s) { return s == miBenefits || s == miPropo
 
 bool HasApplicant(TKDesignerQuoteDataEntity& q) { return QuoteHasApplicant(q); }
 bool HasLife(TKDesignerQuoteDataEntity& q) { return q.GetNumberOfLifeAssureds() > 0; }
-bool HasBenefit(TKDesignerQuoteDataEntity& q) { return q.GetNumberOfBenefits() > 0; }
+bool HasBenefit(TKDesignerQuoteDataEntity& q) { return QuoteHasBenefits(q); }
 
 void SaveWithOverlay(TGateRun& r) {
     r.HideOverlayAfter = false;
@@ -114,6 +140,8 @@ void ValidateLivesForBenefits(TGateRun& r) {
     TKLumoraQuoteService* service = r.Host.GateQuoteService();
     if (!service) return;
     std::string failure;
+    const TLifeDetailPlace* place = nullptr;
+    std::int64_t life = 0;
     {
         TQuotePositionGuard places(q);
         TMemTable& lives = q.Table(TQuoteTable::LifeAssureds)->ClientDataSet();
@@ -123,10 +151,22 @@ void ValidateLivesForBenefits(TGateRun& r) {
             if (service->ValidateLifeDetail(false, q.LifeAssuredAgeNextBirthday() > 18, field, code, true, false))
                 continue;
             failure = Format(kLifeDetailFailure, {q.LifeAssuredDescription(), GetAppText(code)});
+            place = LifeDetailPlace(field);
+            life = q.LifeAssuredCRMClientID();
             break;
         }
     }
-    if (!failure.empty()) r.Refuse(failure);
+    if (failure.empty()) return;
+    // The benefits page cannot take the detail: the refusal says where it goes and leads there.
+    if (!place || life <= 0) {
+        r.Refuse(failure);
+        return;
+    }
+    std::function<void()> open = r.Host.LifeDetailOpener(life, place->Control);
+    r.Refuse(failure + "\n" + Format(kLifeDetailWhere, {std::string(place->Heading)}), TMsgDlgType::mtWarning,
+             [open](int) {
+                 if (open) open();
+             });
 }
 
 void LeaveBenefits(TGateRun& r) {
@@ -247,6 +287,11 @@ const std::vector<TGateStep> kSteps = {
      }},
     {"enter Ovalis", true, EntersOvalis,
      [](TGateRun& r) {
+         // Its item is hidden here; nothing the adviser chose is refused.
+         if (!RewardsPageOffered(CountryState().CurrentCountry)) {
+             r.Allowed = false;
+             return;
+         }
          if (!HasBenefit(r.Quote)) r.Refuse(kOvalisNoBenefit);
          if (!HasLife(r.Quote)) r.Refuse(kOvalisNoLife);
      }},
@@ -390,6 +435,8 @@ bool VerifyIdentityNumbers(TKDesignerQuoteDataEntity& quote, bool requireIDs) {
     TQuotePositionGuard places(quote);
     return VerifyApplicants(quote, requireIDs) && VerifyLives(quote, requireIDs);
 }
+
+bool RewardsPageOffered(int country) { return country == 0; }
 
 bool AdviserIsSignedIn() { return !SessionUserName().empty(); }
 

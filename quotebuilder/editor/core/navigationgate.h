@@ -3,6 +3,8 @@
 // page left and of the page entered, the validation and pricing where the page needs
 // it, and the move allowed or the menu put back. The steps stand in one ordered table;
 // what they need of the window and its pages is the host below.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,18 @@ inline constexpr const char* kBrokerEmailRequired =
     "The registered broker's email address is a required value for electronic submission. Please add the email "
     "address by re-registering from the main menu.";
 inline constexpr const char* kLifeDetailFailure = "%s - %s";
+// Our own line after a life's missing detail: where the adviser enters it.
+inline constexpr const char* kLifeDetailWhere =
+    "It is entered under \"%s\" in the life's details on the \"Insured lives\" page, which opens there now.";
+
+// Where a life's detail that the checks of the life ask for is entered: the control of
+// the life's client details and the heading it stands under.
+struct TLifeDetailPlace {
+    const char* Control;
+    const char* Heading;
+};
+// The place of the life check's error field (none for a field the details do not hold).
+const TLifeDetailPlace* LifeDetailPlace(int errorField);
 
 // Overlay texts of the gate and the page fillers.
 inline constexpr const char* kGateLoading = "Loading...";
@@ -119,6 +133,13 @@ public:
     virtual void ClearProposal() = 0;
     virtual void SaveApplicationSection() = 0;
     virtual std::string RegisteredAdviserEmail() = 0;
+    // What opens the life's details on "Insured lives" at that control; run after the
+    // refusal is answered, it may outlive this host.
+    virtual std::function<void()> LifeDetailOpener(std::int64_t lifeCRMID, const std::string& control) {
+        (void)lifeCRMID;
+        (void)control;
+        return {};
+    }
     // Switches the page (allowed) or puts the menu back.
     virtual void ChangeMenu(int previousItem, int selectedItem, bool allowed) = 0;
 };
@@ -137,7 +158,8 @@ struct TGateRun {
     bool HideOverlayAfter = true;
     bool Ended = false;
     bool Calculating = false;  // the benefit being left is calculated first
-    void Refuse(const std::string& text, TMsgDlgType type = TMsgDlgType::mtWarning);
+    void Refuse(const std::string& text, TMsgDlgType type = TMsgDlgType::mtWarning,
+                TInputCloseDialogProc afterClose = nullptr);
 };
 
 // One row of the gate.
@@ -158,6 +180,10 @@ bool VerifyIdentityNumbers(TKDesignerQuoteDataEntity& quote, bool requireIDs);
 
 // An adviser is signed in: the session has a user name.
 bool AdviserIsSignedIn();
+
+// The rewards page is South Africa's: in Namibia its menu item is hidden and the gate
+// never opens it.
+bool RewardsPageOffered(int country);
 
 // The filler's quote status on entering Application: unset, 0 or 1 become 2.
 int ApplicationEntryStatus(int status);

@@ -1,5 +1,6 @@
 #include "quotebuilder/editor/core/quotemenu.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/textfmt.h"
@@ -11,6 +12,15 @@ namespace fs = std::filesystem;
 
 std::string SavedQuoteFile(const std::string& name) { return QuoteLibraryFile(Trim(name), ".ini"); }
 std::string SavedVXPFile(const std::string& name) { return QuoteLibraryFile(Trim(name), ".VXP"); }
+
+bool QuoteNameFits(const std::string& name) {
+    const std::string trimmed = Trim(name);
+    if (trimmed.size() > static_cast<std::size_t>(kMaxQuoteNameBytes)) return false;
+    // Characters are counted by their first bytes (every byte but a UTF-8 continuation).
+    const auto characters = std::count_if(trimmed.begin(), trimmed.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return characters <= kMaxQuoteNameLength;
+}
 
 TQuoteMail ReportAnErrorMail(const TQuoteMailFacts& f) {
     TQuoteMail m;

@@ -14,6 +14,12 @@ inline constexpr const char* kBlankQuoteName = "The quote name cannot be blank. 
 inline constexpr const char* kOverwriteQuote =
     "The quote seems to exist. Are you sure you want to overwrite the existing quote?";
 inline constexpr const char* kQuoteSavedInCallout = "The quote has been saved.";
+// The quote is saved under its name in files whose names the file system bounds (and
+// a report's file adds its date): a name is refused at the field beyond this.
+inline constexpr int kMaxQuoteNameLength = 100;
+inline constexpr int kMaxQuoteNameBytes = 200;
+inline constexpr const char* kQuoteNameTooLong =
+    "The quote name can be at most 100 characters long. Please shorten it.";
 inline constexpr const char* kQuoteSavedSuccessfully = "The quote has been saved successfully.";
 inline constexpr const char* kQuoteSaveFailed =
     "An error occured while saving the quote. Please check the logs for more information.";
@@ -36,6 +42,9 @@ inline constexpr const char* kOptionsMenuItems[] = {"Save",          "Save as", 
 // The quote file and the VXP twin a name is saved as in the quote library.
 std::string SavedQuoteFile(const std::string& name);
 std::string SavedVXPFile(const std::string& name);
+// The name, trimmed, fits the files it is saved as: at most kMaxQuoteNameLength
+// characters and kMaxQuoteNameBytes bytes of UTF-8.
+bool QuoteNameFits(const std::string& name);
 
 struct TQuoteMail {
     std::string Recipient, Subject, Body;

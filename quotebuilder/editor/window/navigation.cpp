@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QStackedWidget>
 
@@ -123,6 +125,12 @@ public:
     }
     void SaveApplicationSection() override { e_.SaveApplicationSection(false); }
     std::string RegisteredAdviserEmail() override { return advisers::TRegistrationHelper::GetRegisteredEmail(); }
+    std::function<void()> LifeDetailOpener(std::int64_t lifeCRMID, const std::string& control) override {
+        QPointer<TfrmQuoteBuilderMainForm> editor(&e_);
+        return [editor, lifeCRMID, control] {
+            if (editor) editor->OpenLifeDetail(lifeCRMID, control);
+        };
+    }
     void ChangeMenu(int previousItem, int selectedItem, bool allowed) override {
         e_.ChangeMenu(previousItem, selectedItem, allowed);
     }
@@ -153,7 +161,11 @@ void TfrmQuoteBuilderMainForm::ChangeMenu(int PreviousItem, int SelectedItem, bo
     CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
     CorvaneTopMenu1_->SetActiveIndex(Allowed ? SelectedItem : PreviousItem);
     CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
-    if (!Allowed) return;
+    if (!Allowed) {
+        // A detail to show waits for a page that did not open.
+        if (SelectedItem == miInsuredLives) FPendingLifeDetail.reset();
+        return;
+    }
     if (SelectedItem >= 0 && SelectedItem < TabControlMain_->count()) TabControlMain_->setCurrentIndex(SelectedItem);
     if (SelectedItem == miProposal)
         TDelayedExecution::Execute(this, std::function<void()>([] {
@@ -197,6 +209,34 @@ void TfrmQuoteBuilderMainForm::StartBenefitCalculation(int PreviousItem, int Sel
         kGateDelayMs);
 }
 
+void TfrmQuoteBuilderMainForm::OpenLifeDetail(std::int64_t LifeCRMID, const std::string& Control) {
+    // After the refused move has put the menu back.
+    TDelayedExecution::Execute(this, std::function<void()>([this, LifeCRMID, Control] {
+                                   FPendingLifeDetail = TPendingLifeDetail{LifeCRMID, Control};
+                                   if (TabControlMain_->currentIndex() == miInsuredLives &&
+                                       CorvaneTopMenu1_->ActiveIndex() == miInsuredLives)
+                                       ShowPendingLifeDetail();
+                                   else
+                                       CorvaneTopMenu1_->SetActiveIndex(miInsuredLives);
+                               }),
+                               0);
+}
+
+void TfrmQuoteBuilderMainForm::ShowPendingLifeDetail() {
+    if (!FPendingLifeDetail) return;
+    const TPendingLifeDetail pending = *FPendingLifeDetail;
+    FPendingLifeDetail.reset();
+    frameBenefitBuilder1_->SelectLifeByCRMID(pending.LifeCRMID);
+    QWidget* control = frameBenefitBuilder1_->FrameCRMDetails1()->findChild<QWidget*>(QString::fromStdString(pending.Control));
+    if (!control) return;
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            scroll->ensureWidgetVisible(control);
+            break;
+        }
+    control->setFocus(Qt::OtherFocusReason);
+}
+
 void TfrmQuoteBuilderMainForm::TimerAutoSaveTimer() {
     // A submission run keeps the window behind its overlay; the save's end waits for it.
     if (wizard::TframeSubmission::AnyRunActive()) {
@@ -222,7 +262,7 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
     switch (TabControlMain_->currentIndex()) {
         case miPreparedFor:
             ShowLoading(kLoadingPleaseWait, true, true, true);
-            FrameCRMDetails1_->SetTaxStatusEnabled(q->GetNumberOfBenefits() == 0);
+            FrameCRMDetails1_->SetTaxStatusEnabled(!QuoteHasBenefits(*q));
             later(&TfrmQuoteBuilderMainForm::TimerShowApplicantTimer);
             break;
         case miInsuredLives:
@@ -230,6 +270,10 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
             TDelayedExecution::Execute(this, std::function<void()>([this] {
                                            if (FBenefitBuilderFrame) FBenefitBuilderFrame->FrameInitializeBeforeShow();
                                            HideLoading();
+                                           // After the page's own fill of its list, a moment later.
+                                           if (FPendingLifeDetail)
+                                               TDelayedExecution::Execute(
+                                                   this, &TfrmQuoteBuilderMainForm::ShowPendingLifeDetail, 20);
                                        }),
                                        kFillerDelayMs);
             break;
@@ -252,6 +296,7 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
             later(&TfrmQuoteBuilderMainForm::TimerShowRequestReportTimer);
             break;
         case miOvalis:
+            RecordMenuUsage(TKActionType::mtOvalisSimulator);
             ShowLoading(kCalculatingDiscounts, true, true, true);
             later(&TfrmQuoteBuilderMainForm::TimerShowOvalisTimerTimer);
             break;
@@ -261,6 +306,7 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
             break;
         case miApplication:
             ShowLoading(kLoadingDetails, true, true, true);
+            RecordMenuUsage(TKActionType::mtApplicationTab);
             ShowApplicationPage();
             break;
         default: break;
@@ -357,7 +403,10 @@ void TfrmQuoteBuilderMainForm::ShowApplicationPage() {
     const TProposedQuoteName proposed = ProposeQuoteName(q);
     if (FQuoteFilename.empty()) FQuoteFilename = proposed.FileName;
     if (Trim(q.Alias()).empty() && !proposed.Alias.empty()) q.SetAlias(proposed.Alias);
-    if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace())) q.SetChanged(false);
+    if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace())) {
+        q.SetChanged(false);
+        KeepAnswersAsSaved();
+    }
     q.SetQuoteStatus(static_cast<std::int8_t>(ApplicationEntryStatus(q.GetQuoteStatus())));
     ApplicationHub().FrameShortInitialize();
     HideLoading();
@@ -380,8 +429,10 @@ void TfrmQuoteBuilderMainForm::ShowApplicationPage() {
                    }
                    if (TStringList* app = quote->Store(TQuoteStore::FullApplication))
                        app->SetValues(quote->LifeAssuredSeqNo() + "_LOASumAssuredCheck", "0");
-                   if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace()))
+                   if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace())) {
                        quote->SetChanged(false);
+                       KeepAnswersAsSaved();
+                   }
                });
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,6 +35,7 @@
 #include "app/mainwindow/core/feedbackmail.h"
 #include "quoteservice/pdfregistry.h"
 #include "services/mailhandoff.h"
+#include "services/reachability.h"
 #include "services/sessioncredentials.h"
 #include "foundation/configreader.h"
 #include "foundation/dialogservice.h"
@@ -218,6 +220,10 @@ TfrmQuoteBuilderMainForm::TfrmQuoteBuilderMainForm(QWidget* AOwner) : controls::
     frameBusyFrame_->hide();
     frameBusyFrame_->lower();
     UpdateHeader("");
+    TimerCheckInternet_ = new QTimer(this);
+    TimerCheckInternet_->setObjectName("TimerCheckInternet");
+    TimerCheckInternet_->setInterval(kCheckInternetIntervalMs);
+    connect(TimerCheckInternet_, &QTimer::timeout, this, [this] { TimerCheckInternetTimer(); });
     // The Application page is one of the menu's pages like the others; shown by hand it
     // would stand over whichever page is current.
 }
@@ -231,6 +237,9 @@ std::unique_ptr<TfrmQuoteBuilderMainForm> TfrmQuoteBuilderMainForm::CreateWithEx
 
 TfrmQuoteBuilderMainForm::~TfrmQuoteBuilderMainForm() {
     LogMessage("TfrmQuoteBuilderMainForm.FormDestroy");
+    // The pages it tells go before it does, and some of them turn the event loop as they go.
+    TimerCheckInternet_->stop();
+    TimerCheckInternet_->disconnect();
     TDelayedExecution::Cancel(this);
     JoinCleanup();
     if (frameReportRequestFrame1_) frameReportRequestFrame1_->JoinWorkers();
@@ -462,6 +471,7 @@ wizard::TFrameFullApplication& TfrmQuoteBuilderMainForm::ApplicationHub() {
     TabItemApplication_->layout()->addWidget(hub);
     HandHubItsObjects(*hub, FHubObjects);
     WireApplicationHubActions(*hub);
+    hub->SetInternetAvailable(InternetReachableForPages(TCheckInternet::LastKnownState()));
     if (FHubObjects.Quote) hub->FrameInitializeBeforeShow();
     // The window's fonts were set on what it held when it was shown.
     controls::TFMXFontChanger::SetDefaultFont(hub);
@@ -504,12 +514,21 @@ void TfrmQuoteBuilderMainForm::BuildOverlays() {
     save->addWidget(name);
     txtVextaName_ = new QLineEdit(CalloutPanelSaveReport_);
     txtVextaName_->setObjectName("txtVextaName");
+    txtVextaName_->setAccessibleName(kQuotationName);
+    name->setBuddy(txtVextaName_);
     QObject::connect(txtVextaName_, &QLineEdit::returnPressed, this, [this] {
         // Enter with a name presses Save a moment later.
-        if (!txtVextaName_->text().trimmed().isEmpty())
+        if (!txtVextaName_->text().trimmed().isEmpty() && btnSaveQuote_->isEnabled())
             TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::btnSaveQuoteClick, 50);
     });
+    QObject::connect(txtVextaName_, &QLineEdit::textChanged, this, [this] { CheckQuoteNameLength(); });
     save->addWidget(txtVextaName_);
+    lblQuoteNameTooLong_ = new QLabel(kQuoteNameTooLong, CalloutPanelSaveReport_);
+    lblQuoteNameTooLong_->setObjectName("lblQuoteNameTooLong");
+    lblQuoteNameTooLong_->setWordWrap(true);
+    lblQuoteNameTooLong_->setStyleSheet("color: #E11B22;");
+    lblQuoteNameTooLong_->hide();
+    save->addWidget(lblQuoteNameTooLong_);
     lblSaveStatus_ = new QLabel(CalloutPanelSaveReport_);
     lblSaveStatus_->setObjectName("lblSaveStatus");
     lblSaveStatus_->hide();
@@ -670,6 +689,14 @@ void TfrmQuoteBuilderMainForm::Show() {
 void TfrmQuoteBuilderMainForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     PlaceOverlays();
+    TimerCheckInternetTimer();
+    TimerCheckInternet_->start();
+}
+
+void TfrmQuoteBuilderMainForm::TimerCheckInternetTimer() {
+    const bool reachable = InternetReachableForPages(TCheckInternet::LastKnownState());
+    if (frameReportRequestFrame1_) frameReportRequestFrame1_->SetInternetAvailable(reachable);
+    if (frameFullApplication_) frameFullApplication_->SetInternetAvailable(reachable);
 }
 
 void TfrmQuoteBuilderMainForm::PrepareWindow() {
@@ -708,8 +735,9 @@ void TfrmQuoteBuilderMainForm::FormShow() {
 
 void TfrmQuoteBuilderMainForm::ShowSequence() {
     TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::QuoteValidating);
-    // The rewards page is South Africa's.
-    tabOvalis_->setEnabled(CountryState().CurrentCountry == 0);
+    const bool rewards = RewardsPageOffered(CountryState().CurrentCountry);
+    CorvaneTopMenu1_->SetItemVisible(miOvalis, rewards);
+    tabOvalis_->setEnabled(rewards);
 
     const auto show = [this](const std::string& m, bool d, bool a, bool o) { ShowLoading(m, d, a, o); };
     const auto hide = [this] { HideLoading(); };
@@ -757,10 +785,11 @@ void TfrmQuoteBuilderMainForm::ShowSequence() {
         LoadPackageList(1);
         TabControlRoot_->setCurrentWidget(TabItemSelectPackage_);
     }
-    FrameCRMDetails1_->SetTaxStatusEnabled(q.GetNumberOfBenefits() == 0);
+    FrameCRMDetails1_->SetTaxStatusEnabled(!QuoteHasBenefits(q));
     if (QuoteHasApplicant(q)) LoadTaxStatusList();
     HideLoading();
     bBusySynching = false;
+    KeepAnswersAsSaved();
     ShowEnvironmentMarker();
     if (!bIsNewQuote) CheckPackageForAdviser();
     // Answers given while the sequence ran take effect now, on the pages it left.
@@ -961,6 +990,7 @@ void TfrmQuoteBuilderMainForm::ShowSaveQuoteCallout(bool ShowCallout, bool ShowS
     if (ShowCallout) {
         for (QWidget* w : std::initializer_list<QWidget*>{txtVextaName_, btnSaveQuote_, btnCloseSaveWindow_})
             w->setEnabled(true);
+        CheckQuoteNameLength();
         PlaceOverlays();
         CalloutPanelSaveReport_->show();
         CalloutPanelSaveReport_->raise();
@@ -1006,10 +1036,23 @@ bool TfrmQuoteBuilderMainForm::SaveQuoteInPlace() {
     return TLoadSaveQuote::SaveQuote(q, *QuoteService(), FQuoteFilename, vxp, false);
 }
 
+void TfrmQuoteBuilderMainForm::CheckQuoteNameLength() {
+    const bool fits = QuoteNameFits(txtVextaName_->text().toStdString());
+    lblQuoteNameTooLong_->setVisible(!fits);
+    if (!CalloutPanelSaveReport_->isHidden()) CalloutPanelSaveReport_->adjustSize();
+    // Save waits for a name that fits; the field stays open for the shortening.
+    if (txtVextaName_->isEnabled()) btnSaveQuote_->setEnabled(fits);
+}
+
 void TfrmQuoteBuilderMainForm::btnSaveQuoteClick() {
     const std::string name = Trim(txtVextaName_->text().toStdString());
     if (name.empty()) {
         MessageDlg(kBlankQuoteName, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        return;
+    }
+    if (!QuoteNameFits(name)) {
+        CheckQuoteNameLength();
+        txtVextaName_->setFocus(Qt::OtherFocusReason);
         return;
     }
     std::error_code ec;
@@ -1067,6 +1110,7 @@ bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
     }
     bLastSaveSucceeded = saved;
     bLastSaveFailureTold = told;
+    if (saved) KeepAnswersAsSaved();
     if (saveType != TSaveType::stSaveAs && TabControlMain_->currentIndex() == kReports &&
         !frameReportRequestFrame1_->ShowsPdfViewer())
         frameReportRequestFrame1_->FrameInitializeAfterShowAndValidated();
@@ -1079,8 +1123,12 @@ bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
             // under the save icon.
             CalloutPanelSaveReport_->adjustSize();
             q.SetChanged(false);
-        } else if (!told) {
-            MessageDlg(kQuoteSaveFailed, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        } else {
+            // The name can be changed and saved again.
+            txtVextaName_->setEnabled(true);
+            btnSaveQuote_->setEnabled(true);
+            CheckQuoteNameLength();
+            if (!told) MessageDlg(kQuoteSaveFailed, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
         }
     } else {
         if (HideBusy) HideLoading();
@@ -1314,11 +1362,17 @@ void TfrmQuoteBuilderMainForm::LayoutSubItemsGoBackClick() {
     else CloseEditor(mrNo);
 }
 
+void TfrmQuoteBuilderMainForm::KeepAnswersAsSaved() {
+    if (TKDesignerQuoteDataEntity* q = QuoteDataEntity()) FAnswersAsSaved = QuoteAnswersText(*q);
+}
+
 void TfrmQuoteBuilderMainForm::CheckIfQuoteHasChanged() {
     TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
     const bool application = TabControlRoot_->currentWidget() == TabItemQuoteMain_ &&
                              TabControlMain_->currentIndex() == kApplication;
-    if (!CloseAsksToSave(q.Changed(), q.IsSubmitted(), application)) {
+    // The section on screen holds answers its store may not have yet.
+    if (application) SaveApplicationSection(false);
+    if (!CloseAsksToSave(q.Changed(), QuoteAnswersText(q) != FAnswersAsSaved, q.IsSubmitted())) {
         CloseEditor(mrNo);
         return;
     }
@@ -1368,6 +1422,7 @@ void TfrmQuoteBuilderMainForm::closeEvent(QCloseEvent* e) {
 
 void TfrmQuoteBuilderMainForm::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
+    if (!e->spontaneous()) TimerCheckInternet_->stop();
     if (FOnHide && !e->spontaneous()) FOnHide();
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 
 namespace vx {
@@ -181,6 +183,9 @@ public:
     void LayoutSaveClick();
     void ImageSaveFQuoteClick();
     void btnSaveQuoteClick();
+    // A name too long for its files is told under the field, and Save waits for a shorter one.
+    void CheckQuoteNameLength();
+    QLabel* lblQuoteNameTooLong() const { return lblQuoteNameTooLong_; }
     // Writes the quote under the name field's name; true when it was written.
     bool SaveQuote(bool ShowResult, bool HideBusy);
     TSaveType SaveType() const { return FSaveType; }
@@ -252,6 +257,14 @@ public:
     void TimerShowOvalisTimerTimer();
     void TimerTimerLiveBenefitBuilderTimer();
     void TimerAutoSaveTimer();
+    // Opens "Insured lives" on that life's details with the control in view and focused
+    // (a refusal's way to what it asks for).
+    void OpenLifeDetail(std::int64_t LifeCRMID, const std::string& Control);
+    // Every second while the window shows: the report-request page and the application
+    // hub are told whether the internet is reachable, as the network watch last heard
+    // (read without waiting; the watch runs on its own thread).
+    void TimerCheckInternetTimer();
+    QTimer* TimerCheckInternet() const { return TimerCheckInternet_; }
     bool AutoSaveOn() const { return bAutoSaveOn; }
     // The pages the gate asks; unset, their placeholders answer.
     void SetBenefitsPage(ILiveBenefitBuilderPage* page) { FBenefitsPage = page; }
@@ -417,6 +430,13 @@ private:
     int FSelectedApplicantCRMID = -1;
     std::vector<std::function<void()>> FAfterShowSequence;
     bool bAutoSaveOn = false;
+    struct TPendingLifeDetail {
+        std::int64_t LifeCRMID;
+        std::string Control;
+    };
+    // The life detail to show once "Insured lives" has filled.
+    std::optional<TPendingLifeDetail> FPendingLifeDetail;
+    void ShowPendingLifeDetail();
     bool bCalculatingBenefit = false;
     // The quote stood priced (its total worked out) when the last move between pages began.
     bool bPricedWhenMoveStarted = false;
@@ -441,6 +461,9 @@ private:
     // The last save failed and the writer told the adviser why already (a full disk, a
     // file that could not be written): no second message for the same failure.
     bool bLastSaveFailureTold = false;
+    // The quote's application answers as last saved or opened (QuoteAnswersText).
+    std::string FAnswersAsSaved;
+    void KeepAnswersAsSaved();
     bool bCleaningUp = false;
     std::thread FCleanupThread;
     TPackagePage* FPackagePage = nullptr;
@@ -500,6 +523,8 @@ private:
     QPushButton* btnSaveQuote_ = nullptr;
     QPushButton* btnCloseSaveWindow_ = nullptr;
     QLabel* lblSaveStatus_ = nullptr;
+    QLabel* lblQuoteNameTooLong_ = nullptr;
+    QTimer* TimerCheckInternet_ = nullptr;
 };
 
 // Installs this window as the editor the main window creates.

@@ -354,7 +354,7 @@ void TfrmQuoteBuilderMainForm::OnCRMTaxStatusChange() {
     // Only an applicant row that stands takes the status; none is made here.
     const bool applicant = QuoteHasApplicant(*q);
     if (applicant) q->SetApplicantTaxStatus(code);
-    if (applicant && q->GetNumberOfBenefits() > 0) {
+    if (applicant && QuoteHasBenefits(*q)) {
         q->SetApplicantCRMClientID(-3);
         q->SetApplicantClientFirstname("");
         q->SetApplicantClientSurname("");

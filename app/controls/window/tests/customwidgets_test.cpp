@@ -58,6 +58,25 @@ TEST_F(TopMenuTest, EightItemsShareTheWidthRoundedUp) {
     EXPECT_EQ(menu->Item(3)->property("tag").toInt(), 3);
 }
 
+TEST_F(TopMenuTest, AHiddenItemTakesNoRoomAndKeepsItsIndex) {
+    menu->SetItemVisible(5, false);
+    EXPECT_FALSE(menu->ItemVisible(5));
+    EXPECT_TRUE(menu->Item(5)->isHidden());
+    // Seven items share 1000: 143 each, the sixth place taken by item 6.
+    const int places[] = {0, 1, 2, 3, 4, -1, 5, 6};
+    for (int i = 0; i < 8; ++i)
+        if (places[i] >= 0) EXPECT_EQ(menu->Item(i)->geometry(), QRect(places[i] * 143, 0, 143, 50)) << i;
+    menu->resize(700, 50);
+    EXPECT_EQ(menu->Item(7)->geometry(), QRect(600, 0, 100, 50));
+    // Items keep their indexes in what the menu reports.
+    vx::testing::Click(&form, "MenuItem6");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().second, 6);
+    menu->SetItemVisible(5, true);
+    EXPECT_FALSE(menu->Item(5)->isHidden());
+    EXPECT_EQ(menu->Item(5)->geometry(), QRect(5 * 88, 0, 88, 50));
+}
+
 TEST_F(TopMenuTest, ClickingSelectsAndReportsAlsoTheSameItemAgain) {
     vx::testing::Click(&form, "MenuItem2");
     vx::testing::Click(&form, "MenuItem5");

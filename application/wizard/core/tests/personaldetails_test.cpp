@@ -40,6 +40,15 @@ TEST(PersonalDetails, CountryNationalityAndIDType) {
     EXPECT_EQ(NationalityForCountryItem(160), "OTHER");
     EXPECT_EQ(DefaultNationality(0), "RSA");
     EXPECT_EQ(DefaultNationality(1), "NAMIBIA");
+    // Shown the same before a save (nothing stored) and after it (the stored code).
+    struct {
+        const char* stored;
+        int programCountry;
+        const char* shown;
+    } shown[] = {{"", 1, "NAMIBIA"}, {"NAM", 1, "NAMIBIA"}, {" NAM ", 0, "NAMIBIA"}, {"", 0, "RSA"},
+                 {"RSA", 0, "RSA"},  {"RSA", 1, "RSA"},     {"OTHER", 1, "OTHER"}};
+    for (const auto& s : shown)
+        EXPECT_EQ(NationalityShown(s.stored, s.programCountry), s.shown) << s.stored << " " << s.programCountry;
 
     struct {
         bool id, passport;

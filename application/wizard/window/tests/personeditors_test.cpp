@@ -242,6 +242,15 @@ TEST_F(TPersonEditors, CountryOfIssueGivesTheNationality) {
     Open("CirclePolicyHolder");
     EXPECT_EQ(Text("txtSection1Nationality"), "NAMIBIA");
     EXPECT_EQ(C<TKComboBox>("cbSection1Country")->currentText().toStdString(), "Namibia");
+    // Saved and opened again, the field reads as before; the code is what is stored.
+    vx::testing::Click(hub_.get(), "LayoutSection41Next");
+    EXPECT_EQ(Key(Applicant(), "txtSection1Nationality"), "NAM");
+    Open("CirclePolicyHolder");
+    EXPECT_EQ(Text("txtSection1Nationality"), "NAMIBIA");
+    // The first life took the code too, and its section reads the same.
+    EXPECT_EQ(Key(Older, "txtSection2Nationality"), "NAM");
+    Open("CircleInsuredLives");
+    EXPECT_EQ(Text("txtSection2Nationality"), "NAMIBIA");
 }
 
 TEST_F(TPersonEditors, PostalSameAsResidentialCopiesOnlyWhenTicked) {

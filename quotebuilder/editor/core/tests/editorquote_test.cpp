@@ -87,6 +87,26 @@ TEST_F(EditorQuoteTest, ANewQuoteTakesItsDefaultsAndTheRunningDatabaseVersions) 
     EXPECT_FALSE(QuoteHasLives(quote_));
 }
 
+TEST_F(EditorQuoteTest, TheAnswersTextFollowsEveryStore) {
+    TKDesignerQuoteDataEntity& q = quote_;
+    const std::string before = QuoteAnswersText(q);
+    for (TQuoteStore s : {TQuoteStore::PremiumPayerDetails, TQuoteStore::Beneficiaries, TQuoteStore::FullApplication,
+                          TQuoteStore::CommisionSplit}) {
+        SCOPED_TRACE(int(s));
+        ASSERT_NE(q.Store(s), nullptr);
+        q.Store(s)->SetValues("1_txtAnswer", "yes");
+        EXPECT_NE(QuoteAnswersText(q), before);
+        q.Store(s)->Clear();
+        EXPECT_EQ(QuoteAnswersText(q), before);
+    }
+    // An answer moved from one store to the next is a change too.
+    q.Store(TQuoteStore::Beneficiaries)->SetValues("a", "b");
+    const std::string inBeneficiaries = QuoteAnswersText(q);
+    q.Store(TQuoteStore::Beneficiaries)->Clear();
+    q.Store(TQuoteStore::PremiumPayerDetails)->SetValues("a", "b");
+    EXPECT_NE(QuoteAnswersText(q), inBeneficiaries);
+}
+
 TEST_F(EditorQuoteTest, WithoutTheVersionFileTheVersionsStayEmpty) {
     const TDatabaseVersions v = RunningDatabaseVersions(Folders().sDBPath);
     EXPECT_EQ(v.Application, "");

@@ -39,18 +39,21 @@ TEST(EditorLockState, TheMatrixOfLifeAndQuoteStatuses) {
     }
 }
 
-TEST(EditorClosing, TheSaveQuestionIsAskedForChangesAndOnTheApplicationPage) {
+TEST(EditorClosing, TheSaveQuestionIsAskedForWhatWasNotSaved) {
     struct TCase {
-        bool changed, submitted, application, asks;
+        bool changed, answersChanged, submitted, asks;
     };
+    // Application answers not saved count as a change: they are kept in the quote's stores,
+    // which its changed flag does not watch.
     for (const TCase& c : std::vector<TCase>{{false, false, false, false},
                                              {true, false, false, true},
-                                             {true, true, false, false},
-                                             {false, true, false, false},
-                                             {false, false, true, true},
-                                             {true, true, true, true}})
-        EXPECT_EQ(CloseAsksToSave(c.changed, c.submitted, c.application), c.asks)
-            << c.changed << c.submitted << c.application;
+                                             {false, true, false, true},
+                                             {true, true, false, true},
+                                             {true, false, true, false},
+                                             {false, true, true, false},
+                                             {false, false, true, false}})
+        EXPECT_EQ(CloseAsksToSave(c.changed, c.answersChanged, c.submitted), c.asks)
+            << c.changed << c.answersChanged << c.submitted;
 }
 
 TEST(EditorValidation, ASavedQuoteThatFailsShowsItsErrorAndWhereItLeads) {

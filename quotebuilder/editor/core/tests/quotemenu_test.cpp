@@ -65,3 +65,35 @@ TEST(QuoteMenuMails, TheErrorReportNamesEveryFileAndTheAdviserFileAsEncrypted) {
 
 }  // namespace
 }  // namespace vx::quoteeditor
+
+namespace vx::quoteeditor {
+namespace {
+
+TEST(QuoteName, ANameFitsItsFilesUpToItsLimit) {
+    const std::string e = "\xC3\xA9";       // é, two bytes
+    const std::string euro = "\xE2\x82\xAC";  // €, three bytes
+    auto times = [](const std::string& s, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i) r += s;
+        return r;
+    };
+    struct TCase {
+        const char* what;
+        std::string name;
+        bool fits;
+    };
+    const TCase cases[] = {
+        {"a short name", "Smith cover", true},
+        {"100 letters", std::string(100, 'a'), true},
+        {"101 letters", std::string(101, 'a'), false},
+        {"300 letters", std::string(300, 'a'), false},
+        {"100 letters between blanks", "  " + std::string(100, 'a') + "  ", true},
+        {"100 two-byte letters", times(e, 100), true},
+        {"67 three-byte signs: 201 bytes", times(euro, 67), false},
+        {"66 three-byte signs", times(euro, 66), true},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(QuoteNameFits(c.name), c.fits) << c.what;
+}
+
+}  // namespace
+}  // namespace vx::quoteeditor

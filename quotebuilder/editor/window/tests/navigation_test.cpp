@@ -11,6 +11,8 @@
 #include "foundation/identity.h"
 #include "platform/memtable.h"
 #include "platform/textfmt.h"
+#include "quotebuilder/clients/window/framebenefitbuilder.h"
+#include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/editor/core/editorrules.h"
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotemodel/quotedataentity.h"
@@ -180,6 +182,93 @@ TEST_F(EditorNavigation, EachRefusalShowsItsTextAndPutsTheMenuBack) {
     }
 }
 
+// The current life is the one the adviser last looked at; the pages that need benefits
+// ask the quote, not that life.
+TEST_F(EditorNavigation, ALifeWithoutBenefitsInFrontDoesNotStopThePricedPages) {
+    struct TCase {
+        const char* what;
+        int from, to;
+        const char* page;
+    };
+    const TCase cases[] = {
+        {"Proposal", 2, 4, "tabProposal"},
+        {"Reports", 3, 6, "tabRequestReports"},
+        {"Ovalis", 1, 5, "tabOvalis"},
+    };
+    IProposalPage passing;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor_.reset();
+        TfrmQuoteBuilderMainForm& e = OpenSample();
+        e.SetProposalPage(&passing);
+        e.ValidateAndCalc = [](std::string&) { return true; };
+        StandOn(c.from);
+        // The first life's funeral goes; the second life keeps its cover; the first life is current.
+        ASSERT_TRUE(Q().SelectLifeAssuredRole(Older));
+        Q().Table(TQuoteTable::Benefits)->ClientDataSet().DeleteVisibleRows();
+        ASSERT_EQ(Q().GetNumberOfBenefits(), 0);
+        Choose(c.to);
+        delays.RunAll();
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{});
+        EXPECT_EQ(Menu(), c.to);
+        EXPECT_EQ(Name(MainPage()), c.page);
+        e.SetProposalPage(nullptr);
+    }
+}
+
+// A married life saved without the spouse's education: Benefits refuses the quote, says
+// where the detail is entered and opens it there, from the page the adviser was on.
+TEST_F(EditorNavigation, AMissingLifeDetailLeadsToWhereItIsEntered) {
+    file_ = SaveSampleQuote("Sample family", [this](TKDesignerQuoteDataEntity& q) {
+        ASSERT_TRUE(q.SelectLifeAssuredRole(Man));
+        q.SetLifeAssuredMaritalStatus(3);
+        q.SetLifeAssuredSpouseEducation(0);
+    });
+    for (const int from : {1, 3}) {
+        SCOPED_TRACE(from);
+        editor_.reset();
+        TfrmQuoteBuilderMainForm& e = OpenSample();
+        StandOn(from);
+        ASSERT_TRUE(Q().SelectLifeAssuredRole(Man));
+        const std::string who = Q().LifeAssuredDescription();
+        const std::int64_t client = Q().LifeAssuredCRMClientID();
+        ASSERT_GT(client, 0);
+        ASSERT_TRUE(Q().SelectLifeAssuredRole(Older));
+        Choose(2);
+        ASSERT_EQ(dialogs->Texts().size(), 1u);
+        EXPECT_EQ(dialogs->Texts()[0], who + " - Please select the spouse's education.\n" +
+                                           Format(kLifeDetailWhere, {std::string("Spouse details")}));
+        delays.RunAll();
+        QApplication::processEvents();
+        EXPECT_EQ(Menu(), 1);
+        EXPECT_EQ(Name(MainPage()), "TabBenefits");
+        clients::TframeBenefitBuilder& lives = *e.frameBenefitBuilder1();
+        EXPECT_EQ(Q().LifeAssuredSeqNo(), Man);
+        EXPECT_EQ(lives.FrameCRMDetails1()->CRMID(), client);
+        QWidget* spouseEducation = lives.FrameCRMDetails1()->findChild<QWidget*>("SpouseEducation");
+        ASSERT_NE(spouseEducation, nullptr);
+        EXPECT_TRUE(spouseEducation->isVisible());
+        EXPECT_TRUE(spouseEducation->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), spouseEducation);
+        EXPECT_FALSE(e.frameBusyFrame()->isVisible());
+        if (from == 3) vx::testing::TakePicture(e, "editor_led_to_spouse_education", QSize(kEditorWidth, kEditorHeight));
+    }
+}
+
+// The tax status stays fixed while any life of the quote has a benefit.
+TEST_F(EditorNavigation, TheTaxStatusStaysFixedWhileAnotherLifeHasABenefit) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    StandOn(3);
+    ASSERT_TRUE(Q().SelectLifeAssuredRole(Older));
+    Q().Table(TQuoteTable::Benefits)->ClientDataSet().DeleteVisibleRows();
+    ASSERT_EQ(Q().GetNumberOfBenefits(), 0);
+    e.ChangeMenu(3, 0, true);
+    delays.RunAll();
+    QWidget* taxStatus = e.FrameCRMDetails1()->findChild<QWidget*>("cbTaxStatus");
+    ASSERT_NE(taxStatus, nullptr);
+    EXPECT_FALSE(taxStatus->isEnabled());
+}
+
 TEST_F(EditorNavigation, PreparedForStaysReachableWhenTheChecksFail) {
     OpenSample();
     StandOn(3);
@@ -262,8 +351,12 @@ TEST_F(EditorNavigation, EnteringApplicationWithAChangedPremiumTakesANewReferenc
     Q().SetStartPremium(Q().TotalMonthlyPremium() + 10);
     Q().SetQuoteStatus(1);
     const std::string reference = Q().ReferenceNo();
+    std::vector<TKActionType> usage;
+    Editor().OnMenuUsage = [&usage](TKActionType a) { usage.push_back(a); };
     dialogs->Answer(mrNo, "login");
     Choose(7);
+    EXPECT_EQ(usage, std::vector<TKActionType>{TKActionType::mtApplicationTab});
+    Editor().OnMenuUsage = {};
     EXPECT_EQ(Menu(), 7);
     EXPECT_EQ(Name(MainPage()), "TabItemApplication");
     EXPECT_NE(Q().ReferenceNo(), reference);

@@ -5,12 +5,14 @@
 #include "quotebuilder/editor/window/tests/editorfixture.h"
 
 #include "application/wizard/window/framecommisionsplit.h"
+#include "application/wizard/window/framefullapplication.h"
 #include "proposal/window/framereport.h"
 #include "proposal/window/framereportrequest.h"
 #include <QListWidget>
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/advisers/window/framepreparedby.h"
 #include "app/advisers/window/loginprompt.h"
@@ -24,6 +26,7 @@
 #include "quotebuilder/editor/window/packagepage.h"
 #include "quoteservice/quotealias.h"
 #include "quoteservice/validationshelper.h"
+#include "services/reachability.h"
 #include "quoteservice/quoteservice.h"
 
 namespace vx::quoteeditor::testing {
@@ -234,14 +237,53 @@ TEST_F(EditorWindow, AChangedQuoteAsksAndCancelKeepsItOpen) {
     EXPECT_EQ(hides, 1);
 }
 
-TEST_F(EditorWindow, TheApplicationPageAlwaysAsks) {
+TEST_F(EditorWindow, TheApplicationPageAsksForAnswersNotSaved) {
     TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
     // Entering the page asks a signed-out adviser to sign in first; No stays there.
     dialogs->Answer(mrNo, "login");
     e.TabControlMain()->setCurrentIndex(7);
+    // A section's answer written into the quote's store, not into its changed flag.
+    e.QuoteDataEntity()->Store(TQuoteStore::FullApplication)->SetValues("1_txtSection4AHeight", "182");
+    ASSERT_FALSE(e.QuoteDataEntity()->Changed());
     dialogs->Answer(mrCancel);
     vx::testing::Click(&e, "LayoutSubItemsGoBack");
     EXPECT_EQ(dialogs->Texts(), (std::vector<std::string>{kLoginToSubmit, kSaveBeforeClosing}));
+    // Left on another page, the answer is still not saved.
+    e.ChangeMenu(7, 3, true);
+    delays.RunAll();
+    dialogs->Shown.clear();
+    dialogs->Answer(mrCancel);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    EXPECT_TRUE(e.isVisible());
+    // Saved, the answer no longer asks.
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    delays.RunAll();
+    dialogs->Shown.clear();
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{});
+    delays.RunAll();
+    EXPECT_FALSE(e.isVisible());
+}
+
+TEST_F(EditorWindow, AnAnswerTypedInTheOpenSectionAsksBeforeClosing) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    dialogs->Answer(mrNo, "login");
+    e.ChangeMenu(7, 7, true);
+    delays.RunAll();
+    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
+    vx::testing::Click(&hub, "CirclePolicyHolder");
+    delays.RunAll();
+    QApplication::processEvents();
+    auto* previous = vx::testing::FindControl<QLineEdit>(&hub, "txtSection1PreviousSurname");
+    ASSERT_NE(previous, nullptr);
+    ASSERT_TRUE(previous->isVisible());
+    vx::testing::TypeInto(&hub, "txtSection1PreviousSurname", "Venter");
+    dialogs->Shown.clear();
+    dialogs->Answer(mrCancel);
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    EXPECT_TRUE(e.isVisible());
 }
 
 TEST_F(EditorWindow, YesOnANamedQuoteSavesItAtOnceAndCloses) {
@@ -478,6 +520,161 @@ TEST_F(EditorWindow, TheSaveCalloutMakesRoomForItsSavedNote) {
     vx::testing::TakePicture(e, "editor_save_callout_saved");
     vx::testing::Click(&e, "btnCloseSaveWindow");
     EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
+}
+
+// A network watch the test speaks for.
+class TSpokenNetwork : public INetworkStateSource {
+public:
+    static inline std::function<void(TNetworkState)> Say;
+    void Start(std::function<void(TNetworkState)> handler) override {
+        Say = std::move(handler);
+        active_ = true;
+    }
+    void Stop() override { active_ = false; }
+    bool Active() const override { return active_; }
+
+private:
+    bool active_ = false;
+};
+
+TEST_F(EditorWindow, TheOnlinePagesSayWithinASecondWhenTheInternetGoes) {
+    SetNetworkStateSourceFactory([] { return std::make_unique<TSpokenNetwork>(); });
+    TCheckInternet::StartInternetDetection({});
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    delays.RunAll();
+    QLabel* hub = e.frameFullApplication()->findChild<QLabel*>("lblNoInternet");
+    QLabel* reports = e.frameReportRequestFrame1()->findChild<QLabel*>("lblNoInternet");
+    ASSERT_TRUE(hub && reports);
+    // Nothing heard yet: a tick claims nothing.
+    e.TimerCheckInternetTimer();
+    EXPECT_TRUE(hub->isHidden());
+    EXPECT_TRUE(reports->isHidden());
+    EXPECT_TRUE(e.TimerCheckInternet()->isActive());
+    EXPECT_EQ(e.TimerCheckInternet()->interval(), 1000);
+    struct TCase {
+        TNetworkState state;
+        bool labelShown;
+    };
+    for (const TCase c : {TCase{TNetworkState::nsNotConnected, true}, TCase{TNetworkState::nsConnected, false},
+                          TCase{TNetworkState::nsNotConnected, true}}) {
+        SCOPED_TRACE(int(c.state));
+        TSpokenNetwork::Say(c.state);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hub->isHidden() != c.labelShown && reports->isHidden() != c.labelShown; },
+                                    5000));
+    }
+    // A hidden editor asks no more.
+    e.hide();
+    EXPECT_FALSE(e.TimerCheckInternet()->isActive());
+    TCheckInternet::Shutdown();
+    SetNetworkStateSourceFactory({});
+    TSpokenNetwork::Say = {};
+}
+
+// What a save wrote is what the quote holds: Back right after it leaves without a question,
+// whichever page the save was made on and whichever way the name was given.
+TEST_F(EditorWindow, BackRightAfterASaveClosesWithoutAQuestion) {
+    struct TCase {
+        const char* what;
+        int page;
+        bool named;
+    };
+    const TCase cases[] = {
+        {"a named quote on Prepared for", 0, true},
+        {"a named quote on Policy information", 3, true},
+        {"a quote named in the callout", 0, false},
+        {"a named quote on Application", 7, true},
+    };
+    const std::string file = SaveSampleQuote();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor_.reset();
+        hides = 0;
+        TfrmQuoteBuilderMainForm& e = Open(file);
+        delays.RunAll();
+        dialogs->Answer(mrNo, "login");
+        if (c.page != 0) e.ChangeMenu(c.page, c.page, true);
+        delays.RunAll();
+        QApplication::processEvents();
+        e.QuoteDataEntity()->SetChanged(true);
+        if (!c.named) {
+            e.QuoteDataEntity()->SetAlias("");
+            e.SetQuoteFileName("");
+        }
+        dialogs->Shown.clear();
+        vx::testing::Click(&e, "ImageSaveFQuote");
+        delays.RunAll();
+        if (!c.named) {
+            ASSERT_FALSE(e.CalloutPanelSaveReport()->isHidden());
+            e.txtVextaName()->clear();
+            vx::testing::TypeInto(&e, "txtVextaName", "Smith cover");
+            vx::testing::Click(&e, "btnSaveQuote");
+            delays.RunAll();
+            vx::testing::Click(&e, "btnCloseSaveWindow");
+        }
+        delays.RunAll();
+        QApplication::processEvents();
+        EXPECT_FALSE(e.QuoteDataEntity()->Changed());
+        dialogs->Shown.clear();
+        vx::testing::Click(&e, "LayoutSubItemsGoBack");
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{});
+        delays.RunAll();
+        EXPECT_FALSE(e.isVisible());
+        EXPECT_EQ(hides, 1);
+    }
+}
+
+TEST_F(EditorWindow, ANameTooLongIsRefusedAtTheFieldAndTheCalloutStaysUsable) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    e.QuoteDataEntity()->SetAlias("");
+    e.SetQuoteFileName("");
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    ASSERT_FALSE(e.CalloutPanelSaveReport()->isHidden());
+    QPushButton* save = e.CalloutPanelSaveReport()->findChild<QPushButton*>("btnSaveQuote");
+    e.txtVextaName()->clear();
+    EXPECT_TRUE(e.lblQuoteNameTooLong()->isHidden());
+    vx::testing::TypeInto(&e, "txtVextaName", QString(300, QChar('a')));
+    QApplication::processEvents();
+    // Told under the field, inside the callout; nothing is cut from what was typed.
+    EXPECT_EQ(e.txtVextaName()->text().size(), 300);
+    EXPECT_FALSE(e.lblQuoteNameTooLong()->isHidden());
+    EXPECT_EQ(e.lblQuoteNameTooLong()->text().toStdString(), kQuoteNameTooLong);
+    EXPECT_LE(e.lblQuoteNameTooLong()->geometry().right(), e.CalloutPanelSaveReport()->contentsRect().right());
+    EXPECT_FALSE(save->isEnabled());
+    vx::testing::TakePicture(e, "editor_save_callout_name_too_long");
+    // Enter saves nothing and shows nothing more.
+    QTest::keyClick(e.txtVextaName(), Qt::Key_Return);
+    delays.RunAll();
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(QuoteLibraryFile(std::string(300, 'a')), ec));
+    // The field still takes text; shortened, the name saves.
+    EXPECT_TRUE(e.txtVextaName()->isEnabled());
+    e.txtVextaName()->setText(QString(100, 'a'));
+    EXPECT_TRUE(e.lblQuoteNameTooLong()->isHidden());
+    EXPECT_TRUE(save->isEnabled());
+    e.txtVextaName()->clear();
+    vx::testing::TypeInto(&e, "txtVextaName", "Smith cover");
+    vx::testing::Click(&e, "btnSaveQuote");
+    EXPECT_TRUE(fs::exists(QuoteLibraryFile("Smith cover")));
+    EXPECT_EQ(e.lblSaveStatus()->text(), "The quote has been saved.");
+}
+
+TEST_F(EditorWindow, AFailedSaveLeavesTheCalloutUsable) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    e.QuoteDataEntity()->SetAlias("");
+    e.SetQuoteFileName("");
+    e.SaveQuoteStep = [] { return false; };
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    e.txtVextaName()->clear();
+    vx::testing::TypeInto(&e, "txtVextaName", "Smith cover");
+    vx::testing::Click(&e, "btnSaveQuote");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kQuoteSaveFailed});
+    EXPECT_FALSE(e.CalloutPanelSaveReport()->isHidden());
+    EXPECT_TRUE(e.txtVextaName()->isEnabled());
+    EXPECT_TRUE(e.CalloutPanelSaveReport()->findChild<QPushButton*>("btnSaveQuote")->isEnabled());
+    e.SaveQuoteStep = {};
+    vx::testing::Click(&e, "btnSaveQuote");
+    EXPECT_TRUE(fs::exists(QuoteLibraryFile("Smith cover")));
 }
 
 TEST_F(EditorWindow, TheFramesThatStandTakeTheProtocolAsTheyAre) {

@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "app/controls/window/customwidgets.h"
 #include "foundation/rounding.h"
+#include "foundation/startupstate.h"
 #include "platform/textfmt.h"
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotebuilder/editor/core/rewards.h"
@@ -124,6 +126,47 @@ TEST_F(RewardsPage, ThePageShowsTheQuotesPremiumDiscountAndFees) {
               "Premium excludes the policy fee of R20, Corvane interactive fee of R5 and Ovalis membership fee.");
     EXPECT_EQ(Page().btnOvalisSimulator()->text(), "Simulator");
     vx::testing::TakePicture(e, "rewards_page", QSize(kEditorWidth, kEditorHeight));
+}
+
+TEST_F(RewardsPage, NamibiaHasNoRewardsPage) {
+    struct TCase {
+        std::uint8_t country;
+        bool offered;
+    };
+    const std::string file = SaveSampleQuote();
+    for (const TCase c : {TCase{1, false}, TCase{0, true}}) {
+        SCOPED_TRACE(int(c.country));
+        editor_.reset();
+        CountryState().CurrentCountry = c.country;
+        TfrmQuoteBuilderMainForm& e = Open(file);
+        delays.RunAll();
+        dialogs->Shown.clear();
+        std::vector<TKActionType> usage;
+        e.OnMenuUsage = [&usage](TKActionType a) { usage.push_back(a); };
+        controls::TCorvaneTopMenu& menu = *e.CorvaneTopMenu1();
+        EXPECT_EQ(menu.ItemVisible(miOvalis), c.offered);
+        EXPECT_EQ(menu.Item(miOvalis)->isVisibleTo(&menu), c.offered);
+        // The items beside it share the room it leaves.
+        EXPECT_EQ(menu.Item(miReports)->geometry().left() == menu.Item(miProposal)->geometry().right() + 1,
+                  !c.offered);
+        // Chosen from code, the gate opens it only where it is offered.
+        e.ChangeMenu(miProposal, miProposal, true);
+        delays.RunAll();
+        dialogs->Shown.clear();
+        menu.SetActiveIndex(miOvalis);
+        delays.RunAll();
+        QApplication::processEvents();
+        EXPECT_EQ(Name(MainPage()) == "tabOvalis", c.offered);
+        // Opening the page is a usage event of its own.
+        EXPECT_EQ(usage, c.offered ? std::vector<TKActionType>{TKActionType::mtOvalisSimulator}
+                                   : std::vector<TKActionType>{});
+        e.OnMenuUsage = {};
+        if (!c.offered) {
+            EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{});
+            EXPECT_EQ(menu.ActiveIndex(), miProposal);
+        }
+    }
+    CountryState().CurrentCountry = 0;
 }
 
 TEST_F(RewardsPage, TheSimulatorTriesOtherValuesWithoutWritingTheQuote) {
