@@ -422,6 +422,9 @@ TEST_F(FrameActions, ClosingTheQuoteRemovesTheCopiesOfItsDocumentsNotYetUploaded
     app.SetValues("FULL_APP_DOCS_0", documentupload::EncodeLines({"FICA=" + waiting, "ID=" + sent, "ADD=" + adviser}));
     app.SetValues("FULL_APP_UPLOADED_0", documentupload::EncodeLines({documentupload::UploadedKey(sent)}));
     e.QuoteDataEntity()->SetChanged(false);
+    // The rows were written behind the editor's back, so closing asks; not saving them
+    // still removes the copies.
+    dialogs->Answer(mrNo, kSaveBeforeClosing);
     vx::testing::Click(&e, "LayoutSubItemsGoBack");
     delays.RunAll();
     ASSERT_FALSE(e.isVisible());
