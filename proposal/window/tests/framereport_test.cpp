@@ -13,7 +13,9 @@
 #include <QTabWidget>
 #include <QValueAxis>
 
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "app/controls/window/kdisplaygrid.h"
@@ -212,6 +214,38 @@ TEST_F(ProposalView, AnInteractiveLifeGetsTheDiscountGridAndItsNotes) {
     EXPECT_EQ(Hidden("lblInterActiveMainWithAncillaries"), !Q().CurrentBenefitHasRider());
     EXPECT_EQ(Q().LifeAssuredSeqNo(), Older);
     EXPECT_EQ(first, Funeral);
+}
+
+// The fee rows show the quote's own fees, so the premiums of the rows above the total
+// add up to it: the sample line's policy fee of nothing and interactive fee of 25.00
+// for underwriting option "P", which every benefit of this quote takes.
+TEST_F(ProposalView, TheDiscountGridsRowsAddUpToItsTotal) {
+    TMemTable& roles = Q().Table(TQuoteTable::LifeRole)->ClientDataSet();
+    for (roles.First(); !roles.Eof(); roles.Next()) {
+        Q().SetLifeAssuredInteractiveOption(1);
+        Q().SetLifeAssuredOvalisMembership("NM");
+    }
+    ASSERT_TRUE(Open()) << (dialogs->Shown.empty() ? "" : dialogs->Texts().front());
+    OpenTab(tabInteractiveDiscount);
+    KDisplayGrid* grid = frame->Grid(TProposalGrid::InteractiveDiscounts);
+    auto amount = [](std::string text) {
+        std::string digits;
+        for (char ch : text)
+            if ((ch >= '0' && ch <= '9') || ch == ',') digits += ch == ',' ? '.' : ch;
+        return std::round(std::stod(digits) * 100);
+    };
+    std::map<std::string, std::string> premiumOf;
+    double cents = 0, total = -1;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        const std::string label = grid->Model().Cell(0, r).Text, premium = grid->Model().Cell(1, r).Text;
+        premiumOf[label] = premium;
+        if (premium.empty()) continue;
+        if (label == "Total") total = amount(premium);
+        else cents += amount(premium);
+    }
+    EXPECT_EQ(premiumOf["Policy Fee"], "R 0,00");
+    EXPECT_EQ(premiumOf["Corvane Interactive Fee"], "R 25,00");
+    EXPECT_EQ(cents, total);
 }
 
 TEST_F(ProposalView, TheProjectionsOpenAsAChartAndSwitchToTheTable) {
