@@ -257,8 +257,12 @@ TEST_F(ProposalView, TheProjectionsOpenAsAChartAndSwitchToTheTable) {
     EXPECT_FALSE(Hidden("layoutChartLegend"));
     EXPECT_TRUE(frame->Grid(TProposalGrid::TotalProjections)->isHidden());
     EXPECT_TRUE(Hidden("layoutProjectionMode"));
-    // The funeral benefit brings its notice.
+    // The funeral benefit brings its notice, which says what the bars hold: its
+    // members' premiums of today (the extended family member's here), kept level.
     EXPECT_FALSE(Hidden("lblProjectionsNotice"));
+    const QString notice = Text("lblProjectionsNotice");
+    EXPECT_FALSE(notice.contains("not included")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("are included in every year at their premiums of today")) << notice.toStdString();
     QChart* chart = Chart();
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->series().size(), 1);
