@@ -33,6 +33,7 @@
 #include "quoteservice/quotefilestore.h"
 #include "quoteservice/quotehelper.h"
 #include "quoteservice/quoteservice.h"
+#include "quoteservice/tests/validquote.h"
 #include "testsupport/screens/samplequote/pricedsamplequote.h"
 #include "testsupport/screens/screentesting.h"
 #include "testsupport/testsupport.h"
@@ -312,6 +313,46 @@ TEST_F(ProposalView, TheRequirementsTabListsEachLife) {
     EXPECT_FALSE(grid->Model().Cell(1, 0).Text.empty());
     EXPECT_EQ(grid->height(), grid->TotalRowHeight() + 10);
     EXPECT_EQ(usage.back().Action, TKActionType::mtProposalRequirementsTab);
+}
+
+// The first life holds the term cover and, last, his place in the second life's funeral
+// cover; the quote stands on that place when the tab opens. Both lives still head their
+// own column, and the labels' column holds only the labels.
+class ProposalViewOfAFuneralMember : public ProposalView {
+protected:
+    void SetUp() override {
+        TPricedSampleQuoteTest::SetUp();
+        vx::testing::ScreenApp();
+        dialogs = std::make_unique<vx::testing::TScriptedDialogs>();
+        InstallQuoteFileServices();
+        engine::fixtures::TSampleQuoteBuilder b(quote_);
+        Man = b.AddLife("M", EncodeDate(1982, 5, 15), 1, "No", 1);
+        Older = b.AddLife("M", EncodeDate(1977, 5, 15), 1, "No", 1);
+        Term = b.AddBenefit(Man, "WDLS", "TR", 1000000, 10);
+        Funeral = b.AddBenefit(Older, "WDFB", "FB", 30000, 0);
+        Member = b.AddFuneralMember(Funeral, Man, "WDEF", "FE", "E", 15000);
+        vx::testing::CompleteForValidation(quote_, 15000);
+        TKLumoraQuoteService service(quote_);
+        ASSERT_TRUE(service.ValidateAndCalcQuote(PriceMessage, true, true)) << PriceMessage;
+        std::string failure;
+        host = vx::testing::HostSavedQuote(quote_, "Two lives", failure);
+        ASSERT_TRUE(host) << failure;
+        frame = std::make_unique<TFrameReport>();
+        frame->resize(1060, 560);
+        host->Host(*frame);
+    }
+};
+
+TEST_F(ProposalViewOfAFuneralMember, TheRequirementsTabNamesEveryLife) {
+    ASSERT_TRUE(Open()) << (dialogs->Shown.empty() ? "" : dialogs->Texts().front());
+    ASSERT_TRUE(Q().SelectBenefitOnLife(Man, Member));
+    ASSERT_EQ(Q().BenefitDescription(), "WDEF");
+    OpenTab(tabRequirements);
+    KDisplayGrid* grid = frame->Grid(TProposalGrid::Requirements);
+    EXPECT_EQ(grid->Model().Cell(1, 0).Text, Q().GetNameAndSurnameFromCode(Man));
+    EXPECT_EQ(grid->Model().Cell(2, 0).Text, Q().GetNameAndSurnameFromCode(Older));
+    EXPECT_EQ(grid->Model().Cell(0, 1).Text, "Data capture form:");
+    EXPECT_EQ(grid->Model().Cell(0, 2).Text.rfind("Underwriting requirements:", 0), 0u) << grid->Model().Cell(0, 2).Text;
 }
 
 TEST_F(ProposalView, ClearingEmptiesEveryGridAndTheChart) {
