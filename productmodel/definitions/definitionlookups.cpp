@@ -88,13 +88,17 @@ bool TPMDefinitionDSNImpl::HasBenefitGroup(TKDesignerQuoteDataEntity& DAOFQuote,
 }
 
 std::string TPMDefinitionDSNImpl::GetAdjustedOccClass(TKDesignerQuoteDataEntity& DAOFQuote) {
-    const std::int32_t occ = DAOFQuote.LifeAssuredOccupation();
+    return GetAdjustedOccClassOf(DAOFQuote.LifeAssuredOccupation(), DAOFQuote.LifeAssuredWorkTravelling(),
+                                 DAOFQuote.LifeAssuredWorkAdmin(), DAOFQuote.LifeAssuredWorkSupervision(),
+                                 DAOFQuote.LifeAssuredWorkManualLabour());
+}
+
+std::string TPMDefinitionDSNImpl::GetAdjustedOccClassOf(std::int32_t Occ, double Travel, double Admin,
+                                                        double Supervision, double Labour) {
     double index = 0;
-    if (TPMStoredProcDSN::OccExtention(occ))
-        index = TPMExceptionRulesDSN::SetUpOccClassAdjustmentIndex(
-            DAOFQuote.LifeAssuredWorkTravelling(), DAOFQuote.LifeAssuredWorkAdmin(),
-            DAOFQuote.LifeAssuredWorkSupervision(), DAOFQuote.LifeAssuredWorkManualLabour());
-    return TPMStoredProcDSN::GetCurrentOccClassSPResult(occ, index);
+    if (TPMStoredProcDSN::OccExtention(Occ))
+        index = TPMExceptionRulesDSN::SetUpOccClassAdjustmentIndex(Travel, Admin, Supervision, Labour);
+    return TPMStoredProcDSN::GetCurrentOccClassSPResult(Occ, index);
 }
 
 void TPMDefinitionDSNImpl::GetOccupationClass(TKDesignerQuoteDataEntity& DAOFQuote) {

@@ -133,6 +133,10 @@ public:
     // The class text of the current life's occupation, adjusted by its working-time
     // shares when the occupation takes the extension.
     static std::string GetAdjustedOccClass(TKDesignerQuoteDataEntity& DAOFQuote);
+    // The same class text for an occupation and working-time shares (percentages), for
+    // a screen that shows the class of a person not yet on the quote.
+    static std::string GetAdjustedOccClassOf(std::int32_t Occ, double Travel, double Admin, double Supervision,
+                                             double Labour);
     // Writes the adjusted class into the current life: the first character as its
     // occupation class, the second as its impairment class; nothing without an occupation.
     static void GetOccupationClass(TKDesignerQuoteDataEntity& DAOFQuote);

@@ -22,12 +22,14 @@ TKInteractiveSummaryTable::TKInteractiveSummaryTable(TKDesignerQuoteDataEntity& 
 
 TKInteractiveSummaryTable::~TKInteractiveSummaryTable() { FQuote = nullptr; }
 
-// The fees as the program states them; the quote's own fees are shown elsewhere.
-double TKInteractiveSummaryTable::FixedPolicyFee() { return 20; }
-double TKInteractiveSummaryTable::FixedInteractiveFee() { return 5; }
-
 std::string TKInteractiveSummaryTable::FormatAmount(double Amount) {
     if (Amount <= 0) return {};
+    return MoneyCell(Amount);
+}
+
+std::string TKInteractiveSummaryTable::FormatFee(double Amount) { return MoneyCell(Amount > 0 ? Amount : 0); }
+
+std::string TKInteractiveSummaryTable::MoneyCell(double Amount) {
     return CurrencySymbolText() + " " + Format("%.2n", {Amount});
 }
 
@@ -270,11 +272,12 @@ void TKInteractiveSummaryTable::AddInteractiveFooterRows() {
     TKDesignerQuoteDataEntity& q = *FQuote;
     TRow fee = Typed("PF", 0, false, false);
     fee.Description = Translate("POLICY_FEE");
-    fee.Premium = FormatAmount(FixedPolicyFee());
+    // The quote's own fees, so that the rows above the total add up to it.
+    fee.Premium = FormatFee(q.PolicyFee());
     AddRow(fee);
     TRow interactive = Typed("MI", 0, false, false);
     interactive.Description = Translate("CORVANE_INTERACTIVE_FEE");
-    interactive.Premium = FormatAmount(FixedInteractiveFee());
+    interactive.Premium = FormatFee(q.ValueAdds());
     AddRow(interactive);
 
     const double monthly = q.TotalMonthlyPremium();

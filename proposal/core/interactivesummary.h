@@ -42,17 +42,16 @@ public:
     TAnyDBTable* CachedIllustrativeValuesList() const { return FMainIllustrativeValuesList; }
     void SetCachedIllustrativeValuesList(TAnyDBTable* List) { FMainIllustrativeValuesList = List; }
 
-    // The fixed amounts of the policy-fee and interactive-fee rows. They are the
-    // program's stated figures, not the quote's own PolicyFee and ValueAdds.
-    static double FixedPolicyFee();
-    static double FixedInteractiveFee();
-
     // Money with a blank after the symbol ("R 1 234,50"); empty at 0 or below.
     static std::string FormatAmount(double Amount);
+    // A fee row's amount in the same form, also when the fee is nothing ("R 0,00").
+    static std::string FormatFee(double Amount);
     // "12,50%"; empty at 0 or below.
     static std::string FormatPercentage(double Value);
 
 private:
+    static std::string MoneyCell(double Amount);
+
     struct TRow {
         std::string Type, Description, Premium;
         std::string EstimatedPerc, EstimatedAmount, GuaranteedPerc, GuaranteedOption, GuaranteedAmount;

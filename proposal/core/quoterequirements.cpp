@@ -42,9 +42,22 @@ void TKLumoraQuoteRequirements::PopulateRequirementsDataset() {
     TQuotePositionGuard places(quote);
     TMemTable& roles = quote.Table(TQuoteTable::LifeRole)->ClientDataSet();
     for (roles.First(); !roles.Eof(); roles.Next()) {
+        MakeFirstBenefitCurrent();
         AddRequirementsLifeHeader();
         AddApplicationSections();
         AddMedicalRequirements();
+    }
+}
+
+// Moving to a life role re-filters the benefits only when the life changes: a quote
+// standing on life 1's last benefit stays there when the walk starts on life 1. Each
+// life is read from its first benefit and that benefit's first rider.
+void TKLumoraQuoteRequirements::MakeFirstBenefitCurrent() {
+    for (TQuoteTable t : {TQuoteTable::Benefits, TQuoteTable::RiderBenefits}) {
+        if (auto* e = FQuote->Table(t)) {
+            TMemTable& ds = e->ClientDataSet();
+            if (ds.Active() && !ds.IsEmpty()) ds.First();
+        }
     }
 }
 

@@ -33,6 +33,7 @@ public:
 private:
     void DefineRequirementsFields();
     void AddRow(const std::string& Text, const char* Type, bool Bold = false);
+    void MakeFirstBenefitCurrent();
     void AddRequirementsLifeHeader();
     void AddApplicationSections();
     void AddMedicalRequirements();

@@ -55,6 +55,8 @@ protected:
 };
 
 TEST_F(InteractiveSummaryTest, WithoutTheInteractiveOptionEveryDiscountCellIsAPlaceholder) {
+    quote_.SetPolicyFee(12.5);
+    quote_.SetValueAdds(25);
     TKInteractiveSummaryTable t(quote_, "English");
     const std::vector<TLine> lines = Build(t);
     for (const TLine& l : lines)
@@ -66,9 +68,9 @@ TEST_F(InteractiveSummaryTest, WithoutTheInteractiveOptionEveryDiscountCellIsAPl
             EXPECT_EQ(l.guarAmount, kNoDiscount);
         }
     EXPECT_EQ(Of(lines, "B").estAmount, kNoDiscount);
-    EXPECT_EQ(Of(lines, "PF").premium, "R 20,00");
+    EXPECT_EQ(Of(lines, "PF").premium, "R 12,50");
     EXPECT_EQ(Of(lines, "PF").description, "Policy Fee");
-    EXPECT_EQ(Of(lines, "MI").premium, "R 5,00");
+    EXPECT_EQ(Of(lines, "MI").premium, "R 25,00");
     EXPECT_EQ(Of(lines, "T").premium, "R 700,00");
     EXPECT_EQ(Of(lines, "T").estAmount, kNoDiscount);
     EXPECT_EQ(Of(lines, "DP").estAmount, "R 700,00");
@@ -172,6 +174,49 @@ TEST_F(InteractiveSummaryTest, TheFitnessLineStandsOnlyBeforeTheRewardsProgramme
     SetClock(nullptr);
     EXPECT_EQ(Of(without, "FI").description, "No fitness information provided");
     EXPECT_EQ(Of(without, "FI").estAmount, kNoDiscount);
+}
+
+// The adviser's quote priced on the sample line: the rows above the total are the
+// quote's own premiums and fees, and they add up to the total, in both countries.
+// Worked by hand (the sample figures): term cover 332.53 (Namibia 374.88), its rider
+// 96.64 (124.64), funeral cover 62.06 (67.50), the child 7.98 (8.88), the quote's
+// policy fee 0 and interactive fee 25.00 (28.00): 524.21 (603.90).
+TEST_F(InteractiveSummaryTest, TheFeeRowsAreTheQuotesOwnSoTheRowsAddUpToTheTotal) {
+    const struct {
+        const char* name;
+        std::uint8_t country;
+        double term, rider, funeral, child, policyFee, interactiveFee, total;
+        const char* symbol;
+    } cases[] = {
+        {"South Africa", 0, 332.53, 96.64, 62.06, 7.98, 0, 25, 524.21, "R"},
+        {"Namibia", 1, 374.88, 124.64, 67.50, 8.88, 0, 28, 603.90, "N$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildAdviserQuote(c.country);
+        const double added = c.term + c.rider + c.funeral + c.child + c.policyFee + c.interactiveFee;
+        ASSERT_NEAR(added, c.total, 0.001);
+        auto money = [&](const char* amount) { return std::string(c.symbol) + " " + amount; };
+        TIllustrativeValuesListCache cache;
+        TKInteractiveSummaryTable t(quote_, "English");
+        t.SetCachedIllustrativeValuesList(&cache.MainIllustrativeValuesList());
+        t.PopulateCorvaneInteractiveSummaryTable();
+        std::vector<std::string> premiums;
+        TMemTable& d = t.CorvaneInteractiveSummaryDataset();
+        for (d.First(); !d.Eof(); d.Next())
+            premiums.push_back(d.FieldByName("ROW_TYPE_INDICATOR").AsString() + " " +
+                               d.FieldByName("MONTHLY_PREMIUM").AsString());
+        const std::vector<std::string> expected =
+            c.country == 0 ? std::vector<std::string>{"L ", "B " + money("332,53"), "R " + money("96,64"), "L ",
+                                                      "B " + money("62,06"), "B " + money("7,98"),
+                                                      "PF " + money("0,00"), "MI " + money("25,00"),
+                                                      "T " + money("524,21"), "DP "}
+                           : std::vector<std::string>{"L ", "B " + money("374,88"), "R " + money("124,64"), "L ",
+                                                      "B " + money("67,50"), "B " + money("8,88"),
+                                                      "PF " + money("0,00"), "MI " + money("28,00"),
+                                                      "T " + money("603,90"), "DP "};
+        EXPECT_EQ(premiums, expected);
+    }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // the year-1 rule, the after-discount factor, the projection term and its cap.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "foundation/dbengine.h"
 #include "proposal/core/illustrativecache.h"
 #include "proposal/core/projectionsengine.h"
+#include "proposal/core/proposalview.h"
 #include "proposal/core/tests/proposalfixture.h"
 
 namespace vx {
@@ -143,6 +146,39 @@ TEST_F(ProjectionsTest, FloatingAmountsRoundToTheEvenTenThousandthOnATie) {
     EXPECT_EQ(TProjectionsEngineDSN::ToCurrency(0.03125).ToText(), "0.0312");
     EXPECT_EQ(TProjectionsEngineDSN::ToCurrency(0.09375).ToText(), "0.0938");
     EXPECT_EQ(TProjectionsEngineDSN::ToCurrency(110.24998426).ToText(), "110.2500");
+}
+
+// The adviser's quote projected over its illustrative values: every year holds the
+// funeral cover's child member at its premium of today, 7.98 (Namibia 8.88), beside the
+// illustrated premiums of the year and the quote's fees of 25.00 (28.00); year 1 is the
+// quote's total, 524.21 (603.90), which holds the child too.
+TEST_F(ProjectionsTest, EveryYearHoldsTheFuneralsChildMemberAtItsPremiumOfToday) {
+    const struct {
+        const char* name;
+        std::uint8_t country;
+        double child, fees, total;
+    } cases[] = {
+        {"South Africa", 0, 7.98, 25, 524.21},
+        {"Namibia", 1, 8.88, 28, 603.90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildAdviserQuote(c.country);
+        cache_.ClearIllustrativeValuesList();
+        proposal::BuildProjections(quote_, cache_.MainIllustrativeValuesList(), *table_);
+        std::map<int, double> illustrated;
+        TMemTable& list = cache_.MainIllustrativeValuesList().ClientDataSet();
+        for (list.First(); !list.Eof(); list.Next())
+            illustrated[list.FieldByName("MDURATION").AsInteger()] += list.FieldByName("MPREMIUM").AsFloat();
+        TMemTable& t = *table_;
+        ASSERT_GE(t.RecordCount(), 10);
+        for (t.First(); !t.Eof(); t.Next()) {
+            const int year = t.FieldByName("Year").AsInteger();
+            const double before = t.FieldByName("RiskPBefore").AsFloat();
+            if (year == 1) EXPECT_NEAR(before, c.total, 0.00005);
+            else EXPECT_NEAR(before, illustrated[year] + c.child + c.fees, 0.0002) << "year " << year;
+        }
+    }
 }
 
 }  // namespace

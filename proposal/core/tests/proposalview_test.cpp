@@ -380,6 +380,20 @@ TEST_F(ProposalViewTest, OneLifeLeavesItsSecondBlockEmptyAndADutiesOrFitnessRowA
     EXPECT_EQ(s.Text(0, 0), "Name:");
 }
 
+// An electrician (classes 3 and 3 on the sample line, with the extension) with 80 %
+// manual work: an index of 80, above the sample bands' 1, 2 and 3, so no adjustment
+// applies and the proposal shows 3 and 3, the class the client form shows for that split.
+TEST_F(ProposalViewTest, TheInsuredLivesShowTheClassOfTheWorkSplit) {
+    TSampleQuoteBuilder b(quote_);
+    b.AddLife("M", EncodeDate(1982, 5, 15), 2, "No", 20000);
+    quote_.SetLifeAssuredWorkAdmin(20);
+    quote_.SetLifeAssuredWorkManualLabour(80);
+    TKLumoraQuoteService(quote_).CalcAgeAndOccClassOfAllLives();
+    TGridSheet s;
+    proposal::FillLivesSheet(quote_, s);
+    EXPECT_EQ(s.Text(1, 8), "Electrician\nOccupation class: 3    Impairment class: 3");
+}
+
 TEST_F(ProposalViewTest, TheSummaryNamesTheQuoteItsApplicantAndItsFrequency) {
     testing::BuildQuoteFixture(quote_, {1, 1, 0, true});
     quote_.SetApplicantClientFirstname("Jan");

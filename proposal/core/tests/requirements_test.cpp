@@ -101,5 +101,46 @@ TEST_F(RequirementsTest, ALifeWithOnlyAFuneralMembersCoverHasNoHeaderAndNoSectio
     EXPECT_EQ(rows.front().substr(0, 3), "H1 ");
 }
 
+// Wherever the quote stands, every life that holds a benefit of its own is listed under
+// its own name: each life is read from its first benefit, not from the benefit that
+// happened to be current, here another life's funeral member held last by life 1.
+TEST_F(RequirementsTest, EveryLifeGetsItsHeaderWhenTheQuoteStandsOnAnotherLifesFuneralMember) {
+    TSampleQuoteBuilder b(quote_);
+    const std::string first = b.AddLife("M", EncodeDate(1982, 5, 15));
+    const std::string second = b.AddLife("M", EncodeDate(1977, 5, 15));
+    const std::string term = b.AddBenefit(first, "WDLS", "TR", 1000000, 10);
+    const std::string funeral = b.AddBenefit(second, "WDFB", "FB", 30000, 0);
+    const std::string member = b.AddFuneralMember(funeral, first, "WDEF", "FE", "E", 15000);
+    PriceWithSumsAtRisk();
+
+    struct TCase {
+        const char* name;
+        std::string life, benefit;
+    };
+    const TCase cases[] = {
+        {"on life 1's member of life 2's funeral cover", first, member},
+        {"on life 1's term cover", first, term},
+        {"on life 2's funeral cover", second, funeral},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(quote_.SelectBenefitOnLife(c.life, c.benefit));
+        ASSERT_EQ(quote_.BenefitSeqNo(), c.benefit);
+        TKLumoraQuoteRequirements r(quote_, "English");
+        r.PopulateRequirementsDataset();
+        std::vector<std::string> headers;
+        for (const std::string& row : Rows(r))
+            if (row.rfind("H1 ", 0) == 0) headers.push_back(row);
+        EXPECT_EQ(headers, (std::vector<std::string>{"H1 Life1 Sample", "H1 Life2 Sample"}));
+        // The rows start with a life's name, so nothing is written under the labels
+        // before the first life's column.
+        const std::vector<std::string> rows = Rows(r);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front(), "H1 Life1 Sample");
+        EXPECT_EQ(quote_.LifeAssuredSeqNo(), c.life);
+        EXPECT_EQ(quote_.BenefitSeqNo(), c.benefit);
+    }
+}
+
 }  // namespace
 }  // namespace vx

@@ -13,7 +13,9 @@
 #include <QTabWidget>
 #include <QValueAxis>
 
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "app/controls/window/kdisplaygrid.h"
@@ -31,6 +33,7 @@
 #include "quoteservice/quotefilestore.h"
 #include "quoteservice/quotehelper.h"
 #include "quoteservice/quoteservice.h"
+#include "quoteservice/tests/validquote.h"
 #include "testsupport/screens/samplequote/pricedsamplequote.h"
 #include "testsupport/screens/screentesting.h"
 #include "testsupport/testsupport.h"
@@ -214,6 +217,38 @@ TEST_F(ProposalView, AnInteractiveLifeGetsTheDiscountGridAndItsNotes) {
     EXPECT_EQ(first, Funeral);
 }
 
+// The fee rows show the quote's own fees, so the premiums of the rows above the total
+// add up to it: the sample line's policy fee of nothing and interactive fee of 25.00
+// for underwriting option "P", which every benefit of this quote takes.
+TEST_F(ProposalView, TheDiscountGridsRowsAddUpToItsTotal) {
+    TMemTable& roles = Q().Table(TQuoteTable::LifeRole)->ClientDataSet();
+    for (roles.First(); !roles.Eof(); roles.Next()) {
+        Q().SetLifeAssuredInteractiveOption(1);
+        Q().SetLifeAssuredOvalisMembership("NM");
+    }
+    ASSERT_TRUE(Open()) << (dialogs->Shown.empty() ? "" : dialogs->Texts().front());
+    OpenTab(tabInteractiveDiscount);
+    KDisplayGrid* grid = frame->Grid(TProposalGrid::InteractiveDiscounts);
+    auto amount = [](std::string text) {
+        std::string digits;
+        for (char ch : text)
+            if ((ch >= '0' && ch <= '9') || ch == ',') digits += ch == ',' ? '.' : ch;
+        return std::round(std::stod(digits) * 100);
+    };
+    std::map<std::string, std::string> premiumOf;
+    double cents = 0, total = -1;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        const std::string label = grid->Model().Cell(0, r).Text, premium = grid->Model().Cell(1, r).Text;
+        premiumOf[label] = premium;
+        if (premium.empty()) continue;
+        if (label == "Total") total = amount(premium);
+        else cents += amount(premium);
+    }
+    EXPECT_EQ(premiumOf["Policy Fee"], "R 0,00");
+    EXPECT_EQ(premiumOf["Corvane Interactive Fee"], "R 25,00");
+    EXPECT_EQ(cents, total);
+}
+
 TEST_F(ProposalView, TheProjectionsOpenAsAChartAndSwitchToTheTable) {
     ASSERT_TRUE(Open());
     OpenTab(tabTotalProjections);
@@ -223,8 +258,12 @@ TEST_F(ProposalView, TheProjectionsOpenAsAChartAndSwitchToTheTable) {
     EXPECT_FALSE(Hidden("layoutChartLegend"));
     EXPECT_TRUE(frame->Grid(TProposalGrid::TotalProjections)->isHidden());
     EXPECT_TRUE(Hidden("layoutProjectionMode"));
-    // The funeral benefit brings its notice.
+    // The funeral benefit brings its notice, which says what the bars hold: its
+    // members' premiums of today (the extended family member's here), kept level.
     EXPECT_FALSE(Hidden("lblProjectionsNotice"));
+    const QString notice = Text("lblProjectionsNotice");
+    EXPECT_FALSE(notice.contains("not included")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("are included in every year at their premiums of today")) << notice.toStdString();
     QChart* chart = Chart();
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->series().size(), 1);
@@ -274,6 +313,46 @@ TEST_F(ProposalView, TheRequirementsTabListsEachLife) {
     EXPECT_FALSE(grid->Model().Cell(1, 0).Text.empty());
     EXPECT_EQ(grid->height(), grid->TotalRowHeight() + 10);
     EXPECT_EQ(usage.back().Action, TKActionType::mtProposalRequirementsTab);
+}
+
+// The first life holds the term cover and, last, his place in the second life's funeral
+// cover; the quote stands on that place when the tab opens. Both lives still head their
+// own column, and the labels' column holds only the labels.
+class ProposalViewOfAFuneralMember : public ProposalView {
+protected:
+    void SetUp() override {
+        TPricedSampleQuoteTest::SetUp();
+        vx::testing::ScreenApp();
+        dialogs = std::make_unique<vx::testing::TScriptedDialogs>();
+        InstallQuoteFileServices();
+        engine::fixtures::TSampleQuoteBuilder b(quote_);
+        Man = b.AddLife("M", EncodeDate(1982, 5, 15), 1, "No", 1);
+        Older = b.AddLife("M", EncodeDate(1977, 5, 15), 1, "No", 1);
+        Term = b.AddBenefit(Man, "WDLS", "TR", 1000000, 10);
+        Funeral = b.AddBenefit(Older, "WDFB", "FB", 30000, 0);
+        Member = b.AddFuneralMember(Funeral, Man, "WDEF", "FE", "E", 15000);
+        vx::testing::CompleteForValidation(quote_, 15000);
+        TKLumoraQuoteService service(quote_);
+        ASSERT_TRUE(service.ValidateAndCalcQuote(PriceMessage, true, true)) << PriceMessage;
+        std::string failure;
+        host = vx::testing::HostSavedQuote(quote_, "Two lives", failure);
+        ASSERT_TRUE(host) << failure;
+        frame = std::make_unique<TFrameReport>();
+        frame->resize(1060, 560);
+        host->Host(*frame);
+    }
+};
+
+TEST_F(ProposalViewOfAFuneralMember, TheRequirementsTabNamesEveryLife) {
+    ASSERT_TRUE(Open()) << (dialogs->Shown.empty() ? "" : dialogs->Texts().front());
+    ASSERT_TRUE(Q().SelectBenefitOnLife(Man, Member));
+    ASSERT_EQ(Q().BenefitDescription(), "WDEF");
+    OpenTab(tabRequirements);
+    KDisplayGrid* grid = frame->Grid(TProposalGrid::Requirements);
+    EXPECT_EQ(grid->Model().Cell(1, 0).Text, Q().GetNameAndSurnameFromCode(Man));
+    EXPECT_EQ(grid->Model().Cell(2, 0).Text, Q().GetNameAndSurnameFromCode(Older));
+    EXPECT_EQ(grid->Model().Cell(0, 1).Text, "Data capture form:");
+    EXPECT_EQ(grid->Model().Cell(0, 2).Text.rfind("Underwriting requirements:", 0), 0u) << grid->Model().Cell(0, 2).Text;
 }
 
 TEST_F(ProposalView, ClearingEmptiesEveryGridAndTheChart) {

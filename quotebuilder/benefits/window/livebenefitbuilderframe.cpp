@@ -783,7 +783,9 @@ void TframeLiveBenefitBuilder::RefreshTotals() {
         TBenefitFigures f;
         f.TotalPremium = FQuote->IsCurrentBenefitFuneral() ? FQuote->GetTotalPremiumsForCurrentFuneralBenefit(true)
                                                            : FQuote->BenefitTotalPremium();
-        f.InsuredAmount = FQuote->BenefitInsuredAmount();
+        // A funeral cover counts with its members, as its row and the premium total do.
+        f.InsuredAmount = FQuote->IsCurrentBenefitFuneral() ? FQuote->GetTotalSumAssuredForCurrentFuneralBenefit(true)
+                                                            : FQuote->BenefitInsuredAmount();
         if (!FQuote->BenefitSubLifeAssuredSeqNo().empty()) {
             const std::string sub = FQuote->BenefitSubLifeAssuredSeqNo();
             const std::string linked = FQuote->GetSubLifeLinkedBenefitSeqNo();

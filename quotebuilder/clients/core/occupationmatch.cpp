@@ -6,7 +6,7 @@
 #include "platform/textfmt.h"
 #include "productmodel/access/pmframe.h"
 #include "productmodel/access/pmstoredproc.h"
-#include "productmodel/definitions/exceptionrules.h"
+#include "productmodel/definitions/definitions.h"
 
 namespace vx::clients {
 
@@ -67,6 +67,15 @@ TEducationLock EducationLockFor(std::int32_t code) {
     }
 }
 
+TOccClasses ClassesOf(std::int32_t code, const TWorkSplit& split) {
+    const std::string classes =
+        Trim(TPMDefinitionDSNImpl::GetAdjustedOccClassOf(code, split.Travel, split.Admin, split.Supervision, split.Labour));
+    TOccClasses c;
+    if (!classes.empty()) c.OccClass = classes.substr(0, 1);
+    if (classes.size() > 1) c.ImpClass = classes.substr(1, 1);
+    return c;
+}
+
 TOccupationApplied ApplyOccupation(const TOccList& list, std::string_view text, bool hideSplit) {
     TOccupationApplied a;
     a.Code = MatchOccupationCode(list, text);
@@ -74,16 +83,10 @@ TOccupationApplied ApplyOccupation(const TOccList& list, std::string_view text, 
         a.ClearField = true;
         return a;
     }
-    double index = 0;
-    if (TPMStoredProcDSN::OccExtention(a.Code)) {
-        a.ShowWorkSplit = !hideSplit;
-        const TWorkSplit split;  // the boxes were just set to 0
-        index = TPMExceptionRulesDSN::SetUpOccClassAdjustmentIndex(split.Travel, split.Admin, split.Supervision,
-                                                                   split.Labour);
-    }
-    const std::string classes = TPMStoredProcDSN::GetCurrentOccClassSPResult(a.Code, index);
-    a.OccClass = classes.size() > 0 ? classes.substr(0, 1) : std::string();
-    a.ImpClass = classes.size() > 1 ? classes.substr(1, 1) : std::string();
+    if (TPMStoredProcDSN::OccExtention(a.Code)) a.ShowWorkSplit = !hideSplit;
+    const TOccClasses classes = ClassesOf(a.Code, TWorkSplit{});  // the boxes were just set to 0
+    a.OccClass = classes.OccClass;
+    a.ImpClass = classes.ImpClass;
     a.ClassLabel = OccupationClassText(*a.OccClass, *a.ImpClass, a.Code);
     a.Education = EducationLockFor(a.Code);
     return a;

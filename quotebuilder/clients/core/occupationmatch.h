@@ -50,6 +50,13 @@ struct TWorkSplit {
     double Admin = 0, Travel = 0, Supervision = 0, Labour = 0;
 };
 
+// The occupation class and impairment class of an occupation with a work split, by
+// the rule the quote prices the life with; both empty when the occupation has none.
+struct TOccClasses {
+    std::string OccClass, ImpClass;
+};
+TOccClasses ClassesOf(std::int32_t code, const TWorkSplit& split);
+
 // What applying a typed occupation does to the editor.
 struct TOccupationApplied {
     std::int32_t Code = -1;

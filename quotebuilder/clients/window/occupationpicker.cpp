@@ -167,6 +167,9 @@ TOccupationPicker::TOccupationPicker(TOccupationListPage* page, QWidget* parent)
     labour_ = box("LabourDBSE", "Manual work");
     splitLayout->setColumnStretch(4, 1);
     split_->hide();
+    // The classes follow the split as it is typed, by the rule the quote prices with.
+    for (QDoubleSpinBox* s : {admin_, travel_, supervision_, labour_})
+        connect(s, &QDoubleSpinBox::valueChanged, this, [this] { ClassesFromSplit(); });
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -277,6 +280,14 @@ void TOccupationPicker::RefreshClassLabel() {
     classLabel_->setVisible(!text.empty());
 }
 
+void TOccupationPicker::ClassesFromSplit() {
+    if (code_ <= 0) return;
+    const TOccClasses c = ClassesOf(code_, WorkSplit());
+    sOccClass_ = c.OccClass;
+    sImpClass_ = c.ImpClass;
+    RefreshClassLabel();
+}
+
 void TOccupationPicker::SetOccupationClass(const std::string& value) {
     sOccClass_ = value;
     RefreshClassLabel();
@@ -303,6 +314,7 @@ void TOccupationPicker::ShowStoredOccupation(std::int32_t code, TWorkSplit split
     supervision_->setValue(split.Supervision);
     labour_->setValue(split.Labour);
     split_->setVisible(splitVisible);
+    ClassesFromSplit();
     RefreshClassLabel();
 }
 

@@ -110,6 +110,7 @@ protected:
 
 private:
     void RefreshClassLabel();
+    void ClassesFromSplit();
     void SetFieldText(const QString& text);
     void ZeroSplit();
     void ShowLoading(const std::string& msg);

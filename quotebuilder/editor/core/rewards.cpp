@@ -13,7 +13,6 @@
 #include "platform/stringlist.h"
 #include "platform/textfmt.h"
 #include "productmodel/definitions/definitions.h"
-#include "proposal/core/interactivesummary.h"
 #include "quotemodel/quotedataentity.h"
 
 namespace vx::quoteeditor {
@@ -26,8 +25,6 @@ constexpr std::int32_t kRewardsCountry = 0;
 TMemTable& Rows(TKDesignerQuoteDataEntity& quote, TQuoteTable table) {
     return quote.Table(table)->ClientDataSet();
 }
-
-std::string WholeNumberText(double value) { return IntToStr(static_cast<std::int64_t>(std::llround(value))); }
 
 }  // namespace
 
@@ -42,12 +39,9 @@ std::string StatusCondition(const std::string& Membership) {
     return "CODE < 'V'";
 }
 
-std::string PremiumExcludesNote() {
-    // The two fees are the program's stated figures, shared with the proposal's
-    // interactive summary, not the quote's own policy fee and value adds.
-    return "Premium excludes the policy fee of R" + WholeNumberText(TKInteractiveSummaryTable::FixedPolicyFee()) +
-           ", Corvane interactive fee of R" + WholeNumberText(TKInteractiveSummaryTable::FixedInteractiveFee()) +
-           " and Ovalis membership fee.";
+std::string PremiumExcludesNote(double PolicyFee, double InteractiveFee) {
+    return "Premium excludes the policy fee of " + MoneyText(PolicyFee) + ", Corvane interactive fee of " +
+           MoneyText(InteractiveFee) + " and Ovalis membership fee.";
 }
 
 TRewardsValues RewardsValuesOfCurrentLife(const TKDesignerQuoteDataEntity& Quote) {

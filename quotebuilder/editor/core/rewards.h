@@ -58,8 +58,8 @@ inline constexpr const char* kFitnessAssessmentLevel = "Fitness assessment level
 inline constexpr const char* kSingle = "Single";
 inline constexpr const char* kFamilyOfTwo = "Family of two";
 inline constexpr const char* kFamilyOfThreeOrMore = "Family of three or more";
-// The rewards page's footnote on what its premium leaves out.
-std::string PremiumExcludesNote();
+// The rewards page's footnote on what its premium leaves out: the quote's own fees.
+std::string PremiumExcludesNote(double PolicyFee, double InteractiveFee);
 // The page's invitation to try other values in the simulator.
 inline constexpr const char* kSimulatorInvitation =
     "See the discount your clients could earn with other Ovalis values in the simulator.";

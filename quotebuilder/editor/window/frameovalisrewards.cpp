@@ -27,7 +27,6 @@ TframeOvalisRewards::TframeOvalisRewards(QWidget* AOwner)
     : QFrame(AOwner), form_(std::make_unique<Ui::TframeOvalisRewardsForm>()) {
     form_->setupUi(this);
     form_->lblSimulatorInvitation->setText(QString::fromLatin1(kSimulatorInvitation));
-    form_->lblPremiumExcludes->setText(QString::fromStdString(PremiumExcludesNote()));
     connect(form_->btnOvalisSimulator, &QPushButton::clicked, this, [this] { btnOvalisSimulatorClick(); });
 }
 
@@ -57,6 +56,7 @@ void TframeOvalisRewards::FillRewards() {
     form_->lblMonthly1->setText(QString::fromStdString(s1));
     form_->lblMonthly2->setText(QString::fromStdString(s2));
     form_->lblMonthly3->setText(QString::fromStdString(s3));
+    form_->lblPremiumExcludes->setText(QString::fromStdString(PremiumExcludesNote(quote->PolicyFee(), quote->ValueAdds())));
     HideLoading();
 }
 

@@ -173,6 +173,17 @@ TEST_F(LiveBenefitBuilderTest, EachLifeGetsATabAndItsBenefitsInTheirSections) {
     for (const std::string& t : Tags()) EXPECT_EQ(t.rfind("WDEF", 0), std::string::npos) << t;
 }
 
+// The older man's funeral cover of 30 000 holds the younger man as an extended-family
+// member of 15 000: its row and the life's total both count 45 000.
+TEST_F(LiveBenefitBuilderTest, TheFuneralRowAndTheTotalCountTheMembersAlike) {
+    Show();
+    SelectLife(0);
+    QWidget* funeral = Row("WDFB=" + Funeral);
+    ASSERT_NE(funeral, nullptr) << ::testing::PrintToString(Tags());
+    EXPECT_EQ(Edit(funeral, "txtSumAssured")->text().toStdString(), "45 000");
+    EXPECT_EQ(frame->Control<QLabel>("lblBenefitTotalSumAssuredBottom")->text().toStdString(), "R45 000");
+}
+
 TEST_F(LiveBenefitBuilderTest, RequestsCloseTogetherGiveOneRefresh) {
     Show();
     const int before = frame->RefreshesDone();

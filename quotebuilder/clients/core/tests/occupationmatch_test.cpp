@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "engine/tests/pricingsteps.h"
 #include "foundation/dbcache.h"
+#include "productmodel/definitions/definitions.h"
+#include "quotemodel/quotedataentity.h"
+#include "quotemodel/testing/quotetesting.h"
 #include "productmodel/access/testing/pmtesting.h"
 #include "quotebuilder/clients/core/occupationmatch.h"
 #include "testsupport/testsupport.h"
@@ -149,6 +153,48 @@ TEST(OccupationRules, EducationLockedForTheFourCodes) {
         const TEducationLock l = EducationLockFor(c.code);
         EXPECT_EQ(l.Locked, c.locked) << c.code;
         EXPECT_EQ(l.Position, c.position) << c.code;
+    }
+}
+
+// The class the client form shows for an occupation and its work split is the class the
+// quote prices the life with. Worked by hand on the sample line's electrician (classes
+// 3 and 3, with the extension): the index is travel + manual work + half the
+// supervision, or travel alone without manual work; the bands' bounds 1, 2 and 3 are
+// excluded below: under 1 upgrades 3 to 2, from 1 keeps 3, from 2 downgrades to 4, and
+// from 3 on no band applies and the classes stay 3.
+TEST(OccupationClassOfTheSampleLine, TheClientFormAndTheQuoteTakeTheSameClassOfTheSplit) {
+    testing::TQuoteTestEnvironment env;
+    TProductModelTestEnvironment pm(env.Dir().File("pm"), testing::TPMContent::SampleProductLine);
+    const struct {
+        const char* name;
+        TWorkSplit split;  // admin, travel, supervision, manual work
+        const char* occClass;
+        const char* impClass;
+    } cases[] = {
+        {"nothing entered yet", {0, 0, 0, 0}, "2", "2"},
+        {"all admin", {100, 0, 0, 0}, "2", "2"},
+        {"80 % manual work", {20, 0, 0, 80}, "3", "3"},
+        {"1 % travel, no manual work", {99, 1, 0, 0}, "3", "3"},
+        {"1 % travel and 1 % manual work", {98, 1, 0, 1}, "4", "4"},
+        {"half the supervision counts", {0, 0, 96, 2}, "3", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TOccClasses form = ClassesOf(2, c.split);
+        EXPECT_EQ(form.OccClass, c.occClass);
+        EXPECT_EQ(form.ImpClass, c.impClass);
+
+        TKDesignerQuoteDataEntity quote;
+        quote.InitializeDAO("");
+        engine::fixtures::TSampleQuoteBuilder b(quote);
+        b.AddLife("M", EncodeDate(1982, 5, 15), 2, "No", 20000);
+        quote.SetLifeAssuredWorkAdmin(c.split.Admin);
+        quote.SetLifeAssuredWorkTravelling(c.split.Travel);
+        quote.SetLifeAssuredWorkSupervision(c.split.Supervision);
+        quote.SetLifeAssuredWorkManualLabour(c.split.Labour);
+        TPMDefinitionDSNImpl::GetOccupationClass(quote);
+        EXPECT_EQ(quote.LifeAssuredOccupationClass(), c.occClass);
+        EXPECT_EQ(quote.LifeAssuredImpairmentClass(), c.impClass);
     }
 }
 

@@ -297,6 +297,36 @@ TEST_F(FrameCRMDetailsTest, WorkSplitMustAddUpWhenItShows) {
     EXPECT_EQ(u.Occupation(), 100);
 }
 
+// The sample line's electrician is upgraded to class 2 while no work is split, and
+// keeps its classes 3 and 3 with 80 % manual work (an index of 80, above every band):
+// the class the quote then prices the life with and the proposal shows.
+TEST_F(FrameCRMDetailsTest, TheClassesFollowTheWorkSplitAsItIsTyped) {
+    Open(-1);
+    EnterPerson();
+    // The key simulator types ASCII only: the description's "ë" goes in as typed text.
+    auto* field = FindControl<QLineEdit>(F(), "Occupation2");
+    field->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(field, "Electrician | Elektrisi");
+    field->insert(QString::fromUtf8("\u00ebn"));
+    if (QWidget* popup = field->completer() ? field->completer()->popup() : nullptr) popup->hide();
+    frame_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    FindControl<QWidget>(F(), "MonthlyIncome")->setFocus(Qt::TabFocusReason);
+    delays_.RunAll();
+    QApplication::processEvents();
+    ASSERT_EQ(field->text(), QString::fromUtf8("Electrician | Elektrisi\u00ebn"));
+    ASSERT_TRUE(Shown("OccExtensionsItem"));
+    auto* label = FindControl<QLabel>(F(), "lblOccClassImpairmentClass");
+    EXPECT_EQ(label->text().toStdString(), "Occupation class: 2  Impairment class: 2");
+    testing::TypeInto(F(), "AdminDBSE", "20");
+    testing::TypeInto(F(), "LabourDBSE", "80");
+    EXPECT_DOUBLE_EQ(FindControl<QDoubleSpinBox>(F(), "LabourDBSE")->value(), 80);
+    EXPECT_EQ(label->text().toStdString(), "Occupation class: 3  Impairment class: 3");
+    EXPECT_EQ(frame_->OccupationClass(), "3");
+    EXPECT_EQ(frame_->ImpairmentClass(), "3");
+}
+
 TEST_F(FrameCRMDetailsTest, AnExactOccupationShowsItsClassesIsSavedAndShowsAgain) {
     Open(-1);
     EnterPerson();

@@ -192,8 +192,25 @@ TEST_F(RewardsTexts, ThePageShowsMoneyAndAWholePercentage) {
     EXPECT_EQ(t.Discount, "<FONT size=\"46\">9%</FONT>p/m");
     const TRewardsPageTexts none = RewardsPageTexts(0, 0);
     EXPECT_EQ(none.Discount, "<FONT size=\"46\">0%</FONT>p/m");
-    EXPECT_EQ(PremiumExcludesNote(),
-              "Premium excludes the policy fee of R20, Corvane interactive fee of R5 and Ovalis membership fee.");
+}
+
+// The footnote names the quote's own fees in its country's money: the sample line's
+// policy fee of nothing and interactive fee of 25.00 (Namibia 28.00).
+TEST_F(RewardsTexts, TheFootnoteNamesTheQuotesOwnFeesInItsCurrency) {
+    const struct {
+        std::uint8_t country;
+        double policyFee, interactiveFee;
+        const char* note;
+    } cases[] = {
+        {0, 0, 25, "Premium excludes the policy fee of R0,00, Corvane interactive fee of R25,00 and Ovalis membership fee."},
+        {1, 0, 28, "Premium excludes the policy fee of N$0,00, Corvane interactive fee of N$28,00 and Ovalis membership fee."},
+        {0, 12.5, 5, "Premium excludes the policy fee of R12,50, Corvane interactive fee of R5,00 and Ovalis membership fee."},
+    };
+    for (const auto& c : cases) {
+        pm_.SetCountry(c.country);
+        EXPECT_EQ(PremiumExcludesNote(c.policyFee, c.interactiveFee), c.note);
+    }
+    pm_.SetCountry(0);
 }
 
 TEST_F(RewardsTexts, TheCalculatorShowsLargeFiguresAndASmallerOneFromTenCharacters) {

@@ -122,8 +122,11 @@ TEST_F(RewardsPage, ThePageShowsTheQuotesPremiumDiscountAndFees) {
     EXPECT_EQ(Text("lblMonthly1"), "Single R290 p/m");
     EXPECT_EQ(Text("lblMonthly2"), "Family of two R435 p/m");
     EXPECT_EQ(Text("lblMonthly3"), "Family of three or more R560,50 p/m");
-    EXPECT_EQ(Text("lblPremiumExcludes"),
-              "Premium excludes the policy fee of R20, Corvane interactive fee of R5 and Ovalis membership fee.");
+    // The quote's own fees: the sample line has no policy fee, and charges its
+    // interactive fee for underwriting option "P" only, which the interactive term
+    // cover ("A") takes from this quote.
+    EXPECT_EQ(Text("lblPremiumExcludes").toStdString(),
+              "Premium excludes the policy fee of R0,00, Corvane interactive fee of R0,00 and Ovalis membership fee.");
     EXPECT_EQ(Page().btnOvalisSimulator()->text(), "Simulator");
     vx::testing::TakePicture(e, "rewards_page", QSize(kEditorWidth, kEditorHeight));
 }
