@@ -155,9 +155,9 @@ TEST_F(LiveBenefitBuilderTest, EachLifeGetsATabAndItsBenefitsInTheirSections) {
     EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList);
     EXPECT_FALSE(host->BusyShowing());
 
-    // The older man's funeral cover is on the quote; a life with a benefit is offered only
-    // its companions, which are no showcase benefits of a section.
-    EXPECT_EQ(Tags(), std::vector<std::string>{"WDFB=" + Funeral});
+    // The older man's funeral cover is on the quote; a life with a benefit is offered its
+    // companions: the package's life cover still shows for him to add.
+    EXPECT_EQ(Tags(), (std::vector<std::string>{"WDLS=-1", "WDFB=" + Funeral}));
 
     // The younger man: term cover with its disability rider; his place in the funeral
     // is a linked benefit and has no row.
@@ -171,6 +171,18 @@ TEST_F(LiveBenefitBuilderTest, EachLifeGetsATabAndItsBenefitsInTheirSections) {
     ASSERT_NE(rider, nullptr) << ::testing::PrintToString(Tags());
     EXPECT_EQ(Box(rider, "chkboxRiderDesc")->text().toStdString().find("(DALF)") != std::string::npos, true);
     for (const std::string& t : Tags()) EXPECT_EQ(t.rfind("WDEF", 0), std::string::npos) << t;
+}
+
+// Without the older man's funeral cover, the younger man's priced term cover leaves the
+// package's funeral cover to add beside it.
+TEST_F(LiveBenefitBuilderTest, APricedBenefitLeavesThePackagesOtherBenefitToAdd) {
+    AddEmptyLife();
+    Show();
+    SelectLife(1);
+    On(Man, Term);
+    ASSERT_TRUE(Q().IsCurrentBenefitCalculated());
+    EXPECT_NE(Row(TermTag()), nullptr) << ::testing::PrintToString(Tags());
+    EXPECT_NE(Row("WDFB=-1"), nullptr) << ::testing::PrintToString(Tags());
 }
 
 TEST_F(LiveBenefitBuilderTest, RequestsCloseTogetherGiveOneRefresh) {
@@ -292,6 +304,33 @@ TEST_F(LiveBenefitBuilderTest, TheLastAmountLeftDecidesWhatDrivesThePrice) {
     On(Man, Term);
     EXPECT_TRUE(Q().BenefitInsuredAmountEntered());
     EXPECT_DOUBLE_EQ(Q().BenefitInsuredAmount(), 200000);
+}
+
+// Tab out of a sum that is no amount: one message, while the message box takes the
+// focus from the next field for a moment, and the field and the benefit as they were.
+TEST_F(LiveBenefitBuilderTest, AnAmountThatCannotBeReadIsToldOnceAndPutBack) {
+    Show();
+    SelectLife(1);
+    QWidget* term = Row(TermTag());
+    ASSERT_NE(term, nullptr);
+    QLineEdit* amount = Edit(term, "txtSumAssured");
+    QLineEdit* premium = Edit(term, "txtPremium");
+    const QString before = amount->text();
+    On(Man, Term);
+    const double cover = Q().BenefitInsuredAmount();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(amount, &in);
+    amount->setText("25x000");
+    Q_EMIT amount->textEdited(amount->text());
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(amount, &out);
+    QApplication::sendEvent(premium, &in);
+    QFocusEvent toTheBox(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(premium, &toTheBox);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"The value that you have entered is not valid."});
+    EXPECT_EQ(amount->text(), before);
+    On(Man, Term);
+    EXPECT_DOUBLE_EQ(Q().BenefitInsuredAmount(), cover);
 }
 
 TEST_F(LiveBenefitBuilderTest, TypingIntoAnOfferedRowAddsTheBenefit) {
