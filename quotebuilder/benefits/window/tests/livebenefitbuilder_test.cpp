@@ -823,6 +823,56 @@ TEST_F(LiveBenefitRiderPickTest, TheDisabilityRiderJoinsTheWaiverAlreadyOnTheBen
     EXPECT_FALSE(host->BusyShowing());
 }
 
+// The adviser picks the disability rider before its compulsory waiver: it is refused
+// with the waiver named; after adding the waiver the disability rider is picked again
+// and kept beside it.
+TEST_F(LiveBenefitRiderPickTest, TheDisabilityRiderRefusedForItsWaiverIsKeptOnceTheWaiverIsOn) {
+    On(Man, Term);
+    Q().RemoveRiderBenefit(Man, Term, Rider);
+    PeopleInClientStore();
+    frame->show();
+    const auto pick = [&](const std::string& code) {
+        vx::testing::Click(frame.get(), "rbRiderDisability");
+        delays.RunAll();
+        QListWidgetItem* item = ListedItem(code);
+        ASSERT_NE(item, nullptr) << code << " " << ::testing::PrintToString(Listed());
+        ClickItem(item);
+    };
+    const auto save = [&] {
+        if (frame->Pages()->currentIndex() != TframeLiveBenefitBuilder::pgEditRider) return;
+        vx::testing::Click(frame->frameEditRiderBenefit1(), "btnRiderSaveAndBack");
+        delays.RunAll();
+    };
+    OpenRiderPick();
+    pick("DALF");
+    save();
+    ASSERT_EQ(dialogs->Texts().size(), 1u) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(dialogs->Texts()[0], "A compulsory rider is missing from this benefit: Premium waiver");
+    EXPECT_EQ(RidersOfTerm(), std::vector<std::string>{});
+
+    dialogs->Shown.clear();
+    vx::testing::Click(frame.get(), "RiderBenefitAddBtn");
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddRider);
+    pick("WBOL");
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgEditRider)
+        << ::testing::PrintToString(dialogs->Texts());
+    // The waiver covers the man himself, as the editor's pick of his life leaves it.
+    Q().SetRiderLifeAssured(Man);
+    save();
+    EXPECT_TRUE(dialogs->Texts().empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(RidersOfTerm(), std::vector<std::string>{"WBOL"});
+
+    vx::testing::Click(frame.get(), "RiderBenefitAddBtn");
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddRider);
+    pick("DALF");
+    save();
+    EXPECT_TRUE(dialogs->Texts().empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(RidersOfTerm(), (std::vector<std::string>{"WBOL", "DALF"}));
+    EXPECT_FALSE(host->BusyShowing());
+}
+
 TEST_F(LiveBenefitRiderPickTest, EachPickPageHasOneGroupTickedAtATime) {
     frame->show();
     OpenRiderPick();
