@@ -137,8 +137,8 @@ INSERT INTO FPDERRPF (ERRMSGID, ERRMSGENG, ERRMSGAFR) VALUES
 
 -- Term, date, retirement, rider and second-life rules.
 INSERT INTO FPDERRPF (ERRMSGID, ERRMSGENG, ERRMSGAFR) VALUES
-  ('PM0160', 'A compulsory rider is missing from this benefit',
-             '''n Verpligte bylae ontbreek by hierdie voordeel'),
+  ('PM0160', 'A compulsory rider is missing from this benefit: %s. Add %s to the benefit first, then add this rider again.',
+             '''n Verpligte bylae ontbreek by hierdie voordeel: %s. Voeg eers %s by die voordeel, en voeg dan hierdie bylae weer by.'),
   ('PM4013', 'The occupation of the second life does not allow this benefit.',
              'Die beroep van die tweede lewe laat nie hierdie voordeel toe nie.'),
   ('PM4014', 'The second life is younger than the lowest age allowed',

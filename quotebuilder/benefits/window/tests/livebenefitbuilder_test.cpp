@@ -847,7 +847,8 @@ TEST_F(LiveBenefitRiderPickTest, TheDisabilityRiderRefusedForItsWaiverIsKeptOnce
     pick("DALF");
     save();
     ASSERT_EQ(dialogs->Texts().size(), 1u) << ::testing::PrintToString(dialogs->Texts());
-    EXPECT_EQ(dialogs->Texts()[0], "A compulsory rider is missing from this benefit: Premium waiver");
+    EXPECT_EQ(dialogs->Texts()[0], "A compulsory rider is missing from this benefit: Premium waiver. Add Premium "
+                                   "waiver to the benefit first, then add this rider again.");
     EXPECT_EQ(RidersOfTerm(), std::vector<std::string>{});
 
     dialogs->Shown.clear();
