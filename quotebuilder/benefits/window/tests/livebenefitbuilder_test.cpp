@@ -331,6 +331,13 @@ TEST_F(LiveBenefitBuilderTest, AnAmountThatCannotBeReadIsToldOnceAndPutBack) {
     EXPECT_EQ(amount->text(), before);
     On(Man, Term);
     EXPECT_DOUBLE_EQ(Q().BenefitInsuredAmount(), cover);
+
+    // A box taking the focus from a field is no exit from it: nothing is read yet.
+    dialogs->Shown.clear();
+    QApplication::sendEvent(premium, &in);
+    premium->setText("9y9");
+    QApplication::sendEvent(premium, &toTheBox);
+    EXPECT_TRUE(dialogs->Texts().empty()) << ::testing::PrintToString(dialogs->Texts());
 }
 
 TEST_F(LiveBenefitBuilderTest, TypingIntoAnOfferedRowAddsTheBenefit) {
