@@ -673,6 +673,12 @@ void TframeLiveBenefitBuilder::PopulateBenefitSelectionList(int group) {
         if (tab >= 0 && lifeTabs_[tab].Offered.empty()) LoadAvailableBenefits(tab);
         std::vector<std::pair<std::string, std::string>> codes;
         if (tab >= 0) codes = Described(lifeTabs_[tab].Offered, false);
+        // An empty pick page would leave the adviser guessing why.
+        if (codes.empty()) {
+            HideLoading();
+            AppMessageDlg(NoMoreBenefitsMessage, TMsgDlgType::mtInformation);
+            return;
+        }
         FillPickList(Control<QListWidget>("ListViewBenefitSelection"),
                      PickItems({&LiveBuilderSettings(), &codes}, group, false));
         Pages()->setCurrentIndex(pgAddBenefit);

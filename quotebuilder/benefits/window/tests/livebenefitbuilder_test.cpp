@@ -185,6 +185,19 @@ TEST_F(LiveBenefitBuilderTest, APricedBenefitLeavesThePackagesOtherBenefitToAdd)
     EXPECT_NE(Row("WDFB=-1"), nullptr) << ::testing::PrintToString(Tags());
 }
 
+// "Add benefits" on a life the product model offers nothing more says so and leaves the
+// list as it was, rather than an empty pick page.
+TEST_F(LiveBenefitBuilderTest, AddBenefitsOnALifeThatCanTakeNothingMoreSaysSo) {
+    Show();
+    SelectLife(1);
+    dialogs->Shown.clear();
+    frame->Control<QPushButton>("CornerButton3")->click();
+    delays.RunAll();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"No other benefit can be added to this life."});
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList);
+    EXPECT_FALSE(host->BusyShowing());
+}
+
 TEST_F(LiveBenefitBuilderTest, RequestsCloseTogetherGiveOneRefresh) {
     Show();
     const int before = frame->RefreshesDone();
@@ -901,8 +914,10 @@ TEST_F(LiveBenefitRiderPickTest, EachPickPageHasOneGroupTickedAtATime) {
     delays.RunAll();
     EXPECT_EQ(ticked("GridPanelLayout2"), std::vector<std::string>{"rbRiderLife"});
 
-    // The main benefits' page, from the list's "Add benefits".
+    // The main benefits' page, from the list's "Add benefits" of the older man, who may
+    // still take the life cover.
     frame->Pages()->setCurrentIndex(TframeLiveBenefitBuilder::pgList);
+    SelectLife(0);
     vx::testing::Click(frame.get(), "CornerButton3");
     delays.RunAll();
     ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddBenefit);
@@ -930,6 +945,7 @@ TEST_F(LiveBenefitRiderPickTest, APickPageShowsNoButtonThatDoesNothingAndItsHead
     EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
 
     frame->Pages()->setCurrentIndex(TframeLiveBenefitBuilder::pgList);
+    SelectLife(0);
     vx::testing::Click(frame.get(), "CornerButton3");
     delays.RunAll();
     ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddBenefit);
