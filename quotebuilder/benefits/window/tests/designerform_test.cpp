@@ -451,6 +451,10 @@ TEST_F(DesignerLifeSelection, ANewClientFromThePickersPlusBecomesAFuneralMember)
     vx::testing::TypeInto(fresh, "Surname", "Botha");
     fresh->findChild<controls::TVDateEdit*>("DateOfBirth")->SetDate(EncodeDate(2014, 3, 1));
     vx::testing::PickItem(fresh, "Gender", "Male");
+    designer->resize(1100, 800);
+    designer->show();
+    QApplication::processEvents();
+    vx::testing::TakePicture(*designer, "designer_new_client", QSize());
     ASSERT_TRUE(fresh->VerifyAndApply()) << ::testing::PrintToString(dialogs->Texts());
     delays.RunAll();
     EXPECT_EQ(designer->TabControlQuoteBenefitFrame()->currentWidget()->objectName(), "TabItemQuoteBenefitFrame");
