@@ -66,7 +66,8 @@ void TPMValidationDSNImpl::ValidateBenefitPremium(TKDesignerQuoteDataEntity& DAO
                     RaiseValidationFmt("PM6029", {label, CurrencyAmountText(minimum)});
                 RaiseValidationFmt("PM6027", {label, CurrencyAmountText(maximum), CurrencyAmountText(minimum)});
             }
-            RaiseValidationFmt("PM4004", {CurrencyAmountText(minimum)});
+            // The premium the benefit came to, so the adviser sees how far it falls short.
+            RaiseValidationFmt("PM4004", {CurrencyAmountText(premium), label, CurrencyAmountText(minimum)});
         });
 }
 

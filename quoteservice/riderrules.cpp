@@ -194,7 +194,8 @@ void TPMValidationDSNImpl::ValidateCompulsoryRiders(TKDesignerQuoteDataEntity& D
     std::string all, missing;
     int count = 0;
     CheckCompulsoryRiders(DAOFQuote, RiderCode, SettingsLanguage(), all, missing, count);
-    if (all == "N" && count == 0) RaiseValidationWithParams("PM0160", {missing});
+    // The rider is taken back; the message says what to add before picking it again.
+    if (all == "N" && count == 0) RaiseValidationFmt("PM0160", {missing, missing});
 }
 
 bool TPMValidationDSNImpl::ValidateRiderBenefitCoverTerm(TKDesignerQuoteDataEntity& DAOFQuote) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/textfmt.h"
 #include "productmodel/access/pmstoredproc.h"
 #include "productmodel/definitions/definitions.h"
 #include "productmodel/definitions/exceptionrules.h"
@@ -143,11 +144,15 @@ void TPMValidationDSNImpl::RaiseSummaryFailure(TKDesignerQuoteDataEntity& DAOFQu
     const std::string lifeName = DAOFQuote.GetNameAndSurnameFromCode(LifeNo);
     const double shown = it.LimitShown == 1 ? it.GroupMax : it.ProfMax;
     const double shownSecond = it.LimitShown == 1 ? it.SecondOccMax : it.SecondProfMax;
+    // A cover group without a name of its own is named by the item's benefit, so the
+    // message never leaves a blank where the adviser looks for what is at fault.
+    const std::string group =
+        Trim(it.GroupDescr).empty() ? BenefitDescriptionText(Language, it.Code, level) : it.GroupDescr;
     TMsgArgs args;
     if (p == "PM6025") {
-        args = {AmountText(it.GroupMax), it.GroupDescr, lifeName, AmountText(it.MinPremium), it.GroupDescr};
+        args = {AmountText(it.GroupMax), group, lifeName, AmountText(it.MinPremium), group};
     } else if (p == "PM6012") {
-        args = {AmountText(shown), it.GroupDescr, lifeName, it.GroupDescr};
+        args = {AmountText(shown), group, lifeName, group};
     } else if (p == "PM6013") {
         std::string benefitName, typeText;
         TPMDefinitionDSNImpl::GetBenefitDescription(DAOFQuote, Language, it.Code, level, benefitName, typeText);

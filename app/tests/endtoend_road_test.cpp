@@ -54,6 +54,7 @@ const TRoad kNamibia = [] {
     road.AdviceRecordQuestion = false;
     road.MarketingQuestion = false;
     road.AcceptancePadLift = 16;
+    road.ChildPricedOnExtendedFamily = true;
     return road;
 }();
 
@@ -320,8 +321,24 @@ void RoadOnADisplay::AddCovers() {
     ClickIn(editor_, 38, 176, 800ms);
     ClickIn(editor_, 646, 325, 1500ms);
     Picture("funeral_priced");
+    if (road_->ChildPricedOnExtendedFamily) ASSERT_NO_FATAL_FAILURE(PriceTheChildUnderExtendedFamily());
     ClickIn(editor_, 38, 176, 800ms);
     Picture("secondlife_benefits");
+}
+
+// On the funeral's detail, priced with its child: the member list again, where the child
+// of 9 next birthday shows the children's amount at his age, 20 000; back on the detail,
+// calculated once more. A cover above the children's maximum would be refused in a
+// message box.
+void RoadOnADisplay::PriceTheChildUnderExtendedFamily() {
+    EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
+    ClickIn(editor_, 1060, 176, 800ms);
+    Picture("funeral_child_cover");
+    ClickIn(editor_, 38, 176, 800ms);
+    ClickIn(editor_, 646, 325, 1500ms);
+    EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
+    EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
+    Picture("funeral_child_priced");
 }
 
 // The road of one row of the table, on a new installation. Each row is a walk of

@@ -71,6 +71,9 @@ struct TRoad {
     // How much higher the tablet's pad and its OK stand on an acceptance page scrolled
     // to its foot than on South Africa's (Namibia's, in the pictures: 16 pixels).
     int AcceptancePadLift = 0;
+    // Whether the row prices the funeral's child again on its own: the member list shows
+    // the child's cover, and calculating refuses nothing (Namibia's children's maximum).
+    bool ChildPricedOnExtendedFamily = false;
 };
 
 class RoadOnADisplay : public VextorOnADisplay {
@@ -189,6 +192,9 @@ protected:
     // rider on the client and a funeral cover with the child as its member on the second
     // life, priced (endtoend_road_test.cpp).
     void AddCovers();
+    // The funeral's child priced under "Extended Family Benefits": its cover on the member
+    // list, the funeral calculated again without a refusal (endtoend_road_test.cpp).
+    void PriceTheChildUnderExtendedFamily();
     // One more life of the quote, a new client entered on the Insured lives page.
     void AddLifeToTheQuote(const TPerson& person, const std::string& name);
     // The identity number the row gives that person of the road, or null.

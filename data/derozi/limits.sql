@@ -1,12 +1,13 @@
 -- SAMPLE DATA, written for this project: not the insurer's product model.
 -- Limits of the sample products at the tariff date 2021-09-01, keyed by the product
 -- rows' sequence columns (100 x product number + column; Namibia's products 51-56):
--- prdcovrsq 2, prdmxdisq 42, prdsplfsq 26.
+-- prdcovrsq 2, prdmxdisq 42, prdsplfsq 26. A child under a funeral benefit is covered
+-- for a fixed amount by age (up to 20000), so the children's maximum is at least that.
 
 CREATE TEMP TABLE limit_product (num INTEGER, maxcov REAL, nab INTEGER);
 INSERT INTO limit_product VALUES
   (1, 5000000, 0), (2, 3000000, 0), (3, 3000000, 0), (4, 50000, 0), (5, 20000, 0), (6, 30000, 0),
-  (51, 4000000, 1), (52, 2500000, 1), (53, 2500000, 1), (54, 40000, 1), (55, 15000, 1), (56, 25000, 1);
+  (51, 4000000, 1), (52, 2500000, 1), (53, 2500000, 1), (54, 40000, 1), (55, 20000, 1), (56, 25000, 1);
 CREATE TEMP TABLE limit_age (age INTEGER);
 INSERT INTO limit_age
 WITH RECURSIVE a(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM a WHERE n < 120) SELECT n FROM a;

@@ -4,7 +4,9 @@
 -- prdridrid 100 x product + 12, indicator "V"), the waiver takes the disability rider
 -- beside it without requiring it (indicator "C": once the waiver is on a benefit, only
 -- the riders it links are offered), and the funeral benefit WDFB offers its members TDCH
--- and WDEF (product to product, prdprdprd 100 x product + 13). Namibia's products 51-56.
+-- and WDEF (product to product, prdprdprd 100 x product + 13); the life cover and the
+-- funeral benefit are companions, so that either may join the other on one life.
+-- Namibia's products 51-56.
 INSERT INTO fpddescpf (pddseqnum, pddrtedte, pdddscind, pddprdsce, pddprdsca) VALUES
   ( 108, '2021-09-01', 'E', 'Life cover', 'Lewensdekking'),
   ( 208, '2021-09-01', 'E', 'Disability cover', 'Ongeskiktheidsdekking'),
@@ -25,4 +27,6 @@ INSERT INTO fpdritorpf (rtrseqnce, rtrtabcde, rtrcompin, rtrrtedte) VALUES
 
 INSERT INTO fpdprtoppf (pprseqnce, pprtabcde, pprcompin, pprrtedte) VALUES
   ( 413, 'TDCH', 'V', '2021-09-01'), ( 413, 'WDEF', 'V', '2021-09-01'),
-  (5413, 'TDCH', 'V', '2021-09-01'), (5413, 'WDEF', 'V', '2021-09-01');
+  (5413, 'TDCH', 'V', '2021-09-01'), (5413, 'WDEF', 'V', '2021-09-01'),
+  ( 113, 'WDFB', 'C', '2021-09-01'), ( 413, 'WDLS', 'C', '2021-09-01'),
+  (5113, 'WDFB', 'C', '2021-09-01'), (5413, 'WDLS', 'C', '2021-09-01');

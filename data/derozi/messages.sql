@@ -137,8 +137,8 @@ INSERT INTO FPDERRPF (ERRMSGID, ERRMSGENG, ERRMSGAFR) VALUES
 
 -- Term, date, retirement, rider and second-life rules.
 INSERT INTO FPDERRPF (ERRMSGID, ERRMSGENG, ERRMSGAFR) VALUES
-  ('PM0160', 'A compulsory rider is missing from this benefit',
-             '''n Verpligte bylae ontbreek by hierdie voordeel'),
+  ('PM0160', 'A compulsory rider is missing from this benefit: %s. Add %s to the benefit first, then add this rider again.',
+             '''n Verpligte bylae ontbreek by hierdie voordeel: %s. Voeg eers %s by die voordeel, en voeg dan hierdie bylae weer by.'),
   ('PM4013', 'The occupation of the second life does not allow this benefit.',
              'Die beroep van die tweede lewe laat nie hierdie voordeel toe nie.'),
   ('PM4014', 'The second life is younger than the lowest age allowed',
@@ -191,8 +191,8 @@ INSERT INTO FPDERRPF (ERRMSGID, ERRMSGENG, ERRMSGAFR) VALUES
              'Die beroepslading van die voordeel is op ''n spesiale kwotasie bepaal.'),
   ('PM6017', 'The occupation loading of the rider was set on a special quote.',
              'Die beroepslading van die bylae is op ''n spesiale kwotasie bepaal.'),
-  ('PM4004', 'The premium is below the minimum premium of %s.',
-             'Die premie is laer as die minimum premie van %s.'),
+  ('PM4004', 'The premium of %s for %s is below the minimum premium of %s.',
+             'Die premie van %s vir %s is laer as die minimum premie van %s.'),
   ('PM4005', 'The total monthly premium of the quote is below the minimum contractual premium',
              'Die totale maandelikse premie van die kwotasie is laer as die minimum kontraktuele premie'),
   ('PM6027', '%s is at its maximum cover of %s, and its premium is still below the minimum premium of %s.',

@@ -1,11 +1,13 @@
 -- SAMPLE DATA, written for this project: not the insurer's product model.
 -- A few occupations. Occupation 1 has a row for South Africa and a blank-country row
--- (used in Namibia); occupation 2 has only a blank-country row.
+-- (used in Namibia); occupation 2 has only a blank-country row; occupation 5 is the one
+-- a funeral member above 18 without an occupation of their own is given.
 INSERT INTO fpdoccpf (occseqnce, occcntryo, occbngseq, occmedpro, occproind, occext, occlclass, occclass2,
                       occtxteng, occtxtafr, occtravel, occsuperv, occlabour) VALUES
   (1, 'RSA', 1, 'N', 'Y', 0, '1', '1', 'Accountant', 'Rekenmeester', 0, 0, 0),
   (1, '', 1, 'N', 'Y', 0, '2', '2', 'Accountant', 'Rekenmeester', 0, 0, 0),
-  (2, '', 2, 'N', 'N', 1, '3', '3', 'Electrician', 'Elektrisiën', 0.3, 0.2, 0.5);
+  (2, '', 2, 'N', 'N', 1, '3', '3', 'Electrician', 'Elektrisiën', 0.3, 0.2, 0.5),
+  (5, '', 1, 'N', 'N', 0, '2', '2', 'Not employed', 'Nie werksaam nie', 0, 0, 0);
 
 -- Benefit groups of the sample products: DTH death, DIS disability, FUN funeral.
 INSERT INTO fpdoccbgpf (obgbgrpcd, obgtabcde) VALUES

@@ -286,7 +286,7 @@ TEST_F(BenefitCalcsTest, TheSecondOfThreeBenefitsFailing) {
         const char* Message;
     } cases[] = {
         {"pricing", true, 800000, 8, "The premium could not be found"},
-        {"premium", false, 50000, 8, "The premium is below the minimum premium of R100."},
+        {"premium", false, 50000, 8, "The premium of R43,74 for Life cover (WDLS) is below the minimum premium of R100."},
         {"amount", false, 12000000, 6, nullptr},
     };
     for (const TCase& c : cases) {

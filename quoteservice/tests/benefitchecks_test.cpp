@@ -163,7 +163,7 @@ TEST_F(BenefitChecksTest, PremiumAndAmountFailuresClearShowAndRaise) {
     priced(50000, 40);
     EXPECT_FALSE(service.ValidateBenefitPremium(false));
     ASSERT_EQ(dialogs_.Messages.size(), 1u);
-    EXPECT_EQ(dialogs_.Messages[0], "The premium is below the minimum premium of R100.");
+    EXPECT_EQ(dialogs_.Messages[0], "The premium of R40 for Life cover (WDLS) is below the minimum premium of R100.");
     EXPECT_EQ(quote_.BenefitInsuredAmount(), 0);
     EXPECT_EQ(quote_.Table(TQuoteTable::BenefitQXValues)->ClientDataSet().RecordCount(), 0);
     // Silent: the same failure raised, nothing shown, the amount empty all the same.

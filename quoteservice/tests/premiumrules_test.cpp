@@ -102,9 +102,9 @@ TEST_F(PremiumRulesTest, APremiumBelowTheMinimumIsRefused) {
         std::string Failure;
     } cases[] = {
         {"M", 100, 1000000, ""},
-        {"M", 99.99, 1000000, "PM4004|The premium is below the minimum premium of R100."},
-        {"", 99.99, 1000000, "PM4004|The premium is below the minimum premium of R100."},
-        {"A", 104.99, 1000000, "PM4004|The premium is below the minimum premium of R105."},
+        {"M", 99.99, 1000000, "PM4004|The premium of R99,99 for " + label + " is below the minimum premium of R100."},
+        {"", 99.99, 1000000, "PM4004|The premium of R99,99 for " + label + " is below the minimum premium of R100."},
+        {"A", 104.99, 1000000, "PM4004|The premium of R104,99 for " + label + " is below the minimum premium of R105."},
         {"A", 105, 1000000, ""},
         // At the most cover a larger amount cannot lift the premium.
         {"M", 50, 5000000,
@@ -113,7 +113,7 @@ TEST_F(PremiumRulesTest, APremiumBelowTheMinimumIsRefused) {
         {"M", 50, 6000000,
          "PM6027|" + label +
              " is at its maximum cover of R5000000, and its premium is still below the minimum premium of R100."},
-        {"M", 50, 4999999.99, "PM4004|The premium is below the minimum premium of R100."},
+        {"M", 50, 4999999.99, "PM4004|The premium of R50 for " + label + " is below the minimum premium of R100."},
         {"M", 100, 5000000, ""},
     };
     for (const auto& c : cases) {
@@ -175,7 +175,9 @@ TEST_F(PremiumRulesTest, ASingleRetirementAnnuityTakesTheSinglePremiumMinimumUns
     for (const char* frequency : {"M", "A"}) {
         quote_.SetLmrQuoteFrequency(frequency);
         quote_.SetBenefitTotalPremium(1999.99);
-        EXPECT_EQ(Premium(), "PM4004|The premium is below the minimum premium of R2000.") << frequency;
+        EXPECT_EQ(Premium(), "PM4004|The premium of R1999,99 for " + R::BenefitDescriptionText("English", "RFTS", "M") +
+                                 " (RFTS) is below the minimum premium of R2000.")
+            << frequency;
         quote_.SetBenefitTotalPremium(2000);
         EXPECT_EQ(Premium(), "") << frequency;
     }

@@ -201,6 +201,9 @@ TEST_F(RiderRulesTest, AMissingCompulsoryRiderIsNamedByItsCategory) {
     const TRuleFailure f = Failure([&] { TPMValidationDSNImpl::ValidateCompulsoryRiders(quote_, "DALF"); });
     EXPECT_EQ(f.Code, "PM0160");
     EXPECT_NE(f.Message.find(": " + missing), std::string::npos) << f.Message;
+    // What to do about it.
+    EXPECT_EQ(f.Message, "A compulsory rider is missing from this benefit: " + missing + ". Add " + missing +
+                             " to the benefit first, then add this rider again.");
 }
 
 TEST_F(RiderRulesTest, TheRidersChecksRunInOrderAndNameTheOneThatFailed) {

@@ -497,6 +497,23 @@ TEST_F(SummarySumAssuredTest, TheDeathIncomeGroupMaximumCoversItsPaymentTerm) {
     }
 }
 
+// A cover group without a name of its own is named in the message by the benefit.
+TEST_F(SummarySumAssuredTest, AGroupWithoutANameIsNamedByItsBenefit) {
+    TCoverSpec wdib = WideCover();
+    wdib.GroupMax = 10000;
+    wdib.MinPremium = 100;
+    wdib.GroupDescr = "";
+    SetCover("WDIB", wdib);
+    SetOccupation("1", kOtherOccupation);
+    SetBenefit(2, "WDIB", 50000);
+    quote_.SetBenefitTotalPremium(50);
+    std::string level, message;
+    ASSERT_EQ(Run("No", level, &message), "PM6025");
+    const std::string name = Descr("WDIB", "M");
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(message, PMErrorTextFmt("PM6025", {"10000", name, "Life1 Fixture", "100", name}));
+}
+
 TEST_F(SummarySumAssuredTest, ALumpSumLifeWithDisabilityCoverTakesTheCombinedMaximum) {
     // LMTE in group 2 up to 150000 and LAWE in group 4 up to 100000; both also count in
     // group 7.

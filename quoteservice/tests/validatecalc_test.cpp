@@ -220,7 +220,7 @@ TEST_F(ValidateCalcTest, ARuleThatRaisesStopsThePipelineWithItsMessage) {
         std::vector<std::string> Stages;
         std::size_t Dialogs;
     } cases[] = {
-        {"premium below the minimum", 100000, true, PMErrorTextFmt("PM4004", {std::string("R100")}), kUpToAllLives,
+        {"premium below the minimum", 100000, true, PMErrorTextFmt("PM4004", {std::string("R88,54"), std::string("Life cover (WDLS)"), std::string("R100")}), kUpToAllLives,
          0},
         {"cover above the summary limit, silent", 20000000, true,
          PMErrorTextFmt("PM6012", {std::string("10000000"), std::string("Life cover"), std::string("Life2 Sample"),
@@ -466,7 +466,7 @@ TEST_F(ValidateCalcTest, TheRefreshStandsWhenALaterRuleRaises) {
     quote_.SetBenefitInsuredAmount(100000);
     const TRun run = Run(true, true);
     EXPECT_FALSE(run.Result);
-    EXPECT_EQ(run.Message, PMErrorTextFmt("PM4004", {std::string("R100")}));
+    EXPECT_EQ(run.Message, PMErrorTextFmt("PM4004", {std::string("R88,54"), std::string("Life cover (WDLS)"), std::string("R100")}));
     EXPECT_TRUE(dialogs_.Messages.empty());
     Select(child, childMember);
     EXPECT_EQ(quote_.BenefitTerm(), 10);

@@ -102,7 +102,10 @@ TEST(LinksSample, SampleLinksInBothCountries) {
         pm.SetCountry(country);
         TStringList list;
         TPMStoredProcDSN::GetProductToProduct("WDFB", "M", list);
-        EXPECT_EQ(list.CommaText(), "TDCH=V,WDEF=V");
+        EXPECT_EQ(list.CommaText(), "WDLS=C,TDCH=V,WDEF=V");
+        // The life cover and the funeral benefit may join each other on a life.
+        TPMStoredProcDSN::GetProductToProduct("WDLS", "M", list);
+        EXPECT_EQ(list.CommaText(), "WDFB=C");
         TPMStoredProcDSN::GetRiderToRider("DALF", "S", "A", list);
         EXPECT_EQ(list.CommaText(), "WBOL=V");
         // The waiver takes the disability rider beside it, without requiring it.

@@ -297,6 +297,24 @@ protected:
     }
 };
 
+// A funeral member's cover is held to a named group's limits whatever occupation the
+// member has on the sample line (none, the ones it carries, and the one a member above
+// 18 is given), and a child's fixed amount by age (up to 20000) lies within them.
+TEST_F(SampleRulesTest, FuneralMembersFindANamedCoverRuleForEveryOccupation) {
+    for (std::uint8_t country : {0, 1}) {
+        pm_.SetCountry(country);
+        for (const char* code : {"WDFB", "TDCH", "WDEF"})
+            for (int occupation : {0, 1, 2, 5}) {
+                SCOPED_TRACE(std::to_string(country) + " " + code + " " + std::to_string(occupation));
+                TSumAssuredRulesArray sa;
+                TPMStoredProcDSN::GetSumAssuredRules(code, "STLV", "M", 0, occupation, sa);
+                EXPECT_GT(sa[1].MaxGroupSA, 0);
+                EXPECT_NE(sa[1].GroupSADescr, "");
+                if (std::string(code) == "TDCH") EXPECT_GE(sa[1].MaxSA, 20000);
+            }
+    }
+}
+
 TEST_F(SampleRulesTest, SampleProductsFindTheirRules) {
     for (std::uint8_t country : {0, 1}) {
         SCOPED_TRACE(static_cast<int>(country));

@@ -296,7 +296,9 @@ TEST_F(ValidBenefitListsTest, ProductCombinationsAreCommonToEveryBenefitOfTheLif
                                   {"pprcompin", TValue(indicator)}, {"pprrtedte", TValue("2021-09-01")}});
     };
     // WDLS (113): DALF C, TDCH V, WDEF C, WDFB V; WDFB (413): TDCH V, WDEF V and DALF C,
-    // WDFB V; WDEF (613): DALF V, WDEF V, WDFB V.
+    // WDFB V; WDEF (613): DALF V, WDEF V, WDFB V. The sample's own links between the life
+    // cover and the funeral benefit make way for these.
+    pm_.Exec("delete from fpdprtoppf where pprtabcde in ('WDLS', 'WDFB')");
     link(113, "DALF", "C");
     link(113, "TDCH", "V");
     link(113, "WDEF", "C");
@@ -374,8 +376,29 @@ TEST_F(ValidBenefitListsTest, MainPickListAfterABenefitOffersOnlyItsCompanions) 
     D::GetValidMainBenefits(quote_, "English");
     auto pick = PickTable();
     D::GetListMainBenefits(quote_, *pick, "English", false);
-    EXPECT_EQ(Column(*pick, "BNFBNFCDE"), "WDEF;");  // TDCH is not valid at 35
-    EXPECT_EQ(Pairs(*quote_.ValidProductToProduct()), "TDCH=V;WDEF=V;");
+    EXPECT_EQ(Column(*pick, "BNFBNFCDE"), "WDLS;WDEF;");  // TDCH is not valid at 35
+    EXPECT_EQ(Pairs(*quote_.ValidProductToProduct()), "WDLS=C;TDCH=V;WDEF=V;");
+}
+
+// Once the life cover is on a life, the funeral benefit may still join it, and the other
+// way round, in both countries.
+TEST_F(ValidBenefitListsTest, TheLifeCoverAndTheFuneralBenefitMayJoinEachOther) {
+    for (std::uint8_t country : {0, 1}) {
+        SCOPED_TRACE(static_cast<int>(country));
+        pm_.SetCountry(country);
+        // The fixture's life 1 has three benefits.
+        for (const char* b : {"1", "2", "3"}) SetBenefit("1", b, "WDLS", "WDLS");
+        Select("1", "1");
+        D::GetValidMainBenefits(quote_, "English");
+        auto pick = PickTable();
+        D::GetListMainBenefits(quote_, *pick, "English", true);
+        EXPECT_EQ(Column(*pick, "BNFBNFCDE"), "WDFB;");
+        for (const char* b : {"1", "2", "3"}) SetBenefit("1", b, "WDFB", "WDFB");
+        Select("1", "1");
+        D::GetValidMainBenefits(quote_, "English");
+        D::GetListMainBenefits(quote_, *pick, "English", true);
+        EXPECT_EQ(Column(*pick, "BNFBNFCDE"), "WDLS;WDEF;");
+    }
 }
 
 TEST_F(ValidBenefitListsTest, LongevityShownWhenAMainBenefitOffersALongevityRider) {

@@ -82,6 +82,10 @@ inline constexpr std::string_view kRemoveMemberQuestion = "Do you want to remove
 inline constexpr std::string_view kExtendedAmountLabel = "Extended family Benefit amount";
 inline constexpr std::string_view kFuneralHeaders[3] = {"Name", "Date of birth", "Relationship"};
 inline constexpr int kFuneralColumnWidths[5] = {220, 100, 300, 0, 0};
+// After the two hidden keys, the cover a child is given for its age: no field takes it.
+inline constexpr int kFuneralCoverColumn = 5;
+inline constexpr std::string_view kFuneralCoverHeader = "Cover";
+inline constexpr int kFuneralCoverWidth = 100;
 
 // A picked life's place under the funeral benefit, by its age next birthday.
 struct TMemberKind {
@@ -102,6 +106,7 @@ std::string ChoiceLineCode(std::string_view line);
 
 struct TFuneralMemberRow {
     std::string Name, DateOfBirth, LifeNo, LinkedBenefitNo, Relationship, CodeType;
+    std::string Cover;  // a child's amount by age, as text; empty for the others
 };
 // The members of the current benefit (every linked row but the main life's "WDFB"); a
 // member without a relationship gets its code type from its client type (child "CHLD",

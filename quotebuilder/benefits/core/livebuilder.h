@@ -16,6 +16,8 @@ namespace vx::benefits {
 inline constexpr int MaxLifeTabs = 11;
 inline constexpr const char* MaxLivesMessage =
     "This quote has reached the maximum number of life assureds. The application cannot continue.";
+// "Add benefits" on a life to which the product model offers nothing more.
+inline constexpr const char* NoMoreBenefitsMessage = "No other benefit can be added to this life.";
 inline constexpr const char* NoDefaultsMessage = "No default values has been specified. Please check that.";
 inline constexpr const char* NoDefaultSectionMessage =
     "The default value section for this benefit has not been specified. Please check that. ";

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <exception>
 
@@ -28,6 +29,7 @@
 #include "quotebuilder/benefits/window/quotebenefitframe.h"
 #include "quotebuilder/benefits/window/riderbenefitframe.h"
 #include "quotebuilder/clients/core/crmbridge.h"
+#include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/clients/window/frameselectcrmuser.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/pmvalidation.h"
@@ -246,6 +248,9 @@ void TDesignerForm::WirePage() {
         FSelectionHandedOver = true;
     };
     picker->OnListViewUsersItemClick = [this](int row) { frameSelectCRMUser1ListViewUsersItemClick(row); };
+    picker->OnAddClientClick = [this] { frameSelectCRMUser1btnAddClientClick(); };
+    // Clients are deleted on the Clients page, not while one is picked for a benefit.
+    if (auto* remove = picker->findChild<QToolButton*>("btnDeleteClient")) remove->hide();
     if (auto* cancel = picker->findChild<QToolButton*>("LayoutCancelExistingCRMUser"))
         connect(cancel, &QToolButton::clicked, this, [this] { frameSelectCRMUser1LayoutCancelExistingCRMUserClick(); });
 }
@@ -919,6 +924,51 @@ void TDesignerForm::frameSelectCRMUser1btnAddExistingCRMUserClick() {
     form_->PanelButtons->setEnabled(true);
     form_->TabControlQuoteBenefitFrame->setCurrentWidget(form_->TabItemQuoteBenefitFrame);
     picker->ClearAllUsers();
+}
+
+bool TDesignerForm::OnExtendedFamilyPage() const {
+    auto* details = form_->QuoteBenefitFrame1->Control<QStackedWidget>("TabControlBenefitDetailsFrame");
+    return details && details->currentWidget() && details->currentWidget()->objectName() == "TabItemExtendedFamily";
+}
+
+void TDesignerForm::frameSelectCRMUser1btnAddClientClick() {
+    FNewClientForFuneral = OnExtendedFamilyPage();
+    if (!newClient_) {
+        newClientPage_ = new QWidget;
+        newClientPage_->setObjectName("TabItemCRMNew");
+        auto* layout = new QVBoxLayout(newClientPage_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        newClient_ = new TFrameCRMDetails(newClientPage_);
+        newClient_->setObjectName("FrameCRMNewClient");
+        layout->addWidget(newClient_);
+        form_->TabControlQuoteBenefitFrame->addWidget(newClientPage_);
+        newClient_->SetFormType(TCRMFormType::frmLifeAssured);
+        newClient_->SetHideSaveCancelButtons(false);
+        newClient_->SetUserCreatedCallback([this](int id) { NewClientCreated(id); });
+        newClient_->SetUserDiscardedCallback([this] { NewClientDiscarded(); });
+        newClient_->SetSelectExistingPressed([this](bool) { NewClientDiscarded(); });
+        newClient_->SetOnShowLoadingScreen(FShowLoadingScreen);
+        newClient_->SetOnHideLoadingScreen(FHideLoadingScreen);
+        newClient_->FrameInitializeBeforeShow();
+    }
+    if (FQuote) newClient_->SetInceptionDate(FQuote->InceptionDate());
+    newClient_->SetCRMID(-1);
+    form_->TabControlQuoteBenefitFrame->setCurrentWidget(newClientPage_);
+}
+
+void TDesignerForm::NewClientCreated(int NewCRMID) {
+    if (NewCRMID < 0 || !FQuote) return;
+    form_->frameSelectCRMUser1->ClearAllUsers();
+    form_->PanelButtons->setEnabled(true);
+    form_->TabControlQuoteBenefitFrame->setCurrentWidget(form_->TabItemQuoteBenefitFrame);
+    FUserCRMIDSelection = {NewCRMID};
+    FSelectionHandedOver = true;
+    SubLifeSelection(FNewClientForFuneral);
+}
+
+void TDesignerForm::NewClientDiscarded() {
+    form_->TabControlQuoteBenefitFrame->setCurrentWidget(form_->TabItemCRMSelect);
+    form_->frameSelectCRMUser1->LoadAndRefreshAllUsers();
 }
 
 void TDesignerForm::frameSelectCRMUser1LayoutCancelExistingCRMUserClick() {

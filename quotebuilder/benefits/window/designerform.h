@@ -24,6 +24,7 @@ class TDesignerFormForm;
 
 namespace vx {
 class TAnyDBTable;
+class TFrameCRMDetails;
 class TframeSelectCRMUser;
 }  // namespace vx
 
@@ -89,6 +90,12 @@ public:
     void frameSelectCRMUser1ListViewUsersItemClick(int shownRow);
     void frameSelectCRMUser1btnAddExistingCRMUserClick();
     void frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
+    // The picker's "+": a new client entered on the designer's own page becomes the
+    // member or second life the picker was opened for.
+    void frameSelectCRMUser1btnAddClientClick();
+    void NewClientCreated(int NewCRMID);
+    void NewClientDiscarded();
+    TFrameCRMDetails* NewClientDetails() const { return newClient_; }
     void SubLifeSelection(bool FromFuneralMembers);
 
     // ---- Reactions to the page (the page's own handlers run first) ----
@@ -140,6 +147,11 @@ private:
     std::vector<int> FUserCRMIDSelection;
     // The picker's hand-over for the click being handled.
     bool FSelectionHandedOver = false;
+    // The new-client page, made on the first "+", and what the picker was opened for.
+    QWidget* newClientPage_ = nullptr;
+    TFrameCRMDetails* newClient_ = nullptr;
+    bool FNewClientForFuneral = false;
+    bool OnExtendedFamilyPage() const;
 };
 
 }  // namespace vx::benefits

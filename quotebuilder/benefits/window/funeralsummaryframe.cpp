@@ -21,7 +21,9 @@ namespace vx::benefits {
 int TFuneralMembersModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
-int TFuneralMembersModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 5; }
+int TFuneralMembersModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kFuneralCoverColumn + 1;
+}
 
 QVariant TFuneralMembersModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
@@ -32,16 +34,21 @@ QVariant TFuneralMembersModel::data(const QModelIndex& index, int role) const {
             case 1: return QString::fromStdString(r.DateOfBirth);
             case 3: return QString::fromStdString(r.LifeNo);
             case 4: return QString::fromStdString(r.LinkedBenefitNo);
+            case kFuneralCoverColumn: return QString::fromStdString(r.Cover);
             default: return {};  // the combo stands in column 2
         }
     }
     if (role == Qt::TextAlignmentRole && index.column() == 1) return int(Qt::AlignCenter);
+    if (role == Qt::TextAlignmentRole && index.column() == kFuneralCoverColumn)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole) return QColor(Qt::black);
     return {};
 }
 
 QVariant TFuneralMembersModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2) return {};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (section == kFuneralCoverColumn) return QString::fromUtf8(kFuneralCoverHeader.data());
+    if (section < 0 || section > 2) return {};
     return QString::fromUtf8(kFuneralHeaders[section].data());
 }
 
@@ -104,6 +111,7 @@ void TFuneralSummaryFrame::FrameInitializeBeforeShow() {
 void TFuneralSummaryFrame::Rebuild() {
     model_->SetRows({});
     for (int c = 0; c < 5; ++c) grid_->setColumnWidth(c, kFuneralColumnWidths[c]);
+    grid_->setColumnWidth(kFuneralCoverColumn, kFuneralCoverWidth);
     grid_->setColumnHidden(3, true);
     grid_->setColumnHidden(4, true);
     remove_->setEnabled(false);
@@ -113,7 +121,20 @@ void TFuneralSummaryFrame::Rebuild() {
 }
 
 // One factory for every member row with its relationship combo.
+std::string TFuneralSummaryFrame::ChildCoverText(const TFuneralMemberRow& row) const {
+    if (!FQuote || row.CodeType != "CHLD") return {};
+    TQuotePositionGuard places(*FQuote, true);
+    if (!FQuote->SelectLifeAssured(row.LifeNo)) return {};
+    try {
+        const double cover = TPMDefinitionDSNImpl::GetFuneralBenefitKidInsuredAmount(FQuote->LifeAssuredAgeNextBirthday());
+        return FormatGrouped(cover, 0, FormatSettings());
+    } catch (const std::exception&) {
+        return {};  // past the children's ages: no child's amount
+    }
+}
+
 void TFuneralSummaryFrame::AddMemberRow(TFuneralMemberRow row) {
+    row.Cover = ChildCoverText(row);
     const std::vector<TRelationshipChoice> choices = RelationshipChoices(row.CodeType);
     const std::string life = row.LifeNo, relationship = row.Relationship;
     model_->Append(std::move(row));

@@ -76,6 +76,7 @@ public:
 private:
     void Rebuild();
     void AddMemberRow(TFuneralMemberRow row);
+    std::string ChildCoverText(const TFuneralMemberRow& row) const;
     void RefreshAmountArea();
     void RelationshipChanged(controls::TKComboBox* combo);
 

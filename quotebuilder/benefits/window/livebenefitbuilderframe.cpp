@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -747,7 +748,15 @@ bool TframeLiveBenefitBuilder::eventFilter(QObject* watched, QEvent* event) {
         if (watched->objectName() == "lblRiderNextPageHeader") LayoutAncillaryBenefitsClick();
         return QFrame::eventFilter(watched, event);
     }
-    if (type == QEvent::FocusOut) OnRowAmountExit(watched);
+    if (type == QEvent::FocusIn) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->setProperty(kTextOnEntry, edit->text());
+    }
+    // Only the adviser leaving the field counts: a message box or menu taking the focus
+    // for a moment is no exit.
+    if (type == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) OnRowAmountExit(watched);
+    }
     return QFrame::eventFilter(watched, event);
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,8 @@ private:
     void SetChecked(QWidget* box, bool checked);
     void SetEditText(QWidget* edit, const QString& text);
     double TextToAmount(const QString& text) const;
+    std::optional<double> ReadAmount(const QString& text) const;  // nothing when the text is no amount
+    static constexpr const char* kTextOnEntry = "TextOnEntry";  // a row amount's text when its field was entered
     bool ApplyBenefitDefaults(const std::string& code);
     void ApplyRiderDefaults(const std::string& code);
     void AddBenefitOnQuote(const std::string& code);

@@ -146,7 +146,7 @@ void TframeLiveBenefitBuilder::SetRowSelected(QWidget* row, bool selected) {
         if (QWidget* b = GetObj(row, name)) b->setVisible(selected);
 }
 
-double TframeLiveBenefitBuilder::TextToAmount(const QString& text) const {
+std::optional<double> TframeLiveBenefitBuilder::ReadAmount(const QString& text) const {
     const TFormatSettings& fs = FormatSettings();
     std::string t = Trim(Str(text));
     std::string clean;
@@ -154,12 +154,11 @@ double TframeLiveBenefitBuilder::TextToAmount(const QString& text) const {
         if (c != fs.ThousandSeparator && c != ' ' && c != 8) clean += c;
     if (clean.empty()) clean = "0";
     double value = 0;
-    if (!TryStrToFloat(clean, value, fs)) {
-        ShowMessage("The value that you have entered is not valid.");
-        return 0;
-    }
+    if (!TryStrToFloat(clean, value, fs)) return std::nullopt;
     return value;
 }
+
+double TframeLiveBenefitBuilder::TextToAmount(const QString& text) const { return ReadAmount(text).value_or(0); }
 
 bool TframeLiveBenefitBuilder::ApplyBenefitDefaults(const std::string& code) {
     const TDefaultsApplication d = LiveBuilderSettings().BenefitDefaults(FProfileName, code, false);
@@ -283,6 +282,15 @@ void TframeLiveBenefitBuilder::OnRowAmountExit(QObject* sender) {
     if (!SelectRowBenefit(row, true)) return;
     auto* premium = GetObj<QLineEdit>(row, "txtPremium");
     auto* amount = GetObj<QLineEdit>(row, "txtSumAssured");
+    if (edit != premium && edit != amount) return;
+    // A value that cannot be read is told once and goes back to what the benefit holds,
+    // so that the next field's exit does not read it again and tell it twice.
+    if (!ReadAmount(edit->text())) {
+        const QVariant entered = edit->property(kTextOnEntry);
+        SetEditText(edit, entered.isValid() ? entered.toString() : QStringLiteral("0"));
+        ShowMessage("The value that you have entered is not valid.");
+        return;
+    }
     if (edit == premium) {
         const double p = TextToAmount(premium->text());
         if (p == 0 && amount) {
@@ -665,6 +673,12 @@ void TframeLiveBenefitBuilder::PopulateBenefitSelectionList(int group) {
         if (tab >= 0 && lifeTabs_[tab].Offered.empty()) LoadAvailableBenefits(tab);
         std::vector<std::pair<std::string, std::string>> codes;
         if (tab >= 0) codes = Described(lifeTabs_[tab].Offered, false);
+        // An empty pick page would leave the adviser guessing why.
+        if (codes.empty()) {
+            HideLoading();
+            AppMessageDlg(NoMoreBenefitsMessage, TMsgDlgType::mtInformation);
+            return;
+        }
         FillPickList(Control<QListWidget>("ListViewBenefitSelection"),
                      PickItems({&LiveBuilderSettings(), &codes}, group, false));
         Pages()->setCurrentIndex(pgAddBenefit);

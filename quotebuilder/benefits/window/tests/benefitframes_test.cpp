@@ -308,6 +308,22 @@ TEST_F(FuneralMembers, AgeEighteenBecomesAChildAndNineteenAFamilyMember) {
     EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
 }
 
+// A child's cover is fixed by its age; the list shows it, headed "Cover", and leaves it
+// empty for the others, whose amount is the extended family's below the list.
+TEST_F(FuneralMembers, AChildsCoverByItsAgeIsShownInTheList) {
+    const auto cover = [&](int row) {
+        return frame->Model().data(frame->Model().index(row, kFuneralCoverColumn), Qt::DisplayRole).toString().toStdString();
+    };
+    EXPECT_EQ(frame->Model().headerData(kFuneralCoverColumn, Qt::Horizontal, Qt::DisplayRole).toString(), "Cover");
+    EXPECT_FALSE(frame->FuneralsDBGrid()->isColumnHidden(kFuneralCoverColumn));
+    EXPECT_EQ(cover(0), "");  // the family member
+    for (auto [age, shown] : {std::pair{6, "10 000"}, std::pair{7, "20 000"}, std::pair{18, "20 000"}}) {
+        SetAge(Man, age);
+        ASSERT_TRUE(frame->AddExtendedFuneralBenefit(Man));
+        EXPECT_EQ(cover(frame->Model().rowCount() - 1), shown) << age;
+    }
+}
+
 TEST_F(FuneralMembers, TheSixthChildAndTheNinthFamilyMemberAreRefused) {
     SetAge(Man, 10);
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(frame->AddExtendedFuneralBenefit(Man)) << i;

@@ -16,6 +16,7 @@
 
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/kcontrols.h"
+#include "app/controls/window/vdateedit.h"
 #include "foundation/crmstore.h"
 #include "foundation/crmuser.h"
 #include "foundation/dialogservice.h"
@@ -24,6 +25,7 @@
 #include "productmodel/definitions/definitions.h"
 #include "quotebuilder/benefits/core/lifeselection.h"
 #include "quotebuilder/benefits/window/designerform.h"
+#include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/benefits/window/editriderbenefitframe.h"
 #include "quotebuilder/benefits/window/funeralsummaryframe.h"
 #include "quotebuilder/benefits/window/quotebenefitframe.h"
@@ -31,6 +33,7 @@
 #include "quotebuilder/benefits/window/tests/samplequotehost.h"
 #include "quotebuilder/clients/window/frameselectcrmuser.h"
 #include "quotemodel/quotedataentity.h"
+#include "testsupport/screens/screentesting.h"
 #include "quoteservice/quoteservice.h"
 
 namespace vx::benefits {
@@ -421,6 +424,44 @@ TEST_F(DesignerLifeSelection, APickedClientBecomesTheSecondLifeOrAFuneralMember)
     EXPECT_EQ(Q().LifeAssuredInteractiveOption(), 2);
     EXPECT_EQ(Q().LifeAssuredMaritalStatus(), 1);
     EXPECT_EQ(Q().LifeAssuredSelfEmployed(), "No");
+}
+
+// From the funeral's member list the picker's "+" takes a new client on the designer's
+// own page; saved, the child becomes a member of the funeral; Undo goes back to the list.
+TEST_F(DesignerLifeSelection, ANewClientFromThePickersPlusBecomesAFuneralMember) {
+    ShowBenefit(Older, Funeral);
+    auto* details = Page()->Control<QStackedWidget>("TabControlBenefitDetailsFrame");
+    details->setCurrentWidget(details->findChild<QWidget*>("TabItemExtendedFamily"));
+    designer->FuneralSummaryFrame2AddFuneralButtonClick();
+    delays.RunAll();
+    ASSERT_EQ(designer->TabControlQuoteBenefitFrame()->currentWidget()->objectName(), "TabItemCRMSelect");
+    EXPECT_TRUE(designer->frameSelectCRMUser1()->findChild<QWidget*>("btnDeleteClient")->isHidden());
+    const int lives = Lives();
+
+    vx::testing::Click(designer->frameSelectCRMUser1(), "btnAddClient");
+    ASSERT_EQ(designer->TabControlQuoteBenefitFrame()->currentWidget()->objectName(), "TabItemCRMNew");
+    TFrameCRMDetails* fresh = designer->NewClientDetails();
+    ASSERT_NE(fresh, nullptr);
+    fresh->DiscardUserChanges();
+    EXPECT_EQ(designer->TabControlQuoteBenefitFrame()->currentWidget()->objectName(), "TabItemCRMSelect");
+
+    vx::testing::Click(designer->frameSelectCRMUser1(), "btnAddClient");
+    vx::testing::PickItem(fresh, "Title", "Mr");
+    vx::testing::TypeInto(fresh, "FirstName", "Pieter");
+    vx::testing::TypeInto(fresh, "Surname", "Botha");
+    fresh->findChild<controls::TVDateEdit*>("DateOfBirth")->SetDate(EncodeDate(2014, 3, 1));
+    vx::testing::PickItem(fresh, "Gender", "Male");
+    designer->resize(1100, 800);
+    designer->show();
+    QApplication::processEvents();
+    vx::testing::TakePicture(*designer, "designer_new_client", QSize());
+    ASSERT_TRUE(fresh->VerifyAndApply()) << ::testing::PrintToString(dialogs->Texts());
+    delays.RunAll();
+    EXPECT_EQ(designer->TabControlQuoteBenefitFrame()->currentWidget()->objectName(), "TabItemQuoteBenefitFrame");
+    ASSERT_EQ(Lives(), lives + 1) << ::testing::PrintToString(dialogs->Texts());
+    const std::string child = Q().GetLifeAssuredWithCRMID(fresh->CRMID());
+    ASSERT_TRUE(Q().HasLinkedBenefitWithLife(child));
+    EXPECT_FALSE(host->BusyShowing());
 }
 
 TEST_F(DesignerLifeSelection, AClickInThePickerMakesTheClientTheSecondLife) {

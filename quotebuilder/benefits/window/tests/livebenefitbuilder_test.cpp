@@ -155,9 +155,9 @@ TEST_F(LiveBenefitBuilderTest, EachLifeGetsATabAndItsBenefitsInTheirSections) {
     EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList);
     EXPECT_FALSE(host->BusyShowing());
 
-    // The older man's funeral cover is on the quote; a life with a benefit is offered only
-    // its companions, which are no showcase benefits of a section.
-    EXPECT_EQ(Tags(), std::vector<std::string>{"WDFB=" + Funeral});
+    // The older man's funeral cover is on the quote; a life with a benefit is offered its
+    // companions: the package's life cover still shows for him to add.
+    EXPECT_EQ(Tags(), (std::vector<std::string>{"WDLS=-1", "WDFB=" + Funeral}));
 
     // The younger man: term cover with its disability rider; his place in the funeral
     // is a linked benefit and has no row.
@@ -182,6 +182,31 @@ TEST_F(LiveBenefitBuilderTest, TheFuneralRowAndTheTotalCountTheMembersAlike) {
     ASSERT_NE(funeral, nullptr) << ::testing::PrintToString(Tags());
     EXPECT_EQ(Edit(funeral, "txtSumAssured")->text().toStdString(), "45 000");
     EXPECT_EQ(frame->Control<QLabel>("lblBenefitTotalSumAssuredBottom")->text().toStdString(), "R45 000");
+}
+
+// Without the older man's funeral cover, the younger man's priced term cover leaves the
+// package's funeral cover to add beside it.
+TEST_F(LiveBenefitBuilderTest, APricedBenefitLeavesThePackagesOtherBenefitToAdd) {
+    AddEmptyLife();
+    Show();
+    SelectLife(1);
+    On(Man, Term);
+    ASSERT_TRUE(Q().IsCurrentBenefitCalculated());
+    EXPECT_NE(Row(TermTag()), nullptr) << ::testing::PrintToString(Tags());
+    EXPECT_NE(Row("WDFB=-1"), nullptr) << ::testing::PrintToString(Tags());
+}
+
+// "Add benefits" on a life the product model offers nothing more says so and leaves the
+// list as it was, rather than an empty pick page.
+TEST_F(LiveBenefitBuilderTest, AddBenefitsOnALifeThatCanTakeNothingMoreSaysSo) {
+    Show();
+    SelectLife(1);
+    dialogs->Shown.clear();
+    frame->Control<QPushButton>("CornerButton3")->click();
+    delays.RunAll();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"No other benefit can be added to this life."});
+    EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList);
+    EXPECT_FALSE(host->BusyShowing());
 }
 
 TEST_F(LiveBenefitBuilderTest, RequestsCloseTogetherGiveOneRefresh) {
@@ -303,6 +328,40 @@ TEST_F(LiveBenefitBuilderTest, TheLastAmountLeftDecidesWhatDrivesThePrice) {
     On(Man, Term);
     EXPECT_TRUE(Q().BenefitInsuredAmountEntered());
     EXPECT_DOUBLE_EQ(Q().BenefitInsuredAmount(), 200000);
+}
+
+// Tab out of a sum that is no amount: one message, while the message box takes the
+// focus from the next field for a moment, and the field and the benefit as they were.
+TEST_F(LiveBenefitBuilderTest, AnAmountThatCannotBeReadIsToldOnceAndPutBack) {
+    Show();
+    SelectLife(1);
+    QWidget* term = Row(TermTag());
+    ASSERT_NE(term, nullptr);
+    QLineEdit* amount = Edit(term, "txtSumAssured");
+    QLineEdit* premium = Edit(term, "txtPremium");
+    const QString before = amount->text();
+    On(Man, Term);
+    const double cover = Q().BenefitInsuredAmount();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(amount, &in);
+    amount->setText("25x000");
+    Q_EMIT amount->textEdited(amount->text());
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(amount, &out);
+    QApplication::sendEvent(premium, &in);
+    QFocusEvent toTheBox(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(premium, &toTheBox);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"The value that you have entered is not valid."});
+    EXPECT_EQ(amount->text(), before);
+    On(Man, Term);
+    EXPECT_DOUBLE_EQ(Q().BenefitInsuredAmount(), cover);
+
+    // A box taking the focus from a field is no exit from it: nothing is read yet.
+    dialogs->Shown.clear();
+    QApplication::sendEvent(premium, &in);
+    premium->setText("9y9");
+    QApplication::sendEvent(premium, &toTheBox);
+    EXPECT_TRUE(dialogs->Texts().empty()) << ::testing::PrintToString(dialogs->Texts());
 }
 
 TEST_F(LiveBenefitBuilderTest, TypingIntoAnOfferedRowAddsTheBenefit) {
@@ -795,6 +854,57 @@ TEST_F(LiveBenefitRiderPickTest, TheDisabilityRiderJoinsTheWaiverAlreadyOnTheBen
     EXPECT_FALSE(host->BusyShowing());
 }
 
+// The adviser picks the disability rider before its compulsory waiver: it is refused
+// with the waiver named; after adding the waiver the disability rider is picked again
+// and kept beside it.
+TEST_F(LiveBenefitRiderPickTest, TheDisabilityRiderRefusedForItsWaiverIsKeptOnceTheWaiverIsOn) {
+    On(Man, Term);
+    Q().RemoveRiderBenefit(Man, Term, Rider);
+    PeopleInClientStore();
+    frame->show();
+    const auto pick = [&](const std::string& code) {
+        vx::testing::Click(frame.get(), "rbRiderDisability");
+        delays.RunAll();
+        QListWidgetItem* item = ListedItem(code);
+        ASSERT_NE(item, nullptr) << code << " " << ::testing::PrintToString(Listed());
+        ClickItem(item);
+    };
+    const auto save = [&] {
+        if (frame->Pages()->currentIndex() != TframeLiveBenefitBuilder::pgEditRider) return;
+        vx::testing::Click(frame->frameEditRiderBenefit1(), "btnRiderSaveAndBack");
+        delays.RunAll();
+    };
+    OpenRiderPick();
+    pick("DALF");
+    save();
+    ASSERT_EQ(dialogs->Texts().size(), 1u) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(dialogs->Texts()[0], "A compulsory rider is missing from this benefit: Premium waiver. Add Premium "
+                                   "waiver to the benefit first, then add this rider again.");
+    EXPECT_EQ(RidersOfTerm(), std::vector<std::string>{});
+
+    dialogs->Shown.clear();
+    vx::testing::Click(frame.get(), "RiderBenefitAddBtn");
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddRider);
+    pick("WBOL");
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgEditRider)
+        << ::testing::PrintToString(dialogs->Texts());
+    // The waiver covers the man himself, as the editor's pick of his life leaves it.
+    Q().SetRiderLifeAssured(Man);
+    save();
+    EXPECT_TRUE(dialogs->Texts().empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(RidersOfTerm(), std::vector<std::string>{"WBOL"});
+
+    vx::testing::Click(frame.get(), "RiderBenefitAddBtn");
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddRider);
+    pick("DALF");
+    save();
+    EXPECT_TRUE(dialogs->Texts().empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(RidersOfTerm(), (std::vector<std::string>{"WBOL", "DALF"}));
+    EXPECT_FALSE(host->BusyShowing());
+}
+
 TEST_F(LiveBenefitRiderPickTest, EachPickPageHasOneGroupTickedAtATime) {
     frame->show();
     OpenRiderPick();
@@ -815,8 +925,10 @@ TEST_F(LiveBenefitRiderPickTest, EachPickPageHasOneGroupTickedAtATime) {
     delays.RunAll();
     EXPECT_EQ(ticked("GridPanelLayout2"), std::vector<std::string>{"rbRiderLife"});
 
-    // The main benefits' page, from the list's "Add benefits".
+    // The main benefits' page, from the list's "Add benefits" of the older man, who may
+    // still take the life cover.
     frame->Pages()->setCurrentIndex(TframeLiveBenefitBuilder::pgList);
+    SelectLife(0);
     vx::testing::Click(frame.get(), "CornerButton3");
     delays.RunAll();
     ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddBenefit);
@@ -844,6 +956,7 @@ TEST_F(LiveBenefitRiderPickTest, APickPageShowsNoButtonThatDoesNothingAndItsHead
     EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
 
     frame->Pages()->setCurrentIndex(TframeLiveBenefitBuilder::pgList);
+    SelectLife(0);
     vx::testing::Click(frame.get(), "CornerButton3");
     delays.RunAll();
     ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgAddBenefit);

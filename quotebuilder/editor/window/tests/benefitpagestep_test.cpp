@@ -28,14 +28,16 @@ protected:
         editor->ChangeMenu(2, 2, true);
         delays.RunAll();
     }
-    // The row of the term cover, on whichever of the first two life tabs holds it; that
-    // tab is left showing.
+    // The row of the term cover, on whichever of the first two life tabs holds it (not a
+    // row offering it to a life without it); that tab is left showing.
     QWidget* TermCoverRow(benefits::TframeLiveBenefitBuilder* page) {
         for (int tab = 0; tab < 2; ++tab) {
             page->LifeTabs()->setCurrentIndex(tab);
             delays.RunAll();
             for (QWidget* row : page->Rows())
-                if (row->property("TagString").toString().startsWith("WDLS=")) return row;
+                if (row->property("TagString").toString().startsWith("WDLS=") &&
+                    row->property("TagString").toString() != "WDLS=-1")
+                    return row;
         }
         return nullptr;
     }
