@@ -79,8 +79,11 @@ TEST_F(BenefitFrames, UpfrontAndMaximumFollowTheUpfrontRule) {
     host->Host(frame);
     delays.Advance(50);
     const TframeCommision::TRow& term = frame.MyListItems()[1];
+    // Under a maximum of 80 the as-and-when share is still the rest of 100.
+    term.Spin[ctMaximum]->setValue(80);
     term.Spin[ctUpfront]->setValue(30);
     On(Man, Term);
+    EXPECT_EQ(Q().BenefitCommissionMaximum(), 80);
     EXPECT_EQ(Q().BenefitCommissionUpfront(), 30);
     EXPECT_EQ(Q().BenefitCommissionAsAndWhen(), 70);
     EXPECT_EQ(term.Spin[ctAsAndWhen]->value(), 70);
@@ -313,7 +316,7 @@ TEST_F(FuneralMembers, TheSixthChildAndTheNinthFamilyMemberAreRefused) {
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(frame->AddExtendedFuneralBenefit(Man)) << i;
     EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
     EXPECT_TRUE(frame->AddExtendedFuneralBenefit(Man)) << "refused, yet answered true";
-    EXPECT_EQ(dialogs->Last().Text, kMaxChildrenReached);
+    EXPECT_EQ(dialogs->Last().Text, "Maximum number of children reached. Could not add child.");
     EXPECT_EQ(dialogs->Last().Type, TMsgDlgType::mtInformation);
     EXPECT_EQ(frame->Model().rowCount(), 6);
 
@@ -345,7 +348,7 @@ TEST_F(FuneralMembers, RemoveClearsThePremiumFirstAndTheLastMemberTakesTheAmount
     EXPECT_TRUE(Q().SelectLifeAssured(Man));
 
     frame->RemoveFuneralBtnClick();
-    EXPECT_EQ(dialogs->Last().Text, kSelectMemberToDelete);
+    EXPECT_EQ(dialogs->Last().Text, "Please select a extended family or child to delete!");
     EXPECT_EQ(dialogs->Last().Type, TMsgDlgType::mtWarning);
 }
 
@@ -423,7 +426,7 @@ TEST_F(Loadings, CalculateRepricesOnTheMainThreadBehindTheOverlay) {
     f.MainEdit(3)->setText("50");  // occupation 50 %
     f.CalcBtnClick();
     ASSERT_FALSE(host->Shown.empty());
-    EXPECT_EQ(host->Shown.back().Message, kCalculatingPleaseWait);
+    EXPECT_EQ(host->Shown.back().Message, "Calculating...please wait...");
     EXPECT_TRUE(host->BusyShowing());
     delays.RunAll();
     EXPECT_FALSE(host->BusyShowing());

@@ -202,7 +202,7 @@ TEST_F(EditorNavigation, FromReportsToProposalNoCheckRuns) {
     EXPECT_EQ(Menu(), 4);
     EXPECT_EQ(Name(MainPage()), "tabProposal");
     // The proposal page's filler hides the overlay.
-    EXPECT_EQ(Busy(), kValidatingAndCalculating);
+    EXPECT_EQ(Busy(), "Validating and calculating...");
     delays.Advance(kFillerDelayMs);
     EXPECT_FALSE(Editor().frameBusyFrame()->isVisible());
     Editor().SetProposalPage(nullptr);
@@ -214,7 +214,7 @@ TEST_F(EditorNavigation, LeavingBenefitsWithAnUncalculatedBenefitCalculatesItFir
     benefits_.detail = true;
     benefits_.calculated = false;
     Choose(3);
-    EXPECT_EQ(Busy(), kCalculatingBenefit);
+    EXPECT_EQ(Busy(), "Calculating benefit...");
     EXPECT_TRUE(Editor().frameBusyFrame()->isVisible());
     EXPECT_EQ(Menu(), 2);
     EXPECT_EQ(PageIndex(), 2);
