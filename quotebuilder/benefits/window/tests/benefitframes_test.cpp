@@ -456,5 +456,40 @@ TEST_F(Loadings, RiderRowsAreBuiltOncePerShowAndWriteOnlyTheirRider) {
     Picture(f, "loadings", QSize(760, 560));
 }
 
+TEST_F(Loadings, LeavingAnyRiderLoadingClearsThatRidersLoadingPremiumAndMarksTheQuoteChanged) {
+    struct Case {
+        const char* style;
+        double (TKDesignerQuoteDataEntity::*read)() const;
+    } const cases[] = {
+        {"rideroccupationloading", &TKDesignerQuoteDataEntity::RiderOccupationLoading},
+        {"rideravocationloading", &TKDesignerQuoteDataEntity::RiderAvocationLoading},
+        {"ridermedicalloading", &TKDesignerQuoteDataEntity::RiderMedicalLoading},
+        {"rideroccupationloadingperc", &TKDesignerQuoteDataEntity::RiderOccupationLoadingPercentage},
+        {"rideravocationloadingperc", &TKDesignerQuoteDataEntity::RiderAvocationLoadingPercentage},
+        {"ridermedicalloadingperc", &TKDesignerQuoteDataEntity::RiderMedicalLoadingPercentage},
+    };
+    for (const Case& c : cases) {
+        On(Man, Term);
+        ASSERT_TRUE(Q().SelectRiderBenefit(Rider));
+        Q().SetRiderLoadingPremium(7.25);
+        TBenefitsLoadingFrame& f = Open(Man, Term);
+        EXPECT_EQ(f.TotalRiderLoadingCE()->text().toStdString(), Format("%m", {7.25})) << c.style;
+        Q().SetChanged(false);
+        ASSERT_EQ(f.RiderRows().size(), 1u);
+        auto* edit = f.RiderRows()[0]->findChild<controls::TKTMSFMXEdit*>(c.style);
+        ASSERT_NE(edit, nullptr) << c.style;
+        edit->setText("12");
+        Q_EMIT edit->editingFinished();
+        ASSERT_TRUE(Q().SelectRiderBenefit(Rider));
+        EXPECT_EQ((Q().*c.read)(), 12) << c.style;
+        EXPECT_EQ(Q().RiderLoadingPremium(), 0) << c.style;
+        EXPECT_TRUE(Q().Changed()) << c.style;
+        EXPECT_EQ(f.TotalRiderLoadingCE()->text().toStdString(), Format("%m", {0.0})) << c.style;
+        // Back to none for the next kind.
+        edit->setText("0");
+        Q_EMIT edit->editingFinished();
+    }
+}
+
 }  // namespace
 }  // namespace vx::benefits

@@ -283,5 +283,38 @@ TEST_F(EditorNavigation, EnteringApplicationWithAChangedPremiumTakesANewReferenc
     EXPECT_EQ(Q().ReferenceNo(), kept);
 }
 
+TEST_F(EditorNavigation, EnteringApplicationOnALockedQuoteKeepsItsFastTrackAndReference) {
+    struct Case {
+        const char* what;
+        std::function<void()> lock;
+    } const cases[] = {
+        {"submitted", [&] { Q().SetQuoteStatus(7); }},
+        {"a life accepted", [&] { Q().SetLifeAssuredQuoteStatus(4); }},
+        {"a life waiting for acceptance", [&] { Q().SetLifeAssuredQuoteStatus(3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenSample();
+        StandOn(3);
+        SetLifeIDs();
+        Q().SetIsFastTrack(true);
+        const std::string firstTime = Q().LifeAssuredSeqNo() + "_FastTrackFirstTime";
+        Q().Store(TQuoteStore::FullApplication)->SetValues(firstTime, "1");
+        const double total = Q().TotalMonthlyPremium();
+        Q().SetStartPremium(total + 10);
+        c.lock();
+        ASSERT_TRUE(Q().IsQuoteLocked());
+        const std::string reference = Q().ReferenceNo();
+        dialogs->Answer(mrNo, "login");
+        Choose(7);
+        ASSERT_EQ(Menu(), 7) << ::testing::PrintToString(dialogs->Texts());
+        EXPECT_TRUE(Q().IsFastTrack());
+        EXPECT_EQ(Q().Store(TQuoteStore::FullApplication)->Values(firstTime), "1");
+        EXPECT_EQ(Q().ReferenceNo(), reference);
+        EXPECT_EQ(Q().StartPremium(), total);
+        delays.Advance(kAutoSaveDelayMs);
+    }
+}
+
 }  // namespace
 }  // namespace vx::quoteeditor::testing
