@@ -173,7 +173,7 @@ TEST_F(ReportRequests, ShowingSetsTheLanguageAndPreparedForAndListsNothingYet) {
               RequestPreparedFor(Q()));
     EXPECT_EQ(frame->ListBoxArchivedReports()->count(), 0);
     EXPECT_FALSE(host->BusyShowing());
-    EXPECT_EQ(host->Shown.back().Message, kLoadingExistingReports);
+    EXPECT_EQ(host->Shown.back().Message, "Loading existing reports...");
     vx::testing::FindControl<QRadioButton>(frame.get(), "rbAfrikaansReport")->click();
     EXPECT_EQ(Q().PreviewLanguage(), "A");
 }
@@ -368,7 +368,7 @@ TEST_F(ReportRequests, AReportWhoseFileHasGoneIsDownloadedAgain) {
     const std::string body = "%PDF-1.4\ndownloaded again\n%%EOF\n";
     fake_.Reply(TServiceAddress::GetPDFDownloadURL, "GET", vx::testing::TextReply(200, body, "application/pdf"));
     RowButton(0, "buttonRequestReportViewPDF")->click();
-    EXPECT_EQ(host->Shown.back().Message, kDownloadingPdfReport);
+    EXPECT_EQ(host->Shown.back().Message, "Downloading PDF report...");
     const std::string target = (fs::path(Folders().sXMLPath) / "2611021000 12.pdf").string();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 20000));
     EXPECT_EQ(opened, std::vector<std::string>{target});
@@ -426,7 +426,7 @@ TEST_F(ReportRequests, SavingToAFolderRemembersItAndAsksBeforeOverwriting) {
     dialogs->Answer(mrNo);
     picker.Answers.push_back(chosen);
     vx::testing::Click(frame.get(), "btnSaveToDisk");
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kFileExistsOverwrite});
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"The file already exists. Do you want to overwrite it?"});
     EXPECT_EQ(FileText(chosen), "older");
     dialogs->Shown.clear();
     dialogs->Answer(mrYes);

@@ -268,7 +268,7 @@ TEST_F(ServerQuotes, OversizedAndOvercompressedArchivesAreRefused) {
     SetEAppDownloadLimits(limits);
     ServeFile(eapptest::ServiceFileByteArray(vxp + std::string(5000, ' ') + EncodeBase64(std::string(8000, 'x'))));
     std::string error = Download("Q400");
-    EXPECT_EQ(error.rfind(kEAppUnzipError, 0), 0u) << error;
+    EXPECT_EQ(error.rfind("Unzipping error. ", 0), 0u) << error;
     EXPECT_NE(error.find("larger than 1000"), std::string::npos) << error;
 
     // A bomb: a megabyte of blanks packs into about a kilobyte.

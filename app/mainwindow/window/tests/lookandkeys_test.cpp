@@ -402,7 +402,7 @@ TEST_F(Look, TheStartUpOverlayIsAPanelWithItsText) {
     EXPECT_LE(std::abs(centre.y() - form_->height() / 2), 1);
     // The message sits in the picture's upper part, above the bar and the animation.
     QLabel* message = form_->frameBusyFrame()->lblWaitFormMessage();
-    EXPECT_EQ(message->text().toStdString(), kInitializingApplication);
+    EXPECT_EQ(message->text().toStdString(), "Initializing application...");
     EXPECT_TRUE(picture->rect().contains(message->geometry()));
     // Alone on the picture, the text stands in its middle; with the bar beneath, above it.
     EXPECT_LE(std::abs(message->y() + message->heightForWidth(message->width()) / 2 - picture->height() / 2), 2);

@@ -256,7 +256,7 @@ TEST_F(Shell, ANewQuoteOpensTheEditorAndItsReturnClearsItForTheNext) {
     StartRegistered();
     TConfigReader::SetCreateFormsDynamically(false);
     Choose("lblNewQuote");
-    EXPECT_EQ(Busy(), kCreatingQuote);
+    EXPECT_EQ(Busy(), "Creating quote...");
     EXPECT_EQ(editors_.created, 0);
     delays_.Advance(50);
     ASSERT_EQ(editors_.shown, 1);
@@ -265,7 +265,7 @@ TEST_F(Shell, ANewQuoteOpensTheEditorAndItsReturnClearsItForTheNext) {
 
     last_->Leave("/lib/Smith.ini");
     EXPECT_EQ(form_->EditorQuoteFileName(), "/lib/Smith.ini");
-    EXPECT_EQ(Busy(), kClosingQuote);
+    EXPECT_EQ(Busy(), "Closing quote...");
     delays_.Advance(300);
     EXPECT_EQ(editors_.cleared, 1);
     EXPECT_TRUE(BusyShown());
@@ -421,8 +421,8 @@ TEST_F(ShellImports, ARunningOlderProductOrAMissingProgramIsTold) {
     form_->lblBulkImportClick();
     ASSERT_EQ(dialogs_.Shown.size(), 1u);
     EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtError);
-    EXPECT_EQ(dialogs_.Last().Text.rfind(kBulkImportFailed, 0), 0u) << dialogs_.Last().Text;
-    EXPECT_GT(dialogs_.Last().Text.size(), std::string(kBulkImportFailed).size());
+    EXPECT_EQ(dialogs_.Last().Text.rfind("An error occured during the import of quotes. ", 0), 0u) << dialogs_.Last().Text;
+    EXPECT_GT(dialogs_.Last().Text.size(), std::string("An error occured during the import of quotes. ").size());
     form_->lblImportVextaCRMClick();
     EXPECT_EQ(dialogs_.Last().Text.rfind(kImportVextaFailed, 0), 0u) << dialogs_.Last().Text;
     EXPECT_NE(TCRMUser::GetCRMDBObject(), nullptr);  // mounted again in every case
@@ -623,7 +623,7 @@ TEST_F(ShellBulk, ABatchOpensEachExistingQuoteAndMarksTheCaptionDone) {
     EXPECT_FALSE(form_->BulkTestingRunning());
     delays_.Advance(2000 - 350 - 1);  // the batch starts 2000 ms after the window
     ASSERT_TRUE(form_->BulkTestingRunning());
-    EXPECT_EQ(Busy(), kLoadingBulkTests);
+    EXPECT_EQ(Busy(), "Loading BULK quote tests...");
     auto* label = FindControl<QLabel>(form_.get(), "lblConfigurationSection");
     EXPECT_NE(label->text().toStdString().find(" [BULK TESTING] "), std::string::npos) << label->text().toStdString();
     EXPECT_EQ(SessionUserName(), "123456");
@@ -639,7 +639,7 @@ TEST_F(ShellBulk, ABatchOpensEachExistingQuoteAndMarksTheCaptionDone) {
     const std::string base = "Vexta Lumora V" + GetAppVersion() + " (RSA)";
     auto seen = [&](const std::string& c) { return std::find(captions_.begin(), captions_.end(), c) != captions_.end(); };
     EXPECT_TRUE(seen(base + "  BULK TESTING in progress 33%"));
-    EXPECT_EQ(Caption().toStdString(), base + kBulkTestingDone);
+    EXPECT_EQ(Caption().toStdString(), base + " - BULK TESTING DONE");
     EXPECT_FALSE(TConfigReader::IsBulkTesting());
     EXPECT_EQ(label->text().toStdString().find("BULK TESTING"), std::string::npos);
     EXPECT_FALSE(BusyShown());
@@ -665,7 +665,7 @@ TEST_F(ShellBulk, AnEmptyListIsDoneAtOnceAndProductionIsRefused) {
         EXPECT_FALSE(form_->BulkTestingRunning());
         EXPECT_FALSE(TConfigReader::IsBulkTesting());
         const std::string base = "Vexta Lumora V" + GetAppVersion() + " (RSA)";
-        EXPECT_EQ(Caption().toStdString(), c.runs ? base + kBulkTestingDone : base);
+        EXPECT_EQ(Caption().toStdString(), c.runs ? base + " - BULK TESTING DONE" : base);
         EXPECT_EQ(SessionUserName(), c.runs ? "123456" : "");
         EXPECT_EQ(editors_.shown, 0);
         TearDown();

@@ -55,7 +55,7 @@ TEST_F(MainForm, StartsBehindTheBusyOverlayAndShowsTheHomePageOnceRegistered) {
     RegisterDefaultAdviser();
     EXPECT_EQ(Caption().toStdString(), "Vexta Lumora V" + GetAppVersion() + " (RSA)");
     EXPECT_TRUE(BusyShown());
-    EXPECT_EQ(Busy(), kInitializingApplication);
+    EXPECT_EQ(Busy(), "Initializing application...");
     EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
     EXPECT_EQ(Version().toStdString(), "Version: " + GetAppVersion());
     // Nothing is deployed before the 350 ms have passed.
@@ -137,7 +137,7 @@ TEST_F(MainForm, AClientStoreThatCannotBeMountedKeepsTheOverlay) {
     EXPECT_EQ(Count(kCRMNotMounted), 1) << ::testing::PrintToString(dialogs_.Texts());
     EXPECT_FALSE(form_->DatabasesInitialized());
     EXPECT_TRUE(BusyShown());
-    EXPECT_EQ(Busy(), kInitializingApplication);
+    EXPECT_EQ(Busy(), "Initializing application...");
     EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
     delays_.RunAll();
     EXPECT_EQ(dialogs_.Shown.size(), 1u);  // no registration gate either
@@ -159,7 +159,7 @@ TEST_F(MainForm, ADeploymentThatStopsKeepsTheOverlayAndMountsNoClientStore) {
     EXPECT_FALSE(fs::exists(Folders().sCRMDBPath));
     EXPECT_FALSE(form_->DatabasesInitialized());
     EXPECT_TRUE(BusyShown());
-    EXPECT_EQ(Busy(), kInitializingApplication);
+    EXPECT_EQ(Busy(), "Initializing application...");
     delays_.RunAll();
     EXPECT_EQ(dialogs_.Shown.size(), 1u);
 }
@@ -189,7 +189,7 @@ TEST_F(MainForm, TheCloseQuestionAnsweredNoKeepsTheWindowAndYesClosesIt) {
     delays_.Advance(1);
     dialogs_.Answer(mrNo, kCloseQuestion);
     form_->close();
-    ASSERT_EQ(Count(kCloseQuestion), 1);
+    ASSERT_EQ(Count("Are you sure you want to close the application?"), 1);
     EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtConfirmation);
     EXPECT_EQ(dialogs_.Last().Default, TMsgDlgBtn::mbNo);
     delays_.RunAll();
@@ -199,14 +199,14 @@ TEST_F(MainForm, TheCloseQuestionAnsweredNoKeepsTheWindowAndYesClosesIt) {
     // Escape on the home page asks the same question; Yes shuts down 350 ms later.
     dialogs_.Answer(mrYes, kCloseQuestion);
     QTest::keyClick(form_.get(), Qt::Key_Escape);
-    EXPECT_EQ(Count(kCloseQuestion), 2);
+    EXPECT_EQ(Count("Are you sure you want to close the application?"), 2);
     EXPECT_TRUE(BusyShown());
-    EXPECT_EQ(Busy(), kShuttingDown);
+    EXPECT_EQ(Busy(), "Shutting down...");
     delays_.Advance(349);
     EXPECT_TRUE(form_->isVisible());
     delays_.Advance(1);
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_EQ(Count(kCloseQuestion), 2);  // closing now does not ask again
+    EXPECT_EQ(Count("Are you sure you want to close the application?"), 2);  // closing now does not ask again
 }
 
 TEST_F(MainForm, EscapeOnAnotherPageReturnsHomeOnlyForARegisteredAdviser) {
@@ -220,7 +220,7 @@ TEST_F(MainForm, EscapeOnAnotherPageReturnsHomeOnlyForARegisteredAdviser) {
     RegisterDefaultAdviser();
     QTest::keyClick(form_.get(), Qt::Key_Escape);
     EXPECT_EQ(form_->TabControl2()->currentWidget(), form_->TabHome());
-    EXPECT_EQ(Count(kCloseQuestion), 0);
+    EXPECT_EQ(Count("Are you sure you want to close the application?"), 0);
 }
 
 TEST_F(MainForm, AnOfferedUpdateIsAskedAboutInsteadOfClosing) {
@@ -232,8 +232,8 @@ TEST_F(MainForm, AnOfferedUpdateIsAskedAboutInsteadOfClosing) {
     dialogs_.Answer(mrNo, kUpdateQuestion);
     form_->close();
     EXPECT_EQ(Count(kUpdateQuestion), 1);
-    EXPECT_EQ(Count(kCloseQuestion), 0);
-    EXPECT_EQ(Busy(), kShuttingDown);
+    EXPECT_EQ(Count("Are you sure you want to close the application?"), 0);
+    EXPECT_EQ(Busy(), "Shutting down...");
     delays_.Advance(350);
     EXPECT_FALSE(form_->isVisible());
 }
@@ -427,14 +427,14 @@ TEST_F(MainFormOnline, AnOfferedVersionIsDownloadedAndTheCloseQuestionOffersIt) 
     EXPECT_FALSE(form_->NewVersionAvailable());
     release = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return form_->NewVersionAvailable(); }, 10000));
-    EXPECT_EQ(Offer()->text().toStdString(), kUpdateReady);
+    EXPECT_EQ(Offer()->text().toStdString(), "Update ready to install. Click here to install new version.");
     EXPECT_TRUE(fs::exists(form_->DownloadCompletedFileName()));
     EXPECT_EQ(FileMD5(form_->DownloadCompletedFileName()), md5_);
     RunStartUp();
     dialogs_.Answer(mrNo, kUpdateQuestion);
     form_->close();
     EXPECT_EQ(Count(kUpdateQuestion), 1);
-    EXPECT_EQ(Count(kCloseQuestion), 0);
+    EXPECT_EQ(Count("Are you sure you want to close the application?"), 0);
 }
 
 TEST_F(MainFormOnline, TheBetaListIsFetchedOnlyWhenItsServerIsConfigured) {
@@ -475,7 +475,7 @@ TEST_F(MainFormOnline, TheDownloadShareIsRoundedHalfToEvenAndFailuresAreTold) {
     EXPECT_EQ(percent->text().toStdString(), "100 %");
 
     form_->PackageDownloadStatus(TDownloadStatus::stMajorError, "");
-    EXPECT_EQ(Offer()->text().toStdString(), kUpdateFailed);
+    EXPECT_EQ(Offer()->text().toStdString(), "Update cannot be downloaded. Will retry at next application restart.");
     EXPECT_FALSE(percent->isVisible());
     EXPECT_FALSE(form_->NewVersionAvailable());
 }
@@ -483,8 +483,16 @@ TEST_F(MainFormOnline, TheDownloadShareIsRoundedHalfToEvenAndFailuresAreTold) {
 TEST_F(MainFormOnline, WithoutABetaServerNothingIsFetched) {
     UseFake("");
     Start();
-    QTest::qWait(300);
     EXPECT_TRUE(form_->BetaUserListSourceFilename().empty());
+    // The version check goes out in the same start-up step as the list would; once it has
+    // arrived, so would have the list's request.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& r : fake_.Requests())
+                if (r.Key == ServiceAddressInfo(TServiceAddress::GetVersionCheckURL).Key) return true;
+            return false;
+        },
+        10000));
     EXPECT_EQ(GetsOf("/vextor/betausersv2_pre.ini"), 0);
     EXPECT_EQ(GetsOf("/vextor/betausersv2.ini"), 0);
 }

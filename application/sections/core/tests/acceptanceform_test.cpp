@@ -354,6 +354,20 @@ TEST_F(USSDRequest, NoEtaFoundCreatesOneSearchesAgainAndAsksForTheUSSD) {
     EXPECT_EQ(nlohmann::json::parse(fake_.LastRequest().Body)["quoteReferenceNumber"], "REF 1");
 }
 
+TEST_F(USSDRequest, AnEtaFoundButNotActiveIsMadeAgainAndSearchedBeforeTheUSSD) {
+    const std::string expired =
+        R"([{"etaUniqueId":"u-0","status":"EXPIRED","firstNames":"Old","surname":"Record","idNumber":"8001015009087"}])";
+    Script({{200, expired}, {200, active_}});
+    const TUSSDRequestResult r = RequestUSSD(party_, "REF 2", "P2", "adviser", "pw", false);
+    EXPECT_EQ(r.Stage, TUSSDStage::Requested) << r.ErrMsg;
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"GET ETA_SEARCH", "POST ETA_FAROLUX", "GET ETA_SEARCH",
+                                                 "POST ACCEPTANCE_URL"}));
+    // The compliance text is the second search's, of the ETA just made.
+    ASSERT_TRUE(r.ETALog.has_value());
+    EXPECT_NE(r.ETALog->find("Thandi Nkosi"), std::string::npos) << *r.ETALog;
+    EXPECT_EQ(r.ETALog->find("Old Record"), std::string::npos) << *r.ETALog;
+}
+
 TEST_F(USSDRequest, ActiveEtaIsNotMadeAgainUnlessDeletingIsOn) {
     Script({{200, active_}});
     EXPECT_EQ(RequestUSSD(party_, "R", "P", "a", "b", false).Stage, TUSSDStage::Requested);

@@ -122,9 +122,17 @@ TEST(Section4Form, FieldChecksRefuseWhatTheirRulesRefuse) {
 }
 
 TEST(Section4Form, TheTelephonePassesFromFiveCharacters) {
-    EXPECT_FALSE(IsPracticeTelephoneValid(""));
-    EXPECT_FALSE(IsPracticeTelephoneValid("0123"));
-    for (const char* t : {"01234", "012345678", "0123456789"}) EXPECT_TRUE(IsPracticeTelephoneValid(t)) << t;
+    // Counted in characters: a letter outside ASCII is one character of two bytes.
+    struct Case {
+        const char* text;
+        bool passes;
+    } const cases[] = {
+        {"", false},          {"0123", false},          {"01234", true},
+        {"012345678", true},  {"0123456789", true},     {"012\u00e9", false},  // 4 characters, 5 bytes
+        {"0123\u00e9", true},  {"\u20ac\u20ac\u20ac\u20ac", false},      // 4 characters, 12 bytes
+        {"\u20ac\u20ac\u20ac\u20ac\u20ac", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsPracticeTelephoneValid(c.text), c.passes) << c.text;
 }
 
 TEST(Section4Form, ATelephoneChangeIsLoggedUnderAHeaderAtTheEndOfTheEarlierLines) {

@@ -270,5 +270,33 @@ TEST_F(BeneficiariesSection, LockedLifeOrSubmittedQuoteDisablesTheList) {
     EXPECT_FALSE(Find("chkCededPolicy")->isEnabled());
 }
 
+TEST_F(BeneficiariesSection, EveryLockDisablesTheCessionTheListAndBothButtons) {
+    struct Case {
+        const char* what;
+        int lifeStatus, quoteStatus;
+        bool locked;
+    } const cases[] = {
+        {"open", 1, 2, false},          {"life waiting for acceptance", 3, 2, true},
+        {"life accepted", 4, 2, true},  {"quote status 5", 1, 5, true},
+        {"submitted (6)", 1, 6, true},  {"submitted (7)", 1, 7, true},
+    };
+    const char* controls[] = {"chkCededPolicy", "ListBoxBeneficiaries", "btnBeneficiariesAdd", "btnBeneficiariesDel"};
+    // One beneficiary captured and nominated: the page is open on a locked quote too, so
+    // only the lock disables its controls.
+    Beneficiaries().SetValues("DOSPECIFYBENEFICIARIES", "Y");
+    Beneficiaries().SetValues("NAME0", "Thabo");
+    Beneficiaries().SetValues("SURNAME0", "Ndlovu");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quote_.SetQuoteStatus(c.quoteStatus);
+        quote_.SetLifeAssuredQuoteStatus(c.lifeStatus);
+        for (const char* name : controls) Find(name)->setEnabled(true);  // as on a fresh page
+        Open();
+        ASSERT_TRUE(Find<QRadioButton>("rbDoNominateBeneficiariesYes")->isChecked());
+        ASSERT_TRUE(Find("TabItemBeneficiaries")->isEnabled());
+        for (const char* name : controls) EXPECT_EQ(Find(name)->isEnabled(), !c.locked) << name;
+    }
+}
+
 }  // namespace
 }  // namespace vx::sections

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,25 @@ TDateTime Saturday(TDateTime d) {
     while (DayOfWeek(d) != 7) d += 1;
     return d;
 }
+
+// The event loop's hand-over, counting the replies it has handed to the main thread, so a
+// test can wait until a worker's answer has been dealt with.
+class TCountingDispatcher : public IMainThreadDispatcher {
+public:
+    bool IsMainThread() const override { return inner_.IsMainThread(); }
+    void RunAndWait(const std::function<void()>& step) override { inner_.RunAndWait(step); }
+    void Queue(std::function<void()> step) override {
+        inner_.Queue([ran = ran_, step = std::move(step)] {
+            step();
+            ++*ran;
+        });
+    }
+    int Ran() const { return ran_->load(); }
+
+private:
+    controls::TQtMainThreadDispatcher inner_;
+    std::shared_ptr<std::atomic<int>> ran_ = std::make_shared<std::atomic<int>>(0);
+};
 
 class NurseBookingScreen : public testing::TSectionScreenTest {
 protected:
@@ -155,7 +175,7 @@ protected:
 
     TFrameNurseBooking* frame_ = nullptr;
     vx::testing::TFakeInsurer fake_;
-    controls::TQtMainThreadDispatcher dispatcher_;
+    TCountingDispatcher dispatcher_;
     std::mutex m_;
     std::vector<TRecordedRequest> arrived_;
     TFakeReply slotsReply_ = JsonReply(200, "{}");
@@ -229,8 +249,10 @@ TEST_F(NurseBookingScreen, RefusedBookingWritesNothing) {
     EXPECT_TRUE(backs_.empty());
     // No: nothing is sent and the choice is forgotten.
     scripted_->Answer(mrNo, "Are you sure you want to book a nurse");
+    const std::size_t shown = overlay_.size();
     frame_->Planner()->SelectItem(0);
-    QTest::qWait(100);
+    delays_.RunAll();
+    EXPECT_EQ(overlay_.size(), shown);  // a booking would show "Confirming booking..." as it goes out
     EXPECT_EQ(Count(), 2u);
     EXPECT_EQ(frame_->SelectedTime(), 0);
     EXPECT_EQ(frame_->Planner()->SelectedItem(), -1);
@@ -307,8 +329,9 @@ TEST_F(NurseBookingScreen, CovidNoticeSendsTheCallBackAfter350ms) {
     EXPECT_NE(FindControl<QLabel>(frame_, "lblCovid19Msg")->text().toStdString().find(
                   "Corvane will contact " + quote_.LifeAssuredDescription() + " to finalise any requirements."),
               std::string::npos);
+    std::size_t shown = overlay_.size();
     delays_.Advance(349);
-    QTest::qWait(50);
+    EXPECT_EQ(overlay_.size(), shown);  // the call back shows the overlay as it goes out
     EXPECT_EQ(Count(), 0u);
     delays_.Advance(1);
     WaitFor(1);
@@ -319,9 +342,10 @@ TEST_F(NurseBookingScreen, CovidNoticeSendsTheCallBackAfter350ms) {
     EXPECT_TRUE(backs_.empty());
 
     // Stored: the box shows it and nothing more is sent.
+    shown = overlay_.size();
     frame_->ShortInitializeFrame();
     delays_.Advance(1000);
-    QTest::qWait(50);
+    EXPECT_EQ(overlay_.size(), shown);
     EXPECT_EQ(Count(), 1u);
     auto* box = FindControl<QCheckBox>(frame_, "chkCallback");
     EXPECT_TRUE(box->isChecked());
@@ -357,20 +381,26 @@ TEST_F(NurseBookingScreen, ASecondLifeStartsWithoutTheFirstLifesAddress) {
     EXPECT_EQ(FindControl<QLineEdit>(frame_, "txtAddress")->text(), "");
     EXPECT_EQ(FindControl<QLineEdit>(frame_, "txtLocation")->text(), "");
     // Nothing is asked of the service without a suburb.
+    const std::size_t shown = overlay_.size();
     frame_->UpdateCalenderFromREST(frame_->CalenderStartTime(), false);
-    QTest::qWait(50);
+    delays_.RunAll();
+    EXPECT_EQ(overlay_.size(), shown);  // "Getting calendar..." would show as it goes out
     EXPECT_EQ(Count(), 0u);
 }
 
 TEST_F(NurseBookingScreen, RequiredSuburbAndAddressBeforeTheCalendar) {
     frame_->ShortInitializeFrame();
+    const auto calendars = [&] { return std::count(overlay_.begin(), overlay_.end(), "show Getting calendar..."); };
+    const auto before = calendars();
     Click(frame_, "lblCannotFindAddress");
     Click(frame_, "LayoutNurseBookingExtraAddressNext");
     EXPECT_EQ(scripted_->Last().Text, "Location is a required value. Please check that.");
     ChooseSandton("");
     Click(frame_, "LayoutNurseBookingExtraAddressNext");
     EXPECT_EQ(scripted_->Last().Text, "Address is a required value. Please check that.");
-    QTest::qWait(50);
+    delays_.RunAll();
+    // The calendar is asked for behind "Getting calendar...".
+    EXPECT_EQ(calendars(), before);
     EXPECT_EQ(Count(), 0u);
 }
 
@@ -390,14 +420,21 @@ TEST_F(NurseBookingScreen, OnlyTheLatestAddressSearchFillsTheList) {
     });
     frame_->ShortInitializeFrame();
     auto* edit = FindControl<QLineEdit>(frame_, "edtSearchAddress");
+    const int handed = dispatcher_.Ran();
     edit->setText("12 Sm");
     frame_->SearchButtonClick();
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::lock_guard<std::mutex> lock(m_);
+            return searches.size() == 1;
+        },
+        5000));
     edit->setText("12 Smith");
     frame_->SearchButtonClick();
     auto* list = FindControl<QListWidget>(frame_, "ListViewAddresses");
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() > 0; }, 5000));
-    QTest::qWait(900);  // the older, slower answer has arrived by now
+    // Both answers dealt with, the older, slower one last.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dispatcher_.Ran() >= handed + 2; }, 10000));
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "12 Smith Street, Sandton");
     vx::testing::TakePicture(*window_, "nursebooking_addresssearch");
@@ -435,15 +472,18 @@ TEST_F(NurseBookingScreen, QuickKeystrokesWhileASearchRunsStartNoSecondOne) {
     auto* edit = FindControl<QLineEdit>(frame_, "edtSearchAddress");
     edit->setFocus();
     QTest::keyClicks(edit, "1 M");  // three keystrokes well inside 50 ms
+    const int handed = dispatcher_.Ran();
     ASSERT_TRUE(QTest::qWaitFor([&] { return searches.load() >= 1; }, 5000));
-    QTest::qWait(50);
-    EXPECT_EQ(searches.load(), 1);
     // While the search runs, the program's busy animation stands in the middle of the list.
     auto* ani = dynamic_cast<overlays::TCorvaneAni*>(FindControl<QWidget>(frame_, "CorvaneAni1"));
     ASSERT_NE(ani, nullptr);
     EXPECT_TRUE(ani->isVisible());
     const QPoint listCentre = FindControl<QWidget>(frame_, "ListViewAddresses")->geometry().center();
     EXPECT_LE((ani->geometry().center() - listCentre).manhattanLength(), 2);
+    // Searches begun by the three keystrokes would have reached the service long before
+    // the first answer (300 ms late) has been dealt with.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dispatcher_.Ran() > handed; }, 5000));
+    EXPECT_EQ(searches.load(), 1);
     QTest::keyClick(edit, Qt::Key_A);  // a slow keystroke
     ASSERT_TRUE(QTest::qWaitFor([&] { return searches.load() == 2; }, 5000));
     {
@@ -492,7 +532,7 @@ TEST_F(NurseBookingScreen, NoAddressSearchWithoutAKey) {
     frame_->ShortInitializeFrame();
     FindControl<QLineEdit>(frame_, "edtSearchAddress")->setText("12 Smith");
     frame_->SearchButtonClick();
-    QTest::qWait(200);
+    EXPECT_FALSE(FindControl<QWidget>(frame_, "CorvaneAni1")->isVisible());  // a search shows it as it goes out
     EXPECT_EQ(searches, 0);
 }
 

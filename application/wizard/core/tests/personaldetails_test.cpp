@@ -94,7 +94,7 @@ TEST(PersonalDetails, IdentityChecksInTheirOrder) {
     all.EMail = "anna@";
     all.Cellphone = "08212";
     all.IDNumber = kMaleID;  // valid, but a man's
-    EXPECT_EQ(IdentityFaults(all), (std::vector<std::string>{kInvalidEMail, kInvalidCellphone, kWrongGender}));
+    EXPECT_EQ(IdentityFaults(all), (std::vector<std::string>{"Email address seems to be invalid.", "Telephone - cellphone number must be 10 digits.", "The gender for the ID number seems to be incorrect."}));
 
     TIdentityFacts badDigit = clean;
     badDigit.IDNumber = "8503150123087";
@@ -106,7 +106,7 @@ TEST(PersonalDetails, IdentityChecksInTheirOrder) {
     TIdentityFacts shortID = clean;
     shortID.IDNumber = "85031";
     ASSERT_FALSE(IdentityFaults(shortID).empty());
-    EXPECT_EQ(IdentityFaults(shortID)[0].rfind(kInvalidIDPrefix, 0), 0u);
+    EXPECT_EQ(IdentityFaults(shortID)[0].rfind("Identity number seems to be invalid. ", 0), 0u);
 
     // Passport, or another country of issue: no identity or gender check.
     for (auto facts : {clean, clean}) {

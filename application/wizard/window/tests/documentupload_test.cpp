@@ -119,14 +119,14 @@ TEST_F(DocumentUploadScreen, TheSecondOfTwoRowsRefusedMarksRowOneAndNamesFileTwo
     Upload();
     ASSERT_EQ(fake_.RequestsTo(TServiceAddress::DOCUploadURL).size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(fake_.LastRequest().Body)["documentType"], "ID");
-    EXPECT_EQ(scripted_->Last().Text, kUploadedMessage);
+    EXPECT_EQ(scripted_->Last().Text, "The selected documents have been uploaded.");
     EXPECT_EQ(scripted_->Last().Type, TMsgDlgType::mtInformation);
     EXPECT_FALSE(fs::exists(second));
     // A fully uploaded list sends nothing and says so again.
     fake_.ClearRequests();
     Upload();
     EXPECT_TRUE(fake_.Requests().empty());
-    EXPECT_EQ(scripted_->Last().Text, kUploadedMessage);
+    EXPECT_EQ(scripted_->Last().Text, "The selected documents have been uploaded.");
     // Reopened, both rows come back as uploaded though their copies went.
     Docs().FrameFinalizeAfterShow();
     Docs().FrameInitializeBeforeShow();
@@ -222,8 +222,8 @@ TEST_F(DocumentUploadScreen, AFailedCopyLeavesTheRowWithoutAFile) {
     EXPECT_EQ(Docs().RowPath(0), "");
     EXPECT_EQ(Docs().Row(0).FileName->text(), "");
     EXPECT_EQ(scripted_->Last().Type, TMsgDlgType::mtError);
-    EXPECT_EQ(scripted_->Last().Text.rfind(kCopyFailedMessage, 0), 0u) << scripted_->Last().Text;
-    EXPECT_GT(scripted_->Last().Text.size(), std::string(kCopyFailedMessage).size());
+    EXPECT_EQ(scripted_->Last().Text.rfind("An error occured while trying to copy the file. Please try again. ", 0), 0u) << scripted_->Last().Text;
+    EXPECT_GT(scripted_->Last().Text.size(), std::string("An error occured while trying to copy the file. Please try again. ").size());
     EXPECT_EQ(Overlay.back(), "hide");
 }
 
@@ -340,7 +340,7 @@ TEST_F(DocumentUploadScreen, NamesAreBytesAndALongNameChosenTwiceIsShortened) {
     const auto requests = fake_.RequestsTo(TServiceAddress::DOCUploadURL);
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(nlohmann::json::parse(requests[0].Body)["content"], EncodeBase64(std::string(100, 'x')));
-    EXPECT_EQ(scripted_->Last().Text, kUploadedMessage);
+    EXPECT_EQ(scripted_->Last().Text, "The selected documents have been uploaded.");
 }
 
 TEST_F(DocumentUploadScreen, CopiesNotUploadedGoWhenTheQuoteIsClosed) {

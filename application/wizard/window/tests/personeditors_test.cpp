@@ -154,14 +154,14 @@ TEST_F(TPersonEditors, InvalidEmailAndCellphoneCountInOrder) {
     const int t = Listed("SECTION1_NATURALPERSON");
     ASSERT_GT(t, 0);
     EXPECT_FLOAT_EQ(pct, static_cast<float>(100.0 - 2.0 / (t + 2) * 100.0));
-    EXPECT_EQ(Messages(), (std::vector<std::string>{personal::kInvalidEMail, personal::kInvalidCellphone}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Email address seems to be invalid.", "Telephone - cellphone number must be 10 digits."}));
 
     // A woman's identity number for a man: the gender check.
     quote_.SetApplicantEMail("johan@example.co.za");
     quote_.SetApplicantCellNumber("0821234567");
     quote_.SetApplicantID("8503150123086");
     hub_->PercentagePolicyHolderComplete();
-    EXPECT_EQ(Messages(), std::vector<std::string>{personal::kWrongGender});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The gender for the ID number seems to be incorrect."});
 }
 
 TEST_F(TPersonEditors, LockStatesByQuoteAndLifeStatus) {

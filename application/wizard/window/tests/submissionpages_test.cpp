@@ -113,7 +113,7 @@ TEST_F(SubmissionPages, AnInvalidEmailStillSavesTheContactPage) {
     // With a valid address the cell number is checked.
     Type("txtSubmitAppEmailAddress", "anna@smit.co.za");
     Click("LayoutSubmitApplicationDocumentsNext");
-    EXPECT_EQ(Texts().back(), kInvalidCell);
+    EXPECT_EQ(Texts().back(), "The cell phone number seems to be invalid. Please check that.");
     EXPECT_EQ(PageShown(), "TabItemApplicationDocuments");
     // Only digits reach the cell field, at most ten.
     Type("txtSubmitAppCellNumber", "08a2-123 45678999");
@@ -187,7 +187,7 @@ TEST_F(SubmissionPages, TheFuneralQuestionIsAskedOnlyWithAFuneralBenefit) {
     EXPECT_EQ(sections::ControlHint(Control<QWidget>("txtSection6BFuneralDetail")).toStdString(), kFuneralDetailHint);
     EXPECT_EQ(sections::ControlHint(Control<QWidget>("txtSubmitCommisionRefNo")).toStdString(), kFastTrackReferenceHint);
     Click("LayoutFuneralNext");
-    EXPECT_EQ(scripted_->Last().Text, kFuneralUnanswered);
+    EXPECT_EQ(scripted_->Last().Text, "Please answer the funeral benefit health quesions.");
     EXPECT_EQ(scripted_->Last().Type, TMsgDlgType::mtError);
     EXPECT_EQ(PageShown(), "TabItemFuneral");
     vx::testing::PickItem(&Sub(), "cbSection6BFuneral", "Yes");
@@ -265,7 +265,7 @@ TEST_F(SubmissionPages, NoOptionCheckedIsRefused) {
         radio->setChecked(false);
     }
     Click("LayoutSubmitStartDateNext");
-    EXPECT_EQ(scripted_->Last().Text, kNoStartDateOption);
+    EXPECT_EQ(scripted_->Last().Text, "Please select a starting date option.");
     EXPECT_EQ(PageShown(), "TabItemStartDate");
 }
 

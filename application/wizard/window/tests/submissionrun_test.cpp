@@ -175,7 +175,7 @@ TEST_F(SubmissionRun, AnExceptionReleasesTheGuardStoresTheLogAndAsksForAction) {
     EXPECT_NE(log.find(" - Route: Dazere\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find(" - Uploading quote"), std::string::npos) << log;
     EXPECT_EQ(log.find("End of upload"), std::string::npos) << "the end line is not stored";
-    EXPECT_NE(Sub().SubmissionLog().back().find(kEndOfUpload), std::string::npos);
+    EXPECT_NE(Sub().SubmissionLog().back().find("---------------- End of upload ------------------"), std::string::npos);
     EXPECT_EQ(Text("edtPolNo"), kActionRequired);
     EXPECT_EQ(Text("lblSubmittedMsg"), kSubmissionInProgress);
     EXPECT_EQ(Text("edtRefNo").toStdString(), "Quote reference number: " + quote_.ReferenceNo() + "  Policy number: 1234567");
@@ -258,7 +258,7 @@ TEST_F(SubmissionRun, AFailedStepShowsTheErrorsWithTheRetryLastAndOffersTheRepor
     EXPECT_EQ(steps_->FinalCalls, 0);
     const std::string stored = Decoded(kSubmitErrKey);
     EXPECT_NE(stored.find("VXP001"), std::string::npos);
-    EXPECT_EQ(stored.find(kRetryCode), std::string::npos) << "the retry entry is shown, not stored";
+    EXPECT_EQ(stored.find("RETRY_PLEASE"), std::string::npos) << "the retry entry is shown, not stored";
     const std::string summary = Summary();
     const std::size_t error = summary.find("Cannot submit &lt;now&gt; &amp; later<br />");
     const std::size_t retry = summary.find(std::string(kRetryText) + "<br />");
@@ -323,7 +323,7 @@ TEST_F(SubmissionRun, TheOnlyAcceptanceValidationUploadsTheAcceptancesAndSubmits
     EXPECT_EQ(quote_.GetQuoteStatus(), 7);
     EXPECT_NE(Summary().find("Your application was successfully submitted. <br />"), std::string::npos);
     EXPECT_FALSE(vx::testing::FindControl<QPushButton>(&Sub(), "btnSubmitQuote")->isEnabled());
-    EXPECT_EQ(Text("lblSubmittedMsg"), kPolicySubmitted);
+    EXPECT_EQ(Text("lblSubmittedMsg"), "Your policy has been submitted.");
     EXPECT_TRUE(Shown("btnSubmitDocuments"));
 }
 
@@ -409,7 +409,7 @@ TEST_F(SubmissionRun, ATeleLifeWithOnlyMedicalValidationsCountsNothing) {
     Submit();
     EXPECT_EQ(steps_->FinalCalls, 1) << "nothing counted, so the application went on";
     EXPECT_TRUE(Sub().TeleInterviewRequired());
-    EXPECT_EQ(Text("lblSubmittedMsg"), kTeleOutstanding);
+    EXPECT_EQ(Text("lblSubmittedMsg"), "Tele interview appointment outstanding.");
     const std::string summary = Summary();
     EXPECT_NE(summary.find("Please book tele-interview under the online appointments icon. <br />"), std::string::npos)
         << summary;
@@ -421,15 +421,15 @@ TEST_F(SubmissionRun, ATeleLifeWithOnlyMedicalValidationsCountsNothing) {
     App().SetValues("TELEBOOKED_" + seq, "1");
     Sub().ShortInitializeFrame();
     EXPECT_FALSE(Sub().TeleInterviewRequired());
-    EXPECT_EQ(Text("lblSubmittedMsg"), kPolicySubmitted);
+    EXPECT_EQ(Text("lblSubmittedMsg"), "Your policy has been submitted.");
     EXPECT_NE(Summary().find("Your application was successfully submitted. <br />"), std::string::npos);
 }
 
 TEST_F(SubmissionRun, OpeningRestoresEachOutcome) {
     OpenSection();
     opened_ = true;
-    EXPECT_EQ(Text("lblSubmittedMsg"), kReadyToSubmit);
-    EXPECT_NE(Summary().find(kPressSubmitToStart), std::string::npos);
+    EXPECT_EQ(Text("lblSubmittedMsg"), "Application is ready to be submitted.");
+    EXPECT_NE(Summary().find("Please press the submit button to start."), std::string::npos);
     EXPECT_TRUE(vx::testing::FindControl<QPushButton>(&Sub(), "btnSubmitQuote")->isEnabled());
     EXPECT_FALSE(Shown("edtPolNo"));
 
@@ -438,13 +438,13 @@ TEST_F(SubmissionRun, OpeningRestoresEachOutcome) {
     Sub().ShortInitializeFrame();
     EXPECT_NE(Summary().find("Beneficiary missing"), std::string::npos);
     EXPECT_EQ(Summary().find("RPAR"), std::string::npos);
-    EXPECT_EQ(Summary().find(kPressSubmitToStart), std::string::npos);
+    EXPECT_EQ(Summary().find("Please press the submit button to start."), std::string::npos);
 
     // Submitted: the stored detail's notes below the success lines.
     App().SetValues(kSubmitJsonKey, EncodeBase64(Errors({{"N1", "Note for the adviser"}})));
     quote_.SetQuoteStatus(7);
     Sub().ShortInitializeFrame();
-    EXPECT_EQ(Text("lblSubmittedMsg"), kPolicySubmitted);
+    EXPECT_EQ(Text("lblSubmittedMsg"), "Your policy has been submitted.");
     EXPECT_FALSE(vx::testing::FindControl<QPushButton>(&Sub(), "btnSubmitQuote")->isEnabled());
     EXPECT_EQ(Text("edtPolNo"), "Policy number: 1234567");
 

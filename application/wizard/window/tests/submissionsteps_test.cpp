@@ -236,8 +236,8 @@ TEST_F(SubmissionSteps, LifeDetailsGoOnlyForLivesStillAskedAbout) {
 
 TEST_F(SubmissionSteps, TwoPressesWithin350msSubmitOnce) {
     Submit({}, 2);
-    // A second run would show itself within this time.
-    QTest::qWait(300);
+    // Both presses' steps have fallen due in virtual time: nothing more is waiting to start.
+    EXPECT_EQ(delays_.RunAll(), 0);
     QApplication::processEvents();
     EXPECT_FALSE(Sub().RunActive());
     EXPECT_EQ(nb_.Calls().size(), 1u);

@@ -35,6 +35,8 @@ TEST(CommissionRule, UpfrontSetsTheRestAsAndWhenOnlyUnderAMaximum) {
         TCommissionValues After;
     } cases[] = {
         {{100, 40, 60}, ctUpfront, 30, {100, 30, 70}},
+        {{80, 40, 60}, ctUpfront, 30, {80, 30, 70}},  // the rest of 100, not of the maximum
+        {{50, 0, 100}, ctUpfront, 50, {50, 50, 50}},
         {{0, 40, 60}, ctUpfront, 30, {0, 0, 0}},
         {{100, 40, 60}, ctMaximum, 0, {0, 40, 60}},  // the maximum alone changes nothing else
         {{100, 40, 60}, ctAsAndWhen, 10, {100, 40, 10}},

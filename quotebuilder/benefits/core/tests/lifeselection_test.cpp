@@ -80,6 +80,24 @@ TEST(LifeSelection, ANewFuneralMemberTakesDefaultsOnlyWhereNothingIsCaptured) {
     EXPECT_EQ(FuneralMemberDefaults(19, 0, 0, 4, "No", "No").Occupation, 0);
 }
 
+TEST(LifeSelection, AFuneralMemberAboveEighteenNextBirthdayTakesTheAdultsDefaults) {
+    // Nothing captured: only a member above 18 next birthday gets occupation 5 and "No" twice.
+    struct Case {
+        int age;
+        int occupation;
+        bool answersNo;
+    } const cases[] = {{8, 0, false}, {17, 0, false}, {18, 0, false}, {19, 5, true}, {45, 5, true}};
+    for (const Case& c : cases) {
+        const TFuneralMemberDefaults d = FuneralMemberDefaults(c.age, 0, 0, 0, "", "");
+        EXPECT_EQ(d.Occupation, c.occupation) << c.age;
+        EXPECT_EQ(d.SetSelfEmployedNo, c.answersNo) << c.age;
+        EXPECT_EQ(d.SetTobaccoNo, c.answersNo) << c.age;
+        EXPECT_EQ(d.InteractiveOption, 2) << c.age;
+        EXPECT_EQ(d.Education, 1) << c.age;
+        EXPECT_EQ(d.MaritalStatus, 1) << c.age;
+    }
+}
+
 TEST(LifeSelection, TheRiderPickerLeavesOutTheOwnClientForTheseRiders) {
     EXPECT_TRUE(ExcludeOwnClientFromRiderPicker(true, false, "wbol", "No"));
     EXPECT_FALSE(ExcludeOwnClientFromRiderPicker(false, false, "WBOL", "No"));

@@ -355,6 +355,34 @@ TEST_F(BenefitFrameBase, AFixedIncreaseShowsItsTotalAndTheExtenderFollowsTheProd
     EXPECT_FALSE(Shown("ExtenderLbl"));
 }
 
+TEST_F(BenefitFrameBase, TheGrowthPercentageIsFixedOnlyForAFixedIncreaseOnTheNamedBenefits) {
+    TFakeBenefitFrame& f = *frame;
+    f.HasGrowthOptionsAndRefreshAnswer = true;
+    AddRow(*f.GrowthOptionList(), "GENCDE", "CPI");
+    f.GrowthPercentage = 5;
+    struct Case {
+        const char* code;
+        const char* growthType;
+        bool amountGrowthEditable;
+        bool enabled;
+    } const cases[] = {
+        {"DMIO", "DFIX", false, false},  // an income benefit of the policyholder kind
+        {"PH", "PFIX", false, false},      {"FUPR", "DFIX", false, false}, {"FUPC", "PFIX", false, false},
+        {"RFTS", "DFIX", false, true},     {"RFTA", "PFIX", false, true},  // named, but left free
+        {"DMIO", "DFIX", true, true},      // the amount growth may be edited
+        {"WDLS", "DFIX", false, true},     // a benefit the rule does not name
+    };
+    for (const Case& c : cases) {
+        f.BenefitCode = c.code;
+        f.GrowthType = c.growthType;
+        f.CanEditBenefitAmountGrowthAnswer = c.amountGrowthEditable;
+        f.UpdateGrowthDetails();
+        ASSERT_TRUE(Shown("GrowthPercDBCE")) << c.code << " " << c.growthType;
+        EXPECT_EQ(f.Control("GrowthPercDBCE")->isEnabled(), c.enabled)
+            << c.code << " " << c.growthType << " " << c.amountGrowthEditable;
+    }
+}
+
 TEST_F(BenefitFrameBase, OneTaperingRowOfNoughtHidesThePanelAndOneAgeIsWrittenAndFixed) {
     TFakeBenefitFrame& f = *frame;
     TAnyDBTable& list = *f.TaperingAgeList();

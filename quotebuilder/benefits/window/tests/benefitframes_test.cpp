@@ -79,8 +79,11 @@ TEST_F(BenefitFrames, UpfrontAndMaximumFollowTheUpfrontRule) {
     host->Host(frame);
     delays.Advance(50);
     const TframeCommision::TRow& term = frame.MyListItems()[1];
+    // Under a maximum of 80 the as-and-when share is still the rest of 100.
+    term.Spin[ctMaximum]->setValue(80);
     term.Spin[ctUpfront]->setValue(30);
     On(Man, Term);
+    EXPECT_EQ(Q().BenefitCommissionMaximum(), 80);
     EXPECT_EQ(Q().BenefitCommissionUpfront(), 30);
     EXPECT_EQ(Q().BenefitCommissionAsAndWhen(), 70);
     EXPECT_EQ(term.Spin[ctAsAndWhen]->value(), 70);
@@ -329,7 +332,7 @@ TEST_F(FuneralMembers, TheSixthChildAndTheNinthFamilyMemberAreRefused) {
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(frame->AddExtendedFuneralBenefit(Man)) << i;
     EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
     EXPECT_TRUE(frame->AddExtendedFuneralBenefit(Man)) << "refused, yet answered true";
-    EXPECT_EQ(dialogs->Last().Text, kMaxChildrenReached);
+    EXPECT_EQ(dialogs->Last().Text, "Maximum number of children reached. Could not add child.");
     EXPECT_EQ(dialogs->Last().Type, TMsgDlgType::mtInformation);
     EXPECT_EQ(frame->Model().rowCount(), 6);
 
@@ -361,7 +364,7 @@ TEST_F(FuneralMembers, RemoveClearsThePremiumFirstAndTheLastMemberTakesTheAmount
     EXPECT_TRUE(Q().SelectLifeAssured(Man));
 
     frame->RemoveFuneralBtnClick();
-    EXPECT_EQ(dialogs->Last().Text, kSelectMemberToDelete);
+    EXPECT_EQ(dialogs->Last().Text, "Please select a extended family or child to delete!");
     EXPECT_EQ(dialogs->Last().Type, TMsgDlgType::mtWarning);
 }
 
@@ -439,7 +442,7 @@ TEST_F(Loadings, CalculateRepricesOnTheMainThreadBehindTheOverlay) {
     f.MainEdit(3)->setText("50");  // occupation 50 %
     f.CalcBtnClick();
     ASSERT_FALSE(host->Shown.empty());
-    EXPECT_EQ(host->Shown.back().Message, kCalculatingPleaseWait);
+    EXPECT_EQ(host->Shown.back().Message, "Calculating...please wait...");
     EXPECT_TRUE(host->BusyShowing());
     delays.RunAll();
     EXPECT_FALSE(host->BusyShowing());
@@ -467,6 +470,41 @@ TEST_F(Loadings, RiderRowsAreBuiltOncePerShowAndWriteOnlyTheirRider) {
     EXPECT_EQ(Q().RiderOccupationLoadingPercentage(), 0);
     EXPECT_EQ(Q().BenefitMedicalLoadingPercentage(), 0) << "the main life's stays";
     Picture(f, "loadings", QSize(760, 560));
+}
+
+TEST_F(Loadings, LeavingAnyRiderLoadingClearsThatRidersLoadingPremiumAndMarksTheQuoteChanged) {
+    struct Case {
+        const char* style;
+        double (TKDesignerQuoteDataEntity::*read)() const;
+    } const cases[] = {
+        {"rideroccupationloading", &TKDesignerQuoteDataEntity::RiderOccupationLoading},
+        {"rideravocationloading", &TKDesignerQuoteDataEntity::RiderAvocationLoading},
+        {"ridermedicalloading", &TKDesignerQuoteDataEntity::RiderMedicalLoading},
+        {"rideroccupationloadingperc", &TKDesignerQuoteDataEntity::RiderOccupationLoadingPercentage},
+        {"rideravocationloadingperc", &TKDesignerQuoteDataEntity::RiderAvocationLoadingPercentage},
+        {"ridermedicalloadingperc", &TKDesignerQuoteDataEntity::RiderMedicalLoadingPercentage},
+    };
+    for (const Case& c : cases) {
+        On(Man, Term);
+        ASSERT_TRUE(Q().SelectRiderBenefit(Rider));
+        Q().SetRiderLoadingPremium(7.25);
+        TBenefitsLoadingFrame& f = Open(Man, Term);
+        EXPECT_EQ(f.TotalRiderLoadingCE()->text().toStdString(), Format("%m", {7.25})) << c.style;
+        Q().SetChanged(false);
+        ASSERT_EQ(f.RiderRows().size(), 1u);
+        auto* edit = f.RiderRows()[0]->findChild<controls::TKTMSFMXEdit*>(c.style);
+        ASSERT_NE(edit, nullptr) << c.style;
+        edit->setText("12");
+        Q_EMIT edit->editingFinished();
+        ASSERT_TRUE(Q().SelectRiderBenefit(Rider));
+        EXPECT_EQ((Q().*c.read)(), 12) << c.style;
+        EXPECT_EQ(Q().RiderLoadingPremium(), 0) << c.style;
+        EXPECT_TRUE(Q().Changed()) << c.style;
+        EXPECT_EQ(f.TotalRiderLoadingCE()->text().toStdString(), Format("%m", {0.0})) << c.style;
+        // Back to none for the next kind.
+        edit->setText("0");
+        Q_EMIT edit->editingFinished();
+    }
 }
 
 }  // namespace

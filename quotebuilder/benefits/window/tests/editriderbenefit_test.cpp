@@ -170,7 +170,7 @@ TEST_F(EditRiderBenefit, ARetrenchmentWaiverAsksItsQuestionsFirst) {
     EXPECT_EQ(Tab("TabControl1")->objectName(), "TabItemRentrenchmentValidation");
     waiver->SetAnswer(0, TWaiverAnswer::None);
     editor->FrameRetrenchmentWaiver1btnRetrenchmentWaiverSaveAndBackClick();
-    EXPECT_EQ(dialogs->Last().Text, kWaiverUnanswered);
+    EXPECT_EQ(dialogs->Last().Text, "Please ensure that all the questions are answered.");
     waiver->SetAnswer(0, TWaiverAnswer::No);
     dialogs->Shown.clear();
     editor->FrameRetrenchmentWaiver1btnRetrenchmentWaiverSaveAndBackClick();

@@ -122,7 +122,7 @@ TEST_F(EditorQuoteTest, ABrokersNewQuoteGivesHisIntermediaryTheWholeSplit) {
     EXPECT_EQ(TCommisionSplitHelper::GetBrokerID(quote_, "12345"), "8005125009085");
     EXPECT_EQ(TCommisionSplitHelper::GetBrokerFSPNumber(quote_, "12345"), "4411");
     EXPECT_EQ(TCommisionSplitHelper::GetBrokerEMail(quote_, "12345"), "thandi@acme.example");
-    EXPECT_NE(env_.LogText().find(kQuoteNotLockedLog), std::string::npos);
+    EXPECT_NE(env_.LogText().find("Quote is NOT locked so intermediary details have been overwritten."), std::string::npos);
 }
 
 TEST_F(EditorQuoteTest, APlannersNewQuoteAlsoSplitsAndASavedOneDoesNot) {
@@ -185,7 +185,7 @@ TEST_F(EditorQuoteTest, ALockedQuoteKeepsItsAdviser) {
     ApplyAdviserRules(quote_, true);
     EXPECT_EQ(quote_.IntermediaryCode(), "Q77");
     EXPECT_FALSE(TCommisionSplitHelper::DoesAdvisorExist(quote_, "12345"));
-    EXPECT_NE(env_.LogText().find(kQuoteLockedLog), std::string::npos);
+    EXPECT_NE(env_.LogText().find("Did not overwrite intermediary information as the quote is locked."), std::string::npos);
 }
 
 TEST_F(EditorQuoteTest, ValidatingASavedQuoteLeavesItUnchangedAndTheBulkStepValidated) {

@@ -61,7 +61,7 @@ TEST_F(BenefitPageStep, LeavingTheDetailOfAnUncalculatedBenefitCalculatesItFirst
 
     QTest::mouseClick(e.CorvaneTopMenu1()->Item(3), Qt::LeftButton);
     delays.Advance(kGateDelayMs);
-    EXPECT_EQ(Busy(), kCalculatingBenefit);
+    EXPECT_EQ(Busy(), "Calculating benefit...");
     EXPECT_EQ(e.CorvaneTopMenu1()->ActiveIndex(), 2);
     delays.RunAll();
     EXPECT_TRUE(q.IsCurrentBenefitCalculated());

@@ -221,7 +221,9 @@ TEST_F(FrameActions, ClosingTheLoginPanelForgetsTheWaitingETA) {
     // A sign-in through the same panel later requests nothing for the forgotten form.
     SignInOnThePanel();
     delays.RunAll();
-    QTest::qWait(200);
+    QApplication::processEvents();
+    // A request goes out behind the busy frame, shown before it is sent.
+    EXPECT_FALSE(e.frameBusyFrame()->isVisible());
     EXPECT_TRUE(ETARequests().empty());
 
     // Escape on the panel closes it the same way.
@@ -265,10 +267,12 @@ TEST_F(FrameActions, RICAFollowsTheOpenPageAfterTheSignIn) {
     dialogs->Shown.clear();
     SetSessionCredentials("adviser01", "s3cret!");
     afterSignIn();
-    QTest::qWait(500);
+    delays.RunAll();
+    QApplication::processEvents();
+    // A check goes out behind the busy frame, shown before it is sent.
+    EXPECT_FALSE(e.frameBusyFrame()->isVisible());
     EXPECT_EQ(ricaChecks(), 1);
     EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
-    EXPECT_FALSE(e.frameBusyFrame()->isVisible());
 }
 
 TEST_F(FrameActions, InsuranceHistoryOpensWithoutSignInAppointmentsAsksFirst) {

@@ -48,7 +48,7 @@ TEST_F(EditorFromTheMainWindow, ANewQuoteOpensTheEditorAndLeavingItReturnsHome) 
     vx::testing::Click(editor, "LayoutSubItemsGoBack");
     delays_.Advance(250);
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(Busy(), kClosingQuote);
+    EXPECT_EQ(Busy(), "Closing quote...");
     delays_.RunAll();
     // Made on demand: released once it has closed.
     EXPECT_EQ(form_->frmQuoteBuilderMainForm(), nullptr);

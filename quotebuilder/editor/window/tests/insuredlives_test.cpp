@@ -97,7 +97,7 @@ TEST_F(InsuredLives, TheListShowsEachLifeWithItsBenefitCountAndOpensTheFirst) {
     EXPECT_FALSE(host->BusyShowing());
     ASSERT_FALSE(headers.empty());
     EXPECT_EQ(headers.back(), "Life assured: " + f.Model().Rows()[0].Text);
-    EXPECT_EQ(host->Shown.front().Message, clients::kPreparingBenefitScreen);
+    EXPECT_EQ(host->Shown.front().Message, "Preparing benefit screen...");
 
     // A third benefit on the younger life reads as three.
     vx::testing::AppendQuoteRow(Q(), TQuoteTable::Benefits,

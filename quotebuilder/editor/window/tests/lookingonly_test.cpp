@@ -83,7 +83,7 @@ TEST_F(LookingOnly, AChangeTheAdviserMadeStillAsksAfterTheProposal) {
     EXPECT_TRUE(e.QuoteDataEntity()->Changed());
     dialogs->Answer(mrCancel);
     vx::testing::Click(&e, "LayoutSubItemsGoBack");
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"Do you want to save the quote before closing it?"});
 }
 
 }  // namespace

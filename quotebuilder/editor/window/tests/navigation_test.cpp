@@ -4,7 +4,10 @@
 // to Proposal, and what entering Application writes.
 #include "quotebuilder/editor/window/tests/editorfixture.h"
 
+#include <QEvent>
 #include <QTest>
+
+#include <algorithm>
 
 #include "app/controls/window/customwidgets.h"
 #include "foundation/dialogservice.h"
@@ -291,7 +294,7 @@ TEST_F(EditorNavigation, FromReportsToProposalNoCheckRuns) {
     EXPECT_EQ(Menu(), 4);
     EXPECT_EQ(Name(MainPage()), "tabProposal");
     // The proposal page's filler hides the overlay.
-    EXPECT_EQ(Busy(), kValidatingAndCalculating);
+    EXPECT_EQ(Busy(), "Validating and calculating...");
     delays.Advance(kFillerDelayMs);
     EXPECT_FALSE(Editor().frameBusyFrame()->isVisible());
     Editor().SetProposalPage(nullptr);
@@ -303,7 +306,7 @@ TEST_F(EditorNavigation, LeavingBenefitsWithAnUncalculatedBenefitCalculatesItFir
     benefits_.detail = true;
     benefits_.calculated = false;
     Choose(3);
-    EXPECT_EQ(Busy(), kCalculatingBenefit);
+    EXPECT_EQ(Busy(), "Calculating benefit...");
     EXPECT_TRUE(Editor().frameBusyFrame()->isVisible());
     EXPECT_EQ(Menu(), 2);
     EXPECT_EQ(PageIndex(), 2);
@@ -374,6 +377,106 @@ TEST_F(EditorNavigation, EnteringApplicationWithAChangedPremiumTakesANewReferenc
     Choose(7);
     EXPECT_EQ(Menu(), 7);
     EXPECT_EQ(Q().ReferenceNo(), kept);
+}
+
+TEST_F(EditorNavigation, EnteringApplicationOnALockedQuoteKeepsItsFastTrackAndReference) {
+    struct Case {
+        const char* what;
+        std::function<void()> lock;
+    } const cases[] = {
+        {"submitted", [&] { Q().SetQuoteStatus(7); }},
+        {"a life accepted", [&] { Q().SetLifeAssuredQuoteStatus(4); }},
+        {"a life waiting for acceptance", [&] { Q().SetLifeAssuredQuoteStatus(3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenSample();
+        StandOn(3);
+        SetLifeIDs();
+        Q().SetIsFastTrack(true);
+        const std::string firstTime = Q().LifeAssuredSeqNo() + "_FastTrackFirstTime";
+        Q().Store(TQuoteStore::FullApplication)->SetValues(firstTime, "1");
+        const double total = Q().TotalMonthlyPremium();
+        Q().SetStartPremium(total + 10);
+        c.lock();
+        ASSERT_TRUE(Q().IsQuoteLocked());
+        const std::string reference = Q().ReferenceNo();
+        dialogs->Answer(mrNo, "login");
+        Choose(7);
+        ASSERT_EQ(Menu(), 7) << ::testing::PrintToString(dialogs->Texts());
+        EXPECT_TRUE(Q().IsFastTrack());
+        EXPECT_EQ(Q().Store(TQuoteStore::FullApplication)->Values(firstTime), "1");
+        EXPECT_EQ(Q().ReferenceNo(), reference);
+        EXPECT_EQ(Q().StartPremium(), total);
+        delays.Advance(kAutoSaveDelayMs);
+    }
+}
+
+// What the busy overlay said, if it showed, as each page of the editor came up: the page
+// shows before it is filled, so this is the overlay of the move itself.
+class TOverlayAtPageShow : public QObject {
+public:
+    explicit TOverlayAtPageShow(TfrmQuoteBuilderMainForm& e) : e_(e) {
+        for (int i = 0; i < e.TabControlMain()->count(); ++i) e.TabControlMain()->widget(i)->installEventFilter(this);
+    }
+    ~TOverlayAtPageShow() override {
+        for (int i = 0; i < e_.TabControlMain()->count(); ++i) e_.TabControlMain()->widget(i)->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() == QEvent::Show)
+            Texts.push_back(e_.frameBusyFrame()->isVisible()
+                                ? e_.frameBusyFrame()->lblWaitFormMessage()->text().toStdString()
+                                : std::string("(no overlay)"));
+        return false;
+    }
+    std::vector<std::string> Texts;
+
+private:
+    TfrmQuoteBuilderMainForm& e_;
+};
+
+TEST_F(EditorNavigation, EveryMoveThatSavesShowsTheSaveUntilItsTimerEnds) {
+    OpenSample();
+    StandOn(3);
+    SetLifeIDs();
+    delays.RunAll();
+    ASSERT_FALSE(Editor().AutoSaveOn());
+    ASSERT_FALSE(Editor().frameBusyFrame()->isVisible());
+    TOverlayAtPageShow overlay(Editor());
+    // The move shows "Saving quote..."; the save is on for its whole 250 ms, then ends
+    // with the overlay gone.
+    const auto savesFor250ms = [&](const char* move, bool overlayStays) {
+        SCOPED_TRACE(move);
+        EXPECT_EQ(overlay.Texts, std::vector<std::string>{"Saving quote..."});
+        overlay.Texts.clear();
+        EXPECT_TRUE(Editor().AutoSaveOn());
+        delays.Advance(kAutoSaveDelayMs - 1);
+        EXPECT_TRUE(Editor().AutoSaveOn());
+        if (overlayStays) {
+            EXPECT_TRUE(Editor().frameBusyFrame()->isVisible());
+            EXPECT_EQ(Busy(), "Saving quote...");
+        }
+        delays.Advance(1);
+        EXPECT_FALSE(Editor().AutoSaveOn());
+        EXPECT_FALSE(Editor().frameBusyFrame()->isVisible());
+    };
+    // Unchanged, so that leaving Policy information saves nothing of its own.
+    Q().SetChanged(false);
+    dialogs->Answer(mrNo, "login");
+    Choose(7);
+    ASSERT_EQ(Menu(), 7);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kLoginToSubmit});
+    dialogs->Shown.clear();
+    // The Application page, once filled, takes the overlay down itself; the save stays on.
+    savesFor250ms("entering Application", false);
+    // A save that has ended does not stand in the way of the next.
+    Choose(3);
+    ASSERT_EQ(Menu(), 3);
+    savesFor250ms("leaving Application", true);
+    Q().SetChanged(true);
+    Choose(0);
+    ASSERT_EQ(Menu(), 0) << ::testing::PrintToString(dialogs->Texts());
+    savesFor250ms("leaving Policy information with changes", false);  // the page fills behind its own text
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(EditorPackages, ANewQuoteListsPersonalAndARadioReloadsItsGroupLater) {
     EXPECT_EQ(page->findChild<QLabel*>("Label7")->text(), "Select package");
 
     page->Radio(3)->click();
-    EXPECT_EQ(Busy(), kUpdatingPackages);
+    EXPECT_EQ(Busy(), "Updating packages...");
     EXPECT_TRUE(e.frameBusyFrame()->isVisible());
     delays.Advance(kPackageGroupDelayMs - 1);
     EXPECT_EQ(Row("Homeloan cover"), -1);
@@ -104,7 +104,7 @@ TEST_F(EditorPackages, AChosenPackageIsWrittenAndTheQuotePagesOpen) {
     TfrmQuoteBuilderMainForm& e = Open();
     TKDesignerQuoteDataEntity& q = *e.QuoteDataEntity();
     ClickPackage("Family protection");
-    EXPECT_EQ(Busy(), kPreparingPackageSelection);
+    EXPECT_EQ(Busy(), "Preparing package selection...");
     EXPECT_EQ(q.ProductCode(), "LUM");
     EXPECT_EQ(q.PlanCode(), "34");
     EXPECT_EQ(q.PackageCode(), 0);
@@ -142,8 +142,8 @@ TEST_F(EditorPackages, ADatabaseErrorIsToldAndTheRowsBeforeItStay) {
     e.LoadPackageList(1);
     ASSERT_EQ(dialogs->Shown.size(), 1u);
     EXPECT_EQ(dialogs->Last().Type, TMsgDlgType::mtError);
-    EXPECT_EQ(dialogs->Last().Text.rfind(kPackageReadError, 0), 0u) << dialogs->Last().Text;
-    EXPECT_GT(dialogs->Last().Text.size(), std::string(kPackageReadError).size());
+    EXPECT_EQ(dialogs->Last().Text.rfind("Error reading from database DOC_CODE for packages. ", 0), 0u) << dialogs->Last().Text;
+    EXPECT_GT(dialogs->Last().Text.size(), std::string("Error reading from database DOC_CODE for packages. ").size());
     EXPECT_EQ(e.PackagePage()->Model().rowCount(), 0);
 }
 
@@ -264,7 +264,7 @@ TEST_F(EditorClients, TheDifferencesDialogAndItsThreeAnswers) {
         EXPECT_TRUE(e.LayoutMain()->isEnabled());
         // Close takes the editor's way out: the quote is unchanged, so no question, and
         // the editor closes behind its closing overlay.
-        if (c.closes) EXPECT_EQ(Busy(), kClosingPleaseWait);
+        if (c.closes) EXPECT_EQ(Busy(), "Closing...please wait");
         delays.Advance(300);
         EXPECT_EQ(e.isVisible(), !c.closes) << ::testing::PrintToString(dialogs->Texts());
     }
@@ -343,7 +343,7 @@ TEST_F(EditorWindow, CloseInTheDifferencesDialogAsksToSaveAChangedQuote) {
     e.QuoteDataEntity()->SetChanged(true);
     dialogs->Answer(mrCancel, kSaveBeforeClosing);
     e.TaskDialogCRMDifferencesResult(kResultClose);
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"Do you want to save the quote before closing it?"});
     delays.RunAll();
     EXPECT_TRUE(e.isVisible());
     EXPECT_TRUE(e.LayoutMain()->isEnabled());

@@ -70,7 +70,7 @@ TEST_F(EditorWindow, TheBusyOverlayShowsItsTextAndHoldsThePagesAndMenu) {
     TfrmQuoteBuilderMainForm& e = Open();
     e.ShowLoading("", true, true, true);
     EXPECT_TRUE(e.frameBusyFrame()->isVisible());
-    EXPECT_EQ(Busy(), kLoadingPleaseWait);
+    EXPECT_EQ(Busy(), "Loading...please wait...");
     EXPECT_FALSE(e.TabControlMain()->isEnabled());
     EXPECT_FALSE(e.CorvaneTopMenu1()->isEnabled());
     e.ShowLoading("Saving...please wait...", false, false, true);
@@ -203,7 +203,7 @@ TEST_F(EditorWindow, AnUnchangedQuoteClosesWithoutAQuestion) {
     TConfigReader::SetBulkQuoteActive(true, 1);
     vx::testing::Click(&e, "LayoutSubItemsGoBack");
     EXPECT_TRUE(dialogs->Shown.empty());
-    EXPECT_EQ(Busy(), kClosingPleaseWait);
+    EXPECT_EQ(Busy(), "Closing...please wait");
     EXPECT_TRUE(e.WindowStateBusy());
     delays.Advance(249);
     EXPECT_TRUE(e.isVisible());
@@ -222,7 +222,7 @@ TEST_F(EditorWindow, AChangedQuoteAsksAndCancelKeepsItOpen) {
     e.close();  // the window's own close request takes the same way
     ASSERT_EQ(dialogs->Shown.size(), 1u);
     const auto& asked = dialogs->Last();
-    EXPECT_EQ(asked.Text, kSaveBeforeClosing);
+    EXPECT_EQ(asked.Text, "Do you want to save the quote before closing it?");
     EXPECT_EQ(asked.Type, TMsgDlgType::mtConfirmation);
     EXPECT_EQ(asked.Buttons, (TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}));
     EXPECT_EQ(asked.Default, TMsgDlgBtn::mbNo);
@@ -247,7 +247,7 @@ TEST_F(EditorWindow, TheApplicationPageAsksForAnswersNotSaved) {
     ASSERT_FALSE(e.QuoteDataEntity()->Changed());
     dialogs->Answer(mrCancel);
     vx::testing::Click(&e, "LayoutSubItemsGoBack");
-    EXPECT_EQ(dialogs->Texts(), (std::vector<std::string>{kLoginToSubmit, kSaveBeforeClosing}));
+    EXPECT_EQ(dialogs->Texts(), (std::vector<std::string>{kLoginToSubmit, "Do you want to save the quote before closing it?"}));
     // Left on another page, the answer is still not saved.
     e.ChangeMenu(7, 3, true);
     delays.RunAll();
@@ -326,7 +326,7 @@ TEST_F(EditorWindow, YesOnAnUnnamedQuoteOpensTheCalloutWhoseCloseLeavesWithoutSa
     EXPECT_FALSE(e.TabControlMain()->isEnabled());
     vx::testing::Click(&e, "btnCloseSaveWindow");
     EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
-    EXPECT_EQ(Busy(), kClosingPleaseWait);
+    EXPECT_EQ(Busy(), "Closing...please wait");
     delays.Advance(250);
     EXPECT_FALSE(e.isVisible());
     EXPECT_FALSE(fs::exists(e.QuoteFileName()));
@@ -352,7 +352,7 @@ TEST_F(EditorWindow, EscapeClosesTheLoginPanelFirstThenAsksToSave) {
     EXPECT_TRUE(dialogs->Shown.empty());
     dialogs->Answer(mrCancel);
     QTest::keyClick(&e, Qt::Key_Escape);
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"Do you want to save the quote before closing it?"});
     EXPECT_TRUE(e.isVisible());
 }
 

@@ -85,7 +85,7 @@ protected:
 
     TfrmOvalisSimulatorForm& OpenSimulator() {
         QTest::mouseClick(Page().btnOvalisSimulator(), Qt::LeftButton);
-        EXPECT_EQ(Busy().toStdString(), kOpeningSimulator);
+        EXPECT_EQ(Busy().toStdString(), "Opening Ovalis simulator...");
         delays.RunAll();
         QApplication::processEvents();
         EXPECT_FALSE(frmOvalisSimulatorForm.isNull());

@@ -256,7 +256,7 @@ TEST_F(SavingTheQuote, SaveAsTakesANewReferenceAndLeavesTheReportsWithTheOrigina
     vx::testing::Click(&e, "btnSaveQuote");
     const std::string copy = SavedQuoteFile("Sample family copy");
     EXPECT_EQ(e.QuoteFileName(), copy);
-    EXPECT_EQ(Busy(), kCleaningReport);
+    EXPECT_EQ(Busy(), "Cleaning report...");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !e.CleaningUp(); }, 10000));
     EXPECT_FALSE(HasReportSections(copy));
     EXPECT_TRUE(HasReportSections(original));
