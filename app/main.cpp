@@ -25,6 +25,7 @@
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/qtservices.h"
 #include "app/controls/window/stylesheet.h"
+#include "app/controls/window/wheelguard.h"
 #include "app/advisers/core/registrationhelper.h"
 #include "app/mainwindow/core/startuprules.h"
 #include "app/mainwindow/window/vextamainform.h"
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
             QApplication app(argc, argv);
             if (foundation.valid()) foundation.get();
             vx::controls::InstallDefaultFont();
+            vx::controls::InstallWheelGuard(app);
             const vx::controls::TQtServices qtServices;
             if (RefusedAsSecondInstance(argc, argv)) return 1;
             if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();

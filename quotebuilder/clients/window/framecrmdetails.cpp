@@ -274,7 +274,6 @@ void TFrameCRMDetails::BuildControls() {
         auto* c = new TKComboBox;
         c->setObjectName(name);
         c->setFixedWidth(width);
-        c->installEventFilter(this);
         return c;
     };
     auto money = [&](const char* name) {
@@ -576,8 +575,6 @@ void TFrameCRMDetails::HideLoading() {
 bool TFrameCRMDetails::IsSouthAfrica() const { return CountryState().CurrentCountry != 1; }
 
 bool TFrameCRMDetails::eventFilter(QObject* watched, QEvent* event) {
-    // The wheel never changes a list.
-    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched)) return true;
     if (watched == ID && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = key->key() == Qt::Key_Backspace ? 8 : key->key();
