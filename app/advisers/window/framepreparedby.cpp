@@ -424,7 +424,10 @@ void TframePreparedBy::CodeChange() {
 }
 
 void TframePreparedBy::IDNumberExit() {
-    lblInvalidSAID->setVisible(IDNumberWarning(S(IDNumber->text()), CountryState().CurrentCountry));
+    // The number is checked for the country chosen on the page; with none chosen, for
+    // the program's country.
+    const int country = Country->currentIndex() >= 0 ? Country->currentIndex() : CountryState().CurrentCountry;
+    lblInvalidSAID->setVisible(IDNumberWarning(S(IDNumber->text()), country));
 }
 
 void TframePreparedBy::EmailAddressExit() {

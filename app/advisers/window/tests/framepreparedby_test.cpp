@@ -255,6 +255,23 @@ TEST_F(PreparedByFrame, WarningsOfIdNumberEmailAndDuplicateCodes) {
     EXPECT_FALSE(Shown("lblUserExists"));
 }
 
+// Registering for Namibia while South Africa is still the program's country: the ID
+// number is checked for the country chosen on the page, at once when it changes.
+TEST_F(PreparedByFrame, TheIdNumberIsCheckedForTheCountryChosenOnThePage) {
+    ASSERT_EQ(CountryState().CurrentCountry, 0);
+    Show(TPreparedByFormType::frmRegistration);
+    PickItem(F(), "Country", "Namibia");
+    PickItem(F(), "FATypes", "Broker");
+    TypeInto(F(), "IDNumber", "85010100123");
+    vx::testing::TabOut(F(), "IDNumber");
+    EXPECT_FALSE(Shown("lblInvalidSAID"));
+    PickItem(F(), "Country", "South Africa");
+    EXPECT_TRUE(Shown("lblInvalidSAID"));
+    PickItem(F(), "Country", "Namibia");
+    EXPECT_FALSE(Shown("lblInvalidSAID"));
+    EXPECT_EQ(CountryState().CurrentCountry, 0);  // nothing stored before Register
+}
+
 TEST_F(PreparedByFrame, QuoteModeListsEditsAndAddsAdvisers) {
     ThreeAdvisers();
     TKDesignerQuoteDataEntity quote;
