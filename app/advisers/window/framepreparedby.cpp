@@ -149,6 +149,10 @@ void TframePreparedBy::BuildControls() {
         edit->SetEditType(type);
     }
     HouseCode->SetValidChars("0123456789");
+    // The limits the fields keep are shown in them; what they do not take they say.
+    Code->setPlaceholderText("Up to 6 characters");
+    HouseCode->setPlaceholderText("6 digits");
+    for (TKTMSFMXEdit* digits : {IDNumber, ContactNumber, FSPNumber}) digits->setPlaceholderText("Digits only");
     for (TKComboBox* combo : {Country, FATypes}) controls::SetStyleLookup(combo, "corvanecombobox");
     for (const std::string& text : CountryTexts()) Country->addItem(Q(text));
     Country->setCurrentIndex(-1);
