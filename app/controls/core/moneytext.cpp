@@ -213,6 +213,7 @@ TAmountReading ReadAmountText(std::string_view text, const TFormatSettings& fs, 
 }
 
 std::string MoneyTypingNotice(std::string_view text, const TFormatSettings& fs, int maxDigits) {
+    if (text.find('-') != std::string_view::npos) return "An amount cannot be negative.";
     const TAmountReading r = ReadAmountText(text, fs, maxDigits);
     if (r.Read) return {};
     // Refused for a character, or for its digits: both are refused as typed. A text

@@ -45,8 +45,9 @@ struct TAmountReading {
 };
 TAmountReading ReadAmountText(std::string_view text, const TFormatSettings& fs, int maxDigits);
 // What a money field says of a text typed into it that it does not take: a character
-// no amount has, or more digits than its limit; empty when it takes it (a text still
-// being typed, such as "25,00" on the way to "25,000", is taken).
+// no amount has, a minus (what is typed is never negative), or more digits than its
+// limit; empty when it takes it (a text still being typed, such as "25,00" on the way
+// to "25,000", is taken).
 std::string MoneyTypingNotice(std::string_view text, const TFormatSettings& fs, int maxDigits);
 
 }  // namespace vx::controls

@@ -130,6 +130,7 @@ TEST(MoneyTextTest, AnAmountIsReadAsTheAdviserMeantItOrRefused) {
     EXPECT_EQ(MoneyTypingNotice("25,00", AppFormat(), 13), "");
     EXPECT_EQ(MoneyTypingNotice("25,00,0", AppFormat(), 13), "");
     EXPECT_NE(MoneyTypingNotice("25a", AppFormat(), 13).find("only digits"), std::string::npos);
+    EXPECT_EQ(MoneyTypingNotice("-5", AppFormat(), 13), "An amount cannot be negative.");
     EXPECT_EQ(MoneyTypingNotice("12345678901234", AppFormat(), 13),
               "An amount has at most 13 digits before its decimals.");
 }
