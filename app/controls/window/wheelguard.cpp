@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTabBar>
-#include <QWheelEvent>
 
 namespace vx::controls {
 
@@ -28,21 +27,6 @@ bool TWheelGuard::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() != QEvent::Wheel || !ChangesOnTheWheel(widget) || widget->hasFocus()) return false;
-    // The turn goes on to what holds the control, so the page scrolls under the mouse. A
-    // turn sent on does not travel up by itself: it is offered to each holder in turn.
-    const auto* wheel = static_cast<QWheelEvent*>(event);
-    QPointF at = wheel->position();
-    QWidget* from = widget;
-    for (QWidget* holder = widget->parentWidget(); holder; holder = holder->parentWidget()) {
-        at = from->mapTo(holder, at);
-        from = holder;
-        if (ChangesOnTheWheel(holder)) continue;
-        QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
-                           wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
-        passed.ignore();
-        QCoreApplication::sendEvent(holder, &passed);
-        if (passed.isAccepted() || holder->isWindow()) break;
-    }
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The mouse wheel turns a list, a spin box or a tab bar only while it has the focus:
-// otherwise the turn scrolls the page it stands on, as it would anywhere else on the page.
+// otherwise the turn is swallowed, so scrolling a page never changes an answer on it.
 #include <QObject>
 
 class QApplication;

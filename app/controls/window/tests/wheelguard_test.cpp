@@ -1,5 +1,5 @@
-// The mouse wheel over a list, a spin box or a tab bar without the focus scrolls the page
-// and changes nothing; with the focus it turns the control as usual.
+// The mouse wheel over a list, a spin box or a tab bar without the focus changes nothing;
+// with the focus it turns the control as usual.
 #include "app/controls/window/wheelguard.h"
 
 #include <gtest/gtest.h>
@@ -77,18 +77,15 @@ protected:
     QLineEdit* focus_;
 };
 
-TEST_F(WheelGuardTest, WithoutTheFocusTheWheelChangesNothingAndScrollsThePage) {
+TEST_F(WheelGuardTest, WithoutTheFocusTheWheelChangesNothing) {
     focus_->setFocus();
     const TState before = State();
     for (QWidget* w : std::initializer_list<QWidget*>{combo_, spin_, date_, tabs_, plain_}) {
         SCOPED_TRACE(w->metaObject()->className());
-        const int scrolled = scroll_.verticalScrollBar()->value();
         TurnWheel(w, -1);
         TurnWheel(w, 1);
         TurnWheel(w, -1);
         EXPECT_EQ(State(), before);
-        EXPECT_GT(scroll_.verticalScrollBar()->value(), scrolled) << "the page did not scroll";
-        scroll_.verticalScrollBar()->setValue(0);
     }
     // A wheel turn does not give these controls the focus first.
     for (QWidget* w : std::initializer_list<QWidget*>{combo_, spin_, date_, tabs_, plain_})
