@@ -25,6 +25,7 @@
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/qtservices.h"
 #include "app/controls/window/stylesheet.h"
+#include "app/controls/window/wheelguard.h"
 #include "app/advisers/core/registrationhelper.h"
 #include "app/mainwindow/core/startuprules.h"
 #include "app/mainwindow/window/vextamainform.h"
@@ -93,12 +94,13 @@ void CloseOnStopSignals(vx::mainwindow::TfrmVextaMainForm& window) {
         while (::read(gStopPipe[0], &c, 1) > 0) {
         }
         vx::LogMessage("Stop signal: the program ends without its questions");
+        const int code = window.ExitCode();
         window.CloseNow();
         // Every event loop ends, a message box's too. quit() would first ask each window to
         // close, and the quote editor answers that with its save question, which keeps the
         // program running. Nothing is released here, where a step may wait in a nested
         // loop: the windows go once the loops have returned.
-        QApplication::exit(0);
+        QApplication::exit(code);
     });
 }
 
@@ -184,16 +186,38 @@ int main(int argc, char** argv) {
             // environment must not meet, so with one set the foundation starts first.
             const char* startupId = std::getenv("DESKTOP_STARTUP_ID");
             std::future<void> foundation;
-            if (startupId && *startupId)
-                StartFoundation();
-            else
+            std::exception_ptr foundationFailed;
+            if (startupId && *startupId) {
+                try {
+                    StartFoundation();
+                } catch (...) {
+                    foundationFailed = std::current_exception();
+                }
+            } else {
                 foundation = std::async(std::launch::async, StartFoundation);
+            }
             // The windowing layer: the default font before any window, and the Qt forms
             // of the dialog, main-thread and file-picker services.
             QApplication app(argc, argv);
-            if (foundation.valid()) foundation.get();
+            if (foundation.valid()) {
+                try {
+                    foundation.get();
+                } catch (...) {
+                    foundationFailed = std::current_exception();
+                }
+            }
             vx::controls::InstallDefaultFont();
+            vx::controls::InstallWheelGuard(app);
             const vx::controls::TQtServices qtServices;
+            // A data folder that cannot be used is told in a box, not only on standard error.
+            if (foundationFailed) {
+                try {
+                    std::rethrow_exception(foundationFailed);
+                } catch (const vx::EFolderUnusable& e) {
+                    TellBeforeEnding(argc, argv, vx::DataFolderUnusableText(e.Folder(), e.Why()));
+                    return 1;
+                }
+            }
             if (RefusedAsSecondInstance(argc, argv)) return 1;
             if (vx::TConfigReader::ClearLogAtStartup()) vx::ClearTodaysLog();
             // The shipped files lie beside the program, wherever it was started from.

@@ -109,7 +109,7 @@ std::string DocumentsFolder() {
     return PathJoin(home, "Documents");
 }
 
-bool InitializeDirectories() {
+bool InitializeDirectories(std::string* unusable) {
     TFolders& f = Folders();
     std::error_code ec;
     f.sSourcePath = std::filesystem::current_path(ec).string();
@@ -130,6 +130,7 @@ bool InitializeDirectories() {
     bool usable = true;
     if (std::string why = PrepareFolder(f.sInstallPath, f.sInstallPath); !why.empty()) {
         ReportUnusableFolder(f.sInstallPath, why);
+        if (unusable) *unusable = why;
         usable = false;
     } else {
         for (const std::string* sub : {&f.sQuoteLibPath, &f.sLogPath, &f.sXMLPath, &f.sTempPath, &f.sDBPath})

@@ -20,7 +20,8 @@ std::string PathJoin(const std::string& a, const std::string& b);
 // be created or written is reported on standard error and in the log, with the reason,
 // and left to fail later in the code that uses it. False when the program-data folder
 // itself cannot be used (a program cannot run without it). Throws vx::Exception when
-// there is no home folder (HOME unset and no entry in the password database).
-bool InitializeDirectories();
+// there is no home folder (HOME unset and no entry in the password database). why, when
+// given, takes the reason the program-data folder cannot be used.
+bool InitializeDirectories(std::string* why = nullptr);
 
 }  // namespace vx

@@ -14,8 +14,8 @@
 namespace vx {
 
 void InitializeFoundation() {
-    if (!InitializeDirectories())
-        throw Exception("The program-data folder " + Folders().sInstallPath + " cannot be used, so the program ends.");
+    std::string why;
+    if (!InitializeDirectories(&why)) throw EFolderUnusable(Folders().sInstallPath, why);
     // Killed writers' temporary files (an unpack cut short is as large as a database).
     const TFolders& f = Folders();
     for (const std::string* folder :

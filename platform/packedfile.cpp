@@ -22,6 +22,8 @@ constexpr std::size_t kHeaderSize = 13;
 constexpr std::size_t kChunk = 1 << 16;
 constexpr std::uint32_t kPackPreset = 6;
 
+constexpr std::uint64_t kMostPackedRatio = 1u << 20;
+
 // Free bytes for an unprivileged writer in the folder of a file; none known: the maximum.
 std::uint64_t PackedFreeSpaceFor(const std::string& fileName) {
     const std::size_t slash = fileName.find_last_of('/');
@@ -91,8 +93,11 @@ void UnpackLZMAAloneFile(const std::string& source, const std::string& target, c
     if (packed.size() < kHeaderSize) throw Exception("Error in data stream");
     std::uint64_t size = 0;
     for (int i = 7; i >= 0; --i) size = (size << 8) | static_cast<std::uint8_t>(packed[5 + i]);
-    // A size "unknown" (all ones) is not the form we ship, nor one the folder has no room for.
-    if (size == UINT64_MAX || size > PackedFreeSpaceFor(target)) throw Exception("Error in data stream");
+    // A size "unknown" (all ones) is not the form we ship, nor one no stream of this
+    // length unpacks to (LZMA packs nothing a million to one); a size the disk has no room
+    // for now is a full disk, told as one.
+    if (size == UINT64_MAX || size / kMostPackedRatio > packed.size()) throw Exception("Error in data stream");
+    if (size > PackedFreeSpaceFor(target)) throw EDiskFull(DiskFullText(target));
 
     // A dictionary that needs more memory than the limit is refused on the header's word,
     // before the decoder takes any (it would refuse too, but only once decoding began).

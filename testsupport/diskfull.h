@@ -15,11 +15,13 @@ namespace vx::testing {
 
 class TSmallFileSystem {
 public:
-    TSmallFileSystem(const std::filesystem::path& where, std::size_t bytes) : path_(where) {
+    // readOnly: mounted read only, so that no one, not even root, writes to it.
+    TSmallFileSystem(const std::filesystem::path& where, std::size_t bytes, bool readOnly = false) : path_(where) {
         std::error_code ec;
         std::filesystem::create_directories(path_, ec);
         const std::string size = "size=" + std::to_string(bytes) + ",mode=0700";
-        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size.c_str()) == 0;
+        const unsigned long flags = MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", flags, size.c_str()) == 0;
     }
     ~TSmallFileSystem() {
         if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);

@@ -9,16 +9,20 @@
 #include <fcntl.h>
 #include <spawn.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "foundation/aesencrypt.h"
 #include "platform/namedlock.h"
 #include "platform/process.h"
 #include "app/tests/localservices.h"
+#include "testsupport/diskfull.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -332,6 +336,91 @@ TEST_F(VextorExit, AnUnusableDataRootEndsWithAnError) {
     ASSERT_TRUE(r.Exited);
     EXPECT_NE(r.ExitCode, 0);
     EXPECT_NE(r.Output.find("cannot be used"), std::string::npos) << r.Output;
+}
+
+// A data folder that cannot be written (read only for root too, or not the user's) ends
+// the start at once with code 1 and says which folder and why.
+TEST_F(VextorExit, AReadOnlyDataFolderEndsWithItsNameAndReasonAndCode1) {
+    const auto root = tmp_.Path() / "readonly";
+    std::filesystem::create_directories(root);
+    std::unique_ptr<vx::testing::TSmallFileSystem> mounted;
+    std::string reason = std::strerror(EACCES);
+    if (::geteuid() == 0) {
+        mounted = std::make_unique<vx::testing::TSmallFileSystem>(root, 1u << 20, true);
+        if (!mounted->Mounted()) GTEST_SKIP() << "root cannot be kept from writing here without a mount";
+        reason = std::strerror(EROFS);
+    } else {
+        ::chmod(root.c_str(), 0555);
+    }
+    vx::testing::TScopedEnv dataRoot("VEXTOR_DATA_ROOT", root.c_str());
+    const auto r = Run({});
+    ::chmod(root.c_str(), 0755);
+    ASSERT_TRUE(r.Exited) << r.Output;
+    EXPECT_EQ(r.ExitCode, 1) << r.Output;
+    EXPECT_NE(r.Output.find("Vextor cannot start: its data folder " + (root / "Vextor").string() + " cannot be used (" +
+                            reason + ")"),
+              std::string::npos)
+        << r.Output;
+}
+
+// A first start whose disk has no room for the product database: told with the folder and
+// the reason instead of "Initializing application..." for ever, and the program ends with
+// code 1 (here once stopped, since no one can press OK without a display).
+TEST_F(VextorExit, AFullDiskAtTheFirstStartIsToldAndEndsWithCode1) {
+    const auto root = tmp_.Path() / "small";
+    std::filesystem::create_directories(root);
+    vx::testing::WriteLocalOnlyConfig(root, base_);
+    std::unique_ptr<vx::testing::TSmallFileSystem> small;
+    if (::geteuid() == 0) small = std::make_unique<vx::testing::TSmallFileSystem>(root / "Vextor" / "DB", 2u << 20);
+    vx::testing::TScopedEnv dataRoot("VEXTOR_DATA_ROOT", root.c_str());
+    const std::string out = (tmp_.Path() / "output.txt").string();
+    std::string program = VX_VEXTOR_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+    // Without a small file system the file-size limit stands in for the full disk.
+    const bool limited = !small || !small->Mounted();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (limited) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1u << 20, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(in, 0);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        ::execv(argv[0], argv);
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    bool ended = false, told = false;
+    for (int i = 0; i < 6000 && !ended && !told; ++i) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        told = vx::testing::ReadAllBytes(out).find("Vextor cannot start") != std::string::npos;
+        if (!ended && !told) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+        ::kill(pid, SIGTERM);
+        for (int i = 0; i < 3000 && !ended; ++i) {
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+    }
+    const std::string output = vx::testing::ReadAllBytes(out);
+    ASSERT_TRUE(told) << output;
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    const std::string db = (root / "Vextor" / "DB").string();
+    EXPECT_NE(output.find("Vextor cannot start: its data folder " + db + " cannot be used (There is not enough free "
+                          "space on the disk to save \"" + db + "/derozi.db3\")"),
+              std::string::npos)
+        << output;
 }
 
 // The foundation starts beside Qt's connection to the display, or before it where a

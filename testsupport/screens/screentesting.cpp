@@ -1,5 +1,7 @@
 #include "testsupport/screens/screentesting.h"
 
+#include "app/controls/window/wheelguard.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,6 +31,7 @@ QApplication& ScreenApp() {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         auto* a = new QApplication(argc, argv);
         controls::InstallDefaultFont();
+        controls::InstallWheelGuard(*a);
         controls::LoadProgramStyleSheet(*a);
         return a;
     }();
@@ -179,6 +183,14 @@ void TabOut(QWidget* root, const QString& name) {
     QWidget* w = FindControl(root, name);
     if (!w) return;
     QTest::keyClick(w, Qt::Key_Tab);
+}
+
+void TurnWheel(QWidget* widget, int notches) {
+    if (!widget) return;
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 void PickItem(QWidget* root, const QString& name, const QString& itemText) {

@@ -133,6 +133,9 @@ void Click(QWidget* root, const QString& name);
 void Drag(QWidget* widget, const std::vector<QPoint>& path);
 // Moves the focus on with the Tab key from the named control.
 void TabOut(QWidget* root, const QString& name);
+// Turns the mouse wheel over the middle of the widget by notches (negative: towards the
+// user, which moves a list to its next item).
+void TurnWheel(QWidget* widget, int notches);
 // Picks the item with that text in the named combo box; a test failure when it has none.
 void PickItem(QWidget* root, const QString& name, const QString& itemText);
 

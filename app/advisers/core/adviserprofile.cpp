@@ -154,9 +154,9 @@ bool UserExistsWarning(const std::string& houseCode, const std::string& code) {
     return TypeOfKey(TRegistrationHelper::GetUserkey(houseCode, code)) != kTypeBranch;
 }
 
-bool IDNumberWarning(const std::string& idNumber) {
+bool IDNumberWarning(const std::string& idNumber, int country) {
     const std::string id = Trim(idNumber);
-    if (CountryState().CurrentCountry != 0 || id.empty()) return false;
+    if (country != 0 || id.empty()) return false;
     std::string why;
     return !TVerifySAID::IsSAIDValid(id, why);
 }

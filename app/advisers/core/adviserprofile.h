@@ -107,8 +107,10 @@ bool CountryCheckPassed(const TProfileCheck& check);
 
 // The duplicate warning: an adviser with these codes is registered and is not a branch.
 bool UserExistsWarning(const std::string& houseCode, const std::string& code);
-// The ID warning: in South Africa a non-empty ID number that is not a valid SA ID.
-bool IDNumberWarning(const std::string& idNumber);
+// The ID warning: in South Africa (country 0) a non-empty ID number that is not a valid
+// SA ID. The country is the one the adviser is registering for, which need not be the
+// stored one yet.
+bool IDNumberWarning(const std::string& idNumber, int country);
 // The e-mail warning: the entry is not an e-mail address, unless it is empty and the
 // name is the demo adviser's.
 bool EmailWarning(const std::string& email, const std::string& name);

@@ -19,6 +19,7 @@
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
 #include "foundation/mainthread.h"
+#include "foundation/startupstate.h"
 
 namespace vx::advisers {
 
@@ -75,22 +76,6 @@ public:
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
-
-// Wheel turns over an unfocused combo are swallowed, so scrolling the page never changes it.
-class TWheelGuard : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Wheel) {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && !widget->hasFocus()) {
-                event->ignore();
-                return true;
-            }
-        }
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -164,10 +149,11 @@ void TframePreparedBy::BuildControls() {
         edit->SetEditType(type);
     }
     HouseCode->SetValidChars("0123456789");
-    for (TKComboBox* combo : {Country, FATypes}) {
-        controls::SetStyleLookup(combo, "corvanecombobox");
-        combo->setFocusPolicy(Qt::StrongFocus);
-    }
+    // The limits the fields keep are shown in them; what they do not take they say.
+    Code->setPlaceholderText("Up to 6 characters");
+    HouseCode->setPlaceholderText("6 digits");
+    for (TKTMSFMXEdit* digits : {IDNumber, ContactNumber, FSPNumber}) digits->setPlaceholderText("Digits only");
+    for (TKComboBox* combo : {Country, FATypes}) controls::SetStyleLookup(combo, "corvanecombobox");
     for (const std::string& text : CountryTexts()) Country->addItem(Q(text));
     Country->setCurrentIndex(-1);
     for (QLabel* warning : {lblUserExists, lblInvalidSAID, lblInvalidEmail}) warning->hide();
@@ -184,9 +170,6 @@ void TframePreparedBy::BuildControls() {
     });
 
     // Wiring.
-    auto* wheelGuard = new TWheelGuard(this);
-    Country->installEventFilter(wheelGuard);
-    FATypes->installEventFilter(wheelGuard);
     Country->SetOnChange([this](QObject*) { FATypesChange(); });
     FATypes->SetOnChange([this](QObject*) { FATypesChange(); });
     for (TKTMSFMXEdit* edit : {Name, HouseName, ContactNumber, IDNumber, FSPNumber, EmailAddress})
@@ -444,7 +427,12 @@ void TframePreparedBy::CodeChange() {
     lblUserExists->setVisible(UserExistsWarning(S(HouseCode->text()), S(Code->text())));
 }
 
-void TframePreparedBy::IDNumberExit() { lblInvalidSAID->setVisible(IDNumberWarning(S(IDNumber->text()))); }
+void TframePreparedBy::IDNumberExit() {
+    // The number is checked for the country chosen on the page; with none chosen, for
+    // the program's country.
+    const int country = Country->currentIndex() >= 0 ? Country->currentIndex() : CountryState().CurrentCountry;
+    lblInvalidSAID->setVisible(IDNumberWarning(S(IDNumber->text()), country));
+}
 
 void TframePreparedBy::EmailAddressExit() {
     lblInvalidEmail->setVisible(EmailWarning(S(EmailAddress->text()), S(Name->text())));

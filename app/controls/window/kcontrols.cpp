@@ -7,11 +7,14 @@
 #include <QPainterPath>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "foundation/binding.h"
 #include "app/controls/core/codelist.h"
 #include "app/controls/core/glowrules.h"
 #include "app/controls/core/typeahead.h"
 #include "platform/formatsettings.h"
+#include "platform/textfmt.h"
 
 namespace vx::controls {
 
@@ -120,7 +123,76 @@ void ApplyTransparent(QLineEdit* edit, bool transparent) {
 
 // ---- TKLineEdit
 
-TKLineEdit::TKLineEdit(QWidget* parent) : QLineEdit(parent) {}
+TKLineEdit::TKLineEdit(QWidget* parent) : QLineEdit(parent) {
+    // Qt's own length limit and validator drop what they refuse without a word.
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        const bool full = maxLength() < 32767 && text().size() >= maxLength();
+        ShowNotice(full ? QString::fromStdString(LengthLimitNotice(maxLength())) : refusalNotice_);
+    });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (hideNoticeOnEdit_) HideNotice();
+    });
+}
+
+TKLineEdit::~TKLineEdit() { delete notice_.data(); }
+
+void TKLineEdit::ShowNotice(const QString& text) {
+    QWidget* top = window();
+    if (!top || top == this) return;
+    if (!notice_) {
+        notice_ = new QLabel(top);
+        notice_->setObjectName("FieldNotice");
+        notice_->setProperty("styleLookup", "fieldnotice");
+        notice_->setWordWrap(true);
+        notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notice_->setFocusPolicy(Qt::NoFocus);
+    }
+    hideNoticeOnEdit_ = false;
+    notice_->setText(text);
+    notice_->setMaximumWidth(std::max(width(), 420));
+    notice_->adjustSize();
+    // Beside the field when nothing else stands there, else below it.
+    const QPoint fieldAt = mapTo(top, QPoint(0, 0));
+    const QRect beside(QPoint(fieldAt.x() + width() + 8, fieldAt.y() + (height() - notice_->height()) / 2),
+                       notice_->size());
+    bool free = beside.right() < top->width();
+    for (const QPoint& p : {beside.topLeft(), beside.topRight(), beside.bottomLeft(), beside.bottomRight(),
+                            beside.center()}) {
+        if (!free) break;
+        QWidget* there = top->childAt(p);
+        free = !there || there == notice_ || there->isAncestorOf(this);
+    }
+    QPoint at = free ? beside.topLeft() : mapTo(top, QPoint(0, height() + 2));
+    at.setX(std::max(0, std::min(at.x(), top->width() - notice_->width())));
+    notice_->move(at);
+    notice_->show();
+    notice_->raise();
+    setAccessibleDescription(text);
+}
+
+void TKLineEdit::HideNotice() {
+    if (notice_ && notice_->isVisible()) {
+        notice_->hide();
+        setAccessibleDescription(QString());
+    }
+}
+
+QString TKLineEdit::Notice() const { return notice_ && !notice_->isHidden() ? notice_->text() : QString(); }
+
+void TKLineEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    hideNoticeOnEdit_ = true;
+}
+
+void TKLineEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    HideNotice();
+}
+
+void TKLineEdit::hideEvent(QHideEvent* e) {
+    QLineEdit::hideEvent(e);
+    HideNotice();
+}
 
 void TKLineEdit::SetContentValidation(bool on) {
     contentValidation_ = on;
@@ -174,6 +246,8 @@ TKTMSFMXEdit::TKTMSFMXEdit(QWidget* parent) : TKLineEdit(parent) {
          [this](const TValue& v) { setText(QString::fromStdString(v.AsString())); }},
     });
     connect(this, &QLineEdit::textChanged, this, [this] {
+        // An edit is told first (textEdited) and then as a change: by then its rules ran.
+        accepted_ = text();
         if (!loading_) ChangeTracking();
     });
     connect(this, &QLineEdit::textEdited, this, [this] {
@@ -192,28 +266,56 @@ void TKTMSFMXEdit::ChangeTracking() {
 void TKTMSFMXEdit::OnTypingProc(TKTMSFMXEdit* Sender) {
     if (!Sender || Sender->loading_ || Sender->inEnterProc_) return;
     const std::string before = Sender->text().toStdString();
+    if (Sender->editType_ == TEditType::etMoney) {
+        // An amount is never changed into another: what it does not take is not taken.
+        const std::string notice = MoneyTypingNotice(before, FormatSettings(), Sender->maxLength_);
+        if (notice.empty()) return;
+        const int cursor =
+            Sender->cursorPosition() - static_cast<int>(Sender->text().size() - Sender->accepted_.size());
+        Sender->setText(Sender->accepted_);
+        Sender->setCursorPosition(std::clamp(cursor, 0, static_cast<int>(Sender->text().size())));
+        Sender->ShowNotice(QString::fromStdString(notice));
+        return;
+    }
     const std::string after = FilterTypedText(before, Sender->maxLength_, Sender->editType_, Sender->validChars_);
     if (after != before) {
         const int cursor = Sender->cursorPosition();
         Sender->setText(QString::fromStdString(after));
         Sender->setCursorPosition(std::min(cursor, static_cast<int>(Sender->text().size())));
+        Sender->ShowNotice(QString::fromStdString(
+            TypedTextNotice(before, Sender->maxLength_, Sender->editType_, Sender->validChars_)));
     }
 }
 
-double TKTMSFMXEdit::Value() const { return MoneyTextValue(text().toStdString(), FormatSettings()); }
+double TKTMSFMXEdit::Value() const {
+    if (editType_ == TEditType::etMoney) {
+        const TAmountReading r = ReadAmountText(text().toStdString(), FormatSettings(), 0);
+        if (r.Read) return r.Value;
+    }
+    return MoneyTextValue(text().toStdString(), FormatSettings());
+}
 
 void TKTMSFMXEdit::SetValue(double value) { setText(QString::fromStdString(MoneyValueText(value, FormatSettings()))); }
 
 void TKTMSFMXEdit::focusInEvent(QFocusEvent* e) {
     inEnterProc_ = true;
-    QLineEdit::focusInEvent(e);
+    TKLineEdit::focusInEvent(e);
     if (editType_ == TEditType::etMoney && HidesLoneZero(text().toStdString(), allowZero_)) clear();
     inEnterProc_ = false;
 }
 
 void TKTMSFMXEdit::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    if (editType_ == TEditType::etMoney && HidesLoneZero(text().toStdString(), allowZero_)) clear();
+    TKLineEdit::focusOutEvent(e);
+    if (editType_ != TEditType::etMoney) return;
+    if (HidesLoneZero(text().toStdString(), allowZero_)) clear();
+    // The amount as read is written back in the program's form, so that every reader of
+    // the text finds the same amount; one that cannot be read is said so at the field.
+    const std::string typed = text().toStdString();
+    const TAmountReading r = ReadAmountText(typed, FormatSettings(), maxLength_);
+    if (!r.Read)
+        ShowNotice(QString::fromStdString(r.Refusal));
+    else if (!Trim(typed).empty() && MoneyTextValue(typed, FormatSettings()) != r.Value)
+        SetValue(r.Value);
 }
 
 // ---- TKComboBox

@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -114,6 +116,18 @@ protected:
 class TKLineEdit : public QLineEdit, public TGlowParts, public IDisabledRect {
 public:
     explicit TKLineEdit(QWidget* parent = nullptr);
+    ~TKLineEdit() override;
+    // A word at the field, beside it where the row has room, else just below it: why what
+    // was typed was not taken as typed. It stays while the adviser types on and goes when
+    // the field is left; one told as the field is left stays until the adviser comes back
+    // and types in it again.
+    void ShowNotice(const QString& text);
+    void HideNotice();
+    // The notice showing; empty when none.
+    QString Notice() const;
+    // What the field says when its validator refuses a character (its length limit
+    // speaks for itself).
+    void SetRefusalNotice(const QString& text) { refusalNotice_ = text; }
     void SetContentValidation(bool on);
     void SetShowInnerGlow(bool on) { ShowGlow(on); }
     // The enabled state with its overlay; QWidget::setEnabled leaves the overlay alone.
@@ -128,10 +142,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     TNotifyEvent onChangeTracking_, onTyping_;
 
 private:
     bool transparent_ = false;
+    QString refusalNotice_ = QStringLiteral("This character cannot be entered here.");
+    QPointer<QLabel> notice_;
+    bool hideNoticeOnEdit_ = false;
 };
 
 // The plain edit.
@@ -152,7 +172,8 @@ public:
 
     TEditType EditType() const { return editType_; }
     void SetEditType(TEditType type) { editType_ = type; }
-    // Characters; 0 or less: no limit.
+    // Characters; 0 or less: no limit. A money edit's limit counts the digits before the
+    // decimals, whatever separators are typed between them.
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int length) { maxLength_ = length; }
     const std::string& ValidChars() const { return validChars_; }
@@ -161,9 +182,13 @@ public:
     void SetAllowZeroValueForMoney(bool allow) { allowZero_ = allow; }
     bool InEnterProc() const { return inEnterProc_; }
 
+    // A money edit reads the amount as the adviser meant it (ReadAmountText); 0 when it
+    // cannot be read.
     double Value() const;
     void SetValue(double value);
-    // The typing rules: cut to the maximum length, keep valid characters or digits.
+    // The typing rules: cut to the maximum length, keep valid characters or digits, and
+    // say so at the field when they change what was typed. A money edit takes no
+    // character an amount does not have and no digit past its limit, and says so.
     static void OnTypingProc(TKTMSFMXEdit* Sender);
 
     std::shared_ptr<IPropertyAccess> Access() const { return access_; }
@@ -178,6 +203,7 @@ private:
     int maxLength_ = 0;
     std::string validChars_;
     bool allowZero_ = false, inEnterProc_ = false;
+    QString accepted_;  // the text before the edit being handled
     std::shared_ptr<TControlAccess> access_;
 };
 

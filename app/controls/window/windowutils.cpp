@@ -3,10 +3,13 @@
 #include <QGraphicsOpacityEffect>
 
 #include <QAbstractScrollArea>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -29,19 +32,63 @@ bool HoldsControls(const QWidget* w) {
            qobject_cast<const QTabWidget*>(w);
 }
 
+// The widgets of a layout in the order it places them on screen: a box's items one after
+// the other (a row of columns: each column whole, then the next), a grid's cells row by
+// row, each nested layout whole where it stands.
+void LayoutOrder(QLayout* layout, std::vector<QWidget*>& out) {
+    std::vector<std::pair<std::pair<int, int>, QLayoutItem*>> items;
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        int row = 0, column = i;
+        if (grid) {
+            int rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        }
+        items.push_back({{row, column}, item});
+    }
+    auto* box = qobject_cast<QBoxLayout*>(layout);
+    if (box && (box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop))
+        std::reverse(items.begin(), items.end());
+    if (grid)
+        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : items) {
+        QLayoutItem* item = entry.second;
+        if (QWidget* w = item->widget())
+            out.push_back(w);
+        else if (QLayout* inner = item->layout())
+            LayoutOrder(inner, out);
+    }
+}
+
 void CollectTabOrder(QWidget* container, std::vector<QWidget*>& flat) {
     std::vector<QWidget*> children;
-    std::vector<TTabPlace> places;
     for (QObject* o : container->children()) {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->isWindow() || IsControlPart(w)) continue;
         children.push_back(w);
+    }
+    // What the container's layout places comes in the layout's reading order, down each
+    // column; the children placed by hand follow by their position, row by row.
+    std::vector<QWidget*> ordered;
+    if (container->layout()) {
+        std::vector<QWidget*> laidOut;
+        LayoutOrder(container->layout(), laidOut);
+        for (QWidget* w : laidOut)
+            if (std::find(children.begin(), children.end(), w) != children.end() &&
+                std::find(ordered.begin(), ordered.end(), w) == ordered.end())
+                ordered.push_back(w);
+    }
+    std::vector<QWidget*> placed;
+    std::vector<TTabPlace> places;
+    for (QWidget* w : children) {
+        if (std::find(ordered.begin(), ordered.end(), w) != ordered.end()) continue;
+        placed.push_back(w);
         places.push_back({!w->objectName().isEmpty(), static_cast<double>(w->x()), static_cast<double>(w->y())});
     }
-    const std::vector<int> order = TabOrderByPosition(places);
+    for (int i : TabOrderByPosition(places)) ordered.push_back(placed[static_cast<std::size_t>(i)]);
     int number = 0;
-    for (int i : order) {
-        QWidget* w = children[static_cast<std::size_t>(i)];
+    for (QWidget* w : ordered) {
         w->setProperty("TabOrder", number++);
         flat.push_back(w);
         if (HoldsControls(w)) CollectTabOrder(w, flat);

@@ -12,9 +12,11 @@
 namespace vx::controls {
 
 // Gives the controls below the container a tab order that follows their place on
-// screen: each container's named children by row then column, unnamed ones where they
-// are met, each child's own children right after it. The number within its container
-// is the widget's "TabOrder" property.
+// screen, down each column of the page and then the next column: what a container's
+// layout places comes in the layout's order (a row of columns: each column whole), the
+// children placed by hand after them by position, row then column, unnamed ones where
+// they are met; each child's own children right after it. The number within its
+// container is the widget's "TabOrder" property.
 void FixTabOrder(QWidget* Container);
 
 // Opacity through an effect only while below 1: an effect left on an opaque widget

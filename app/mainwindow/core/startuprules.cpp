@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/inifile.h"
 #include "platform/textfmt.h"
+#include "platform/wholefile.h"
 
 namespace vx {
 
@@ -36,6 +38,20 @@ std::string ShippedFilesMissingText(const std::string& programFolder) {
     return "The program's files (" + std::string(kShippedFiles[0]) + " and the others shipped with it) cannot be "
            "found in " + own.lexically_normal().string() + " or " + (own / ".." / "shipped").lexically_normal().string() +
            ". Please reinstall this application.";
+}
+
+std::string DataFolderUnusableText(const std::string& folder, const std::string& reason) {
+    std::string why = reason;
+    while (!why.empty() && (why.back() == '.' || why.back() == ' ' || why.back() == '\n')) why.pop_back();
+    if (why.empty()) why = "the reason is not known";
+    return "Vextor cannot start: its data folder " + folder + " cannot be used (" + why +
+           "). Make room on its disk or make it writable for you, then start Vextor again.";
+}
+
+std::string StartUpFailureReason(const std::exception& e) {
+    if (const auto* write = dynamic_cast<const EFileWriteError*>(&e); write && write->DiskFull())
+        return DiskFullText(write->FileName());
+    return e.what();
 }
 
 TOSVersion CurrentOperatingSystem() {

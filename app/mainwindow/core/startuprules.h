@@ -1,6 +1,7 @@
 #pragma once
 // The rules of the program's start-up that the main window applies: which operating
 // systems it runs on, the caption and version texts, and the background picture.
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,14 @@ std::string FindShippedFolder(const std::string& programFolder);
 // Told (standard error, and a message box where there is a display) when the shipped
 // files are nowhere to be found; the program then ends with code 1.
 std::string ShippedFilesMissingText(const std::string& programFolder);
+
+// Told when the program cannot start because its data folder cannot be used (no room on
+// its disk, read only, not ours); the program then ends with code 1. reason is the
+// system's or the failed step's own words.
+std::string DataFolderUnusableText(const std::string& folder, const std::string& reason);
+// The reason a start-up step failed with, as DataFolderUnusableText takes it: a full disk
+// in the form the program uses for one, else the step's own message.
+std::string StartUpFailureReason(const std::exception& e);
 
 // "bghd.png"; wider than 1920 "bg2k.png"; wider than 2048 "bg4k.png".
 std::string BackgroundPictureFor(double width);

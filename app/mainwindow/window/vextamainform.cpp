@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -217,10 +218,15 @@ void TStartUpLink::Run(const std::shared_ptr<TStartUpLink>& link) {
             }
         }
     } catch (const std::exception& e) {
-        // The window stays behind the busy overlay; the adviser can only close it.
         LogMessage(std::string("Exception(TfrmVextaMainForm.TimerInitializeDatabasesTimer) ") + e.what());
+        // Without its databases the program cannot go on: the adviser is told where and
+        // why, never left before the busy overlay.
+        const std::string text = DataFolderUnusableText(Folders().sDBPath, StartUpFailureReason(e));
+        OnForm(link, [&](TfrmVextaMainForm& f) { f.StartUpFailed(text); });
     } catch (...) {
         LogMessage("Exception(TfrmVextaMainForm.TimerInitializeDatabasesTimer) unknown exception");
+        const std::string text = DataFolderUnusableText(Folders().sDBPath, "");
+        OnForm(link, [&](TfrmVextaMainForm& f) { f.StartUpFailed(text); });
     }
     link->Done = true;
 }
@@ -825,6 +831,20 @@ void TfrmVextaMainForm::TimerInitializeDatabasesTimer() {
     FStartUp = std::make_shared<TStartUpLink>();
     FStartUp->Form = this;
     std::thread([link = FStartUp] { TStartUpLink::Run(link); }).detach();
+}
+
+void TfrmVextaMainForm::StartUpFailed(const std::string& text) {
+    LogMessage(text);
+    std::fprintf(stderr, "Vextor: %s\n", text.c_str());
+    FExitCode = 1;
+    HideLoading();
+    MessageDlg(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0, [this](int) {
+        CloseNow();
+        if (FEnvironment.EndProgram)
+            FEnvironment.EndProgram(FExitCode);
+        else
+            QCoreApplication::exit(FExitCode);
+    });
 }
 
 void TfrmVextaMainForm::TakeDeployResult(TDeployResult result) {

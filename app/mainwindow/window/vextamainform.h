@@ -98,6 +98,8 @@ struct TMainFormEnvironment {
     // The folder the older product's two import programs are started from; empty: the
     // running program's own folder.
     std::string CompanionFolder;
+    // Ends the program with a code once the window has closed; none: the event loop's end.
+    std::function<void(int)> EndProgram;
 };
 
 // The shared state of one start-up thread and its window: the thread reaches the window
@@ -124,6 +126,11 @@ public:
     void AfterDatabasesInitialized();
     void TimerVerifyRegistrationTimer();
     void TimerRegistrationFormTimer();
+    // A start-up step failed in a way the program cannot go on from (its data folder has
+    // no room or cannot be written): told in an error box, then the program ends with 1.
+    void StartUpFailed(const std::string& text);
+    // The code the program ends with: 1 once the start-up failed, else 0.
+    int ExitCode() const { return FExitCode; }
     bool IsRegistrationRequired() const;
     void LayoutBackground();
     void RescaleBackground();
@@ -302,6 +309,7 @@ private:
     int FSelectMenuItem = -1;
     bool bReturnToRegistration = false;
     bool FStartUpStopped = false;
+    int FExitCode = 0;
     bool FDatabasesInitialized = false;
     bool FStatsRunning = false;
     bool FDestroying = false;

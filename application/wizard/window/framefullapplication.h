@@ -242,7 +242,6 @@ protected:
 private:
     void BuildMainPage(QWidget* page);
     void BuildPersonPages();
-    bool IsCountryWheel(QObject* watched, QEvent* event) const;
     QWidget* Section1Box() const { return section1Box_; }
     QWidget* Section2Box() const { return section2Box_; }
     QWidget* AddPage(const QString& name);

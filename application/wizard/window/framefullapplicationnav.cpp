@@ -130,10 +130,6 @@ void TFrameFullApplication::BuildPopup() {
 }
 
 bool TFrameFullApplication::eventFilter(QObject* watched, QEvent* event) {
-    if (IsCountryWheel(watched, event)) {
-        event->ignore();
-        return true;
-    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
         popup_->isVisible()) {
         PopupMultipleLivesClosePopup();

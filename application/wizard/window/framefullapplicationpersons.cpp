@@ -280,19 +280,7 @@ void TFrameFullApplication::BuildPersonPages() {
     connect(il_->PopupBoxInsuredLives, &QPushButton::clicked, this, [this] {
         livesMenu_->popup(il_->PopupBoxInsuredLives->mapToGlobal(QPoint(0, il_->PopupBoxInsuredLives->height())));
     });
-    // The wheel never changes a country of issue.
-    for (TKComboBox* c : {ph_->cbSection1Country, il_->cbSection2Country}) {
-        c->setFocusPolicy(Qt::StrongFocus);
-        c->installEventFilter(this);
-    }
 }
-
-bool TFrameFullApplication::IsCountryWheel(QObject* watched, QEvent* event) const {
-    return event->type() == QEvent::Wheel && ph_ && il_ &&
-           (watched == ph_->cbSection1Country || watched == il_->cbSection2Country);
-}
-
-
 // ---- section 1
 
 void TFrameFullApplication::PopulatePolicyHolderFromDataEntity() {

@@ -109,16 +109,6 @@ void SelectItemText(TKComboBox* list, const std::string& text) {
 std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
 void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); }
 
-// An amount as the program writes it: digits, the thousands separator or blanks, and at
-// most two decimals after the decimal separator.
-QValidator* MoneyValidator(QObject* parent) {
-    const TFormatSettings& fs = FormatSettings();
-    const QString thousands = QRegularExpression::escape(QString(QChar(fs.ThousandSeparator)));
-    const QString decimal = QRegularExpression::escape(QString(QChar(fs.DecimalSeparator)));
-    const QString pattern = QStringLiteral("[0-9 %1]*(%2[0-9]{0,2})?").arg(thousands, decimal);
-    return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
-}
-
 // Keeps a caption as tall as a field each time the field takes its style: the program
 // applies its stylesheet after the window is built, which changes the field's height.
 class TFollowHeight : public QObject {
@@ -274,15 +264,15 @@ void TFrameCRMDetails::BuildControls() {
         auto* c = new TKComboBox;
         c->setObjectName(name);
         c->setFixedWidth(width);
-        c->installEventFilter(this);
         return c;
     };
     auto money = [&](const char* name) {
         auto* m = new TKTMSFMXEdit;
         m->setObjectName(name);
         m->SetEditType(controls::TEditType::etMoney);
+        // 13 digits; the edit reads thousands grouped in any common way and says at the
+        // field what it does not take.
         m->SetMaxLength(13);
-        m->setValidator(MoneyValidator(m));
         m->setFixedWidth(240);
         connect(m, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
         return m;
@@ -576,8 +566,6 @@ void TFrameCRMDetails::HideLoading() {
 bool TFrameCRMDetails::IsSouthAfrica() const { return CountryState().CurrentCountry != 1; }
 
 bool TFrameCRMDetails::eventFilter(QObject* watched, QEvent* event) {
-    // The wheel never changes a list.
-    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched)) return true;
     if (watched == ID && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = key->key() == Qt::Key_Backspace ? 8 : key->key();

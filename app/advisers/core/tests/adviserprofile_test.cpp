@@ -10,6 +10,8 @@
 #include "foundation/aesencrypt.h"
 #include "foundation/configreader.h"
 #include "foundation/initialize.h"
+#include "foundation/startupstate.h"
+#include "testsupport/testsupport.h"
 #include "quotemodel/quotedataentity.h"
 #include "quotemodel/testing/quotetesting.h"
 #include "services/commisionsplithelper.h"
@@ -158,6 +160,26 @@ TEST(AdviserProfileChecks, WhatPassesAndWhenTheCountryIsTaken) {
     EXPECT_TRUE(CountryCheckPassed(CheckAdviserProfile(in)));
     in.Profile.Code = "BR001";
     EXPECT_TRUE(CountryCheckPassed(CheckAdviserProfile(in)));
+}
+
+// The ID number is checked as a South African one only for South Africa, whatever the
+// program's stored country: registration for Namibia takes a Namibian number.
+TEST(AdviserProfileChecks, TheIdWarningFollowsTheCountryAsked) {
+    struct Case {
+        const char* id;
+        int country;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"8001015009087", 0, false}, {"8001015009088", 0, true}, {"85010100123", 0, true},
+        {"85010100123", 1, false},   {"8001015009088", 1, false}, {"   ", 0, false},
+    };
+    const vx::testing::TScopedState<TCountryState> keep{CountryState()};
+    for (int stored : {0, 1}) {
+        CountryState().CurrentCountry = stored;
+        for (const Case& c : cases)
+            EXPECT_EQ(IDNumberWarning(c.id, c.country), c.warned) << c.id << " for " << c.country << ", stored " << stored;
+    }
 }
 
 TEST(AdviserTypes, ComboItemsAndStoredTypes) {

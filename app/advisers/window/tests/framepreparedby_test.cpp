@@ -1,5 +1,6 @@
 #include "app/advisers/window/framepreparedby.h"
 
+#include <QClipboard>
 #include <QListWidget>
 #include <QTest>
 
@@ -253,6 +254,59 @@ TEST_F(PreparedByFrame, WarningsOfIdNumberEmailAndDuplicateCodes) {
     EXPECT_EQ(dialogs_.Last().Text, "The user code for the new user already exists in the database. Please check that.");
     TypeInto(F(), "Code", "X");  // "BR002X"
     EXPECT_FALSE(Shown("lblUserExists"));
+}
+
+// Registering for Namibia while South Africa is still the program's country: the ID
+// number is checked for the country chosen on the page, at once when it changes.
+TEST_F(PreparedByFrame, TheIdNumberIsCheckedForTheCountryChosenOnThePage) {
+    ASSERT_EQ(CountryState().CurrentCountry, 0);
+    Show(TPreparedByFormType::frmRegistration);
+    PickItem(F(), "Country", "Namibia");
+    PickItem(F(), "FATypes", "Broker");
+    TypeInto(F(), "IDNumber", "85010100123");
+    vx::testing::TabOut(F(), "IDNumber");
+    EXPECT_FALSE(Shown("lblInvalidSAID"));
+    PickItem(F(), "Country", "South Africa");
+    EXPECT_TRUE(Shown("lblInvalidSAID"));
+    PickItem(F(), "Country", "Namibia");
+    EXPECT_FALSE(Shown("lblInvalidSAID"));
+    EXPECT_EQ(CountryState().CurrentCountry, 0);  // nothing stored before Register
+}
+
+// The codes keep their limits, but never drop what was typed without a word: each field
+// shows its limit and says at the field what it did not take.
+TEST_F(PreparedByFrame, ACodeCutOrACharacterLeftOutIsSaidAtTheField) {
+    Show(TPreparedByFormType::frmRegistration);
+    PickItem(F(), "Country", "Namibia");
+    PickItem(F(), "FATypes", "Broker");
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* kept;
+        const char* notice;
+        const char* limit;
+    } cases[] = {
+        {"Code", "BRK12345", "BRK123", "At most 6 characters can be entered here.", "Up to 6 characters"},
+        {"HouseCode", "WB001", "001", "Only digits can be entered here.", "6 digits"},
+        {"FSPNumber", "FSP1", "1", "Only digits can be entered here.", "Digits only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* edit = FindControl<controls::TKTMSFMXEdit>(F(), c.field);
+        EXPECT_EQ(edit->placeholderText(), c.limit);
+        TypeInto(F(), c.field, c.typed);
+        EXPECT_EQ(Text(c.field), c.kept);
+        EXPECT_EQ(edit->Notice(), c.notice);
+    }
+    // A pasted code longer than the limit is told too.
+    auto* code = FindControl<controls::TKTMSFMXEdit>(F(), "Code");
+    code->clear();
+    QApplication::clipboard()->setText("BRK12345");
+    code->setFocus();
+    QTest::keySequence(code, QKeySequence::Paste);
+    EXPECT_EQ(Text("Code"), "BRK123");
+    EXPECT_EQ(code->Notice(), "At most 6 characters can be entered here.");
+    vx::testing::TakePicture(*frame_, "registration_field_notice");
 }
 
 TEST_F(PreparedByFrame, QuoteModeListsEditsAndAddsAdvisers) {

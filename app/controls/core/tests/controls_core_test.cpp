@@ -73,6 +73,91 @@ TEST(MoneyTextTest, TypedTextIsCutAndFiltered) {
         EXPECT_EQ(FilterTypedText(c.text, c.max, c.type, c.valid), c.result) << c.text << " max " << c.max;
 }
 
+// An amount typed with thousands grouped in any common way is read as meant; what
+// cannot be read so is refused with the reason, never read as another amount.
+TEST(MoneyTextTest, AnAmountIsReadAsTheAdviserMeantItOrRefused) {
+    struct Case {
+        const char* text;
+        bool read;
+        double value;
+        const char* refusal;  // a part of the reason
+    } cases[] = {
+        {"25,000.50", true, 25000.5, ""},
+        {"25 000,50", true, 25000.5, ""},
+        {"25.000,50", true, 25000.5, ""},
+        {"25000,5", true, 25000.5, ""},
+        {"25000.5", true, 25000.5, ""},
+        {"25,000", true, 25000, ""},
+        {"25.000", true, 25000, ""},
+        {"1,000,000", true, 1000000, ""},
+        {"1 000 000,01", true, 1000000.01, ""},
+        {"1,5", true, 1.5, ""},
+        {"0,500", true, 0.5, ""},
+        {"2500,000", true, 2500, ""},
+        {"1 234,567", true, 1234.567, ""},
+        {"25,", true, 25, ""},
+        {"-12,25", true, -12.25, ""},
+        {"", true, 0, ""},
+        {"1\b2", true, 12, ""},
+        {"25\xC2\xA0" "000,50", true, 25000.5, ""},
+        {"-2abc5e15,000.50", false, 0, "only digits, blanks"},
+        {"12abc", false, 0, "only digits"},
+        {"25,00,000", false, 0, "in threes"},
+        {"1,2,3", false, 0, "in threes"},
+        {"1,2.5", false, 0, "in threes"},
+        {"1.000,000.5", false, 0, "in threes"},
+        {",", false, 0, "is not an amount"},
+        {"-", false, 0, "is not an amount"},
+        {"12345678901234", false, 0, "at most 13 digits"},
+        {"1 234 567 890 123 456", false, 0, "at most 13 digits"},
+        {"1234567890123,99", true, 1234567890123.99, ""},
+        {"0001234567890123", true, 1234567890123, ""},
+    };
+    for (const Case& c : cases) {
+        const TAmountReading r = ReadAmountText(c.text, AppFormat(), 13);
+        EXPECT_EQ(r.Read, c.read) << c.text << ": " << r.Refusal;
+        if (c.read) {
+            EXPECT_DOUBLE_EQ(r.Value, c.value) << c.text;
+            EXPECT_EQ(r.Refusal, "") << c.text;
+        } else {
+            EXPECT_NE(r.Refusal.find(c.refusal), std::string::npos) << c.text << ": " << r.Refusal;
+            EXPECT_DOUBLE_EQ(r.Value, 0) << c.text;
+        }
+    }
+    EXPECT_TRUE(ReadAmountText("12345678901234567", AppFormat(), 0).Read);  // no limit
+    // While typing, a text on its way to an amount is taken; a letter or a digit too many
+    // is not.
+    EXPECT_EQ(MoneyTypingNotice("25,00", AppFormat(), 13), "");
+    EXPECT_EQ(MoneyTypingNotice("25,00,0", AppFormat(), 13), "");
+    EXPECT_NE(MoneyTypingNotice("25a", AppFormat(), 13).find("only digits"), std::string::npos);
+    EXPECT_EQ(MoneyTypingNotice("-5", AppFormat(), 13), "An amount cannot be negative.");
+    EXPECT_EQ(MoneyTypingNotice("12345678901234", AppFormat(), 13),
+              "An amount has at most 13 digits before its decimals.");
+}
+
+// A field whose typing rules change what was typed says which rule did.
+TEST(MoneyTextTest, ATypingRuleThatChangesTheTextSaysWhich) {
+    struct Case {
+        const char* typed;
+        int max;
+        TEditType type;
+        const char* valid;
+        const char* notice;
+    } cases[] = {
+        {"BRK12345", 6, TEditType::etString, "", "At most 6 characters can be entered here."},
+        {"BRK123", 6, TEditType::etString, "", ""},
+        {"WB001", 6, TEditType::etValidChars, "0123456789", "Only digits can be entered here."},
+        {"FSP1", 32, TEditType::etNumeric, "", "Only digits can be entered here."},
+        {"A1234567", 6, TEditType::etNumeric, "",
+         "At most 6 characters can be entered here. Only digits can be entered here."},
+        {"a1b", 0, TEditType::etValidChars, "ab", "Only these characters can be entered here: ab."},
+        {"x", 0, TEditType::etValidChars, "", "Nothing can be entered here."},
+        {"1234", 0, TEditType::etNumeric, "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TypedTextNotice(c.typed, c.max, c.type, c.valid), c.notice) << c.typed;
+}
+
 TEST(GlowRulesTest, ChangeAndSwitch) {
     EXPECT_TRUE(GlowAfterChange(true, true));
     EXPECT_FALSE(GlowAfterChange(true, false));

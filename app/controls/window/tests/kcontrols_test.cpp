@@ -2,6 +2,8 @@
 // lookup combos bound to the quote.
 #include "app/controls/window/kcontrols.h"
 
+#include <QClipboard>
+#include <QLabel>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -140,6 +142,104 @@ TEST_F(ControlsTest, TypingKeepsWhatTheEditTypeAllows) {
     // Text set by code is not typing: it stays as set.
     numeric->setText("4a");
     EXPECT_EQ(numeric->text(), "4a");
+}
+
+// What the typing rules leave out is said at the field, and the word goes with the next
+// accepted keystroke.
+TEST_F(ControlsTest, ALimitOrACharacterRefusedIsSaidAtTheField) {
+    window_.resize(600, 300);
+    auto* code = Add<TKTMSFMXEdit>("edtCode");
+    code->SetMaxLength(6);
+    code->setMaximumWidth(120);
+    auto* house = Add<TKTMSFMXEdit>("edtHouse");
+    house->SetEditType(TEditType::etValidChars);
+    house->SetValidChars("0123456789");
+    auto* qtLimited = Add<TKEdit>("edtName");
+    qtLimited->setMaxLength(3);
+    Show();
+    vx::testing::TypeInto(&window_, "edtCode", "BRK12345");
+    EXPECT_EQ(code->text(), "BRK123");
+    EXPECT_EQ(code->Notice(), "At most 6 characters can be entered here.");
+    EXPECT_EQ(code->accessibleDescription(), code->Notice());
+    auto* notice = window_.findChild<QLabel*>("FieldNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    // Beside the field, clear of it.
+    EXPECT_GE(notice->x(), code->mapTo(&window_, QPoint(code->width(), 0)).x());
+    // Typing on keeps the word; it goes once the adviser comes back and types again.
+    QTest::keyClick(code, Qt::Key_Backspace);
+    EXPECT_EQ(code->Notice(), "At most 6 characters can be entered here.");
+    vx::testing::TypeInto(&window_, "edtHouse", "WB001");
+    EXPECT_EQ(house->text(), "001");
+    EXPECT_EQ(house->Notice(), "Only digits can be entered here.");
+    EXPECT_EQ(code->Notice(), "");  // left: the word went with the focus
+    EXPECT_EQ(code->accessibleDescription(), "");
+    // Qt's own limit of a plain edit: the character it does not take is told too.
+    vx::testing::TypeInto(&window_, "edtName", "Anna");
+    EXPECT_EQ(qtLimited->text(), "Ann");
+    EXPECT_EQ(qtLimited->Notice(), "At most 3 characters can be entered here.");
+    // A paste cut to the limit is told as well.
+    qtLimited->clear();
+    QApplication::clipboard()->setText("Bernadette");
+    qtLimited->setFocus();
+    QTest::keySequence(qtLimited, QKeySequence::Paste);
+    EXPECT_EQ(qtLimited->text(), "Ber");
+    EXPECT_EQ(qtLimited->Notice(), "At most 3 characters can be entered here.");
+}
+
+// An amount typed with thousands separators is read as meant and written back in the
+// program's form; a character an amount does not have, or a digit past the limit, is not
+// taken and the field says so; what cannot be read is refused at the field, never read as
+// another amount.
+TEST_F(ControlsTest, AMoneyEditReadsAnAmountAsMeantOrSaysWhyNot) {
+    auto* income = Add<TKTMSFMXEdit>("edtIncome");
+    income->SetEditType(TEditType::etMoney);
+    income->SetMaxLength(13);
+    auto* other = Add<TKEdit>("edtOther");
+    Show();
+    struct Case {
+        const char* typed;
+        const char* kept;       // the text after leaving the field
+        double value;
+        const char* notice;     // a part of what the field says; empty: nothing
+    } cases[] = {
+        {"25,000.50", "25000,5", 25000.5, ""},
+        {"25 000,50", "25 000,50", 25000.5, ""},
+        {"25.000,50", "25000,5", 25000.5, ""},
+        {"1234567890123456", "1234567890123", 1234567890123, ""},
+        {"-2abc5e15,000.50", "2515,000.50", 0, "in threes"},
+        {"25,00,000", "25,00,000", 0, "in threes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        income->clear();
+        income->HideNotice();
+        vx::testing::TypeInto(&window_, "edtIncome", c.typed);
+        other->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !income->hasFocus(); }));
+        EXPECT_EQ(income->text(), c.kept);
+        EXPECT_DOUBLE_EQ(income->Value(), c.value);
+        if (*c.notice)
+            EXPECT_NE(income->Notice().toStdString().find(c.notice), std::string::npos) << income->Notice().toStdString();
+        else
+            EXPECT_EQ(income->Notice(), "");
+    }
+    // Digits past the limit are not taken, and the field says so while the adviser types.
+    income->clear();
+    vx::testing::TypeInto(&window_, "edtIncome", "1234567890123456");
+    EXPECT_EQ(income->text(), "1234567890123");
+    EXPECT_EQ(income->Notice(), "An amount has at most 13 digits before its decimals.");
+    // Letters typed are not taken, and the field says so at once.
+    income->clear();
+    vx::testing::TypeInto(&window_, "edtIncome", "12x");
+    EXPECT_EQ(income->text(), "12");
+    EXPECT_NE(income->Notice().toStdString().find("only digits, blanks"), std::string::npos);
+    // A pasted amount of too many digits is not taken in part.
+    income->clear();
+    QApplication::clipboard()->setText("9876543210987654");
+    QTest::keySequence(income, QKeySequence::Paste);
+    EXPECT_EQ(income->text(), "");
+    EXPECT_EQ(income->Notice(), "An amount has at most 13 digits before its decimals.");
 }
 
 TEST_F(ControlsTest, OverlayFollowsTheControlsOwnEnabledOnly) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -35,6 +37,61 @@ std::vector<std::string> Chain(QWidget* first, int n) {
         names.push_back(w->objectName().toStdString());
     }
     return names;
+}
+
+// A form of two columns side by side, each a grid of labelled fields, under a header
+// row, with a row of two choices inside the first column: Tab goes down the first
+// column, then down the second, whatever lies at the same height in the other.
+TEST_F(WindowUtilsTest, TabGoesDownEachColumnOfAFormThenTheNext) {
+    QWidget form;
+    auto* page = new QVBoxLayout(&form);
+    auto* header = new QHBoxLayout;
+    page->addLayout(header);
+    auto* columns = new QHBoxLayout;
+    page->addLayout(columns);
+    auto named = [](const char* name) {
+        auto* e = new QLineEdit;
+        e->setObjectName(name);
+        return e;
+    };
+    auto* back = new QPushButton("Back");
+    back->setObjectName("btnBack");
+    auto* next = new QPushButton("Next");
+    next->setObjectName("btnNext");
+    header->addWidget(back);
+    header->addStretch();
+    header->addWidget(next);
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    const char* leftNames[] = {"edtSurname", "edtFirstName", "edtSecondName"};
+    const char* rightNames[] = {"edtAddress1", "edtAddress2", "edtAddress3", "edtAddress4"};
+    for (int row = 0; row < 3; ++row) {
+        left->addWidget(new QLabel("Label"), row, 0);
+        left->addWidget(named(leftNames[row]), row, 1);
+    }
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(named("edtChoiceA"));
+    choices->addWidget(named("edtChoiceB"));
+    left->addLayout(choices, 3, 1);
+    // The right column's rows added from the bottom up: the grid's rows decide.
+    for (int row = 3; row >= 0; --row) {
+        right->addWidget(new QLabel("Label"), row, 0);
+        right->addWidget(named(rightNames[row]), row, 1);
+    }
+    form.resize(700, 300);
+    form.show();
+    FixTabOrder(&form);
+    EXPECT_EQ(Chain(back, 11), (std::vector<std::string>{"btnBack", "btnNext", "edtSurname", "edtFirstName",
+                                                         "edtSecondName", "edtChoiceA", "edtChoiceB", "edtAddress1",
+                                                         "edtAddress2", "edtAddress3", "edtAddress4"}));
+    // A child placed by hand, outside the layout, comes after what the layout places.
+    auto* loose = named("edtLoose");
+    loose->setParent(&form);
+    loose->setGeometry(0, 0, 40, 20);
+    FixTabOrder(&form);
+    EXPECT_EQ(Chain(back, 12).back(), "edtLoose");
 }
 
 TEST_F(WindowUtilsTest, TabOrderFollowsRowsThenColumnsAndNestedContainers) {

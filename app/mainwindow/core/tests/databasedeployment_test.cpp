@@ -22,6 +22,7 @@
 #include "platform/packedfile.h"
 #include "platform/sqlite.h"
 #include "productmodel/access/pmframe.h"
+#include "testsupport/diskfull.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -412,6 +413,36 @@ TEST_F(DeployTest, ADamagedPackedStreamLeavesNoTarget) {
         EXPECT_EQ(DbFolderFiles(), (std::vector<std::string>{"application.s3db"}));
         EXPECT_TRUE(LogHas(" - Error decompressing data stream!"));
     }
+}
+
+// A first start on a disk without room for the product database: told as a full disk
+// naming the file, whether the room is missing before the unpacking (a small file system)
+// or runs out during it (the file-size limit), and nothing half written is left.
+TEST_F(DeployTest, AFullDiskIsToldAsOneAndLeavesNoProductDatabase) {
+    {
+        testing::TSmallFileSystem small(dir_.File("small"), 2u << 20);
+        if (small.Mounted()) {
+            UseDBFolder(dir_.File("small/db"));
+            result_ = TDeployResult{};
+            TDatabaseDeployment d = Deployment();
+            EXPECT_EQ(MessageOf([&] { d.DeployDatabases(); }), DiskFullText(Db("derozi.db3")));
+            EXPECT_EQ(DbFolderFiles(), (std::vector<std::string>{"application.s3db"}));
+            result_ = TDeployResult{};
+        }
+    }
+    UseDBFolder(dir_.File("limited"));
+    ClearTodaysLog();
+    std::string message;
+    {
+        testing::TFileSizeLimit limit(1u << 20);
+        ASSERT_TRUE(limit.Set());
+        result_ = TDeployResult{};
+        TDatabaseDeployment d = Deployment();
+        message = MessageOf([&] { d.DeployDatabases(); });
+    }
+    EXPECT_EQ(message, DiskFullText(Db("derozi.db3")));
+    EXPECT_EQ(DbFolderFiles(), (std::vector<std::string>{"application.s3db"}));
+    EXPECT_FALSE(LogHas("Error decompressing data stream!"));
 }
 
 TEST_F(DeployTest, AProductRuleFileThatFailsItsDigestIsNotAttached) {

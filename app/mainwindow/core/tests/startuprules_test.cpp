@@ -4,10 +4,14 @@
 
 #include "app/mainwindow/core/startuprules.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 
+#include "platform/exceptions.h"
+#include "platform/inifile.h"
+#include "platform/wholefile.h"
 #include "testsupport/testsupport.h"
 
 namespace vx {
@@ -88,6 +92,36 @@ TEST(BackgroundPicture, CoverRectangleKeepsTheAspectAndFillsTheArea) {
         EXPECT_NEAR(r.Width, c.expected.Width, 1e-9);
         EXPECT_NEAR(r.Height, c.expected.Height, 1e-9);
     }
+}
+
+// A start that cannot go on names the data folder and the reason, in the program's words
+// for a full disk, and says what to do.
+TEST(StartUpRules, AnUnusableDataFolderIsToldWithItsReason) {
+    struct Case {
+        const char* what;
+        std::string reason;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"the system's words", "Read-only file system", "(Read-only file system)"},
+        {"a sentence", "There is not enough free space on the disk to save \"/d/DB/derozi.db3\".",
+         "(There is not enough free space on the disk to save \"/d/DB/derozi.db3\")"},
+        {"nothing known", "", "(the reason is not known)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = DataFolderUnusableText("/d/Vextor/DB", c.reason);
+        EXPECT_EQ(text.rfind("Vextor cannot start: its data folder /d/Vextor/DB cannot be used ", 0), 0u) << text;
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        EXPECT_NE(text.find("start Vextor again."), std::string::npos) << text;
+    }
+    const EFileWriteError full("Cannot write \"/d/x\": No space left on device", "/d/x", ENOSPC);
+    const EFileWriteError tooLarge("Cannot write \"/d/x\": File too large", "/d/x", EFBIG);
+    const EFileWriteError denied("Cannot write \"/d/x\": Permission denied", "/d/x", EACCES);
+    EXPECT_EQ(StartUpFailureReason(full), "There is not enough free space on the disk to save \"/d/x\".");
+    EXPECT_EQ(StartUpFailureReason(tooLarge), "There is not enough free space on the disk to save \"/d/x\".");
+    EXPECT_EQ(StartUpFailureReason(denied), "Cannot write \"/d/x\": Permission denied");
+    EXPECT_EQ(StartUpFailureReason(Exception("Error in data stream")), "Error in data stream");
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "services/updatecheck.h"
 #include "services/testing/fakeinsurer.h"
 #include "testsupport/screens/screentesting.h"
+#include "testsupport/diskfull.h"
 #include "testsupport/testsupport.h"
 
 #include "app/mainwindow/window/tests/mainformfixture.h"
@@ -162,6 +163,32 @@ TEST_F(MainForm, ADeploymentThatStopsKeepsTheOverlayAndMountsNoClientStore) {
     EXPECT_EQ(Busy(), "Initializing application...");
     delays_.RunAll();
     EXPECT_EQ(dialogs_.Shown.size(), 1u);
+}
+
+// A first start on a full disk: no endless "Initializing application...", but an error
+// box naming the data folder and the reason, after which the program ends with code 1.
+TEST_F(MainForm, AFullDiskAtTheFirstStartIsToldAndEndsTheProgramWithCode1) {
+    std::vector<int> ended;
+    TMainFormEnvironment env;
+    env.EndProgram = [&](int code) { ended.push_back(code); };
+    dialogs_.Answer(mrOk, "cannot start");
+    Start(ShippedDir(), env);
+    RegisterDefaultAdviser();
+    {
+        // The product database does not fit below the limit, as on a disk of 1 MB left.
+        vx::testing::TFileSizeLimit limit(1u << 20);
+        ASSERT_TRUE(limit.Set());
+        RunStartUp();
+    }
+    ASSERT_EQ(dialogs_.Shown.size(), 1u) << ::testing::PrintToString(dialogs_.Texts());
+    EXPECT_EQ(dialogs_.Last().Type, TMsgDlgType::mtError);
+    EXPECT_EQ(dialogs_.Last().Text,
+              DataFolderUnusableText(Folders().sDBPath, DiskFullText(Folders().sDERoziDBPath)));
+    EXPECT_EQ(ended, std::vector<int>{1});
+    EXPECT_EQ(form_->ExitCode(), 1);
+    EXPECT_FALSE(BusyShown());
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_FALSE(form_->DatabasesInitialized());
 }
 
 TEST_F(MainForm, TheClientStoreConversionReportsOnTheBusyOverlay) {

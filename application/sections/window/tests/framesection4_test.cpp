@@ -351,6 +351,23 @@ TEST_F(Section4Screen, FamilyRowsAndTheWeightChangeFollowTheirAnswers) {
     EXPECT_FALSE(C("LayoutSection4EWeightReasons")->isHidden());
 }
 
+// Scrolling the occupation page with the wheel over its drop-downs changes no answer.
+TEST_F(Section4Screen, TheWheelOverAnAnswerWithoutTheFocusChangesNothing) {
+    Open();
+    Populate();
+    PickItem(frame_, "cbSection4AOccupationExposed", "No");
+    auto* answer = C<QComboBox>("cbSection4AOccupationExposed");
+    answer->clearFocus();
+    ASSERT_FALSE(answer->hasFocus());
+    for (int notches : {-1, -1, 1, -2}) vx::testing::TurnWheel(answer, notches);
+    EXPECT_EQ(answer->currentText(), "No");
+    for (QComboBox* list : frame_->findChildren<QComboBox*>()) {
+        const int before = list->currentIndex();
+        vx::testing::TurnWheel(list, -1);
+        EXPECT_EQ(list->currentIndex(), before) << list->objectName().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace vx::sections::testing
 

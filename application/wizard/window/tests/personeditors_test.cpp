@@ -7,7 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/controls/window/kcontrols.h"
 #include "application/sections/core/premiumpayer.h"
@@ -272,6 +274,31 @@ TEST_F(TPersonEditors, TheWheelNeverChangesTheCountry) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(combo, &wheel);
     EXPECT_EQ(combo->currentIndex(), before);
+}
+
+// Tab goes down the personal column, then down the address column: typing an address
+// never lands in the names.
+TEST_F(TPersonEditors, TabFollowsEachColumnOfThePolicyholderDown) {
+    Open("CirclePolicyHolder");
+    std::vector<std::string> chain;
+    QWidget* w = C<QWidget>("txtSection1SurnameLegalEntityname");
+    for (int i = 0; i < 400 && chain.size() < 40; ++i, w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(hub_.get()) && w->isEnabled() &&
+            !w->objectName().isEmpty())
+            chain.push_back(w->objectName().toStdString());
+    auto at = [&](const char* name) {
+        return static_cast<int>(std::find(chain.begin(), chain.end(), name) - chain.begin());
+    };
+    ASSERT_GE(chain.size(), 3u);
+    EXPECT_EQ(chain[1], "txtSection1FirstName") << ::testing::PrintToString(chain);
+    EXPECT_EQ(chain[2], "txtSection1SecondName") << ::testing::PrintToString(chain);
+    const char* column[] = {"txtSection1SurnameLegalEntityname", "txtSection1FirstName", "txtSection1SecondName",
+                            "rbSection1ID", "cbSection1Country", "Section1Address1", "Section1Address2",
+                            "Section1Address3", "Section1Address4", "txtSection1Telephone"};
+    for (std::size_t i = 1; i < std::size(column); ++i)
+        EXPECT_LT(at(column[i - 1]), at(column[i])) << column[i - 1] << " before " << column[i] << "\n"
+                                                    << ::testing::PrintToString(chain);
+    EXPECT_LT(at("Section1Address4"), static_cast<int>(chain.size()));
 }
 
 TEST_F(TPersonEditors, AnAcceptedLifesEmailChangeIsLogged) {

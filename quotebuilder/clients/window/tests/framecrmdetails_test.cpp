@@ -327,6 +327,32 @@ TEST_F(FrameCRMDetailsTest, TheClassesFollowTheWorkSplitAsItIsTyped) {
     EXPECT_EQ(frame_->ImpairmentClass(), "3");
 }
 
+// The gross monthly income typed with thousands separators is saved as meant, never a
+// thousand times less; a sixteen-digit amount is not taken, and the field says so.
+TEST_F(FrameCRMDetailsTest, AnIncomeTypedWithThousandsSeparatorsIsSavedAsMeant) {
+    Open(-1);
+    EnterPerson();
+    testing::PickItem(F(), "MaritalStatus", "Single");
+    testing::PickItem(F(), "Smoking", "No");
+    testing::PickItem(F(), "OvalisMembership", "No membership");
+    auto* income = FindControl<controls::TKTMSFMXEdit>(F(), "MonthlyIncome");
+    income->clear();
+    testing::TypeInto(F(), "MonthlyIncome", "1234567890123456");
+    EXPECT_EQ(income->text(), "1234567890123");
+    EXPECT_EQ(income->Notice(), "An amount has at most 13 digits before its decimals.");
+    income->clear();
+    testing::TypeInto(F(), "MonthlyIncome", "25,000.50");
+    EXPECT_EQ(income->text(), "25,000.50");
+    TypeOccupation("Baker | Bakker");
+    EXPECT_EQ(income->text(), "25000,5");  // read as meant once left, in the program's form
+    testing::Click(F(), "btnApply");
+    ASSERT_EQ(created_.size(), 1u) << dialogs_.Last().Text;
+    TCRMUser u;
+    u.SetCRMID(created_[0]);
+    u.SetGUID(TCRMUser::GetCRMGUID(created_[0]));
+    EXPECT_DOUBLE_EQ(u.MonthlyIncome(), 25000.5);
+}
+
 TEST_F(FrameCRMDetailsTest, AnExactOccupationShowsItsClassesIsSavedAndShowsAgain) {
     Open(-1);
     EnterPerson();

@@ -152,27 +152,39 @@ TEST_F(FrameEntries, TheLegalEntityPageStillSavesALegalEntity) {
     EXPECT_TRUE(StoredAsLegalEntity(created_[0]));
 }
 
+// What a money field does not take it says at the field; what it keeps it never turns
+// into another amount.
 TEST_F(FrameEntries, MoneyFieldsTakeOnlyAnAmount) {
     Open();
     PickItem(F(), "MaritalStatus", "Married");  // opens the spouse's income
     const QString dec(QChar(FormatSettings().DecimalSeparator));
     struct TCase {
         QString typed, kept;
+        double value;
+        const char* notice;  // a part of what the field says, while typing; empty: nothing
     };
     const std::vector<TCase> cases = {
-        {"abc12x500", "12500"},
-        {"-750", "750"},
-        {"1250" + dec + "755", "1250" + dec + "75"},
-        {"99" + dec + "5" + dec + "1", "99" + dec + "51"},
+        {"abc12x500", "12500", 12500, "only digits"},
+        {"-750", "750", 750, "cannot be negative"},
+        {"1250" + dec + "755", "1250" + dec + "755", 1250.755, ""},
+        {"99" + dec + "5" + dec + "1", "99" + dec + "5" + dec + "1", 0, ""},
     };
     for (const char* name : {"MonthlyIncome", "SpouseMonthlyIncome"}) {
-        auto* field = FindControl<QLineEdit>(F(), name);
+        auto* field = FindControl<controls::TKTMSFMXEdit>(F(), name);
         ASSERT_TRUE(field->isEnabled()) << name;
         for (const TCase& c : cases) {
             field->clear();
             TypeInto(F(), name, c.typed);
             EXPECT_EQ(field->text(), c.kept) << name << " typed " << c.typed.toStdString();
+            EXPECT_DOUBLE_EQ(field->Value(), c.value) << name << " typed " << c.typed.toStdString();
+            if (*c.notice)
+                EXPECT_NE(field->Notice().toStdString().find(c.notice), std::string::npos)
+                    << name << " typed " << c.typed.toStdString() << ": " << field->Notice().toStdString();
         }
+        // Left, an amount that cannot be read is said so at the field.
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_NE(field->Notice().toStdString().find("in threes"), std::string::npos) << name;
     }
 }
 
