@@ -106,7 +106,10 @@ void TDownloadThread::Download() {
         Status(TDownloadStatus::stError);
         Log(TDebugMessageType::msgError, std::string("Exception(TDownloadThread.Download) ") + e.what());
     }
+    // A transfer that brought nothing leaves no empty partial file behind.
+    const bool empty = SizeOf(file) == 0;
     std::fclose(file);
+    if (empty) std::remove(part.c_str());
 }
 
 // The partial file is whole: it takes the final name (flushed to disk first).

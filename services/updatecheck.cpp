@@ -55,6 +55,7 @@ TDownloadAndParseVersions::TDownloadAndParseVersions(std::string VersionString, 
     FDownloadedFilenameVersions = (fs::path(FSavePath) / "versions.ini").string();
     std::error_code ec;
     fs::remove(FDownloadedFilenameVersions, ec);
+    fs::remove(TDownloadThread::PartialFileName(FDownloadedFilenameVersions), ec);
 }
 
 TDownloadAndParseVersions::~TDownloadAndParseVersions() {

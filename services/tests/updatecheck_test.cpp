@@ -227,6 +227,22 @@ TEST_F(Update, ACheckerFreedWhileItsDownloadHandsOverAReportWaitsForItAndOffersN
     EXPECT_TRUE(offered_.empty()) << "nothing is offered once the checker goes";
 }
 
+// Offline or refused: the check leaves nothing in the temporary folder, and what an
+// earlier run left there goes when the checker is made.
+TEST_F(Update, AFailedCheckLeavesNoPartialVersionsFile) {
+    std::ofstream(save_ + "/versions.ini.part", std::ios::binary) << "[WIN";
+    for (const std::string& url : {fake_.BaseURL() + "/vextor/missing.ini", std::string("http://127.0.0.1:1/versions.ini")}) {
+        SCOPED_TRACE(url);
+        TDownloadAndParseVersions u("5.0.0", save_, url);
+        EXPECT_FALSE(std::filesystem::exists(save_ + "/versions.ini.part"));
+        u.DownloadINIandParse();
+        ASSERT_TRUE(Pump([&] { return !u.Busy(); }));
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(save_)) left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{});
+    }
+}
+
 TEST_F(Update, RetriesBackOff) {
     auto u = Make();
     EXPECT_EQ(u->NextRetryDelay(), std::chrono::milliseconds(10000));

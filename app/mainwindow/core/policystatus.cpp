@@ -87,6 +87,13 @@ std::vector<TLumoraEvent> ReadEvents(const json& holder) {
     return events;
 }
 
+// The insurer's services spell the id "rolePlayerId"; older replies "roleplayerId".
+const char* RolePlayerIdKey(const json& o) {
+    if (o.contains("roleplayerId")) return "roleplayerId";
+    if (o.contains("rolePlayerId")) return "rolePlayerId";
+    return nullptr;
+}
+
 TRolePlayer* FindRolePlayer(std::vector<TRolePlayer>& list, const std::string& id) {
     for (TRolePlayer& r : list)
         if (r.rolePlayeId == id) return &r;
@@ -107,8 +114,9 @@ void ReadRolePlayers(const json& top, TPolicy& policy) {
             benefit.description = StringMember(b, "benefitDescription");
             for (const json& life : *lives) {
                 RequireObject(life);
-                if (!life.contains("roleplayerId")) continue;
-                const std::string id = StringMember(life, "roleplayerId");
+                const char* key = RolePlayerIdKey(life);
+                if (!key) continue;
+                const std::string id = StringMember(life, key);
                 TRolePlayer* player = FindRolePlayer(policy.roleplayers, id);
                 if (!player) {
                     policy.roleplayers.push_back({});
@@ -124,7 +132,8 @@ void ReadRolePlayers(const json& top, TPolicy& policy) {
     if (const json* details = ArrayMember(top, "roleplayers")) {
         for (const json& r : *details) {
             RequireObject(r);
-            const std::string id = StringMember(r, "roleplayerId");
+            const char* key = RolePlayerIdKey(r);
+            const std::string id = key ? StringMember(r, key) : std::string();
             if (id.empty()) continue;
             TRolePlayer* player = FindRolePlayer(policy.roleplayers, id);
             if (!player) continue;

@@ -61,22 +61,29 @@ std::optional<TDateTime> ISO8601ToDateTime(std::string_view text);
 
 // ---- the stage ----
 
+// The ring's text and the four boxes come from one figure: a stage ticks the boxes
+// "Quote", "Application in progress", "Submitted application" and "Issued" up to the
+// one it has reached, so the ring never names a stage the boxes leave unticked.
 struct TStageRow {
     std::string_view Code;
     std::string_view RingText;
     int Percent;
-    bool Quote, Application, Submitted, Issued;
+    int Reached;  // 0: none of the boxes; 1 to 4: the boxes up to that one
+    constexpr bool Quote() const { return Reached >= 1; }
+    constexpr bool Application() const { return Reached >= 2; }
+    constexpr bool Submitted() const { return Reached >= 3; }
+    constexpr bool Issued() const { return Reached >= 4; }
 };
 inline constexpr std::array<TStageRow, 9> kStageTable{{
-    {"QUOTE", "Quote", 20, true, false, false, false},
-    {"APPLICATION", "Application", 40, true, true, false, false},
-    {"RESUBMIT", "Resubmit", 50, true, true, false, false},
-    {"SUBMITTED", "Submitted", 60, true, true, false, false},
-    {"UNDERWRITING", "Submitted", 80, true, true, true, false},
-    {"ISSUED", "Issued", 100, true, true, true, true},
-    {"INFORCE", "Issued", 100, true, true, true, true},
-    {"DECLINED", "Declined", 0, false, false, false, false},
-    {"NTU", "NTU", 0, false, false, false, false},
+    {"QUOTE", "Quote", 20, 1},
+    {"APPLICATION", "Application", 40, 2},
+    {"RESUBMIT", "Resubmit", 50, 2},
+    {"SUBMITTED", "Submitted", 60, 3},
+    {"UNDERWRITING", "Submitted", 80, 3},
+    {"ISSUED", "Issued", 100, 4},
+    {"INFORCE", "Issued", 100, 4},
+    {"DECLINED", "Declined", 0, 0},
+    {"NTU", "NTU", 0, 0},
 }};
 // The row of an exact code; null for an unknown one.
 const TStageRow* FindStage(std::string_view code);

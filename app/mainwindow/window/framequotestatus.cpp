@@ -189,10 +189,10 @@ void TframeQuoteStatus::chkQuoteSubmittedChange() {
 void TframeQuoteStatus::ShowStatusCode(const std::string& code) {
     const TStageRow* row = FindStage(code);
     if (!row) return;
-    form_->chkQuoteQuoting->setChecked(row->Quote);
-    form_->chkQuoteApplication->setChecked(row->Application);
-    form_->chkQuoteSubmitted->setChecked(row->Submitted);
-    form_->chkQuoteIssued->setChecked(row->Issued);
+    form_->chkQuoteQuoting->setChecked(row->Quote());
+    form_->chkQuoteApplication->setChecked(row->Application());
+    form_->chkQuoteSubmitted->setChecked(row->Submitted());
+    form_->chkQuoteIssued->setChecked(row->Issued());
     form_->CircleProgress1->SetProgressText(StatusQt(std::string(row->RingText)));
     form_->CircleProgress1->SetProgressPercentage(row->Percent);
 }
@@ -227,16 +227,20 @@ void TframeQuoteStatus::AddCard(const TPersonCard& card) {
     RectangleList.push_back(c);
 }
 
-void TframeQuoteStatus::ShowQuoteLives(const std::string& lifeTags, const std::string& benefitTags, int quoteStatus) {
+void TframeQuoteStatus::AddFileCards(const std::string& lifeTags, const std::string& benefitTags) {
     QWidget* area = form_->LayoutQuoteStatus;
     area->setUpdatesEnabled(false);
     const TFormatSettings fs = GetAppFormatSettings();
     for (const TPersonCard& card : FileCards(lifeTags, benefitTags, controls::DefaultFont().Family, &fs)) AddCard(card);
     area->setUpdatesEnabled(true);
+}
+
+void TframeQuoteStatus::ShowQuoteLives(const std::string& lifeTags, const std::string& benefitTags, int quoteStatus) {
+    AddFileCards(lifeTags, benefitTags);
     if (const auto stage = QuoteStatusStage(static_cast<std::int8_t>(quoteStatus))) ShowStatusCode(std::string(*stage));
 }
 
-void TframeQuoteStatus::ShowPolicyEvents(const std::string& json) {
+bool TframeQuoteStatus::ShowPolicyEvents(const std::string& json) {
     TPolicy policy;
     try {
         policy = TApplitionEvents::GetPolicy(json);
@@ -244,7 +248,7 @@ void TframeQuoteStatus::ShowPolicyEvents(const std::string& json) {
         TApplitionEvents::CleanupPolicy(policy);
         LogMessage(std::string(" Exception parsing events JSON. ") + e.what());
         LogMessage(RedactJSONForLog(json));
-        return;
+        return false;
     }
     QWidget* area = form_->LayoutQuoteStatus;
     area->setUpdatesEnabled(false);
@@ -253,6 +257,7 @@ void TframeQuoteStatus::ShowPolicyEvents(const std::string& json) {
         AddCard(card);
     area->setUpdatesEnabled(true);
     TApplitionEvents::CleanupPolicy(policy);
+    return true;
 }
 
 void TframeQuoteStatus::InitializeQuoteStatusScreen(const std::string& INIFileName, const std::string&) {
@@ -285,7 +290,8 @@ void TframeQuoteStatus::InitializeQuoteStatusScreen(const std::string& INIFileNa
         if (!file.Json.empty()) {
             FQuoteType = TQuoteType::qtFullApp;
             form_->ImgReloadStatus->show();
-            ShowPolicyEvents(file.Json);
+            // A reply that names no one still leaves the quote's own lives in view.
+            if (ShowPolicyEvents(file.Json) && RectangleList.empty()) AddFileCards(file.LifeTags, file.BenefitTags);
         } else {
             FQuoteType = TQuoteType::qtNormal;
             form_->ImgReloadStatus->hide();

@@ -98,8 +98,10 @@ private:
     void chkQuoteSubmittedChange();
     void ClearRolePlayers();
     void AddCard(const TPersonCard& card);
+    void AddFileCards(const std::string& lifeTags, const std::string& benefitTags);
     void ShowQuoteLives(const std::string& lifeTags, const std::string& benefitTags, int quoteStatus);
-    void ShowPolicyEvents(const std::string& json);
+    // False when the reply cannot be read.
+    bool ShowPolicyEvents(const std::string& json);
 
     TQuoteStatusHost host_;
     std::unique_ptr<Ui::TframeQuoteStatusForm> form_;  // the layout of framequotestatus.ui

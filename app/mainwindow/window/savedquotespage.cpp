@@ -416,7 +416,8 @@ void TSavedQuotesPage::ListViewProposalsPullRefresh() {
 
 void TSavedQuotesPage::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F5) {
-        ListViewProposalsPullRefresh();
+        // F5 rereads the library: quotes saved or copied there meanwhile appear.
+        if (!loading_) TimerLoadProposalsTimer();
         return;
     }
     QWidget::keyPressEvent(event);

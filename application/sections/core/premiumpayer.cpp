@@ -320,20 +320,40 @@ void WriteChangeLog(TKDesignerQuoteDataEntity& quote, const std::vector<std::str
     store->SetValues("ACCEPTANCE_LOG_0", StringToBase64(text));
 }
 
-std::vector<TImportEntry> RolePlayerImportList(TKDesignerQuoteDataEntity& quote) {
+int WholeYears(TDateTime born, TDateTime on) {
+    int by = 0, bm = 0, bd = 0, y = 0, m = 0, d = 0;
+    DecodeDate(born, by, bm, bd);
+    DecodeDate(on, y, m, d);
+    int years = y - by;
+    if (m < bm || (m == bm && d < bd)) --years;
+    return years;
+}
+
+std::vector<TImportEntry> RolePlayerImportList(TKDesignerQuoteDataEntity& quote, TImportFor purpose, TDateTime today) {
     std::vector<TImportEntry> entries;
     auto* applicants = quote.Table(TQuoteTable::Applicants);
     auto* lives = quote.Table(TQuoteTable::LifeAssureds);
     if (!lives) return entries;
+    bool applicantOffered = false;
+    std::string applicantID;
     if (!quote.IsLifeAssuredSameAsMainApplicant() && applicants && applicants->ClientDataSet().RecordCount() > 0) {
         applicants->ClientDataSet().First();
         entries.push_back({"APP" + quote.ApplicantSeqNo(),
                            quote.ApplicantClientFirstname() + " " + quote.ApplicantClientSurname() + " (" +
                                DateToStr(quote.ApplicantClientDateOfBirth()) + ")"});
+        applicantOffered = true;
+        applicantID = Trim(quote.ApplicantID());
     }
     TMemTable& rows = lives->ClientDataSet();
-    for (rows.First(); !rows.Eof(); rows.Next())
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        // The policyholder who is also a life is offered once, as the policyholder.
+        if (applicantOffered && (quote.IsLifeAssuredSameAsMainApplicant() ||
+                                 (!applicantID.empty() && Trim(quote.LifeAssuredID()) == applicantID)))
+            continue;
+        const TDateTime born = quote.LifeAssuredDateOfBirth();
+        if (purpose == TImportFor::AccountHolder && born > 0 && WholeYears(born, today) < kAdultAge) continue;
         entries.push_back({"LA" + quote.LifeAssuredSeqNo(), quote.LifeAssuredDescription()});
+    }
     if (rows.RecordCount() > 0) rows.Last();
     return entries;
 }

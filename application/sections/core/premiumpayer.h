@@ -120,6 +120,13 @@ void WriteChangeLog(TKDesignerQuoteDataEntity& quote, const std::vector<std::str
 struct TImportEntry {
     std::string Key, Description;
 };
-std::vector<TImportEntry> RolePlayerImportList(TKDesignerQuoteDataEntity& quote);
+// Each person once: a life who is the offered applicant is left out. A bank account's
+// holder is an adult: for it, lives younger than kAdultAge on the day are left out.
+enum class TImportFor : std::uint8_t { Beneficiary, AccountHolder };
+inline constexpr int kAdultAge = 18;
+// Whole years from born to on.
+int WholeYears(TDateTime born, TDateTime on);
+std::vector<TImportEntry> RolePlayerImportList(TKDesignerQuoteDataEntity& quote,
+                                               TImportFor purpose = TImportFor::Beneficiary, TDateTime today = Date());
 
 }  // namespace vx

@@ -13,6 +13,7 @@
 #include "application/sections/window/validationsectionhelpers.h"
 #include "application/wizard/core/sectionvalues.h"
 #include "foundation/configreader.h"
+#include "foundation/clock.h"
 #include "foundation/dialogservice.h"
 #include "foundation/identity.h"
 #include "foundation/startupstate.h"
@@ -170,7 +171,7 @@ void TframeSection8PremiumDetails::FrameShortInitialize() {
     menu->clear();
     FBankImportList.Clear();
     if (!FQuote) return;
-    const std::vector<TImportEntry> entries = RolePlayerImportList(*FQuote);
+    const std::vector<TImportEntry> entries = RolePlayerImportList(*FQuote, TImportFor::AccountHolder, DateOf(ClockNow()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         FBankImportList.Add(entries[i].Key + "=" + entries[i].Description);
         QAction* action = menu->addAction(Q(entries[i].Description));

@@ -292,10 +292,15 @@ TFrameFullApplication::TRolePlayerPercentage TFrameFullApplication::PercentageFo
         case TCircleId::Acceptance: return frame(TSectionFrameKind::Acceptance);
         case TCircleId::Appointments:
             return [this](const std::string& seq, TRolePlayerKind) { return PercentageNurseOrTeleComplete(seq); };
-        default:
-            // The insured-lives editor counts its life's answers; until it is on its page
-            // the page asks nothing.
-            return [](const std::string&, TRolePlayerKind) { return completion::PagePercentage(0, 0); };
+        case TCircleId::InsuredLives:
+            // The same count as the circle's: the life's required answers as they stand.
+            return [this](const std::string& seq, TRolePlayerKind) {
+                validationHelper_->FIgnoreComponentChangeCallback = true;
+                const float pct = PercentageInsuredLifeComplete(seq);
+                validationHelper_->FIgnoreComponentChangeCallback = false;
+                return pct;
+            };
+        default: return [](const std::string&, TRolePlayerKind) { return completion::PagePercentage(0, 0); };
     }
 }
 

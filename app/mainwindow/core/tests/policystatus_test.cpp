@@ -162,7 +162,7 @@ TEST(PolicyStage, TableRowsByCode) {
         {"QUOTE", "Quote", 20, true, false, false, false},
         {"APPLICATION", "Application", 40, true, true, false, false},
         {"RESUBMIT", "Resubmit", 50, true, true, false, false},
-        {"SUBMITTED", "Submitted", 60, true, true, false, false},
+        {"SUBMITTED", "Submitted", 60, true, true, true, false},
         {"UNDERWRITING", "Submitted", 80, true, true, true, false},
         {"ISSUED", "Issued", 100, true, true, true, true},
         {"INFORCE", "Issued", 100, true, true, true, true},
@@ -174,12 +174,47 @@ TEST(PolicyStage, TableRowsByCode) {
         ASSERT_TRUE(row) << c.Code;
         EXPECT_EQ(row->RingText, c.Ring) << c.Code;
         EXPECT_EQ(row->Percent, c.Percent) << c.Code;
-        EXPECT_EQ(row->Quote, c.Quote) << c.Code;
-        EXPECT_EQ(row->Application, c.Application) << c.Code;
-        EXPECT_EQ(row->Submitted, c.Submitted) << c.Code;
-        EXPECT_EQ(row->Issued, c.Issued) << c.Code;
+        EXPECT_EQ(row->Quote(), c.Quote) << c.Code;
+        EXPECT_EQ(row->Application(), c.Application) << c.Code;
+        EXPECT_EQ(row->Submitted(), c.Submitted) << c.Code;
+        EXPECT_EQ(row->Issued(), c.Issued) << c.Code;
     }
     for (const char* code : {"issued", "", "ISSUED ", "PENDING"}) EXPECT_EQ(FindStage(code), nullptr) << code;
+}
+
+// The ring names the furthest box ticked: for every stage the ring's text and the
+// checklist say the same.
+TEST(PolicyStage, TheRingAndTheChecklistAgreeForEveryStage) {
+    struct Case {
+        const char* Ring;
+        const char* Boxes;  // Quote, Application in progress, Submitted application, Issued
+    };
+    const Case cases[] = {{"Quote", "x---"},     {"Application", "xx--"}, {"Resubmit", "xx--"},
+                          {"Submitted", "xxx-"}, {"Issued", "xxxx"},      {"Declined", "----"},
+                          {"NTU", "----"}};
+    for (const TStageRow& row : kStageTable) {
+        const std::string boxes = std::string(row.Quote() ? "x" : "-") + (row.Application() ? "x" : "-") +
+                                  (row.Submitted() ? "x" : "-") + (row.Issued() ? "x" : "-");
+        const Case* c = nullptr;
+        for (const Case& k : cases)
+            if (row.RingText == k.Ring) c = &k;
+        ASSERT_TRUE(c) << row.Code;
+        EXPECT_EQ(boxes, c->Boxes) << row.Code;
+    }
+}
+
+// The insurer's services spell the id "rolePlayerId": those lives are read as well.
+TEST(PolicyStatusReply, ReadsTheServicesSpellingOfTheRolePlayerId) {
+    const TPolicy p = TApplitionEvents::GetPolicy(R"({
+        "benefits": [{"benefitId": 7, "benefitDescription": "Life cover",
+                      "lives": [{"rolePlayerId": "R1"}, {"roleplayerId": "R2"}]}],
+        "roleplayers": [{"rolePlayerId": "R1", "type": "natural", "firstName": "Johan", "surname": "Venter"},
+                        {"roleplayerId": "R2", "type": "natural", "firstName": "Pieter", "surname": "Botha"}]})");
+    ASSERT_EQ(p.roleplayers.size(), 2u);
+    EXPECT_EQ(p.roleplayers[0].rolePlayeId, "R1");
+    EXPECT_EQ(p.roleplayers[0].firstName, "Johan");
+    EXPECT_EQ(p.roleplayers[1].firstName, "Pieter");
+    EXPECT_EQ(p.roleplayers[0].benefits.size(), 1u);
 }
 
 TEST(PolicyStage, QuoteStatusOfANeverSubmittedQuote) {

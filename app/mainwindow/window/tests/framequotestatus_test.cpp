@@ -347,6 +347,36 @@ TEST_F(QuoteStatusPanel, AMissingFileLeavesNothingOfTheQuoteBefore) {
     EXPECT_EQ(Boxes(), "x---");
 }
 
+// Right after the submission: the reply spells the ids as the services do and names
+// no one's details, the latest event is SUBMITTED.
+TEST_F(QuoteStatusPanel, AfterTheSubmissionTheRingTheChecklistAndTheLivesAgree) {
+    const std::string file = SampleQuote("Just submitted", 6);
+    StoreReply(file, R"({"policyNumber":{"policyNumber":"LP1"},"roleplayers":[{"rolePlayerId":"R1","type":"natural"}],)"
+                     R"("benefits":[{"lives":[{"rolePlayerId":"R1","validationErrors":[]}]}],)"
+                     R"("events":[{"event":"SUBMITTED","dateTime":"2026-12-19T10:00:00+02:00"}]})");
+    frame_->InitializeQuoteStatusScreen(file);
+    EXPECT_EQ(Ring(), "Submitted 60");
+    EXPECT_EQ(Boxes(), "xxx-");
+    EXPECT_EQ(frame_->RolePlayerCards().size(), 1u);
+    // A reply that names no life at all: the quote's own lives stay in view.
+    StoreReply(file, R"({"events":[{"event":"SUBMITTED","dateTime":"2026-12-19T10:00:00+02:00"}]})");
+    frame_->InitializeQuoteStatusScreen(file);
+    EXPECT_EQ(Boxes(), "xxx-");
+    EXPECT_EQ(CardNames(), (std::vector<std::string>{"Anna Botha (1980-05-17)", "Ben Botha (1978-02-03)"}));
+}
+
+// What the panel shows for every stage: the ring's text and the ticked boxes.
+TEST_F(QuoteStatusPanel, TheRingAndTheBoxesForEveryStage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"QUOTE", "Quote 20 x---"},         {"APPLICATION", "Application 40 xx--"}, {"RESUBMIT", "Resubmit 50 xx--"},
+        {"SUBMITTED", "Submitted 60 xxx-"}, {"UNDERWRITING", "Submitted 80 xxx-"},  {"ISSUED", "Issued 100 xxxx"},
+        {"INFORCE", "Issued 100 xxxx"},     {"DECLINED", "Declined 0 ----"},        {"NTU", "NTU 0 ----"}};
+    for (const auto& [code, shown] : cases) {
+        frame_->ShowStatusCode(code);
+        EXPECT_EQ(Ring() + " " + Boxes(), shown) << code;
+    }
+}
+
 TEST_F(QuoteStatusPanel, TickingALaterStageTicksTheEarlierOnes) {
     frame_->chkQuoteQuoting()->setChecked(false);
     frame_->chkQuoteSubmitted()->setChecked(true);
@@ -372,7 +402,8 @@ TEST_F(QuoteStatusPanel, TheReloadStoresTheServicesReplyAndRedrawsThePanel) {
     StoreReply(file, R"({"events":[{"event":"SUBMITTED","dateTime":"2024-03-02T08:00:00"}]})");
     frame_->InitializeQuoteStatusScreen(file);
     ASSERT_EQ(Ring(), "Submitted 60");
-    ASSERT_TRUE(frame_->RolePlayerCards().empty());
+    // The reply names no one yet: the quote's own lives are shown.
+    ASSERT_EQ(frame_->RolePlayerCards().size(), 2u);
 
     vx::testing::Click(frame_.get(), "ImgReloadStatus");
     EXPECT_EQ(calls_, std::vector<std::string>{"show Getting quote status..."});

@@ -283,6 +283,20 @@ TEST_F(SavedQuotesPage, EnteringThePageClearsTheSearchQuietlyAndShowsEAppByTheAd
     EXPECT_EQ(page_->EAppTab()->objectName(), "TabItemSavedQuotesEApp");
 }
 
+TEST_F(SavedQuotesPage, F5RereadsTheLibraryAndListsAQuoteAddedMeanwhile) {
+    Load();
+    page_->show();
+    ASSERT_EQ(Name("zulu.ini"), "<none>");
+    lib_.Write({"zulu.ini", "Zulu", "Thabo", Day(1990, 7, 1), "Thabo cover", 1, Day(2024, 3, 8)});
+    calls_.clear();
+    QTest::keyClick(FindControl<QListView>(P(), "ListViewProposals"), Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page_->Loading(); }, 10000));
+    delays_.RunAll();
+    EXPECT_EQ(calls_, (std::vector<std::string>{"show Loading quotes...", "hide"}));
+    EXPECT_EQ(page_->List().Rows().size(), 6u);
+    EXPECT_NE(Row(page_->SummaryModel(), Name("zulu.ini")), -1);
+}
+
 TEST_F(SavedQuotesPage, AfterSaveAsTheListIsReloadedAndTheNewFileChosenAgain) {
     Load();
     page_->show();

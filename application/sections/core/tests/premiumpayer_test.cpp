@@ -352,5 +352,54 @@ TEST(ImportList, ApplicantFirstWhenNotTheLifeThenEveryLife) {
     EXPECT_EQ(list[0].Key, "LA1");
 }
 
+// The premium payer's holders: the policyholder who is also a life once, and no child.
+TEST(ImportList, AccountHoldersAreEachPersonOnceAndOnlyAdults) {
+    testing::TQuoteTestEnvironment env;
+    TKDesignerQuoteDataEntity q;
+    q.InitializeDAO("");
+    testing::BuildQuoteFixture(q, {3, 1, 0});
+    const TDateTime today = EncodeDate(2026, 12, 19);
+    q.SelectApplicant("4");
+    q.SetApplicantClientFirstname("Lerato");
+    q.SetApplicantClientSurname("Dlamini");
+    q.SetApplicantClientDateOfBirth(EncodeDate(1980, 2, 3));
+    q.SetApplicantID("8002030123088");
+    q.SetApplicantCRMClientID(999);
+    ASSERT_TRUE(q.SelectLifeAssured("1"));
+    q.SetLifeAssuredCRMClientID(999);  // the policyholder is the first life
+    q.SetLifeAssuredDateOfBirth(EncodeDate(1980, 2, 3));
+    ASSERT_TRUE(q.SelectLifeAssured("2"));
+    q.SetLifeAssuredDateOfBirth(EncodeDate(2008, 12, 19));  // 18 today
+    ASSERT_TRUE(q.SelectLifeAssured("3"));
+    q.SetLifeAssuredDateOfBirth(EncodeDate(2018, 6, 1));  // 8
+    const std::string child = q.LifeAssuredDescription();
+    auto keys = [](const std::vector<TImportEntry>& list) {
+        std::vector<std::string> k;
+        for (const TImportEntry& e : list) k.push_back(e.Key);
+        return k;
+    };
+    // The current life is the child: the policyholder is offered as such, not again as life 1.
+    EXPECT_EQ(keys(RolePlayerImportList(q, TImportFor::AccountHolder, today)), (std::vector<std::string>{"APP4", "LA2"}));
+    ASSERT_TRUE(q.SelectLifeAssured("3"));
+    EXPECT_EQ(keys(RolePlayerImportList(q, TImportFor::Beneficiary, today)),
+              (std::vector<std::string>{"APP4", "LA2", "LA3"}));
+    // A day before the second life's 18th birthday it is no holder either.
+    ASSERT_TRUE(q.SelectLifeAssured("3"));
+    EXPECT_EQ(keys(RolePlayerImportList(q, TImportFor::AccountHolder, today - 1)), (std::vector<std::string>{"APP4"}));
+    // The same person by identity number alone is offered once too.
+    ASSERT_TRUE(q.SelectLifeAssured("1"));
+    q.SetLifeAssuredCRMClientID(1001);
+    q.SetLifeAssuredID("8002030123088");
+    ASSERT_TRUE(q.SelectLifeAssured("3"));
+    EXPECT_EQ(keys(RolePlayerImportList(q, TImportFor::AccountHolder, today)), (std::vector<std::string>{"APP4", "LA2"}));
+}
+
+TEST(ImportList, WholeYearsTurnOnTheBirthday) {
+    EXPECT_EQ(WholeYears(EncodeDate(2008, 12, 19), EncodeDate(2026, 12, 19)), 18);
+    EXPECT_EQ(WholeYears(EncodeDate(2008, 12, 19), EncodeDate(2026, 12, 18)), 17);
+    EXPECT_EQ(WholeYears(EncodeDate(2008, 2, 29), EncodeDate(2026, 3, 1)), 18);
+    EXPECT_EQ(WholeYears(EncodeDate(2008, 2, 29), EncodeDate(2026, 2, 28)), 17);
+}
+
 }  // namespace
 }  // namespace vx

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "application/sections/window/tests/rolesectionfixture.h"
+#include "foundation/clock.h"
 #include "foundation/utils.h"
 #include "platform/textfmt.h"
 
@@ -234,6 +235,20 @@ TEST_F(PremiumSection, ImportOfALifeCopiesItsIdentity) {
     EXPECT_TRUE(Find<QRadioButton>("rbSectionPPID")->isChecked());
     EXPECT_EQ(Find<controls::TVDateEdit>("dtPremiumPayerDateOfBirth")->Date(), EncodeDate(1982, 5, 15));
     EXPECT_EQ(Payer().IndexOfName("EMAIL"), -1);  // an empty value removes the key
+}
+
+TEST_F(PremiumSection, TheHoldersOfferedAreEachPersonOnceAndNoChild) {
+    ASSERT_TRUE(quote_.SelectLifeAssured(Man));
+    quote_.SetLifeAssuredDateOfBirth(IncMonth(DateOf(ClockNow()), -8 * 12));
+    frame_->FrameShortInitialize();
+    Open();
+    QMenu* menu = Find<QPushButton>("PopupBoxBankImport")->menu();
+    std::vector<std::string> offered;
+    for (QAction* a : menu->actions()) offered.push_back(a->text().toStdString());
+    // The policyholder, who is the first life, once; the 8-year-old not at all.
+    ASSERT_EQ(offered.size(), 1u) << offered.front() << " / " << offered.back();
+    EXPECT_EQ(frame_->BankImportList().Names(0).rfind("APP", 0), 0u);
+    EXPECT_EQ(offered[0].find(quote_.ApplicantClientFirstname()), 0u) << offered[0];
 }
 
 TEST_F(PremiumSection, FastTrackLocksTheHolderToTheCurrentLife) {

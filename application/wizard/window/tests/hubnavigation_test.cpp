@@ -189,6 +189,34 @@ TEST_F(THubNavigation, AcceptanceWithNobodyListedOpensDirectlyForTheCurrentLife)
     EXPECT_EQ(hub_->SeqNo(), Older);
 }
 
+// A life with required answers missing is not complete in the popup, and the popup's
+// figures are those the circle averages.
+TEST_F(THubNavigation, TheInsuredLivesPopupCountsTheLifesEmptyRequiredFields) {
+    {
+        TQuotePositionGuard guard(quote_);
+        quote_.SelectLifeAssured(Man);
+        quote_.SetLifeAssuredResedentialAddress1("");
+        quote_.SetLifeAssuredResedentialAddressCode("");
+        quote_.SetLifeAssuredPostalAddress1("");
+        quote_.SetLifeAssuredPostalAddressCode("");
+        quote_.SetLifeAssuredCellNumber("");
+        quote_.SetLifeAssuredEMail("");
+        TStringList& app = *quote_.Store(TQuoteStore::FullApplication);
+        app.SetValues(sectionvalues::StoreKey(Man, "rbSection2English"), "");
+    }
+    ClickCircle("CircleInsuredLives");
+    ASSERT_TRUE(hub_->PopupMultipleLives()->isVisible());
+    const std::string older = Describe(Older) + " (Life assured)", man = Describe(Man) + " (Life assured)";
+    EXPECT_EQ(BubbleOf(RowOf(older)), "100%");
+    // 7 of the 15 required answers are missing: 100 - 7 / 15 * 100.
+    EXPECT_EQ(BubbleOf(RowOf(man)), "53%");
+    const std::string tag = sections::TagString(hub_->InfoBubble(RowOf(man))).toStdString();
+    EXPECT_NE(tag.find(Describe(Man)), std::string::npos) << tag;
+    EXPECT_NE(tag.find("Please supply the cellphone of the insured life."), std::string::npos) << tag;
+    QTest::keyClick(hub_->ListBoxQuoteUsers(), Qt::Key_Escape);
+    EXPECT_NEAR(hub_->UpdateSection2InsuredLivesPercentages(), (100 + (100 - 7 * 100.0 / 15)) / 2, 0.01);
+}
+
 TEST_F(THubNavigation, TheAppointmentsPopupShowsLivesNeedingAnAppointmentButNoneInNamibia) {
     vx::testing::TScopedState<TCountryState> country{CountryState()};
     App().SetValues("TELE_" + Man, "2021-11-01 09:00");
