@@ -349,17 +349,13 @@ void RoadOnADisplay::SubmitAndSeeItSubmitted() {
     EXPECT_EQ(newBusiness_.Calls().back().Operation, "QuoteImportRequest");
     EXPECT_TRUE(newBusiness_.Calls().back().Error.empty()) << newBusiness_.Calls().back().Error;
 
-    // Home, then the editor closed, the quote saved on the way.
+    // Home, then the editor closed: the run saved the quote as it ended, so closing asks
+    // nothing.
     ClickIn(editor_, 1015, 670, 800ms);
     Picture("submission_hub");
     ClickIn(editor_, 43, 19, 0ms);
-    std::string box;
-    ASSERT_TRUE(AwaitWindowId("^Confirm$", box)) << NamedWindows();
-    Settle(300ms);
-    Picture("submission_close_question");
-    Key("alt+y", box, 0ms);
-    ASSERT_TRUE(Answer("Information", "submission_saved")) << NamedWindows();
     ASSERT_TRUE(Await([&] { return WindowId("^Life assured:").empty(); })) << NamedWindows();
+    EXPECT_TRUE(WindowId("^Confirm$").empty()) << NamedWindows();
 
     // Saved quotes: the quote's row, its status fetched again from the insurer,
     // whose history now holds the submission.

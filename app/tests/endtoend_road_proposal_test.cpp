@@ -137,13 +137,22 @@ bool Near(const QColor& c, QRgb rgb) {
 // header that the busy overlay dims, the proposal's tabs with the red line
 // under the active one, the premiums of its Summary, the reports page's
 // request button, the header's Save.
-constexpr int kMenuProposal = 620, kMenuReports = 896, kMenuY = 45;
+// The menu shares its width among the items shown; Namibia shows no rewards item, so
+// the items after Proposal sit further right there.
+constexpr int kMenuWidth = 1100, kMenuY = 45;
+constexpr int MenuX(int placeAmongShown, int shown) {
+    const int w = (kMenuWidth + shown - 1) / shown;
+    return placeAmongShown * w + w / 2;
+}
 constexpr QRgb kActiveMenu = 0x333333, kNavy = 0x003366, kRed = 0xE11B22;
 const QPoint kHeaderPoint{600, 17};
 constexpr int kProposalTabY = 110, kProposalTabLineY = 126;
 constexpr int kSummaryPremiums[4] = {50, 245, 560, 50};
 
 }  // namespace
+
+int RoadOnADisplay::MenuProposal() const { return MenuX(4, road_->RewardsPage ? 8 : 7); }
+int RoadOnADisplay::MenuReports() const { return MenuX(road_->RewardsPage ? 6 : 5, road_->RewardsPage ? 8 : 7); }
 
 bool RoadOnADisplay::AwaitEditorPage(int menuX, int tabX) {
     const bool shown = Await(
@@ -180,8 +189,8 @@ void RoadOnADisplay::ViewProposalAndPrint() {
     };
 
     // "Proposal": its Summary, then each tab, left to right.
-    ClickIn(editor_, kMenuProposal, kMenuY + 12, 500ms);
-    ASSERT_TRUE(AwaitEditorPage(kMenuProposal, 67)) << NamedWindows();
+    ClickIn(editor_, MenuProposal(), kMenuY + 12, 500ms);
+    ASSERT_TRUE(AwaitEditorPage(MenuProposal(), 67)) << NamedWindows();
     EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
     Picture("proposal_summary");
     for (auto [x, name] : {std::pair{176, "proposal_insuredlives"},
@@ -190,14 +199,14 @@ void RoadOnADisplay::ViewProposalAndPrint() {
                            {562, "proposal_chart"},
                            {696, "proposal_requirements"}}) {
         ClickIn(editor_, x, kProposalTabY, 500ms);
-        ASSERT_TRUE(AwaitEditorPage(kMenuProposal, x)) << name;
+        ASSERT_TRUE(AwaitEditorPage(MenuProposal(), x)) << name;
         Picture(name);
     }
 
     // "Reports", then "Request new report": the insurer's report stored and
     // shown in the viewer.
-    ClickIn(editor_, kMenuReports, kMenuY + 12, 500ms);
-    ASSERT_TRUE(AwaitEditorPage(kMenuReports));
+    ClickIn(editor_, MenuReports(), kMenuY + 12, 500ms);
+    ASSERT_TRUE(AwaitEditorPage(MenuReports()));
     Picture("reports");
     // The files the viewer was given, one a line, each once its line is whole.
     const auto viewedFiles = [&] {
@@ -214,7 +223,7 @@ void RoadOnADisplay::ViewProposalAndPrint() {
         Picture("report_not_viewed");
         FAIL() << "the report was not opened in the PDF viewer";
     }
-    ASSERT_TRUE(AwaitEditorPage(kMenuReports));
+    ASSERT_TRUE(AwaitEditorPage(MenuReports()));
     EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
     Picture("report_printed");
     const vx::testing::TFakeSoapCall upload = newBusiness_.Calls().back();
@@ -257,8 +266,8 @@ void RoadOnADisplay::ViewProposalAndPrint() {
 
 void RoadOnADisplay::SaveCloseAndReopen() {
     // The premiums on the proposal's Summary before the quote is saved.
-    ClickIn(editor_, kMenuProposal, kMenuY + 12, 500ms);
-    ASSERT_TRUE(AwaitEditorPage(kMenuProposal, 67));
+    ClickIn(editor_, MenuProposal(), kMenuY + 12, 500ms);
+    ASSERT_TRUE(AwaitEditorPage(MenuProposal(), 67));
     const auto premiums = [&] {
         return Region(editor_, kSummaryPremiums[0], kSummaryPremiums[1], kSummaryPremiums[2], kSummaryPremiums[3]);
     };
@@ -293,8 +302,8 @@ void RoadOnADisplay::SaveCloseAndReopen() {
     Picture("reopened");
 
     // The same premiums on the Summary, to the pixel.
-    ClickIn(editor_, kMenuProposal, kMenuY + 12, 500ms);
-    ASSERT_TRUE(AwaitEditorPage(kMenuProposal, 67));
+    ClickIn(editor_, MenuProposal(), kMenuY + 12, 500ms);
+    ASSERT_TRUE(AwaitEditorPage(MenuProposal(), 67));
     Picture("premium_reopened");
     EXPECT_EQ(premiums(), before) << "the reopened quote shows other premiums than it was saved with: see "
                                      "the pictures premium_before_saving and premium_reopened";

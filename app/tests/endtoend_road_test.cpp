@@ -51,6 +51,7 @@ const TRoad kNamibia = [] {
     road.PremiumWaiver = 5.52;
     road.Currency = "N$";
     road.RewardsRows = false;
+    road.RewardsPage = false;
     road.AdviceRecordQuestion = false;
     road.MarketingQuestion = false;
     road.AcceptancePadLift = 16;

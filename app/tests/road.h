@@ -62,6 +62,8 @@ struct TRoad {
     // The client form's rows of the rewards programme (membership, status, ...): South
     // Africa's; Namibia hides them, so the form's lower rows stand elsewhere.
     bool RewardsRows = true;
+    // The editor's rewards page and its menu item: South Africa's only.
+    bool RewardsPage = true;
     // Whether the first life's advice page asks how the record of advice is kept: South
     // Africa's question only.
     bool AdviceRecordQuestion = true;
@@ -222,6 +224,9 @@ protected:
     // True once the editor shows the page of the top menu's item at x (and the proposal's
     // tab at tabX, unless -1) with no busy overlay over it, and the display has settled.
     bool AwaitEditorPage(int menuX, int tabX = -1);
+    // Where the top menu's Proposal and Reports items are for this row's country.
+    int MenuProposal() const;
+    int MenuReports() const;
     // The whole road of one row on a new installation, registration to the submitted
     // application (endtoend_road_test.cpp).
     void WalkTheWholeRoad(const TRoad& row);
