@@ -202,51 +202,47 @@ TEST_F(SubmissionRun, AnExceptionReleasesTheGuardStoresTheLogAndAsksForAction) {
     EXPECT_EQ(quote_.GetQuoteStatus(), 7);
 }
 
-TEST_F(SubmissionRun, AFailedSaveStillReleasesTheGuard) {
-    std::atomic<int> tried{0};
-    Sub().QuoteSaver = [&](TKDesignerQuoteDataEntity&, TKLumoraQuoteService*) -> bool {
-        ++tried;
-        throw Exception("Error saving the quote. (disk full)");
+// A first save that raises, or that answers false (the writer has told the adviser why),
+// stops the run before anything is sent: what would be uploaded is the twin of an older
+// save, or none. The adviser is told and offered the error mail, and the next run goes on.
+TEST_F(SubmissionRun, AFailedSaveSendsNothingSaysWhyAndReleasesTheGuard) {
+    const struct {
+        const char* name;
+        bool raises;
+        const char* told;
+    } cases[] = {
+        {"raises", true, "disk full"},
+        {"answers false", false, "The quote could not be saved, so the application was not submitted."},
     };
-    OpenSection();
-    opened_ = true;
-    Sub().TabControlSubmit()->setCurrentWidget(Sub().Page("TabItemSubmitToEAPP"));
-    Click("btnSubmitQuote");
-    delays_.RunAll();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tried > 0 && !Sub().RunActive(); }, 20000));
-    EXPECT_EQ(steps_->ExecCalls, 0) << "the run did not come past the first save";
-    // The adviser is told, and offered the error mail.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Summary().find("(RUN001)") != std::string::npos; }, 5000)) << Summary();
-    EXPECT_NE(Summary().find("disk full"), std::string::npos);
-    EXPECT_NE(Summary().find(kRetryText), std::string::npos);
-    EXPECT_TRUE(Shown("btnEMailError"));
-    EXPECT_EQ(Text("lblSubmittedMsg"), kSubmissionInProgress);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> tried{0};
+        Sub().QuoteSaver = [&](TKDesignerQuoteDataEntity&, TKLumoraQuoteService*) -> bool {
+            ++tried;
+            if (c.raises) throw Exception("Error saving the quote. (disk full)");
+            return false;
+        };
+        const int sent = steps_->ExecCalls;
+        if (!opened_) {
+            OpenSection();
+            opened_ = true;
+        }
+        Sub().TabControlSubmit()->setCurrentWidget(Sub().Page("TabItemSubmitToEAPP"));
+        Click("btnSubmitQuote");
+        delays_.RunAll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tried > 0 && !Sub().RunActive(); }, 20000));
+        EXPECT_EQ(steps_->ExecCalls, sent) << "the run did not come past the first save";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Summary().find("(RUN001)") != std::string::npos; }, 5000)) << Summary();
+        EXPECT_NE(Summary().find(c.told), std::string::npos) << Summary();
+        EXPECT_NE(Summary().find(kRetryText), std::string::npos);
+        EXPECT_TRUE(Shown("btnEMailError"));
+        EXPECT_EQ(Text("lblSubmittedMsg"), "Application submission in progress.");
+    }
     Sub().QuoteSaver = [](TKDesignerQuoteDataEntity&, TKLumoraQuoteService*) { return true; };
     steps_->Final = [](TframeSubmission& f, std::string&, std::string&) { return Accepted(f); };
     Submit();
     EXPECT_EQ(steps_->ExecCalls, 1);
     EXPECT_EQ(quote_.GetQuoteStatus(), 7);
-}
-
-// A save that fails without raising (the writer has told the adviser why) stops the run too:
-// what would be uploaded is the twin of an older save, or none.
-TEST_F(SubmissionRun, ASaveThatReportsFailureSendsNothing) {
-    std::atomic<int> tried{0};
-    Sub().QuoteSaver = [&](TKDesignerQuoteDataEntity&, TKLumoraQuoteService*) -> bool {
-        ++tried;
-        return false;
-    };
-    OpenSection();
-    opened_ = true;
-    Sub().TabControlSubmit()->setCurrentWidget(Sub().Page("TabItemSubmitToEAPP"));
-    Click("btnSubmitQuote");
-    delays_.RunAll();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tried > 0 && !Sub().RunActive(); }, 20000));
-    EXPECT_EQ(steps_->ExecCalls, 0) << "nothing is sent for a quote that was not saved";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Summary().find("(RUN001)") != std::string::npos; }, 5000)) << Summary();
-    EXPECT_NE(Summary().find("The quote could not be saved, so the application was not submitted."), std::string::npos);
-    EXPECT_TRUE(Shown("btnEMailError"));
-    EXPECT_EQ(Text("lblSubmittedMsg"), "Application submission in progress.");
 }
 
 TEST_F(SubmissionRun, AFailedStepShowsTheErrorsWithTheRetryLastAndOffersTheReport) {
