@@ -17,11 +17,14 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QScreen>
+#include <poll.h>
 #include <sqlite3.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -61,6 +64,76 @@ constexpr auto kEditorTimeout = 240s;
 // The main window's caption as the X tree quotes it, up to the version.
 inline const std::string kMainCaption = "\"Vexta Lumora V";
 
+// The program's answer to the window manager's ping (_NET_WM_PING), over a connection of
+// the test's own: the program's main thread handles X events in the order the server
+// delivers them, so its answer says it has handled every click and key sent before, and
+// put on the display what it drew for them.
+class TProgramPing {
+public:
+    TProgramPing() = default;
+    TProgramPing(const TProgramPing&) = delete;
+    TProgramPing& operator=(const TProgramPing&) = delete;
+    ~TProgramPing() {
+        if (c_) xcb_disconnect(c_);
+    }
+    // True once the program has answered a ping sent to its window (an X window id as
+    // xdotool names it); false when the window is gone or the deadline passes first.
+    bool Ping(const std::string& window, Clock::time_point until) {
+        if (window.empty() || !Connect()) return false;
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = static_cast<xcb_window_t>(std::strtoul(window.c_str(), nullptr, 10));
+        event.type = protocols_;
+        event.data.data32[0] = ping_;
+        event.data.data32[1] = ++serial_;
+        event.data.data32[2] = event.window;
+        const xcb_void_cookie_t sent =
+            xcb_send_event_checked(c_, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        if (xcb_generic_error_t* error = xcb_request_check(c_, sent)) {
+            std::free(error);
+            return false;
+        }
+        while (Clock::now() < until) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                const bool answered = (e->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+                                      reinterpret_cast<xcb_client_message_event_t*>(e)->data.data32[1] == serial_;
+                std::free(e);
+                if (answered) return true;
+            }
+            if (xcb_connection_has_error(c_)) return false;
+            pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
+            ::poll(&fd, 1, 50);
+        }
+        return false;
+    }
+
+private:
+    bool Connect() {
+        if (c_) return !xcb_connection_has_error(c_);
+        int screen = 0;
+        c_ = xcb_connect(nullptr, &screen);
+        if (xcb_connection_has_error(c_)) return false;
+        const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        // The answer goes to the root window, to whoever listens for its structure.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, root->root, XCB_CW_EVENT_MASK, &mask);
+        protocols_ = Atom("WM_PROTOCOLS");
+        ping_ = Atom("_NET_WM_PING");
+        return protocols_ && ping_;
+    }
+    xcb_atom_t Atom(const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = r ? r->atom : 0;
+        std::free(r);
+        return atom;
+    }
+    xcb_connection_t* c_ = nullptr;
+    xcb_atom_t protocols_ = 0, ping_ = 0;
+    uint32_t serial_ = 0;
+};
+
 // The side menu's labels, top to bottom, as an installation without the older product
 // shows them.
 enum TMenuRow { kHome, kClients, kNewQuote, kSavedQuotes, kReregister, kConfig, kFeedback, kSupport, kImport, kTerms, kAbout };
@@ -84,6 +157,7 @@ protected:
         posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
         started_ = Clock::now();
         ended_.clear();
+        mainWindow_.clear();
         ASSERT_EQ(::posix_spawn(&pid_, program.c_str(), &fa, nullptr, argv, environ), 0);
         posix_spawn_file_actions_destroy(&fa);
     }
@@ -196,28 +270,110 @@ protected:
         const std::string out = Run({"xdotool", "search", "--name", caption});
         return Trim(out.substr(0, out.find('\n')));
     }
-    // A left click at a point of the main window, then time for what it starts.
-    void ClickAt(int x, int y, std::chrono::milliseconds settle = 1200ms) {
-        Run({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click", "1"});
-        std::this_thread::sleep_for(settle);
+    // The same among the windows shown: a message box answered before lives on unmapped.
+    static std::string ShownWindowId(const std::string& caption) {
+        const std::string out = Run({"xdotool", "search", "--onlyvisible", "--name", caption});
+        return Trim(out.substr(0, out.find('\n')));
     }
-    void Key(const std::string& key, const std::string& window, std::chrono::milliseconds settle = 900ms) {
+    // What an action waits for before the walk goes on. The program's main thread
+    // handles the clicks and keys in the order they were sent, so the walk waits only
+    // where what follows needs the program's answer on the display.
+    enum class TThen {
+        // The program has handled it and the display has stood still for a few frames.
+        Settled,
+        // As Settled, and still for longer: what the program does on a timer or a worker
+        // after a click (a page filled, a price, a save) shows in its own time.
+        Deferred,
+        // The program has handled it (its answer to a ping), whatever it drew.
+        Handled,
+        // Nothing: the walk awaits what follows itself.
+        Nothing,
+    };
+    static constexpr TThen kSettled = TThen::Settled, kDeferred = TThen::Deferred, kHandled = TThen::Handled,
+                           kNoWait = TThen::Nothing;
+    // A left click at a point of the main window.
+    void ClickAt(int x, int y, TThen then = kSettled) { ClickIn(window_, x, y, then); }
+    // A left click at a point of a window.
+    void ClickIn(const std::string& window, int x, int y, TThen then = kSettled) {
+        Run({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+        After(then);
+    }
+    void Key(const std::string& key, const std::string& window, TThen then = kSettled) {
         Run({"xdotool", "windowfocus", "--sync", window});
         Run({"xdotool", "key", "--clearmodifiers", key});
-        std::this_thread::sleep_for(settle);
+        After(then);
     }
+    void After(TThen then) {
+        if (then == kNoWait) return;
+        Handled();
+        if (then != kHandled) Settle(then == kDeferred ? kDeferredStill : kStill);
+    }
+    // True once the program has handled every click and key sent before: its main
+    // window answered a ping. False when it did not within the time (or has no window).
+    bool Handled(std::chrono::milliseconds most = 60s) {
+        if (!pings_) return false;
+        std::string target = window_;
+        if (target.empty()) target = mainWindow_.empty() ? (mainWindow_ = WindowId("^Vexta Lumora V")) : mainWindow_;
+        const bool answered = ping_.Ping(target, Clock::now() + most);
+        if (answered) pinged_ = true;
+        if (!answered) mainWindow_.clear();
+        // A program that never answers is not waited for again.
+        if (!answered && !pinged_ && !target.empty()) pings_ = false;
+        return answered;
+    }
+    // Waits until the program has handled what was sent and the display then stands
+    // still for `still`: no grab a frame apart differs from the last change in more
+    // pixels than a blinking text caret covers. A loaded machine paints late, and a
+    // fixed wait that suits one machine fails another. False when the display still
+    // changes after `most`.
+    bool Settle(std::chrono::milliseconds still = kStill, std::chrono::milliseconds most = 30s) {
+        const auto until = Clock::now() + most;
+        Handled();
+        QImage before = Screen();
+        auto since = Clock::now();
+        while (Clock::now() < until) {
+            std::this_thread::sleep_for(kFrame);
+            Handled();
+            QImage now = Screen();
+            if (ChangedPixels(before, now) > kCaretPixels) {
+                before = std::move(now);
+                since = Clock::now();
+            } else if (Clock::now() - since >= still) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static int ChangedPixels(const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return a.width() * a.height();
+        const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+        int changed = 0;
+        for (int row = 0; row < x.height(); ++row) {
+            const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+            const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+            for (int col = 0; col < x.width(); ++col) changed += p[col] != q[col];
+        }
+        return changed;
+    }
+    // A caret of 1 or 2 pixels' width in a line of text, with its anti-aliased edges.
+    static constexpr int kCaretPixels = 80;
+    // How often the display is looked at while it settles, and how long it must stand
+    // still: as long as the program's own short delays after a click (up to 400 ms).
+    static constexpr auto kFrame = 100ms;
+    static constexpr auto kStill = 400ms;
+    static constexpr auto kDeferredStill = 800ms;
     void Escape() { Key("Escape", window_); }
     // The menu button in the top bar, then a label of the side menu (44 px rows under a
     // 56 px header).
     void OpenMenu() {
-        ClickAt(36, 28, 300ms);
+        ClickAt(36, 28, kHandled);
         // On a loaded machine the menu may take longer than any fixed wait: its white
         // panel is awaited before a label is clicked.
         Await([&] {
             const QColor c = Screen().pixelColor(WindowOrigin() + QPoint(140, 150));
             return c.red() > 235 && c.green() > 235 && c.blue() > 235;
         });
-        std::this_thread::sleep_for(300ms);
+        Settle();
     }
     // Polls the display until the condition holds or the time-out passes.
     bool Await(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 30000ms) {
@@ -230,7 +386,7 @@ protected:
     }
     void Choose(TMenuRow row) {
         OpenMenu();
-        ClickAt(140, 56 + row * 44 + 22, 1500ms);
+        ClickAt(140, 56 + row * 44 + 22, kDeferred);
     }
     // The home page or another with the top bar as the display shows it: the menu
     // button's white glyph on the navy bar.
@@ -277,10 +433,9 @@ protected:
         Start();
         ASSERT_TRUE(AwaitWindow());
         ASSERT_TRUE(AwaitFile(tmp_.Path() / "data" / "Vextor" / "DB" / "crm.s3db"));
-        std::this_thread::sleep_for(2500ms);
-        window_ = WindowId("^Vexta Lumora V");
-        ASSERT_FALSE(window_.empty());
+        ASSERT_TRUE(AwaitWindowId("^Vexta Lumora V", window_));
         ASSERT_TRUE(AtHome());
+        Settle(kDeferredStill);
     }
     // A registered adviser's program at home, then "New quote" from the side menu: the
     // editor's window, once shown.
@@ -289,9 +444,8 @@ protected:
         Choose(kNewQuote);
         double ms = 0;
         ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms, kEditorTimeout));
-        std::this_thread::sleep_for(2000ms);
-        editor = WindowId("^New quotation$");
-        ASSERT_FALSE(editor.empty());
+        ASSERT_TRUE(AwaitWindowId("^New quotation$", editor));
+        Settle(kDeferredStill);
     }
     // The caption of the saved sample quote's editor.
     static constexpr const char* kSampleQuoteCaption = "\"Life assured: Mr Life1 Sample (1977-05-15)\"";
@@ -301,12 +455,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartAtHome());
         Choose(kSavedQuotes);
         ASSERT_TRUE(Await([&] { return GreyHeaderShown(); }));
-        std::this_thread::sleep_for(1500ms);
-        ClickAt(132, 282, 2000ms);
-        ClickAt(1199, 712, 0ms);
+        Settle(kDeferredStill);
+        ClickAt(132, 282, kDeferred);
+        ClickAt(1199, 712, kNoWait);
         double ms = 0;
         ASSERT_TRUE(AwaitWindow(kSampleQuoteCaption, ms, kEditorTimeout));
         ASSERT_TRUE(AwaitWindowId("^Life assured: Mr Life1 Sample", editor));
+        Settle(kDeferredStill);
     }
     // The window's id once xdotool finds it: on a loaded machine it can lag behind the
     // window tree that showed the caption.
@@ -315,11 +470,6 @@ protected:
             id = WindowId(caption);
             return !id.empty();
         });
-    }
-    // A left click at a point of another of the program's windows, then time for what it starts.
-    static void ClickIn(const std::string& window, int x, int y, std::chrono::milliseconds settle) {
-        Run({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
-        std::this_thread::sleep_for(settle);
     }
     // The priced sample quote of the screen tests, saved under the alias as the program
     // saves a quote, in the quote library of the prepared data root; before Start. It is
@@ -468,6 +618,9 @@ protected:
     std::string window_;
     std::unique_ptr<QGuiApplication> app_;
     QImage last_;
+    TProgramPing ping_;
+    std::string mainWindow_;
+    bool pings_ = true, pinged_ = false;
 };
 
 }  // namespace e2e

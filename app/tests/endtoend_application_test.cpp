@@ -18,32 +18,32 @@ TEST_F(VextorOnADisplay, AnAdviserOpensTheApplicationOfASavedQuote) {
     ASSERT_TRUE(PlaceSavedSampleQuote("Sample family", failure, true)) << failure;
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(OpenSavedSampleQuote(editor));
-    const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) { ClickIn(editor, x, y, settle); };
-    std::this_thread::sleep_for(4000ms);
+    const auto clickIn = [&](int x, int y, TThen then = kSettled) { ClickIn(editor, x, y, then); };
+    Settle(kDeferredStill);
     EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
     Grab("application_opened");
 
     // "Application": with every identity number in place the hub opens and only asks
     // whether to sign in to the insurer's services now.
-    clickIn(1034, 57, 0ms);
+    clickIn(1034, 57, kNoWait);
     EXPECT_TRUE(Await([&] { return WindowShown("\"Confirm\""); })) << NamedWindows();
     EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
-    std::this_thread::sleep_for(500ms);
+    Settle();
     Grab("application_signinquestion");
     // No (the default): the hub's main page, the check left for later.
-    Key("Return", WindowId("^Confirm$"), 2500ms);
+    Key("Return", WindowId("^Confirm$"), kDeferred);
     EXPECT_FALSE(WindowShown("\"Confirm\"")) << NamedWindows();
     Grab("application_hub");
 
     // The Documents circle: the quote's documents page (no PDF of it yet).
-    clickIn(946, 599, 2500ms);
+    clickIn(946, 599, kDeferred);
     Grab("application_documents");
     // Saved as the page opened and unchanged since: the editor closes without a question.
-    Key("Escape", editor, 0ms);
+    Key("Escape", editor, kNoWait);
     EXPECT_TRUE(Await([&] { return WindowShown("\"Confirm\"") || !WindowShown("\"Sample family\""); }))
         << NamedWindows();
     EXPECT_FALSE(WindowShown("\"Confirm\"")) << NamedWindows();
-    if (const std::string box = WindowId("^Confirm$"); !box.empty()) Key("alt+n", box, 2500ms);
+    if (const std::string box = WindowId("^Confirm$"); !box.empty()) Key("alt+n", box, kDeferred);
     EXPECT_TRUE(Await([&] { return !WindowShown("\"Sample family\""); })) << NamedWindows();
     EXPECT_EQ(Stop(), 0);
 }

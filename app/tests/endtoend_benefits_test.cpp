@@ -16,7 +16,7 @@ TEST_F(VextorOnADisplay, AnAdviserChangesABenefitOnTheBenefitsPage) {
     ASSERT_TRUE(PlaceSavedSampleQuote("Sample family", failure)) << failure;
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(OpenSavedSampleQuote(editor));
-    const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) { ClickIn(editor, x, y, settle); };
+    const auto clickIn = [&](int x, int y, TThen then = kSettled) { ClickIn(editor, x, y, then); };
     // The editor's page area; a step is done once it changed and then stood still for a
     // while (the busy overlay's animation never stands still).
     const auto content = [&] { return Screen().copy(QRect(WindowOrigin() + QPoint(105, 148), QSize(1060, 580))); };
@@ -32,10 +32,10 @@ TEST_F(VextorOnADisplay, AnAdviserChangesABenefitOnTheBenefitsPage) {
     };
     const auto clickAndSettle = [&](int x, int y) {
         const QImage was = content();
-        clickIn(x, y, 0ms);
+        clickIn(x, y, kNoWait);
         EXPECT_TRUE(settled(was)) << "nothing changed after the click at " << x << "," << y;
     };
-    std::this_thread::sleep_for(4000ms);
+    Settle(kDeferredStill);
     // "Benefits" in the top menu.
     clickAndSettle(344, 57);
     EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
@@ -48,10 +48,10 @@ TEST_F(VextorOnADisplay, AnAdviserChangesABenefitOnTheBenefitsPage) {
     clickAndSettle(1025, 267);
     Grab("benefits_designer");
     // A smaller benefit amount, typed over the old one and left.
-    clickIn(115, 353, 500ms);
-    Key("ctrl+a", editor, 300ms);
+    clickIn(115, 353);
+    Key("ctrl+a", editor);
     Run({"xdotool", "type", "--delay", "40", "800000"});
-    Key("Tab", editor, 500ms);
+    Key("Tab", editor);
     // "Calculate" beside the premium: priced behind the overlay.
     clickAndSettle(463, 354);
     EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
@@ -61,9 +61,9 @@ TEST_F(VextorOnADisplay, AnAdviserChangesABenefitOnTheBenefitsPage) {
     Grab("benefits_newtotal");
     EXPECT_NE(TotalCost(), before) << "the life's total cost shows the new premium";
     // Closing asks whether to save the changed quote; "No" leaves the saved one as it was.
-    Key("Escape", editor, 2500ms);
+    Key("Escape", editor, kDeferred);
     Grab("benefits_closing");
-    clickIn(583, 328, 0ms);
+    clickIn(583, 328, kNoWait);
     EXPECT_TRUE(Await([&] { return !WindowShown(kSampleQuoteCaption); })) << NamedWindows();
     EXPECT_EQ(Stop(), 0);
 }

@@ -11,23 +11,20 @@ using namespace e2e;
 TEST_F(VextorOnADisplay, AnAdviserAsksForPolicyInformationOnANewQuote) {
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(OpenNewQuote(editor));
-    const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) {
-        Run({"xdotool", "mousemove", "--window", editor, std::to_string(x), std::to_string(y), "click", "1"});
-        std::this_thread::sleep_for(settle);
-    };
+    const auto clickIn = [&](int x, int y, TThen then = kSettled) { ClickIn(editor, x, y, then); };
     // The first package of the Personal list: the quote pages open on Prepared for.
-    clickIn(300, 153, 2500ms);
+    clickIn(300, 153, kDeferred);
     // "Policy information", the fourth item of the top menu.
     started_ = Clock::now();
-    clickIn(483, 57, 0ms);
+    clickIn(483, 57, kNoWait);
     double ms = 0;
     ASSERT_TRUE(AwaitWindow("\"Warning\"", ms));
-    std::this_thread::sleep_for(500ms);
+    Settle();
     Grab("quoteeditor_policyinformation_refused");
-    Key("Return", WindowId("^Warning$"), 1500ms);
+    Key("Return", WindowId("^Warning$"), kDeferred);
     EXPECT_FALSE(WindowShown("\"Warning\""));
     Grab("quoteeditor_policyinformation_stays");
-    Key("Escape", editor, 1500ms);
+    Key("Escape", editor, kDeferred);
     EXPECT_TRUE(Await([&] { return !WindowShown("\"New quotation\""); }));
     ASSERT_TRUE(AtHome());
     EXPECT_EQ(Stop(), 0);

@@ -16,27 +16,27 @@ TEST_F(VextorOnADisplay, AnAdviserTriesTheRewardsSimulatorOnASavedQuote) {
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(OpenSavedSampleQuote(editor));
     double ms = 0;
-    std::this_thread::sleep_for(4000ms);
+    Settle(kDeferredStill);
     // "Ovalis", the sixth item of the top menu: validated and priced, then the figures.
-    ClickIn(editor, 758, 57, 5000ms);
+    ClickIn(editor, 758, 57, kDeferred);
     EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
     Grab("rewards_endtoend_page");
     // "Simulator": its own window beside the editor.
-    ClickIn(editor, 990, 413, 0ms);
+    ClickIn(editor, 990, 413, kNoWait);
     ASSERT_TRUE(AwaitWindow("\"Ovalis simulator\"", ms));
-    std::this_thread::sleep_for(1500ms);
+    Settle();
     const std::string simulator = WindowId("^Ovalis simulator$");
     ASSERT_FALSE(simulator.empty());
     Grab("rewards_endtoend_simulator");
     // "Current member" on the membership slider.
-    ClickIn(simulator, 684, 211, 1500ms);
+    ClickIn(simulator, 684, 211, kDeferred);
     Grab("rewards_endtoend_simulator_member");
     // The back arrow: the simulator goes, the editor is free again.
-    ClickIn(simulator, 43, 21, 0ms);
+    ClickIn(simulator, 43, 21, kNoWait);
     EXPECT_TRUE(Await([&] { return !WindowShown("\"Ovalis simulator\""); })) << NamedWindows();
-    std::this_thread::sleep_for(1000ms);
+    Settle();
     Grab("rewards_endtoend_back");
-    Key("Escape", editor, 0ms);
+    Key("Escape", editor, kNoWait);
     EXPECT_TRUE(Await([&] { return !WindowShown(kSampleQuoteCaption); })) << NamedWindows();
     EXPECT_FALSE(WindowShown("\"Confirm\"")) << "closing asked to save a quote nobody changed";
     EXPECT_EQ(Stop(), 0);

@@ -12,40 +12,40 @@ namespace e2e {
 void RoadOnADisplay::FillApplication() {
     // A list of the open drop-down chosen by typing its item.
     const auto choose = [&](int x, int y, const std::string& item) {
-        ClickIn(editor_, x, y, 300ms);
-        Type(item);
-        Press("Return", 300ms);
+        ClickIn(editor_, x, y, kHandled);
+        Type(item, kHandled);
+        Press("Return");
     };
     // The page under the pointer scrolled by wheel clicks (down when positive).
     const auto scroll = [&](int clicks, int x = 550, int y = 500) {
         const char* button = clicks > 0 ? "5" : "4";
         for (int i = 0; i < std::abs(clicks); ++i)
             Run({"xdotool", "mousemove", "--window", editor_, std::to_string(x), std::to_string(y), "click", button});
-        Settle(300ms);
+        Settle();
     };
     // A circle of the hub's main page (its column and row), then, where the
     // section asks who, a row of the role-player popup.
-    const auto circle = [&](int column, int row) { ClickIn(editor_, 152 + column * 265, 208 + row * 182, 800ms); };
-    const auto rolePlayer = [&](int row) { ClickIn(editor_, 441, 387 + row * 49, 800ms); };
+    const auto circle = [&](int column, int row) { ClickIn(editor_, 152 + column * 265, 208 + row * 182, kDeferred); };
+    const auto rolePlayer = [&](int row) { ClickIn(editor_, 441, 387 + row * 49, kDeferred); };
 
-    Settle(1000ms);
+    Settle(kDeferredStill);
     // The quote as the editor opened it, unless the road's last picture shows it.
     if (Screen() != last_) Picture("application_quote");
     // "Application" in the editor's top menu: with every identity number in
     // place the hub only asks whether to sign in now.
-    ClickIn(editor_, 1034, 57, 0ms);
+    ClickIn(editor_, 1034, 57, kNoWait);
     ASSERT_TRUE(Await([&] { return WindowShown("\"Confirm\""); })) << NamedWindows();
-    Settle(300ms);
+    Settle();
     Picture("application_signin_question");
     // Yes: the sign-in callout over the hub, the adviser's user name and
     // password, Return.
-    Key("alt+y", WindowId("^Confirm$"), 0ms);
+    Key("alt+y", WindowId("^Confirm$"), kNoWait);
     ASSERT_TRUE(Await([&] { return !WindowShown("\"Confirm\""); }));
-    Settle(500ms);
+    Settle();
     Fill(editor_, 530, 347, "adviser");
     Fill(editor_, 530, 388, "secret");
     Picture("application_signin");
-    Press("Return", 1000ms);
+    Press("Return", kDeferred);
     // The sign-in reached the insurer with the adviser's credentials and the
     // registered broker's code.
     ASSERT_TRUE(Await([&] {
@@ -60,7 +60,7 @@ void RoadOnADisplay::FillApplication() {
             EXPECT_NE(r.Body.find(std::string("\"brokerCode\":\"") + road_->AdviserCode + "\""), std::string::npos)
                 << r.Body;
         }
-    Settle(500ms);
+    Settle();
     EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
     EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
     Picture("application_hub");
@@ -81,7 +81,7 @@ void RoadOnADisplay::FillApplication() {
     choose(101, 630, "No");
     Picture("application_policyholder_filled");
     scroll(-30);
-    ClickIn(editor_, 1001, 118, 800ms);
+    ClickIn(editor_, 1001, 118, kDeferred);
     Picture("application_hub_policyholder_done");
 
     // Insured lives, each from the popup: the first is the policyholder, whose
@@ -92,7 +92,7 @@ void RoadOnADisplay::FillApplication() {
     Picture("application_insuredlives_popup");
     rolePlayer(0);
     Picture("application_insuredlife_first");
-    ClickIn(editor_, 1001, 118, 800ms);
+    ClickIn(editor_, 1001, 118, kDeferred);
     circle(1, 0);
     rolePlayer(1);
     ClickIn(editor_, 306, 493);
@@ -107,7 +107,7 @@ void RoadOnADisplay::FillApplication() {
     choose(101, 630, "No");
     Picture("application_insuredlife_second");
     scroll(-30);
-    ClickIn(editor_, 1001, 118, 800ms);
+    ClickIn(editor_, 1001, 118, kDeferred);
     Picture("application_hub_lives_done");
 
     // Underwriting, life by life, through every page: occupation, foreign travel,
@@ -140,7 +140,7 @@ void RoadOnADisplay::FillApplication() {
         // "Continue on device to complete medical questions".
         ClickIn(editor_, 47, 152);
         Picture("application_underwriting_method_" + who);
-        ClickIn(editor_, 1015, 674, 800ms);
+        ClickIn(editor_, 1015, 674, kDeferred);
         // Habits: no alcohol, height and weight, no weight change (which folds its
         // details away, so the family history's question moves up), no family
         // history. The smoking answer follows the life's non-smoker status.
@@ -157,17 +157,18 @@ void RoadOnADisplay::FillApplication() {
         Fill(editor_, 550, 354, "0216851234");
         choose(319, 418, "No");
         Picture("application_underwriting_doctor_" + who);
-        ClickIn(editor_, 1015, 674, 800ms);
+        ClickIn(editor_, 1015, 674, kDeferred);
         // The medical history: "No" to each of the sixteen questions, all on the
         // page at once.
         for (const int y : {152, 179, 206, 233, 260, 287, 314, 341, 368, 395, 422, 464, 505, 532, 574, 601})
-            ClickIn(editor_, 966, y, 100ms);
+            ClickIn(editor_, 966, y, kHandled);
+        Settle();
         Picture("application_underwriting_history_" + who);
         ClickIn(editor_, 1015, 674);
         choose(319, 184, "I will");
         Picture("application_underwriting_tests_" + who);
         // Home.
-        ClickIn(editor_, 1015, 674, 800ms);
+        ClickIn(editor_, 1015, 674, kDeferred);
     }
     Picture("application_hub_underwriting_done");
 
@@ -187,7 +188,7 @@ void RoadOnADisplay::FillApplication() {
     ClickIn(editor_, 683, 542);
     ClickIn(editor_, 349, 543);
     Picture("application_premiumpayer_filled");
-    ClickIn(editor_, 1015, 115, 800ms);
+    ClickIn(editor_, 1015, 115, kDeferred);
 
     // Beneficiaries: "Yes", on to the list, which holds one empty beneficiary.
     // The first selected by its name field, Add makes a second, Delete removes
@@ -196,17 +197,17 @@ void RoadOnADisplay::FillApplication() {
     circle(1, 1);
     ClickIn(editor_, 45, 333);
     Picture("application_beneficiaries");
-    ClickIn(editor_, 1015, 114, 800ms);
+    ClickIn(editor_, 1015, 114, kDeferred);
     ClickIn(editor_, 198, 249);
     ClickIn(editor_, 54, 148);
     Picture("application_beneficiaries_added");
-    ClickIn(editor_, 128, 148, 0ms);
+    ClickIn(editor_, 128, 148, kNoWait);
     {
         std::string box;
         ASSERT_TRUE(AwaitWindowId("^Confirm$", box)) << NamedWindows();
-        Settle(300ms);
+        Settle();
         Picture("application_beneficiaries_delete_question");
-        Key("alt+y", box, 0ms);
+        Key("alt+y", box, kNoWait);
         ASSERT_TRUE(Await([&] { return !WindowShown("\"Confirm\""); }));
         Settle();
     }
@@ -218,7 +219,7 @@ void RoadOnADisplay::FillApplication() {
     choose(524, 409, "[");
     Picture("application_beneficiaries_nominated");
     EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
-    ClickIn(editor_, 1015, 114, 800ms);
+    ClickIn(editor_, 1015, 114, kDeferred);
 
     // Advice, life by life: the record of advice kept outside the program, no
     // other insurance and none declined; the first life alone is asked about the
@@ -234,13 +235,13 @@ void RoadOnADisplay::FillApplication() {
         choose(319, 265, "No");
     }
     Picture("application_advice_first");
-    ClickIn(editor_, 1015, 674, 800ms);
+    ClickIn(editor_, 1015, 674, kDeferred);
     circle(2, 1);
     rolePlayer(1);
     choose(319, 184, "No");
     choose(319, 265, "No");
     Picture("application_advice_second");
-    ClickIn(editor_, 1015, 674, 800ms);
+    ClickIn(editor_, 1015, 674, kDeferred);
     Picture("application_hub_sections_done");
 
     // Acceptance, opened once every other section is complete, life by life:
@@ -254,24 +255,24 @@ void RoadOnADisplay::FillApplication() {
         rolePlayer(life);
         Picture("application_acceptance_terms_" + who);
         ClickIn(editor_, 31, 641);
-        ClickIn(editor_, 1015, 674, 800ms);
+        ClickIn(editor_, 1015, 674, kDeferred);
         Picture("application_acceptance_agreement_" + who);
-        ClickIn(editor_, 1015, 674, 800ms);
+        ClickIn(editor_, 1015, 674, kDeferred);
         ClickIn(editor_, 47, 247);
         ClickIn(editor_, 47, 276);
         if (marketing) ClickIn(editor_, 94, 341);
-        ClickIn(editor_, 47, marketing ? 418 : 355, 800ms);
+        ClickIn(editor_, 47, marketing ? 418 : 355, kDeferred);
         scroll(30, 1000, 250);
-        ClickIn(editor_, 101, (marketing ? 474 : 458) - road_->AcceptancePadLift, 800ms);
+        ClickIn(editor_, 101, (marketing ? 474 : 458) - road_->AcceptancePadLift, kDeferred);
         Run({"xdotool", "mousemove", "--window", editor_, "300", "420", "mousedown", "1"});
         for (const auto& [x, y] : std::vector<std::pair<int, int>>{
                  {340, 380}, {380, 440}, {420, 370}, {460, 450}, {500, 390}, {540, 430}, {600, 400}})
             Run({"xdotool", "mousemove", "--window", editor_, std::to_string(x), std::to_string(y)});
         Run({"xdotool", "mouseup", "1"});
-        Settle(300ms);
+        Settle();
         Picture("application_acceptance_signed_" + who);
-        ClickIn(editor_, 971, (marketing ? 508 : 492) - road_->AcceptancePadLift, 800ms);
-        ClickIn(editor_, 1015, 115, 800ms);
+        ClickIn(editor_, 971, (marketing ? 508 : 492) - road_->AcceptancePadLift, kDeferred);
+        ClickIn(editor_, 1015, 115, kDeferred);
     }
     Picture("application_hub_complete");
 }
@@ -287,16 +288,16 @@ void RoadOnADisplay::SubmitAndSeeItSubmitted() {
 
     // "Submit policy": the start date, the addresses the documents go to, the
     // funeral benefit's health question, then the submit page.
-    ClickIn(editor_, 417, 572, 800ms);
+    ClickIn(editor_, 417, 572, kDeferred);
     Picture("submission_startdate");
-    ClickIn(editor_, 1015, 670, 800ms);
+    ClickIn(editor_, 1015, 670, kDeferred);
     Picture("submission_documents");
-    ClickIn(editor_, 1015, 670, 800ms);
-    ClickIn(editor_, 101, 223, 300ms);
+    ClickIn(editor_, 1015, 670, kDeferred);
+    ClickIn(editor_, 101, 223);
     Type("No");
-    Press("Return", 300ms);
+    Press("Return");
     Picture("submission_additionalinfo");
-    ClickIn(editor_, 1015, 670, 800ms);
+    ClickIn(editor_, 1015, 670, kDeferred);
     Picture("submission_ready");
 
     // Submit: the run against the fake insurer, awaited until the insurer has
@@ -305,7 +306,7 @@ void RoadOnADisplay::SubmitAndSeeItSubmitted() {
     // A report printed earlier on the road uploaded the quote too.
     const std::size_t uploadsBefore = newBusiness_.Calls().size();
     const QImage submitBefore = Region(editor_, 40, 200, 90, 20);
-    ClickIn(editor_, 84, 211, 0ms);
+    ClickIn(editor_, 84, 211, kNoWait);
     const auto submitted = [&] {
         // A row walked before submitted its own quote.
         const std::vector<vx::testing::TRecordedRequest> all = fake_.Requests();
@@ -313,7 +314,7 @@ void RoadOnADisplay::SubmitAndSeeItSubmitted() {
                            [](const vx::testing::TRecordedRequest& r) { return r.Key == "SUBMIT_URL"; });
     };
     ASSERT_TRUE(Await(submitted, 60s)) << "no final submission reached the fake";
-    Settle(1000ms);
+    Settle(kDeferredStill);
     Picture("submission_submitted");
     EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
     // The Submit button moved down under the policy number and is disabled.
@@ -351,23 +352,27 @@ void RoadOnADisplay::SubmitAndSeeItSubmitted() {
 
     // Home, then the editor closed: the run saved the quote as it ended, so closing asks
     // nothing.
-    ClickIn(editor_, 1015, 670, 800ms);
+    ClickIn(editor_, 1015, 670, kDeferred);
     Picture("submission_hub");
-    ClickIn(editor_, 43, 19, 0ms);
+    ClickIn(editor_, 43, 19, kNoWait);
+    ASSERT_TRUE(Await([&] { return !ShownWindowId("^Confirm$").empty() || WindowId("^Life assured:").empty(); }))
+        << NamedWindows();
+    EXPECT_TRUE(ShownWindowId("^Confirm$").empty()) << "closing a quote the run saved asks nothing";
     ASSERT_TRUE(Await([&] { return WindowId("^Life assured:").empty(); })) << NamedWindows();
-    EXPECT_TRUE(WindowId("^Confirm$").empty()) << NamedWindows();
 
     // Saved quotes: the quote's row, its status fetched again from the insurer,
     // whose history now holds the submission.
     application_.HistoryEvents = {{"SUBMITTED", "2026-12-18T10:00:00"}};
-    Settle(500ms);
-    ClickIn(window_, 132, 282, 800ms);
+    // Saved quotes again, once the overlay of the closing has gone from it.
+    ASSERT_TRUE(Await([&] { return GreyHeaderShown(); }, 60s)) << NamedWindows();
+    Settle();
+    ClickIn(window_, 132, 282, kDeferred);
     // The stage ring and the "Application in progress" and "Issued" boxes.
     const QImage ring = Region(window_, 926, 127, 111, 111);
     const QImage applicationBox = Region(window_, 1058, 165, 14, 14);
     const QImage issuedBox = Region(window_, 1058, 207, 14, 14);
     Picture("savedquotes_before_reload");
-    ClickIn(window_, 673, 711, 1000ms);
+    ClickIn(window_, 673, 711, kDeferred);
     Picture("savedquotes_submitted");
     // The ring at "Submitted", the application ticked beside the quote, not
     // issued.

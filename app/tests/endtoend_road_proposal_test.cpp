@@ -137,22 +137,13 @@ bool Near(const QColor& c, QRgb rgb) {
 // header that the busy overlay dims, the proposal's tabs with the red line
 // under the active one, the premiums of its Summary, the reports page's
 // request button, the header's Save.
-// The menu shares its width among the items shown; Namibia shows no rewards item, so
-// the items after Proposal sit further right there.
-constexpr int kMenuWidth = 1100, kMenuY = 45;
-constexpr int MenuX(int placeAmongShown, int shown) {
-    const int w = (kMenuWidth + shown - 1) / shown;
-    return placeAmongShown * w + w / 2;
-}
+constexpr int kMenuReports = 896, kMenuY = 45;
 constexpr QRgb kActiveMenu = 0x333333, kNavy = 0x003366, kRed = 0xE11B22;
 const QPoint kHeaderPoint{600, 17};
 constexpr int kProposalTabY = 110, kProposalTabLineY = 126;
 constexpr int kSummaryPremiums[4] = {50, 245, 560, 50};
 
 }  // namespace
-
-int RoadOnADisplay::MenuProposal() const { return MenuX(4, road_->RewardsPage ? 8 : 7); }
-int RoadOnADisplay::MenuReports() const { return MenuX(road_->RewardsPage ? 6 : 5, road_->RewardsPage ? 8 : 7); }
 
 bool RoadOnADisplay::AwaitEditorPage(int menuX, int tabX) {
     const bool shown = Await(
@@ -167,7 +158,7 @@ bool RoadOnADisplay::AwaitEditorPage(int menuX, int tabX) {
                    (tabX < 0 || Near(at({tabX, kProposalTabLineY}), kRed));
         },
         60s);
-    return shown && Settle(300ms);
+    return shown && Settle();
 }
 
 void RoadOnADisplay::ViewProposalAndPrint() {
@@ -189,8 +180,8 @@ void RoadOnADisplay::ViewProposalAndPrint() {
     };
 
     // "Proposal": its Summary, then each tab, left to right.
-    ClickIn(editor_, MenuProposal(), kMenuY + 12, 500ms);
-    ASSERT_TRUE(AwaitEditorPage(MenuProposal(), 67)) << NamedWindows();
+    ClickIn(editor_, road_->ProposalMenuX, kMenuY + 12);
+    ASSERT_TRUE(AwaitEditorPage(road_->ProposalMenuX, 67)) << NamedWindows();
     EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
     Picture("proposal_summary");
     for (auto [x, name] : {std::pair{176, "proposal_insuredlives"},
@@ -198,15 +189,15 @@ void RoadOnADisplay::ViewProposalAndPrint() {
                            {405, "proposal_interactivediscount"},
                            {562, "proposal_chart"},
                            {696, "proposal_requirements"}}) {
-        ClickIn(editor_, x, kProposalTabY, 500ms);
-        ASSERT_TRUE(AwaitEditorPage(MenuProposal(), x)) << name;
+        ClickIn(editor_, x, kProposalTabY);
+        ASSERT_TRUE(AwaitEditorPage(road_->ProposalMenuX, x)) << name;
         Picture(name);
     }
 
     // "Reports", then "Request new report": the insurer's report stored and
     // shown in the viewer.
-    ClickIn(editor_, MenuReports(), kMenuY + 12, 500ms);
-    ASSERT_TRUE(AwaitEditorPage(MenuReports()));
+    ClickIn(editor_, kMenuReports, kMenuY + 12);
+    ASSERT_TRUE(AwaitEditorPage(kMenuReports));
     Picture("reports");
     // The files the viewer was given, one a line, each once its line is whole.
     const auto viewedFiles = [&] {
@@ -217,13 +208,13 @@ void RoadOnADisplay::ViewProposalAndPrint() {
         return files;
     };
     const std::size_t asked = newBusiness_.Calls().size(), opened = viewedFiles().size();
-    ClickIn(editor_, 127, 153, 0ms);
+    ClickIn(editor_, 127, 153, kNoWait);
     ASSERT_TRUE(Await([&] { return newBusiness_.Calls().size() > asked; }));
     if (!Await([&] { return viewedFiles().size() > opened; })) {
         Picture("report_not_viewed");
         FAIL() << "the report was not opened in the PDF viewer";
     }
-    ASSERT_TRUE(AwaitEditorPage(MenuReports()));
+    ASSERT_TRUE(AwaitEditorPage(kMenuReports));
     EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
     Picture("report_printed");
     const vx::testing::TFakeSoapCall upload = newBusiness_.Calls().back();
@@ -262,12 +253,15 @@ void RoadOnADisplay::ViewProposalAndPrint() {
                     found.compare(found.size() - money.size(), std::string::npos, money) == 0)
             << found << " is not " << money;
     }
+    // The quote's total, as the program sent it.
+    if (road_->QuoteTotal != 0)
+        EXPECT_EQ(line("Total monthly premium: "), "Total monthly premium: " + Money(road_->QuoteTotal, road_->Currency));
 }
 
 void RoadOnADisplay::SaveCloseAndReopen() {
     // The premiums on the proposal's Summary before the quote is saved.
-    ClickIn(editor_, MenuProposal(), kMenuY + 12, 500ms);
-    ASSERT_TRUE(AwaitEditorPage(MenuProposal(), 67));
+    ClickIn(editor_, road_->ProposalMenuX, kMenuY + 12);
+    ASSERT_TRUE(AwaitEditorPage(road_->ProposalMenuX, 67));
     const auto premiums = [&] {
         return Region(editor_, kSummaryPremiums[0], kSummaryPremiums[1], kSummaryPremiums[2], kSummaryPremiums[3]);
     };
@@ -275,35 +269,37 @@ void RoadOnADisplay::SaveCloseAndReopen() {
     Picture("premium_before_saving");
 
     // "Save" in the header: the named quote is saved at once.
-    ClickIn(editor_, 1014, 17, 0ms);
+    ClickIn(editor_, 1014, 17, kNoWait);
     ASSERT_TRUE(Answer("Information", "quote_saved")) << NamedWindows();
     // "Back": the saved quote closes without a question.
     const std::string caption = "\"" + Trim(Run({"xdotool", "getwindowname", editor_})) + "\"";
-    ClickIn(editor_, 43, 19, 0ms);
+    ClickIn(editor_, 43, 19, kNoWait);
     ASSERT_TRUE(Await([&] { return !WindowShown(caption); })) << "the editor did not close: " << NamedWindows();
     EXPECT_FALSE(WindowShown("\"Confirm\"")) << "the saved quote asks to be saved";
-    Settle(500ms);
+    // The main window's page again, once the overlay of the closing has gone from it.
+    ASSERT_TRUE(Await([&] { return GreyHeaderShown() || HomeShown(); }, 60s)) << NamedWindows();
+    Settle();
     Picture("editor_closed");
 
     // Saved quotes, searched for the client's surname: the quote's row, its
     // status panel, "Open".
     if (!GreyHeaderShown()) Choose(kSavedQuotes);
     ASSERT_TRUE(Await([&] { return GreyHeaderShown(); }));
-    Settle(500ms);
+    Settle();
     Fill(window_, 222, 146, road_->ClientSurname);
     Picture("savedquotes_search");
-    ClickIn(window_, 132, 282, 800ms);
+    ClickIn(window_, 132, 282, kDeferred);
     Picture("savedquotes_chosen");
-    ClickIn(window_, 1199, 712, 0ms);
+    ClickIn(window_, 1199, 712, kNoWait);
     const std::string reopened = std::string("^Life assured: .*") + road_->ClientFirstName + " " + road_->ClientSurname;
     ASSERT_TRUE(AwaitWindowId(reopened, editor_)) << NamedWindows();
-    Settle(1000ms);
+    Settle(kDeferredStill);
     EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
     Picture("reopened");
 
     // The same premiums on the Summary, to the pixel.
-    ClickIn(editor_, MenuProposal(), kMenuY + 12, 500ms);
-    ASSERT_TRUE(AwaitEditorPage(MenuProposal(), 67));
+    ClickIn(editor_, road_->ProposalMenuX, kMenuY + 12);
+    ASSERT_TRUE(AwaitEditorPage(road_->ProposalMenuX, 67));
     Picture("premium_reopened");
     EXPECT_EQ(premiums(), before) << "the reopened quote shows other premiums than it was saved with: see "
                                      "the pictures premium_before_saving and premium_reopened";
@@ -341,16 +337,16 @@ TEST_F(RoadOnADisplay, AnAdviserPrintsSavesAndReopensAQuote) {
     road_ = &kSampleQuote;
     step_ = 0;
     ASSERT_NO_FATAL_FAILURE(OpenSavedSampleQuote(editor_));
-    Settle(1000ms);
+    Settle(kDeferredStill);
     Picture("opened");
     ASSERT_NO_FATAL_FAILURE(ViewProposalAndPrint());
     ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
     // "Back". Viewing the proposal marks the saved quote changed, so the editor
     // may ask to save it: No, the default.
     const std::string caption = "\"" + Trim(Run({"xdotool", "getwindowname", editor_})) + "\"";
-    ClickIn(editor_, 43, 19, 0ms);
+    ClickIn(editor_, 43, 19, kNoWait);
     ASSERT_TRUE(Await([&] {
-        if (const std::string box = WindowId("^Confirm$"); !box.empty()) Key("Return", box, 300ms);
+        if (const std::string box = WindowId("^Confirm$"); !box.empty()) Key("Return", box);
         return !WindowShown(caption);
     })) << NamedWindows();
     EXPECT_EQ(Stop(), 0);

@@ -32,14 +32,14 @@ TEST_F(RoadOnADisplay, ASessionEndClosesTheProgramWithAnUnsavedQuoteOpen) {
     const auto quoteWithALife = [&] {
         ASSERT_NO_FATAL_FAILURE(AwaitNewQuoteEditor());
         // The first package, "Select existing customer", the first client.
-        ClickIn(editor_, 300, 153, 1500ms);
-        ClickIn(editor_, 1075, 102, 1500ms);
-        ClickIn(editor_, 137, 215, 1500ms);
+        ClickIn(editor_, 300, 153, kDeferred);
+        ClickIn(editor_, 1075, 102, kDeferred);
+        ClickIn(editor_, 137, 215, kDeferred);
         // "Applicant is also life assured", the form's Save, then "Insured lives", whose
         // life names the window.
-        ClickIn(editor_, 249, 420, 1000ms);
-        ClickIn(editor_, 1054, 682, 1000ms);
-        ClickIn(editor_, 206, 60, 0ms);
+        ClickIn(editor_, 249, 420, kDeferred);
+        ClickIn(editor_, 1054, 682, kDeferred);
+        ClickIn(editor_, 206, 60, kNoWait);
         double ms = 0;
         ASSERT_TRUE(AwaitWindow("\"Life assured: Mr Life1 Sample (1977-05-15)\"", ms, kEditorTimeout))
             << NamedWindows();
@@ -60,7 +60,7 @@ TEST_F(RoadOnADisplay, ASessionEndClosesTheProgramWithAnUnsavedQuoteOpen) {
     ASSERT_FALSE(window_.empty());
     ASSERT_TRUE(AtHome()) << "not at home after the stop: " << NamedWindows();
     ASSERT_NO_FATAL_FAILURE(quoteWithALife());
-    Key("Escape", editor_, 0ms);
+    Key("Escape", editor_, kNoWait);
     double ms = 0;
     started_ = Clock::now();
     ASSERT_TRUE(AwaitWindow("\"Confirm\"", ms)) << NamedWindows();

@@ -17,7 +17,7 @@ TEST_F(VextorOnADisplay, ShowsTheMainWindowTakesAPictureAndCloses) {
     double firstMs = 0;
     ASSERT_TRUE(AwaitWindow(kMainCaption, firstMs));
     ASSERT_TRUE(AwaitFile(db / "crm.s3db"));
-    std::this_thread::sleep_for(300ms);
+    Settle();
     EXPECT_EQ(Stop(), 0);
 
     // The second start finds them deployed. Its time is recorded, not judged: the
@@ -28,7 +28,7 @@ TEST_F(VextorOnADisplay, ShowsTheMainWindowTakesAPictureAndCloses) {
     std::printf("Vextor main window shown after %.0f ms (first start %.0f ms)\n", secondMs, firstMs);
     RecordProperty("WindowShownMs", static_cast<int>(secondMs));
     // Start-up ends on the home page once the databases are connected.
-    std::this_thread::sleep_for(1500ms);
+    Settle();
     Grab("endtoend");
     // The update check went to this computer's fake insurer, as every other call.
     for (int i = 0; i < 500 && fake_.RequestsTo(TServiceAddress::GetVersionCheckURL).empty(); ++i)
@@ -84,7 +84,7 @@ TEST_F(VextorOnADisplay, AnAdviserOpensANewQuoteInTheEditorAndLeavesIt) {
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(OpenNewQuote(editor));
     Grab("quoteeditor");
-    Key("Escape", editor, 1500ms);
+    Key("Escape", editor, kDeferred);
     EXPECT_TRUE(Await([&] { return !WindowShown("\"New quotation\""); }));
     ASSERT_TRUE(AtHome());
     EXPECT_EQ(Stop(), 0);
@@ -95,19 +95,16 @@ TEST_F(VextorOnADisplay, AnAdviserOpensANewQuoteInTheEditorAndLeavesIt) {
 TEST_F(VextorOnADisplay, AnAdviserPicksAPackageForANewQuote) {
     std::string editor;
     ASSERT_NO_FATAL_FAILURE(OpenNewQuote(editor));
-    const auto clickIn = [&](int x, int y, std::chrono::milliseconds settle) {
-        Run({"xdotool", "mousemove", "--window", editor, std::to_string(x), std::to_string(y), "click", "1"});
-        std::this_thread::sleep_for(settle);
-    };
+    const auto clickIn = [&](int x, int y, TThen then = kSettled) { ClickIn(editor, x, y, then); };
     // The Business radio, then Personal again (the list is Personal's on entry).
-    clickIn(290, 73, 1500ms);
+    clickIn(290, 73, kDeferred);
     Grab("quoteeditor_packages_business");
-    clickIn(80, 73, 1500ms);
+    clickIn(80, 73, kDeferred);
     Grab("quoteeditor_packages");
     // The first package of the list: the quote pages open.
-    clickIn(300, 153, 2500ms);
+    clickIn(300, 153, kDeferred);
     Grab("quoteeditor_preparedfor");
-    Key("Escape", editor, 1500ms);
+    Key("Escape", editor, kDeferred);
     EXPECT_TRUE(Await([&] { return !WindowShown("\"New quotation\""); }));
     ASSERT_TRUE(AtHome());
     EXPECT_EQ(Stop(), 0);
@@ -121,14 +118,14 @@ TEST_F(VextorOnADisplay, ANewInstallationMeetsTheRegistrationPage) {
     double ms = 0;
     started_ = Clock::now();
     ASSERT_TRUE(AwaitWindow("\"Information\"", ms));
-    std::this_thread::sleep_for(500ms);
+    Settle();
     Grab("registration_message");
-    Key("Return", WindowId("^Information$"), 1500ms);
+    Key("Return", WindowId("^Information$"), kDeferred);
     window_ = WindowId("^Vexta Lumora V");
     ASSERT_FALSE(window_.empty());
     Grab("registration");
     Run({"xdotool", "windowsize", "--sync", window_, "1024", "700"});
-    std::this_thread::sleep_for(1000ms);
+    Settle();
     Grab("registration_smallest");
     EXPECT_EQ(Stop(), 0);
 }
@@ -139,7 +136,7 @@ TEST_F(VextorOnADisplay, ASecondStartIsRefusedInAMessageBox) {
     Register();
     Start();
     ASSERT_TRUE(AwaitWindow());
-    std::this_thread::sleep_for(1500ms);
+    Settle();
     auto second = std::async(std::launch::async, [] {
         TProcessOptions o;
         o.Argv = {VX_VEXTOR_PROGRAM};
@@ -150,9 +147,9 @@ TEST_F(VextorOnADisplay, ASecondStartIsRefusedInAMessageBox) {
     double ms = 0;
     started_ = Clock::now();
     ASSERT_TRUE(AwaitWindow("\"Error\"", ms));
-    std::this_thread::sleep_for(500ms);
+    Settle();
     Grab("second_instance");
-    Key("Return", WindowId("^Error$"), 300ms);
+    Key("Return", WindowId("^Error$"));
     const TProcessResult r = second.get();
     EXPECT_TRUE(r.Exited);
     EXPECT_EQ(r.ExitCode, 1);

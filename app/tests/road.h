@@ -62,8 +62,6 @@ struct TRoad {
     // The client form's rows of the rewards programme (membership, status, ...): South
     // Africa's; Namibia hides them, so the form's lower rows stand elsewhere.
     bool RewardsRows = true;
-    // The editor's rewards page and its menu item: South Africa's only.
-    bool RewardsPage = true;
     // Whether the first life's advice page asks how the record of advice is kept: South
     // Africa's question only.
     bool AdviceRecordQuestion = true;
@@ -76,56 +74,31 @@ struct TRoad {
     // Whether the row prices the funeral's child again on its own: the member list shows
     // the child's cover, and calculating refuses nothing (Namibia's children's maximum).
     bool ChildPricedOnExtendedFamily = false;
+    // The middle of "Proposal" in the editor's top menu: Namibia's menu has no rewards
+    // item, so its seven items stand wider than South Africa's eight.
+    int ProposalMenuX = 620;
+    // The quote's total monthly premium worked from the rows: every premium above and
+    // the quote's two fees once; 0: not checked.
+    double QuoteTotal = 0;
 };
 
 class RoadOnADisplay : public VextorOnADisplay {
 protected:
-    // A left click at a point of a window, then the display left to settle.
-    void ClickIn(const std::string& window, int x, int y, std::chrono::milliseconds least = 300ms) {
-        Run({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
-        Settle(least);
-    }
     // Text typed into the control that has the keyboard.
-    void Type(const std::string& text, std::chrono::milliseconds least = 200ms) {
+    void Type(const std::string& text, TThen then = kSettled) {
         Run({"xdotool", "type", "--delay", "25", text});
-        Settle(least);
+        After(then);
     }
-    void Press(const std::string& key, std::chrono::milliseconds least = 200ms) {
+    void Press(const std::string& key, TThen then = kSettled) {
         Run({"xdotool", "key", "--clearmodifiers", key});
-        Settle(least);
+        After(then);
     }
-    // A click into a line edit, its text selected and typed over.
+    // A click into a line edit, its text selected and typed over: the program handles
+    // the three in the order sent, so only the typed text is waited for.
     void Fill(const std::string& window, int x, int y, const std::string& text) {
-        ClickIn(window, x, y, 150ms);
-        Press("ctrl+a", 50ms);
+        ClickIn(window, x, y, kHandled);
+        Press("ctrl+a", kHandled);
         Type(text);
-    }
-    // Waits at least `least`, then until the display stops changing: two grabs a
-    // quarter second apart that differ in no more pixels than a blinking text
-    // caret covers. A loaded machine paints late, and a fixed wait that suits one
-    // machine fails another. False when the display still changes after `most`.
-    bool Settle(std::chrono::milliseconds least = 300ms, std::chrono::milliseconds most = 30s) {
-        std::this_thread::sleep_for(least);
-        const auto until = Clock::now() + most;
-        QImage before = Screen();
-        while (Clock::now() < until) {
-            std::this_thread::sleep_for(250ms);
-            QImage now = Screen();
-            if (ChangedPixels(before, now) <= kCaretPixels) return true;
-            before = std::move(now);
-        }
-        return false;
-    }
-    static int ChangedPixels(const QImage& a, const QImage& b) {
-        if (a.size() != b.size()) return a.width() * a.height();
-        const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-        int changed = 0;
-        for (int row = 0; row < x.height(); ++row) {
-            const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-            const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-            for (int col = 0; col < x.width(); ++col) changed += p[col] != q[col];
-        }
-        return changed;
     }
     // The whole display into build/screenshots/road_<row>_NN_<step>.png, numbered
     // along the road; a picture that shows nothing new fails the test.
@@ -148,10 +121,9 @@ protected:
         if (!AwaitWindow("\"" + caption + "\"", ms)) return false;
         std::string box;
         if (!AwaitWindowId("^" + caption + "$", box)) return false;
-        Settle(300ms);
-        Picture(name);
-        Key("Return", box, 300ms);
         Settle();
+        Picture(name);
+        Key("Return", box);
         return true;
     }
     // A part of the display, for comparing what a place shows at two points of
@@ -213,7 +185,7 @@ protected:
         started_ = Clock::now();
         ASSERT_TRUE(AwaitWindow("\"New quotation\"", ms, kEditorTimeout)) << NamedWindows();
         ASSERT_TRUE(AwaitWindowId("^New quotation$", editor_));
-        Settle(1000ms);
+        Settle(kDeferredStill);
     }
     // The proposal and its chart, the proposal's PDF printed and its text checked
     // (endtoend_road_proposal_test.cpp).
@@ -224,9 +196,6 @@ protected:
     // True once the editor shows the page of the top menu's item at x (and the proposal's
     // tab at tabX, unless -1) with no busy overlay over it, and the display has settled.
     bool AwaitEditorPage(int menuX, int tabX = -1);
-    // Where the top menu's Proposal and Reports items are for this row's country.
-    int MenuProposal() const;
-    int MenuReports() const;
     // The whole road of one row on a new installation, registration to the submitted
     // application (endtoend_road_test.cpp).
     void WalkTheWholeRoad(const TRoad& row);
@@ -245,8 +214,6 @@ protected:
     vx::testing::TScopedEnv dataHome_{"XDG_DATA_HOME", nullptr};
     // The application's REST steps, answered for the adviser's own credentials.
     vx::testing::TFakeApplicationService application_{fake_};
-    // A caret of 1 or 2 pixels' width in a line of text, with its anti-aliased edges.
-    static constexpr int kCaretPixels = 80;
 };
 
 }  // namespace e2e

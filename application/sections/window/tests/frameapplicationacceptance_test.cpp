@@ -22,6 +22,7 @@
 #include "application/sections/core/acceptanceform.h"
 #include "application/sections/core/signatureimage.h"
 #include "application/sections/window/tests/sectionfixture.h"
+#include "testsupport/testsupport.h"
 #include "foundation/configreader.h"
 #include "foundation/mainthread.h"
 #include "foundation/startupstate.h"
@@ -276,7 +277,9 @@ TEST_F(AcceptanceScreen, DrawingOnThePadSignsAndAnEmptyPadWithdraws) {
 
 TEST_F(AcceptanceScreen, ReopeningAnAcceptedRolePlayerShowsWhatWasStoredWithoutMessages) {
     const std::string k = Man + "L";
-    const auto file = std::filesystem::path(Folders().sTempPath.empty() ? "/tmp" : Folders().sTempPath) / "signed_eta.pdf";
+    // In a folder of the test's own, as every test's files.
+    const vx::testing::TTempDir uploads;
+    const auto file = uploads.Path() / "signed_eta.pdf";
     std::filesystem::create_directories(file.parent_path());
     { std::ofstream(file) << "%PDF-1.4"; }
     struct Case {

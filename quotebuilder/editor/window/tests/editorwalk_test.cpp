@@ -205,7 +205,11 @@ TEST_F(EditorWalk, ANewQuoteIsBuiltPricedReportedSavedOpenedAgainAndClosed) {
     ExpectNoDialogs("priced");
     ASSERT_EQ(q.GetTotalNumberOfBenefits(), 1);
     EXPECT_TRUE(q.IsCurrentBenefitCalculated());
-    EXPECT_GT(q.BenefitTotalPremium(), 0);
+    // The term cover of the adviser's quote as the sample line's rows give it by hand
+    // (docs/sample-figures.md): a man of 40 next birthday, a single non-smoking
+    // accountant with an income (income index 100), 1 000 000 over 10 years: 332.53;
+    // the life's total adds the interactive fee of 25.00 (the policy fee is 0.00).
+    EXPECT_NEAR(q.BenefitTotalPremium(), 332.53, 0.001);
     Picture("4_benefitpriced");
 
     // The proposal, validated and calculated.
@@ -213,6 +217,10 @@ TEST_F(EditorWalk, ANewQuoteIsBuiltPricedReportedSavedOpenedAgainAndClosed) {
     ASSERT_EQ(Name(MainPage()).toStdString(), "tabProposal") << ::testing::PrintToString(dialogs->Texts());
     ExpectNoDialogs("proposal");
     ASSERT_TRUE(e.FrameReport1()->Ready());
+    // The quote's total: the term cover's 332.53 and the interactive fee of 25.00; no
+    // rewards discount without a membership.
+    EXPECT_EQ(FindControl<QLabel>(e.FrameReport1(), "lblSummaryTotalPremium")->text().toStdString(), "R357,53");
+    EXPECT_EQ(FindControl<QLabel>(e.FrameReport1(), "lblSummaryPremiumAfterDiscount")->text().toStdString(), "R357,53");
     Picture("5_proposal");
 
     // A report of the insurer.
