@@ -295,7 +295,11 @@ double TKTMSFMXEdit::Value() const {
     return MoneyTextValue(text().toStdString(), FormatSettings());
 }
 
-void TKTMSFMXEdit::SetValue(double value) { setText(QString::fromStdString(MoneyValueText(value, FormatSettings()))); }
+void TKTMSFMXEdit::SetValue(double value) {
+    // A money edit shows an amount as the lists do; any other keeps the number's shortest form.
+    setText(QString::fromStdString(editType_ == TEditType::etMoney ? MoneyShownText(value, withCents_, FormatSettings())
+                                                                   : MoneyValueText(value, FormatSettings())));
+}
 
 void TKTMSFMXEdit::focusInEvent(QFocusEvent* e) {
     inEnterProc_ = true;
@@ -308,14 +312,17 @@ void TKTMSFMXEdit::focusOutEvent(QFocusEvent* e) {
     TKLineEdit::focusOutEvent(e);
     if (editType_ != TEditType::etMoney) return;
     if (HidesLoneZero(text().toStdString(), allowZero_)) clear();
-    // The amount as read is written back in the program's form, so that every reader of
-    // the text finds the same amount; one that cannot be read is said so at the field.
+    // The amount as read is written back in the form the lists show amounts in, so that
+    // the adviser sees one money form and every reader of the text finds the same amount;
+    // one that cannot be read is said so at the field.
     const std::string typed = text().toStdString();
     const TAmountReading r = ReadAmountText(typed, FormatSettings(), maxLength_);
-    if (!r.Read)
+    if (!r.Read) {
         ShowNotice(QString::fromStdString(r.Refusal));
-    else if (!Trim(typed).empty() && MoneyTextValue(typed, FormatSettings()) != r.Value)
-        SetValue(r.Value);
+    } else if (!Trim(typed).empty()) {
+        const QString shown = QString::fromStdString(MoneyShownText(r.Value, withCents_, FormatSettings()));
+        if (shown != text()) setText(shown);
+    }
 }
 
 // ---- TKComboBox

@@ -244,8 +244,8 @@ TEST_F(ProposalView, TheDiscountGridsRowsAddUpToItsTotal) {
         if (label == "Total") total = amount(premium);
         else cents += amount(premium);
     }
-    EXPECT_EQ(premiumOf["Policy Fee"], "R 0,00");
-    EXPECT_EQ(premiumOf["Corvane Interactive Fee"], "R 25,00");
+    EXPECT_EQ(premiumOf["Policy Fee"], "R0,00");
+    EXPECT_EQ(premiumOf["Corvane Interactive Fee"], "R25,00");
     EXPECT_EQ(cents, total);
 }
 
