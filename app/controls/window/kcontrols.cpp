@@ -59,12 +59,13 @@ TDisabledOverlay::TDisabledOverlay(QWidget* control) : QWidget(control) {
 }
 
 void TDisabledOverlay::paintEvent(QPaintEvent*) {
+    // Only a frame: a grey laid over the text left it at 2.2 : 1 on its ground. The
+    // stylesheet gives the disabled field its own readable ground and text colour.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(0.7);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x99, 0x99, 0x99));
-    p.drawRoundedRect(QRectF(rect()), 3, 3);
+    p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
 }
 
 TPropertyKind TControlAccess::PropertyKind(std::string_view name) const {
