@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFontMetrics>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 
 #include "app/controls/core/fontrules.h"
@@ -197,6 +199,27 @@ TEST_F(LookTest, ADisabledFieldsTextReadsOnItsGround) {
             if (RelativeLuminance(image.pixelColor(x, y)) < RelativeLuminance(darkest)) darkest = image.pixelColor(x, y);
     EXPECT_GE(ContrastRatio(darkest, drawnGround), 4.5) << darkest.name().toStdString() << " on "
                                                    << drawnGround.name().toStdString();
+}
+
+// A close mark is a glyph the default font has, and a small flat button shows all of it.
+TEST_F(LookTest, ACloseMarkIsWhollyShownInTheDefaultFont) {
+    const QChar mark(0x2715);
+    QWidget form;
+    form.setStyleSheet(ProgramStyleSheet());
+    auto* close = new QPushButton(QString(mark), &form);
+    close->setFlat(true);
+    close->setFixedSize(32, 32);
+    TFMXFontChanger::SetDefaultFont(&form);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(close->font().family(), "DejaVu Sans");
+    EXPECT_TRUE(QFontMetrics(close->font()).inFont(mark));
+    QStyleOptionButton option;
+    option.initFrom(close);
+    option.text = close->text();
+    option.features |= QStyleOptionButton::Flat;
+    const QRect contents = close->style()->subElementRect(QStyle::SE_PushButtonContents, &option, close);
+    EXPECT_GE(contents.width(), QFontMetrics(close->font()).horizontalAdvance(mark)) << contents.width();
 }
 
 // Every control normal, glowing and disabled, as a form lays them out.
