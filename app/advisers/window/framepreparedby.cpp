@@ -20,6 +20,7 @@
 #include "foundation/logger.h"
 #include "foundation/mainthread.h"
 #include "foundation/startupstate.h"
+#include "app/controls/window/rowpick.h"
 
 namespace vx::advisers {
 
@@ -185,8 +186,7 @@ void TframePreparedBy::BuildControls() {
     connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     connect(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });
-    connect(ListViewExisting, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { ListViewExistingItemClick(item); });
+    controls::OnItemPicked(ListViewExisting, [this](QListWidgetItem* item) { ListViewExistingItemClick(item); });
 }
 
 void TframePreparedBy::SetFormType(TPreparedByFormType Value) {
