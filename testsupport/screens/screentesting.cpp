@@ -1,5 +1,6 @@
 #include "testsupport/screens/screentesting.h"
 
+#include "app/controls/window/enterpress.h"
 #include "app/controls/window/wheelguard.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,7 @@ QApplication& ScreenApp() {
         auto* a = new QApplication(argc, argv);
         controls::InstallDefaultFont();
         controls::InstallWheelGuard(*a);
+        controls::InstallEnterPress(*a);
         controls::LoadProgramStyleSheet(*a);
         return a;
     }();

@@ -12,6 +12,7 @@
 #include <ui_framepreparedby.h>
 
 #include "app/advisers/core/registrationhelper.h"
+#include "app/controls/window/enterpress.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/windowutils.h"
 #include "foundation/configreader.h"
@@ -163,6 +164,8 @@ void TframePreparedBy::BuildControls() {
     ListViewExisting->setSelectionMode(QAbstractItemView::SingleSelection);
     controls::SetStyleLookup(btnVerify, "CorvaneDarkMidGrayButton");
     controls::SetStyleLookup(btnPreparedByContinue, "CorvaneRedButton");
+    // Register is the registration's main action (hidden, and so never pressed, elsewhere).
+    controls::SetDefaultButton(this, btnPreparedByContinue);
     controls::SetStyleLookup(btnApply, "CorvaneRedButton");
     controls::SetStyleLookup(btnCancel, "CorvaneDarkMidGrayButton");
     controls::SetStyleLookup(btnSelectUser, "CorvaneNavyButton");

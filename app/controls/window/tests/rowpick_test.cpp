@@ -17,11 +17,11 @@
 namespace vx::controls {
 namespace {
 
-struct TScreenAppFirst {
-    TScreenAppFirst() { vx::testing::ScreenApp(); }
+struct TRowPickAppFirst {
+    TRowPickAppFirst() { vx::testing::ScreenApp(); }
 };
 
-class RowPickTest : public ::testing::Test, TScreenAppFirst {
+class RowPickTest : public ::testing::Test, TRowPickAppFirst {
 protected:
     RowPickTest() {
         page_ = std::make_unique<QWidget>();

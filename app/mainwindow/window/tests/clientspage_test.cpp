@@ -486,6 +486,24 @@ TEST_F(ClientsPage, ASavedChangeIsShownInTheList) {
     EXPECT_NE(L().Model().index(row).data().toString().indexOf("Anna-Marie Appel"), -1);
 }
 
+TEST_F(ClientsPage, EnterInAFieldOrOnSaveSavesTheChange) {
+    const int anna = Person("Anna", "Appel");
+    Open();
+    for (const char* at : {"FirstName", "btnApply"}) {
+        ClickClient(anna);
+        Edit("FirstName", "x");
+        ASSERT_TRUE(page_->HasUnsavedDetails()) << at;
+        QWidget* w = FindControl<QWidget>(&D(), at);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        ASSERT_TRUE(dialogs_.Texts().empty()) << at << dialogs_.Texts().front();
+        EXPECT_FALSE(page_->HasUnsavedDetails()) << at;
+    }
+    const int row = RowOf(anna);
+    ASSERT_GE(row, 0);
+    EXPECT_NE(L().Model().index(row).data().toString().indexOf("Annaxx Appel"), -1);
+}
+
 TEST_F(ClientsPage, UndoOfEmptyDetailsStartsANewClientWithoutAsking) {
     const int anna = Person("Anna", "Appel");
     Open();
