@@ -80,6 +80,25 @@ bool IsOperatingSystemSupported() {
     return supported;
 }
 
+TStartGeometry StartWindowGeometry(int wantedWidth, int wantedHeight, int minimumWidth, int minimumHeight,
+                                   const TWindowArea& available) {
+    TStartGeometry g;
+    if (available.Width <= 0 || available.Height <= 0) {
+        // No screen known: the wanted size as it stands.
+        g.Window = {0, 0, wantedWidth, wantedHeight};
+        g.MinimumWidth = minimumWidth;
+        g.MinimumHeight = minimumHeight;
+        return g;
+    }
+    g.MinimumWidth = std::min(minimumWidth, available.Width);
+    g.MinimumHeight = std::min(minimumHeight, available.Height);
+    g.Window.Width = std::clamp(wantedWidth, g.MinimumWidth, available.Width);
+    g.Window.Height = std::clamp(wantedHeight, g.MinimumHeight, available.Height);
+    g.Window.Left = available.Left + (available.Width - g.Window.Width) / 2;
+    g.Window.Top = available.Top + (available.Height - g.Window.Height) / 2;
+    return g;
+}
+
 std::string MainWindowCaption(std::string_view displayVersion, std::string_view countryCode) {
     return "Vexta Lumora V" + std::string(displayVersion) + " (" + std::string(countryCode) + ")";
 }
