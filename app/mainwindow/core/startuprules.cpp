@@ -90,12 +90,14 @@ TStartGeometry StartWindowGeometry(int wantedWidth, int wantedHeight, int minimu
         g.MinimumHeight = minimumHeight;
         return g;
     }
-    g.MinimumWidth = std::min(minimumWidth, available.Width);
-    g.MinimumHeight = std::min(minimumHeight, available.Height);
-    g.Window.Width = std::clamp(wantedWidth, g.MinimumWidth, available.Width);
-    g.Window.Height = std::clamp(wantedHeight, g.MinimumHeight, available.Height);
-    g.Window.Left = available.Left + (available.Width - g.Window.Width) / 2;
-    g.Window.Top = available.Top + (available.Height - g.Window.Height) / 2;
+    // The minimum stands: below it the pages would clip. A screen smaller than the
+    // minimum gets the window at its minimum from the area's top left corner.
+    g.MinimumWidth = minimumWidth;
+    g.MinimumHeight = minimumHeight;
+    g.Window.Width = std::max(minimumWidth, std::min(wantedWidth, available.Width));
+    g.Window.Height = std::max(minimumHeight, std::min(wantedHeight, available.Height));
+    g.Window.Left = available.Left + std::max(0, (available.Width - g.Window.Width) / 2);
+    g.Window.Top = available.Top + std::max(0, (available.Height - g.Window.Height) / 2);
     return g;
 }
 

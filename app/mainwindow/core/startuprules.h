@@ -37,8 +37,8 @@ struct TStartGeometry {
 };
 
 // The main window's start place: the wanted size, cut to the screen's available area (at
-// a scale factor the area is in its scaled units) and centred in it; the minimum size is
-// cut to the area too, so that the window never opens running off the screen.
+// a scale factor the area is in its scaled units) but never below the minimum size, and
+// centred in the area.
 TStartGeometry StartWindowGeometry(int wantedWidth, int wantedHeight, int minimumWidth, int minimumHeight,
                                    const TWindowArea& available);
 

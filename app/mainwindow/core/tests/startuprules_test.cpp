@@ -60,8 +60,9 @@ TEST(StartWindowGeometry, TheStartSizeFitsTheScreensAvailableArea) {
         {"1920x1080 at 1", {0, 0, 1920, 1040}, {320, 120, 1280, 800}, 1024, 700},
         {"exactly the wanted size", {0, 0, 1280, 800}, {0, 0, 1280, 800}, 1024, 700},
         {"a second screen to the right", {1920, 0, 1600, 900}, {2080, 50, 1280, 800}, 1024, 700},
-        // Smaller than the minimum: the minimum gives way rather than the window running off.
-        {"1366x768 at 1.25", {0, 0, 1093, 590}, {0, 0, 1093, 590}, 1024, 590},
+        // Smaller than the minimum: the minimum stands, from the area's top left corner.
+        {"1366x768 at 1.25", {0, 0, 1093, 590}, {0, 0, 1093, 700}, 1024, 700},
+        {"800x600", {0, 0, 800, 600}, {0, 0, 1024, 700}, 1024, 700},
         {"no screen known", {0, 0, 0, 0}, {0, 0, 1280, 800}, 1024, 700},
     };
     for (const TCase& c : cases) {
@@ -72,7 +73,7 @@ TEST(StartWindowGeometry, TheStartSizeFitsTheScreensAvailableArea) {
         EXPECT_EQ(g.Window.Height, c.window.Height) << c.screen;
         EXPECT_EQ(g.MinimumWidth, c.minWidth) << c.screen;
         EXPECT_EQ(g.MinimumHeight, c.minHeight) << c.screen;
-        if (c.available.Width > 0) {
+        if (c.available.Width >= 1024 && c.available.Height >= 700) {
             EXPECT_GE(g.Window.Left, c.available.Left) << c.screen;
             EXPECT_LE(g.Window.Left + g.Window.Width, c.available.Left + c.available.Width) << c.screen;
             EXPECT_LE(g.Window.Top + g.Window.Height, c.available.Top + c.available.Height) << c.screen;
