@@ -1,8 +1,10 @@
 #include "testsupport/screens/screentesting.h"
 
+#include "app/controls/window/enterpress.h"
 #include "app/controls/window/wheelguard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
@@ -32,6 +34,7 @@ QApplication& ScreenApp() {
         auto* a = new QApplication(argc, argv);
         controls::InstallDefaultFont();
         controls::InstallWheelGuard(*a);
+        controls::InstallEnterPress(*a);
         controls::LoadProgramStyleSheet(*a);
         return a;
     }();
@@ -165,6 +168,24 @@ void Click(QWidget* root, const QString& name) {
         return;
     }
     QTest::mouseClick(w, Qt::LeftButton);
+}
+
+void EnterOnRow(QWidget* root, const QString& listName, int row) {
+    auto* list = qobject_cast<QAbstractItemView*>(FindControl(root, listName));
+    if (!list || !list->model()) {
+        ADD_FAILURE() << "no list \"" << listName.toStdString() << "\"";
+        return;
+    }
+    list->setFocus();
+    QAbstractItemModel* model = list->model();
+    const QModelIndex root_ = list->rootIndex();
+    if (row > 0) {
+        list->setCurrentIndex(model->index(row - 1, 0, root_));
+        QTest::keyClick(list, Qt::Key_Down);
+    } else {
+        list->setCurrentIndex(model->index(row, 0, root_));
+    }
+    QTest::keyClick(list, Qt::Key_Return);
 }
 
 void Drag(QWidget* widget, const std::vector<QPoint>& path) {

@@ -128,6 +128,9 @@ T* FindControl(QWidget* root, const QString& name) {
 void TypeInto(QWidget* root, const QString& name, const QString& text);
 // Clicks the named control (a button or a box) with the mouse.
 void Click(QWidget* root, const QString& name);
+// Moves the named list's current row to that row with the Down key and presses Enter
+// there, as a person would by keyboard.
+void EnterOnRow(QWidget* root, const QString& listName, int row);
 // Drags the mouse over the widget as a person would: the left button pressed at the
 // first point, moved through the others and released at the last (drawing on a pad).
 void Drag(QWidget* widget, const std::vector<QPoint>& path);

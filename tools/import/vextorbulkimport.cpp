@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/controls/window/controlhelpers.h"
+#include "app/controls/window/enterpress.h"
 #include "app/controls/window/wheelguard.h"
 #include "app/controls/window/qtservices.h"
 #include "app/controls/window/stylesheet.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         vx::controls::LoadProgramStyleSheet(app);
         vx::controls::InstallDefaultFont();
         vx::controls::InstallWheelGuard(app);
+        vx::controls::InstallEnterPress(app);
         if (vx::bulkimport::RefuseWhileVextaRuns()) return 0;
         // The engine's locks beside the program's other locks, its temporary files in the
         // program's temporary folder.

@@ -12,6 +12,7 @@
 #include <ui_framepreparedby.h>
 
 #include "app/advisers/core/registrationhelper.h"
+#include "app/controls/window/enterpress.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/windowutils.h"
 #include "foundation/configreader.h"
@@ -20,6 +21,7 @@
 #include "foundation/logger.h"
 #include "foundation/mainthread.h"
 #include "foundation/startupstate.h"
+#include "app/controls/window/rowpick.h"
 
 namespace vx::advisers {
 
@@ -162,6 +164,8 @@ void TframePreparedBy::BuildControls() {
     ListViewExisting->setSelectionMode(QAbstractItemView::SingleSelection);
     controls::SetStyleLookup(btnVerify, "CorvaneDarkMidGrayButton");
     controls::SetStyleLookup(btnPreparedByContinue, "CorvaneRedButton");
+    // Register is the registration's main action (hidden, and so never pressed, elsewhere).
+    controls::SetDefaultButton(this, btnPreparedByContinue);
     controls::SetStyleLookup(btnApply, "CorvaneRedButton");
     controls::SetStyleLookup(btnCancel, "CorvaneDarkMidGrayButton");
     controls::SetStyleLookup(btnSelectUser, "CorvaneNavyButton");
@@ -185,8 +189,7 @@ void TframePreparedBy::BuildControls() {
     connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     connect(btnVerify, &QPushButton::clicked, this, [this] { btnVerifyClick(); });
-    connect(ListViewExisting, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { ListViewExistingItemClick(item); });
+    controls::OnItemPicked(ListViewExisting, [this](QListWidgetItem* item) { ListViewExistingItemClick(item); });
 }
 
 void TframePreparedBy::SetFormType(TPreparedByFormType Value) {

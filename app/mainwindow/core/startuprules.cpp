@@ -80,6 +80,27 @@ bool IsOperatingSystemSupported() {
     return supported;
 }
 
+TStartGeometry StartWindowGeometry(int wantedWidth, int wantedHeight, int minimumWidth, int minimumHeight,
+                                   const TWindowArea& available) {
+    TStartGeometry g;
+    if (available.Width <= 0 || available.Height <= 0) {
+        // No screen known: the wanted size as it stands.
+        g.Window = {0, 0, wantedWidth, wantedHeight};
+        g.MinimumWidth = minimumWidth;
+        g.MinimumHeight = minimumHeight;
+        return g;
+    }
+    // The minimum stands: below it the pages would clip. A screen smaller than the
+    // minimum gets the window at its minimum from the area's top left corner.
+    g.MinimumWidth = minimumWidth;
+    g.MinimumHeight = minimumHeight;
+    g.Window.Width = std::max(minimumWidth, std::min(wantedWidth, available.Width));
+    g.Window.Height = std::max(minimumHeight, std::min(wantedHeight, available.Height));
+    g.Window.Left = available.Left + std::max(0, (available.Width - g.Window.Width) / 2);
+    g.Window.Top = available.Top + std::max(0, (available.Height - g.Window.Height) / 2);
+    return g;
+}
+
 std::string MainWindowCaption(std::string_view displayVersion, std::string_view countryCode) {
     return "Vexta Lumora V" + std::string(displayVersion) + " (" + std::string(countryCode) + ")";
 }

@@ -26,6 +26,22 @@ bool IsOperatingSystemSupported();
 inline constexpr std::string_view kOSNotSupported =
     "The operating system is not supported. Application will shut down.";
 
+struct TWindowArea {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+struct TStartGeometry {
+    TWindowArea Window;      // where the main window opens, centred in the available area
+    int MinimumWidth = 0;    // the smallest size it may take
+    int MinimumHeight = 0;
+};
+
+// The main window's start place: the wanted size, cut to the screen's available area (at
+// a scale factor the area is in its scaled units) but never below the minimum size, and
+// centred in the area.
+TStartGeometry StartWindowGeometry(int wantedWidth, int wantedHeight, int minimumWidth, int minimumHeight,
+                                   const TWindowArea& available);
+
 // "Vexta Lumora V<version> (<country code>)".
 std::string MainWindowCaption(std::string_view displayVersion, std::string_view countryCode);
 // "Version: <version>" before the databases; with a known database version

@@ -28,6 +28,7 @@
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
 #include "services/sessioncredentials.h"
+#include "app/controls/window/rowpick.h"
 
 namespace vx::mainwindow {
 
@@ -163,7 +164,7 @@ TEAppOnlineTab::TEAppOnlineTab(TEAppOnlineHost host, QWidget* parent)
     connect(search_, &QLineEdit::textChanged, this, [this] { txtEAppOnlineSearchChangeTracking(); });
     connect(dateBox_, &QCheckBox::toggled, this, [this] { cbListviewDateRangeChange(); });
     startDate_->SetOnDateChanged([this](TDateTime d) { deStartDateDateChanged(d); });
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) { ListViewEAppSavedQuotesItemClick(i.row()); });
+    controls::OnRowPicked(list_, [this](const QModelIndex& i) { ListViewEAppSavedQuotesItemClick(i.row()); });
 }
 
 TEAppOnlineTab::~TEAppOnlineTab() = default;

@@ -234,12 +234,15 @@ void TStartUpLink::Run(const std::shared_ptr<TStartUpLink>& link) {
 TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* parent)
     : TVForm(parent), FEnvironment(std::move(environment)) {
     setObjectName("frmVextaMainForm");
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(kStartWidth, kStartHeight);
+    TWindowArea available;
     if (QScreen* s = screen()) {
         const QRect area = s->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        available = {area.left(), area.top(), area.width(), area.height()};
     }
+    const TStartGeometry start = StartWindowGeometry(kStartWidth, kStartHeight, kMinimumWidth, kMinimumHeight, available);
+    setMinimumSize(start.MinimumWidth, start.MinimumHeight);
+    resize(start.Window.Width, start.Window.Height);
+    move(start.Window.Left, start.Window.Top);
     CentreForm();
     // The picture of the first showing is read while the controls are built.
     PreloadPicture((std::filesystem::path(Folders().sSourcePath) / BackgroundPictureFor(width())).string(), size());

@@ -23,6 +23,7 @@
 #include "services/redact.h"
 #include "services/restlib.h"
 #include "services/sessioncredentials.h"
+#include "app/controls/window/rowpick.h"
 
 namespace vx::sections {
 
@@ -124,8 +125,7 @@ TFrameNurseBooking::TFrameNurseBooking(QWidget* parent)
     QObject::connect(ui_->LayoutCancelNurseBooking, &QPushButton::clicked, this, [this] { BackToMain(); });
     QObject::connect(edtSearchAddress, &QLineEdit::textEdited, this, [this] { SearchTextChanged(); });
     QObject::connect(ui_->SearchEditButton1, &QPushButton::clicked, this, [this] { SearchButtonClick(); });
-    QObject::connect(ListViewAddresses, &QListWidget::itemClicked, this,
-                     [this](QListWidgetItem* i) { PickAddress(ListViewAddresses->row(i)); });
+    controls::OnItemPicked(ListViewAddresses, [this](QListWidgetItem* i) { PickAddress(ListViewAddresses->row(i)); });
     QObject::connect(lblCannotFindAddress, &QPushButton::clicked, this, [this] { CannotFindAddressClick(); });
     QObject::connect(chkCallback, &QCheckBox::clicked, this, [this] { CallbackClick(); });
     QObject::connect(ui_->Layout2, &QPushButton::clicked, this, [this] { ShowPage(TabItemFindLocation); });
@@ -142,8 +142,8 @@ TFrameNurseBooking::TFrameNurseBooking(QWidget* parent)
             it->setHidden(!text.isEmpty() && !it->text().contains(text, Qt::CaseInsensitive));
         }
     });
-    QObject::connect(ListViewLocationSearch, &QListWidget::itemClicked, this,
-                     [this](QListWidgetItem* i) { PickSuburb(ListViewLocationSearch->row(i)); });
+    controls::OnItemPicked(ListViewLocationSearch,
+                           [this](QListWidgetItem* i) { PickSuburb(ListViewLocationSearch->row(i)); });
 
     // Titles that lead back within the frame.
     titleTargets_ = {{ui_->lblTabItemCovid19Title, TabItemFindLocation},

@@ -20,6 +20,7 @@
 #include "foundation/utils.h"
 #include "platform/textfmt.h"
 #include "services/clientstats.h"
+#include "app/controls/window/rowpick.h"
 
 namespace vx::sections {
 
@@ -134,8 +135,7 @@ TframeSection8PremiumDetails::TframeSection8PremiumDetails(QWidget* parent, cons
     ui_->txtpremiumPayerBranchName->installEventFilter(
         new TClickFilter(this, [this] { txtpremiumPayerBranchNameClick(); }));
     connect(ui_->txtBankListSearch, &QLineEdit::textChanged, this, [this] { FilterSearchList(); });
-    connect(ui_->ListViewBanksSearch, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { ListViewBanksSearchItemClick(item); });
+    controls::OnItemPicked(ui_->ListViewBanksSearch, [this](QListWidgetItem* item) { ListViewBanksSearchItemClick(item); });
     connect(ui_->LayoutBackToDetail, &QPushButton::clicked, this, [this] { LayoutBackToDetailClick(); });
     connect(ui_->txtPremiumPayerBranchCode, &QLineEdit::editingFinished, this,
             [this] { txtPremiumPayerBranchCodeExit(); });

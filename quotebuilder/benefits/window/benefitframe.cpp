@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/controls/window/enterpress.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/kcontrols.h"
 #include "foundation/dialogservice.h"
@@ -56,6 +57,7 @@ TBenefitFrame::TBenefitFrame(QWidget* parent) : QFrame(parent) {
     LogMessage("TBenefitFrame.Create");
     form_ = std::make_unique<Ui::TBenefitFrameForm>();
     form_->setupUi(this);
+    controls::SetDefaultButton(this, form_->btnBenefitCalculate);
     // The page stack takes the size of the page it shows, not of its largest page.
     QStackedWidget* pages = form_->TabControlBenefitDetailsFrame;
     const auto fitCurrent = [pages] {
@@ -626,11 +628,13 @@ void TBenefitFrame::RefreshPanelsForSelectedBenefit() {
         form_->BenefitPanel2->hide();
         form_->BenefitPanel4->hide();
         form_->btnBenefitCalculateFuneral->show();
+        controls::SetDefaultButton(this, form_->btnBenefitCalculateFuneral);
         form_->LinkedBenefitPanel2->show();
         form_->BenefitPanel5->show();
     } else {
         form_->LinkedBenefitPanel2->hide();
         form_->btnBenefitCalculateFuneral->hide();
+        controls::SetDefaultButton(this, form_->btnBenefitCalculate);
         form_->LifeAssuredPanel->show();
         if (IsSingleRetirementAnnuityBenefit()) {
             form_->BenefitPanel5->hide();

@@ -43,6 +43,7 @@
 #include "quoteservice/quotehelper.h"
 #include "quoteservice/quoteservice.h"
 #include "quoteservice/validationshelper.h"
+#include "app/controls/window/rowpick.h"
 #include <ui_livebenefitbuilderframe.h>
 
 namespace vx::benefits {
@@ -176,10 +177,10 @@ TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)
     }
     connect(Control<QLineEdit>("edtSearchBenefit"), &QLineEdit::textChanged, this, [this] { SearchChanged(false); });
     connect(Control<QLineEdit>("edtSearchRider"), &QLineEdit::textChanged, this, [this] { SearchChanged(true); });
-    connect(Control<QListWidget>("ListViewBenefitSelection"), &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { ListViewBenefitSelectionItemClick(item); });
-    connect(Control<QListWidget>("ListViewRiderSelection"), &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { ListViewRiderSelectionItemClick(item); });
+    controls::OnItemPicked(Control<QListWidget>("ListViewBenefitSelection"),
+                          [this](QListWidgetItem* item) { ListViewBenefitSelectionItemClick(item); });
+    controls::OnItemPicked(Control<QListWidget>("ListViewRiderSelection"),
+                          [this](QListWidgetItem* item) { ListViewRiderSelectionItemClick(item); });
     if (auto* b = riderEditor_->findChild<QPushButton*>("btnRiderSaveAndBack")) {
         QObject::disconnect(b, &QPushButton::clicked, riderEditor_, nullptr);
         connect(b, &QPushButton::clicked, this, [this] { frameEditRiderBenefit1btnRiderSaveAndBackClick(); });

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include "quotebuilder/clients/window/frameselectcrmuser.h"
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/validationshelper.h"
+#include "app/controls/window/rowpick.h"
 
 #include <ui_framebenefitbuilder.h>
 
@@ -106,7 +108,7 @@ TframeBenefitBuilder::TframeBenefitBuilder(QWidget* parent) : QFrame(parent) {
     list_->setModel(model_);
     QObject::connect(add_, &QToolButton::clicked, this, [this] { btnLifeAssuredAddClick(); });
     QObject::connect(del_, &QToolButton::clicked, this, [this] { btnLifeAssuredDelClick(); });
-    QObject::connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) { ListBoxLivesItemClick(i.row()); });
+    controls::OnRowPicked(list_, [this](const QModelIndex& i) { ListBoxLivesItemClick(i.row()); });
     list_->installEventFilter(this);
 
     // Not a child of the "+" button: the page under the open menu is disabled, and a
@@ -149,6 +151,9 @@ bool TframeBenefitBuilder::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == list_ && event->type() == QEvent::KeyRelease) {
+        // Enter and Space picked the row on their press already.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) return QFrame::eventFilter(watched, event);
         const QModelIndex i = list_->currentIndex();
         if (i.isValid()) ListBoxLivesItemClick(i.row());
     }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/controls/window/enterpress.h"
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/kcontrols.h"
 #include "app/controls/window/vdateedit.h"
@@ -485,6 +486,7 @@ void TFrameCRMDetails::BuildControls() {
     btnApply = new QPushButton("Save");
     btnApply->setObjectName("btnApply");
     controls::SetStyleLookup(btnApply, "CorvaneRedButton");
+    controls::SetDefaultButton(this, btnApply);
     btnCancel = new QPushButton("Undo");
     btnCancel->setObjectName("btnCancel");
     bar->addWidget(lblUserExists);

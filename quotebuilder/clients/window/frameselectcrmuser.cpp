@@ -16,6 +16,7 @@
 #include "app/controls/window/kcontrols.h"
 #include "foundation/logger.h"
 #include "platform/textfmt.h"
+#include "app/controls/window/rowpick.h"
 
 #include <ui_frameselectcrmuser.h>
 
@@ -160,7 +161,7 @@ TframeSelectCRMUser::TframeSelectCRMUser(QWidget* parent) : QFrame(parent) {
     controls::SetStyleLookup(edit1_, "corvaneedit");
     controls::TFMXFontChanger::SetDefaultFont(this);
 
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+    controls::OnRowPicked(list_, [this](const QModelIndex& index) {
         if (OnListViewUsersItemClick) OnListViewUsersItemClick(index.row());
         else ListViewUsersItemClick(index.row());
     });

@@ -16,6 +16,7 @@
 #include "app/controls/window/delayedexecution.h"
 #include "foundation/dialogservice.h"
 #include "foundation/logger.h"
+#include "app/controls/window/rowpick.h"
 
 namespace vx::clients {
 
@@ -58,7 +59,7 @@ TOccupationListPage::TOccupationListPage(QWidget* parent) : QWidget(parent) {
     v->addWidget(list_, 1);
 
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { SetFilter(t); });
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+    controls::OnItemPicked(list_, [this](QListWidgetItem*) {
         if (OnTake) OnTake();
     });
     connect(add_, &QPushButton::clicked, this, [this] {

@@ -16,6 +16,7 @@
 #include "platform/stringlist.h"
 #include "quotebuilder/editor/core/rewards.h"
 #include "quotemodel/quotedataentity.h"
+#include "app/controls/window/rowpick.h"
 #include <ui_frameovaliscalculator.h>
 
 namespace vx::quoteeditor {
@@ -98,8 +99,7 @@ TframeOvalisDiscountCalculator::TframeOvalisDiscountCalculator(QWidget* AOwner)
     form_->rbOvalisNewAppOption3->setProperty("Tag", 3);
     for (QRadioButton* rb : {form_->rbOvalisNewAppOption1, form_->rbOvalisNewAppOption2, form_->rbOvalisNewAppOption3})
         connect(rb, &QRadioButton::toggled, this, [this, rb] { rbOvalisNewAppOption1Change(rb); });
-    connect(form_->ListBoxLives, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { ListBoxLivesItemClick(item); });
+    controls::OnItemPicked(form_->ListBoxLives, [this](QListWidgetItem* item) { ListBoxLivesItemClick(item); });
     connect(form_->btnRevertToOvalisDefaults, &QPushButton::clicked, this, [this] { btnRevertToOvalisDefaultsClick(); });
     form_->CalloutPanelNewMembership->installEventFilter(this);
 }

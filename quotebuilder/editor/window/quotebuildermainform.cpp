@@ -537,6 +537,8 @@ void TfrmQuoteBuilderMainForm::BuildOverlays() {
     btnSaveQuote_ = new QPushButton(QStringLiteral("Save"), CalloutPanelSaveReport_);
     btnSaveQuote_->setObjectName("btnSaveQuote");
     btnSaveQuote_->setProperty("styleLookup", "CorvaneRedButton");
+    // Drawn as the callout's main action; Enter in the name presses it through returnPressed.
+    btnSaveQuote_->setDefault(true);
     QObject::connect(btnSaveQuote_, &QPushButton::clicked, this, [this] { btnSaveQuoteClick(); });
     btnCloseSaveWindow_ = new QPushButton(QStringLiteral("Close"), CalloutPanelSaveReport_);
     btnCloseSaveWindow_->setObjectName("btnCloseSaveWindow");

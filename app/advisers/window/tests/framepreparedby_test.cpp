@@ -1,6 +1,8 @@
 #include "app/advisers/window/framepreparedby.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -149,6 +151,37 @@ TEST_F(PreparedByFrame, RegistrationOfTheNineFieldsReachesTheRegistryFile) {
                              "EMAIL=johan@vanwyk.com.na", "TYPE=2"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
     EXPECT_TRUE(dialogs_.Shown.empty());
+}
+
+TEST_F(PreparedByFrame, EnterOnRegisterOrInAFieldRegisters) {
+    struct TCase {
+        const char* how;
+        const char* focus;  // where Enter is pressed
+    };
+    for (const TCase& c : {TCase{"Enter on the focused Register", "btnPreparedByContinue"},
+                           TCase{"Enter in the last field", "FSPNumber"}}) {
+        Show(TPreparedByFormType::frmRegistration);
+        int registered = 0;
+        const QMetaObject::Connection wired = QObject::connect(
+            frame_->RegisterButton(), &QPushButton::clicked, [&] { registered += frame_->VerifyAndApplyClick() ? 1 : 0; });
+        PickItem(F(), "Country", "Namibia");
+        PickItem(F(), "FATypes", "Broker");
+        for (const auto& [name, text] : std::vector<std::pair<QString, QString>>{
+                 {"Name", "Johan van Wyk"}, {"Code", "BR7781"}, {"IDNumber", "8001015009087"},
+                 {"ContactNumber", "0612345678"}, {"EmailAddress", "johan@vanwyk.com.na"},
+                 {"HouseName", "Van Wyk Makelaars"}, {"HouseCode", "445566"}, {"FSPNumber", "12345"}}) {
+            FindControl<QLineEdit>(F(), name)->clear();
+            TypeInto(F(), name, text);
+        }
+        if (!FindControl<QCheckBox>(F(), "chkTandC")->isChecked()) Click(F(), "chkTandC");
+        ASSERT_TRUE(Enabled("btnPreparedByContinue")) << c.how;
+        QWidget* at = FindControl<QWidget>(F(), c.focus);
+        at->setFocus();
+        QTest::keyClick(at, Qt::Key_Return);
+        EXPECT_EQ(registered, 1) << c.how << (dialogs_.Shown.empty() ? "" : dialogs_.Last().Text);
+        EXPECT_EQ(TRegistrationHelper::GetDefaultRegisteredUser().Usercode, "BR7781") << c.how;
+        QObject::disconnect(wired);
+    }
 }
 
 TEST_F(PreparedByFrame, RegistrationShowsTheDefaultAdviserAndSavesOverHim) {

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/core/fontrules.h"
 #include "app/controls/window/controlhelpers.h"
 #include "testsupport/screens/screentesting.h"
+#include "testsupport/testsupport.h"
 
 namespace vx::controls {
 namespace {

@@ -47,6 +47,40 @@ TEST(OperatingSystemGate, TheRunningLinuxIsSupported) {
     EXPECT_TRUE(IsOperatingSystemSupported());
 }
 
+TEST(StartWindowGeometry, TheStartSizeFitsTheScreensAvailableArea) {
+    struct TCase {
+        const char* screen;
+        TWindowArea available;
+        TWindowArea window;
+        int minWidth, minHeight;
+    };
+    const TCase cases[] = {
+        // 2560x1600 at a scale factor of 2, less a 40-pixel panel at the top: 1280x780 scaled.
+        {"2560x1600 at 2", {0, 20, 1280, 780}, {0, 20, 1280, 780}, 1024, 700},
+        {"1920x1080 at 1", {0, 0, 1920, 1040}, {320, 120, 1280, 800}, 1024, 700},
+        {"exactly the wanted size", {0, 0, 1280, 800}, {0, 0, 1280, 800}, 1024, 700},
+        {"a second screen to the right", {1920, 0, 1600, 900}, {2080, 50, 1280, 800}, 1024, 700},
+        // Smaller than the minimum: the minimum stands, from the area's top left corner.
+        {"1366x768 at 1.25", {0, 0, 1093, 590}, {0, 0, 1093, 700}, 1024, 700},
+        {"800x600", {0, 0, 800, 600}, {0, 0, 1024, 700}, 1024, 700},
+        {"no screen known", {0, 0, 0, 0}, {0, 0, 1280, 800}, 1024, 700},
+    };
+    for (const TCase& c : cases) {
+        const TStartGeometry g = StartWindowGeometry(1280, 800, 1024, 700, c.available);
+        EXPECT_EQ(g.Window.Left, c.window.Left) << c.screen;
+        EXPECT_EQ(g.Window.Top, c.window.Top) << c.screen;
+        EXPECT_EQ(g.Window.Width, c.window.Width) << c.screen;
+        EXPECT_EQ(g.Window.Height, c.window.Height) << c.screen;
+        EXPECT_EQ(g.MinimumWidth, c.minWidth) << c.screen;
+        EXPECT_EQ(g.MinimumHeight, c.minHeight) << c.screen;
+        if (c.available.Width >= 1024 && c.available.Height >= 700) {
+            EXPECT_GE(g.Window.Left, c.available.Left) << c.screen;
+            EXPECT_LE(g.Window.Left + g.Window.Width, c.available.Left + c.available.Width) << c.screen;
+            EXPECT_LE(g.Window.Top + g.Window.Height, c.available.Top + c.available.Height) << c.screen;
+        }
+    }
+}
+
 TEST(StartUpTexts, CaptionAndVersionLabel) {
     EXPECT_EQ(MainWindowCaption("3.2.1.0", "RSA"), "Vexta Lumora V3.2.1.0 (RSA)");
     EXPECT_EQ(MainWindowCaption("3.2.1.0", "NAB"), "Vexta Lumora V3.2.1.0 (NAB)");

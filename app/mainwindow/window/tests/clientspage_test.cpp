@@ -148,6 +148,17 @@ public:  // the case tables drive the fixture through a reference
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(i).center());
         delays_.Advance(250);
     }
+    // Goes down to the client's row and presses the key there.
+    void KeyOnClient(int id, Qt::Key key) {
+        QListView* view = L().ListViewUsers();
+        const int row = RowOf(id);
+        ASSERT_GE(row, 0) << "client " << id << " is not listed";
+        view->setFocus();
+        view->setCurrentIndex(L().Model().index(row - 1));
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, key);
+        delays_.Advance(250);
+    }
     void Edit(const char* name, const QString& more) { TypeInto(&D(), name, more); }
 
     vx::testing::TQuoteTestEnvironment env_;
@@ -188,6 +199,19 @@ TEST_F(ClientsPage, OpeningShowsPersonsAndAnEmptyNewClient) {
     EXPECT_FALSE(L().ShowLegalEntity());
     EXPECT_NE(RowOf(1), -1);
     EXPECT_EQ(QApplication::focusWidget(), FindControl<QWidget>(&D(), "Title"));
+}
+
+TEST_F(ClientsPage, DownThenEnterOrSpaceReadsTheClientAsAClickDoes) {
+    const int anna = Person("Anna", "Appel");
+    const int johan = Person("Johan", "Botha");
+    Open();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        for (int id : {johan, anna}) {
+            KeyOnClient(id, key);
+            EXPECT_EQ(D().CRMID(), id) << "key " << key;
+            EXPECT_EQ(page_->RememberedClient(), id) << "key " << key;
+        }
+    }
 }
 
 TEST_F(ClientsPage, ClickingAClientReadsItIntoTheDetails) {
@@ -460,6 +484,24 @@ TEST_F(ClientsPage, ASavedChangeIsShownInTheList) {
     const int row = RowOf(anna);
     ASSERT_GE(row, 0);
     EXPECT_NE(L().Model().index(row).data().toString().indexOf("Anna-Marie Appel"), -1);
+}
+
+TEST_F(ClientsPage, EnterInAFieldOrOnSaveSavesTheChange) {
+    const int anna = Person("Anna", "Appel");
+    Open();
+    for (const char* at : {"FirstName", "btnApply"}) {
+        ClickClient(anna);
+        Edit("FirstName", "x");
+        ASSERT_TRUE(page_->HasUnsavedDetails()) << at;
+        QWidget* w = FindControl<QWidget>(&D(), at);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        ASSERT_TRUE(dialogs_.Texts().empty()) << at << dialogs_.Texts().front();
+        EXPECT_FALSE(page_->HasUnsavedDetails()) << at;
+    }
+    const int row = RowOf(anna);
+    ASSERT_GE(row, 0);
+    EXPECT_NE(L().Model().index(row).data().toString().indexOf("Annaxx Appel"), -1);
 }
 
 TEST_F(ClientsPage, UndoOfEmptyDetailsStartsANewClientWithoutAsking) {

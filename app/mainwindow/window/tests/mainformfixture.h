@@ -86,6 +86,9 @@ protected:
         advisers::InstallAdviserRegistryServices();
         started_ = true;
         form_ = std::make_unique<TfrmVextaMainForm>(std::move(env));
+        // The offscreen screen (800x600) is smaller than an adviser's: the window takes the
+        // start size it has on a common screen.
+        form_->resize(1280, 800);
         form_->show();
         QApplication::processEvents();
     }

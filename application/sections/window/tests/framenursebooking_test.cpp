@@ -135,7 +135,7 @@ protected:
     }
     std::string Path(const TRecordedRequest& r) { return r.Path; }
     // The extra-information page filled by picking the suburb from the suburb list.
-    void ChooseSandton(const QString& address = "12 Smith Street") {
+    void ChooseSandton(const QString& address = "12 Smith Street", bool byKeyboard = false) {
         Click(frame_, "lblCannotFindAddress");
         ASSERT_EQ(frame_->Pages()->currentWidget()->objectName(), "TabItemExtraAddressInformation");
         auto* location = FindControl<QLineEdit>(frame_, "txtLocation");
@@ -146,7 +146,8 @@ protected:
         QListWidgetItem* sandton = list->findItems("Sandton  [Code: 2196]", Qt::MatchExactly).value(0);
         ASSERT_NE(sandton, nullptr);
         list->scrollToItem(sandton);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(sandton).center());
+        if (byKeyboard) vx::testing::EnterOnRow(frame_, "ListViewLocationSearch", list->row(sandton));
+        else QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(sandton).center());
         delays_.Advance(50);
         ASSERT_EQ(frame_->Pages()->currentWidget()->objectName(), "TabItemExtraAddressInformation");
         EXPECT_EQ(location->text(), "Sandton");
@@ -386,6 +387,13 @@ TEST_F(NurseBookingScreen, ASecondLifeStartsWithoutTheFirstLifesAddress) {
     delays_.RunAll();
     EXPECT_EQ(overlay_.size(), shown);  // "Getting calendar..." would show as it goes out
     EXPECT_EQ(Count(), 0u);
+}
+
+TEST_F(NurseBookingScreen, EnterOnASuburbPicksItAsAClickDoes) {
+    frame_->ShortInitializeFrame();
+    Click(frame_, "lblCannotFindAddress");
+    ChooseSandton("12 Smith Street", true);
+    EXPECT_EQ(frame_->Location(), "Sandton");
 }
 
 TEST_F(NurseBookingScreen, RequiredSuburbAndAddressBeforeTheCalendar) {

@@ -106,7 +106,7 @@ TEST_F(PremiumSection, BranchSearchAndTypedCodes) {
     TypeInto(frame_.get(), "txtBankListSearch", "east");
     EXPECT_TRUE(list->item(0)->isHidden());
     EXPECT_FALSE(list->item(2)->isHidden());
-    list->itemClicked(list->item(2));
+    list->clicked(list->model()->index(2, 0));
     EXPECT_EQ(tabs->currentWidget(), Find("TabItemBankDetailsQuestions"));
     EXPECT_EQ(Text("txtpremiumPayerBranchName"), "PRETORIA EAST (632305)");
     EXPECT_EQ(Text("txtPremiumPayerBranchCode"), "632305");

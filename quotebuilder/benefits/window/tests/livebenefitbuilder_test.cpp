@@ -607,6 +607,21 @@ TEST_F(LiveBenefitDetailTest, TheDesignersCalculateButtonsPriceBehindTheOverlay)
     EXPECT_FALSE(host->BusyShowing());
 }
 
+TEST_F(LiveBenefitDetailTest, EnterInAFieldOfTheDetailPressesCalculate) {
+    OpenDetail(TermTag(), 1);
+    On(Man, Term);
+    Q().MakeBenefitUnCalculated();
+    Details()->window()->show();  // Enter presses only a button that is shown
+    auto* term = Details()->Control<QWidget>("CoverTermDBE");
+    term->setFocus();
+    QTest::keyClick(term, Qt::Key_Return);
+    EXPECT_EQ(LastBusy(), "Calculating...");
+    delays.RunAll();
+    On(Man, Term);
+    EXPECT_TRUE(Q().IsCurrentBenefitCalculated());
+    EXPECT_FALSE(host->BusyShowing());
+}
+
 TEST_F(LiveBenefitDetailTest, LeavingTheDetailPricesFirstAndAFailureStays) {
     OpenDetail(TermTag(), 1);
     host->QuoteService().SetBenefitPricingRoads({[](TKDesignerQuoteDataEntity&) {

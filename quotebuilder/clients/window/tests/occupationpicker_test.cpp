@@ -222,6 +222,20 @@ TEST_F(OccupationScreen, ListPageFiltersAndEnterTakesTheSelectedItem) {
     EXPECT_EQ(page_->ListViewOccupations()->count(), 0);
 }
 
+TEST_F(OccupationScreen, DownThenEnterOrSpaceTakesTheRowOnce) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        OpenListPage();
+        const int before = changed_;
+        QTest::keyClick(page_->btnOccupationListSearch(), Qt::Key_Down);  // onto the first, Baker
+        QTest::keyClick(page_->ListViewOccupations(), Qt::Key_Down);
+        QTest::keyClick(page_->ListViewOccupations(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(stack_->currentWidget(), personal_) << key;
+        EXPECT_EQ(Field()->text(), "Bakery assistant | Bakkery assistent") << key;
+        EXPECT_GT(changed_, before) << key;
+        Field()->clear();
+    }
+}
+
 TEST_F(OccupationScreen, ClickTakesAnItemAndBackKeepsTheField) {
     OpenListPage();
     QListWidget* l = page_->ListViewOccupations();

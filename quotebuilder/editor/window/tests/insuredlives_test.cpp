@@ -150,6 +150,23 @@ TEST_F(InsuredLives, AnExistingClientIsAddedOnceAndAHeaderClickAddsNobody) {
     EXPECT_EQ(dialogs->Shown.size(), dialogsBefore) << dialogs->Texts().back();
 }
 
+TEST_F(InsuredLives, EnterOnAPickedClientAddsHimAndEnterOnALifeOpensIt) {
+    TframeBenefitBuilder& f = Hosted();
+    const std::int64_t third = Client("Anna", "Appel", EncodeDate(1990, 2, 3));
+    OpenPicker();
+    vx::testing::EnterOnRow(f.frameSelectCRMUser1(), "ListViewUsers", ShownRowOf(third));
+    delays.Advance(250);
+    EXPECT_EQ(Q().GetNumberOfLifeRoles(), 3);
+    ASSERT_EQ(f.Model().rowCount(), 3);
+    EXPECT_EQ(f.Model().Rows()[2].CRMID, third);
+
+    vx::testing::EnterOnRow(&f, "ListBoxLives", 0);
+    delays.Advance(250);
+    EXPECT_EQ(f.ListBoxLives()->currentIndex().row(), 0);
+    EXPECT_EQ(f.TabControlLifeAssureds()->currentWidget()->objectName(), "TabItemLifeAssuredDetail");
+    EXPECT_EQ(f.FrameCRMDetails1()->CRMID(), f.Model().Rows()[0].CRMID) << "the first life is open";
+}
+
 TEST_F(InsuredLives, TheRemovalQuestionsComeInOrderAndNoKeepsTheLife) {
     TframeBenefitBuilder& f = Hosted();
     // The older life is the student package's policyholder, the term cover's second life

@@ -26,6 +26,7 @@
 #include "platform/exceptions.h"
 #include "platform/formatsettings.h"
 #include "platform/textfmt.h"
+#include "app/controls/window/rowpick.h"
 #include <ui_bulkimportform.h>
 
 namespace vx::bulkimport {
@@ -130,7 +131,7 @@ void TfrmMain::BuildLayout() {
             [this] { ListviewSelection(TListviewSelectionMode::lsmSelectNone); });
     model_ = new TQuoteListModel(DocList_, FChecked_, this);
     ListView1_->setModel(model_);
-    connect(ListView1_, &QListView::clicked, this, [this](const QModelIndex& index) { ListView1ItemClick(index.row()); });
+    controls::OnRowPicked(ListView1_, [this](const QModelIndex& index) { ListView1ItemClick(index.row()); });
     connect(ListView1_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { RefreshSelectionLabel(); });
     connect(sbListviewSearchBox_, &QLineEdit::textChanged, this, [this](const QString& t) { ListView1SearchChange(t); });
 
