@@ -132,6 +132,12 @@ TKLineEdit::TKLineEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (hideNoticeOnEdit_) HideNotice();
     });
+    // A notice raised while another control had the focus (keys forwarded, a value set
+    // behind a page) would otherwise stand over whatever page comes next; one raised on
+    // leaving this field stays as it is meant to.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old != this && now != this) HideNotice();
+    });
 }
 
 TKLineEdit::~TKLineEdit() { delete notice_.data(); }

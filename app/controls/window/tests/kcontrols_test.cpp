@@ -187,6 +187,25 @@ TEST_F(ControlsTest, ALimitOrACharacterRefusedIsSaidAtTheField) {
     EXPECT_EQ(qtLimited->Notice(), "At most 3 characters can be entered here.");
 }
 
+// A word raised while the field does not have the focus (keys sent to it from elsewhere)
+// goes with the next move of the focus, rather than standing over the pages that follow.
+TEST_F(ControlsTest, AFieldNoticeRaisedWithoutTheFocusGoesWithTheNextMove) {
+    window_.resize(600, 300);
+    auto* limited = Add<TKEdit>("edtName");
+    limited->setMaxLength(3);
+    auto* first = Add<TKEdit>("edtFirst");
+    auto* second = Add<TKEdit>("edtSecond");
+    Show();
+    first->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(limited, "Anna");  // delivered to the field, the focus elsewhere
+    ASSERT_FALSE(limited->hasFocus());
+    EXPECT_EQ(limited->Notice(), "At most 3 characters can be entered here.");
+    second->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(limited->Notice(), "");
+}
+
 // An amount typed with thousands separators is read as meant and written back in the
 // program's form; a character an amount does not have, or a digit past the limit, is not
 // taken and the field says so; what cannot be read is refused at the field, never read as
