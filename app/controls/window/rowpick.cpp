@@ -14,16 +14,18 @@ namespace {
 // (a double click, or a platform that activates on a single click) and is dropped.
 class TRowPickFilter : public QObject {
 public:
-    explicit TRowPickFilter(QAbstractItemView* view) : QObject(view), view_(view) {
+    explicit TRowPickFilter(QAbstractItemView* view) : QObject(view), view_(view), viewport_(view->viewport()) {
         view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
     }
     bool FromMouse() const { return fromMouse_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (watched == view_->viewport()) {
+        // Only pointers are compared here: events still come while the view is being
+        // destroyed, when its members can no longer be called.
+        if (watched == viewport_) {
             if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) fromMouse_ = true;
             return false;
         }
@@ -50,6 +52,7 @@ protected:
 
 private:
     QAbstractItemView* view_;
+    QObject* viewport_;
     bool fromMouse_ = false;
 };
 
