@@ -101,6 +101,28 @@ protected:
     vx::testing::TScopedCurrentDir cwd_{VX_SHIPPED_FOLDER};
 };
 
+// Starts a program with nothing on its input and its output and errors in out, under a
+// file-size limit when one is given (0: none), the limit's signal handled as asked. The
+// child makes only calls that are safe between fork and exec.
+pid_t StartWithOutput(char* const argv[], const std::string& out, rlim_t sizeLimit, void (*sizeSignal)(int)) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (sizeLimit > 0) {
+            ::signal(SIGXFSZ, sizeSignal);
+            const rlimit limit{sizeLimit, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(in, 0);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        ::execv(argv[0], argv);
+        ::_exit(127);
+    }
+    return pid;
+}
+
 TEST_F(VextorProgram, SecondInstanceIsRefused) {
 
     auto r = StartAndStop();
@@ -256,20 +278,7 @@ TEST_F(VextorProgram, AFileSizeLimitFailsAWriteInsteadOfKillingTheProgram) {
     const std::string out = (tmp_.Path() / "output.txt").string();
     std::string program = VX_VEXTOR_PROGRAM, option = "-DECRYPTLOG", file = log;
     char* argv[] = {program.data(), option.data(), file.data(), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only calls that are safe between fork and exec.
-        ::signal(SIGXFSZ, SIG_DFL);
-        const rlimit limit{16384, RLIM_INFINITY};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const int in = ::open("/dev/null", O_RDONLY);
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(in, 0);
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-        ::execv(argv[0], argv);
-        ::_exit(127);
-    }
+    const pid_t pid = StartWithOutput(argv, out, 16384, SIG_DFL);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     const std::string output = vx::testing::ReadAllBytes(out);
@@ -378,21 +387,7 @@ TEST_F(VextorExit, AFullDiskAtTheFirstStartIsToldAndEndsWithCode1) {
     char* argv[] = {program.data(), nullptr};
     // Without a small file system the file-size limit stands in for the full disk.
     const bool limited = !small || !small->Mounted();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (limited) {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{1u << 20, RLIM_INFINITY};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        const int in = ::open("/dev/null", O_RDONLY);
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(in, 0);
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-        ::execv(argv[0], argv);
-        ::_exit(127);
-    }
+    const pid_t pid = StartWithOutput(argv, out, limited ? rlim_t{1} << 20 : 0, SIG_IGN);
     ASSERT_GT(pid, 0);
     int status = 0;
     bool ended = false, told = false;
