@@ -165,14 +165,18 @@ void TfrmQuoteBuilderMainForm::ApplicantUserChangedCallback(int CRMID) {
         // The copy writes the quote's rows directly, which marks nothing: entries the
         // adviser made and saved are a change of the quote, for the save question on
         // closing (the form still holds them as unsaved while it reports them).
-        if (FrameCRMDetails1_->HasUserChanged()) q->SetChanged(true);
+        const bool edited = FrameCRMDetails1_->HasUserChanged();
+        if (edited) q->SetChanged(true);
         q->SetCRMClientID(q->ApplicantCRMClientID());
         if (ApplicantIsLifeAssured() && q->CanUpdateCRM()) {
             TStringList changes;
             Bridge::SyncCRMUserToLifeAssureds(*q, &changes, false);
             ValidationsHelper()->HandleCRMChanges(changes);
         }
-        {
+        // Leaving the page saves the client even when nothing was edited; such a save
+        // changes nothing the premiums rest on (what differs from the store was handled
+        // above), so the priced figures stay.
+        if (edited) {
             TQuotePositionGuard places(*q);
             TMemTable& lives = q->Table(TQuoteTable::LifeAssureds)->ClientDataSet();
             for (lives.First(); !lives.Eof(); lives.Next())

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,13 @@ protected:
     }
     void ExpectNoDialogs(const char* where) {
         EXPECT_TRUE(dialogs->Shown.empty()) << where << ": " << ::testing::PrintToString(dialogs->Texts());
+        dialogs->Shown.clear();
+    }
+
+    // Whether the age changes soon after the inception depends on the day the test runs.
+    void ExpectNoDialogsButTheAgeNotice(const char* where) {
+        for (const std::string& text : dialogs->Texts())
+            EXPECT_EQ(text.rfind("The age of ", 0), 0u) << where << ": " << text;
         dialogs->Shown.clear();
     }
 
@@ -286,6 +294,159 @@ TEST_F(EditorWalk, ANewQuoteIsBuiltPricedReportedSavedOpenedAgainAndClosed) {
     ExpectNoDialogs("reopened and closed");
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(hides, 2);
+}
+
+// A married policyholder who is the insured life, captured on the Prepared for page, a
+// term cover priced on its detail, the quote saved under a name and closed; opened again,
+// its premiums stand on the benefits page as they were saved.
+TEST_F(EditorWalk, AReopenedPricedQuoteShowsItsPremiumsOnTheBenefitsPage) {
+    TfrmQuoteBuilderMainForm& e = Open();
+    delays.RunAll();
+    {
+        QListView* list = e.PackagePage()->ListViewPackages();
+        TPackageListModel& m = e.PackagePage()->Model();
+        int row = -1;
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.data(m.index(r), Qt::DisplayRole).toString() == "Family protection") row = r;
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(m.index(row)).center());
+        delays.RunAll();
+    }
+    ASSERT_EQ(Name(RootPage()).toStdString(), "TabItemQuoteMain") << ::testing::PrintToString(dialogs->Texts());
+    TFrameCRMDetails& form = *e.FrameCRMDetails1();
+    auto* same = form.findChild<QCheckBox*>("CheckBoxApplicantSameAsLifeAssured");
+    ASSERT_NE(same, nullptr);
+    same->setChecked(true);
+    delays.RunAll();
+    vx::testing::PickItem(&form, "Title", "Mr");
+    vx::testing::TypeInto(&form, "FirstName", "Thabo");
+    vx::testing::TypeInto(&form, "Surname", "Mokoena");
+    vx::testing::TypeInto(&form, "ID", QString::fromStdString(SouthAfricanID(85, 3, 14)));
+    FindControl<QWidget>(&form, "Surname")->setFocus(Qt::TabFocusReason);
+    vx::testing::PickItem(&form, "Education", "Matric and a 4-year degree");
+    vx::testing::PickItem(&form, "Smoking", "No");
+    vx::testing::PickItem(&form, "MaritalStatus", "Married");
+    vx::testing::PickItem(&form, "SpouseEducation", "Grade 12 (matric)");
+    vx::testing::PickItem(&form, "OvalisMembership", "No membership");
+    {
+        auto* occupation = FindControl<QLineEdit>(&form, "Occupation2");
+        occupation->setFocus();
+        QTest::keyClicks(occupation, "Accountant | Rekenmeester");
+        if (QWidget* popup = occupation->completer() ? occupation->completer()->popup() : nullptr) popup->hide();
+        e.activateWindow();
+        FindControl<QWidget>(&form, "MonthlyIncome")->setFocus(Qt::TabFocusReason);
+        delays.RunAll();
+    }
+    FindControl<QLineEdit>(&form, "MonthlyIncome")->clear();
+    vx::testing::TypeInto(&form, "MonthlyIncome", "35000");
+    FindControl<QWidget>(&form, "Surname")->setFocus(Qt::TabFocusReason);
+    vx::testing::Click(&form, "btnApply");
+    delays.RunAll();
+    ExpectNoDialogs("policyholder saved");
+    TKDesignerQuoteDataEntity& q = *e.QuoteDataEntity();
+    ASSERT_EQ(q.GetNumberOfLifeRoles(), 1);
+
+    Menu(miBenefits);
+    ASSERT_EQ(Name(MainPage()).toStdString(), "tabLiveBenefitBuilder") << ::testing::PrintToString(dialogs->Texts());
+    ExpectNoDialogsButTheAgeNotice("benefits");
+    benefits::TframeLiveBenefitBuilder* page = e.frameLiveBenefitBuilder1();
+    QWidget* term = page->RowOf("WDLS=-1");
+    ASSERT_NE(term, nullptr);
+    benefits::TframeLiveBenefitBuilder::GetObj<QCheckBox>(term, "chkboxBenefitDesc")->setChecked(true);
+    delays.RunAll();
+    const auto termRow = [&]() -> QWidget* {
+        for (QWidget* row : page->Rows())
+            if (row->property("TagString").toString().startsWith("WDLS=") &&
+                row->property("TagString").toString() != "WDLS=-1")
+                return row;
+        return nullptr;
+    };
+    term = termRow();
+    ASSERT_NE(term, nullptr);
+    {
+        auto* amount = benefits::TframeLiveBenefitBuilder::GetObj<QLineEdit>(term, "txtSumAssured");
+        amount->clear();
+        QTest::keyClicks(amount, "1000000");
+        FindControl<QWidget>(term, "txtPremium")->setFocus(Qt::TabFocusReason);
+        delays.RunAll();
+    }
+    benefits::TframeLiveBenefitBuilder::GetObj<QPushButton>(term, "btnOpenBenefitDetail")->click();
+    delays.RunAll();
+    ASSERT_TRUE(page->ShowsBenefitDetail());
+    QWidget* designer = FindControl<QWidget>(page, "DesignerForm1");
+    if (auto* coverTerm = designer->findChild<QLineEdit*>("CoverTermDBE")) {
+        coverTerm->setFocus(Qt::TabFocusReason);
+        coverTerm->selectAll();
+        QTest::keyClicks(coverTerm, "20");
+        QTest::keyClick(coverTerm, Qt::Key_Tab);
+        delays.RunAll();
+    }
+    if (auto* paymentTerm = designer->findChild<QComboBox*>("BenefitPaymentTermDBLCB")) {
+        const int twenty = paymentTerm->findText("20 years");
+        ASSERT_GE(twenty, 0);
+        vx::testing::PickItem(designer, "BenefitPaymentTermDBLCB", paymentTerm->itemText(twenty));
+        delays.RunAll();
+    }
+    vx::testing::Click(designer, "BenefitCalcBtn");
+    delays.RunAll();
+    ExpectNoDialogs("priced");
+    ASSERT_TRUE(q.IsCurrentBenefitCalculated());
+    const double premium = q.BenefitTotalPremium();
+    ASSERT_GT(premium, 0);
+    FindControl<QToolButton>(page, "LayoutBenefitDetailBack")->click();
+    delays.RunAll();
+    ASSERT_FALSE(page->ShowsBenefitDetail());
+    const std::string total = FindControl<QLabel>(page, "lblBenefitTotalPremium")->text().toStdString();
+    ASSERT_EQ(total.rfind("Total cost (Including policy fee): ", 0), 0u) << total;
+
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    ASSERT_FALSE(e.CalloutPanelSaveReport()->isHidden());
+    e.txtVextaName()->setText("Thabo Mokoena");
+    vx::testing::Click(&e, "btnSaveQuote");
+    delays.RunAll();
+    ExpectNoDialogs("saved");
+    const std::string file = e.QuoteFileName();
+    ASSERT_FALSE(file.empty());
+    vx::testing::Click(&e, "btnCloseSaveWindow");
+    vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    delays.RunAll();
+    ExpectNoDialogs("closed");
+    ASSERT_FALSE(e.isVisible());
+
+    editor_.reset();
+    TfrmQuoteBuilderMainForm& again = Open(file);
+    delays.RunAll();
+    ExpectNoDialogsButTheAgeNotice("reopened");
+    ASSERT_EQ(Name(MainPage()).toStdString(), "TabPreparedFor");
+    Menu(miBenefits);
+    ASSERT_EQ(Name(MainPage()).toStdString(), "tabLiveBenefitBuilder") << ::testing::PrintToString(dialogs->Texts());
+    ExpectNoDialogsButTheAgeNotice("reopened benefits");
+    TKDesignerQuoteDataEntity& opened = *again.QuoteDataEntity();
+    opened.SelectFirstLifeRole();
+    opened.Table(TQuoteTable::Benefits)->ClientDataSet().First();
+    EXPECT_TRUE(opened.IsCurrentBenefitCalculated());
+    EXPECT_DOUBLE_EQ(opened.BenefitTotalPremium(), premium);
+    page = again.frameLiveBenefitBuilder1();
+    EXPECT_EQ(FindControl<QLabel>(page, "lblBenefitTotalPremium")->text().toStdString(), total);
+    term = termRow();
+    ASSERT_NE(term, nullptr);
+    EXPECT_EQ(benefits::TframeLiveBenefitBuilder::GetObj<QLineEdit>(term, "txtPremium")->text().toStdString(),
+              QString::number(premium, 'f', 2).replace('.', ',').toStdString());
+    Picture("10_reopened_benefits");
+
+    // A change the adviser saves on the policyholder does clear them.
+    Menu(miPreparedFor);
+    ASSERT_EQ(Name(MainPage()).toStdString(), "TabPreparedFor");
+    vx::testing::PickItem(again.FrameCRMDetails1(), "MaritalStatus", "Single");
+    ASSERT_TRUE(again.FrameCRMDetails1()->HasUserChanged());
+    Menu(miBenefits);
+    ASSERT_EQ(Name(MainPage()).toStdString(), "tabLiveBenefitBuilder") << ::testing::PrintToString(dialogs->Texts());
+    ExpectNoDialogsButTheAgeNotice("changed policyholder");
+    opened.SelectFirstLifeRole();
+    opened.Table(TQuoteTable::Benefits)->ClientDataSet().First();
+    EXPECT_FALSE(opened.IsCurrentBenefitCalculated());
+    EXPECT_EQ(FindControl<QLabel>(page, "lblBenefitTotalPremium")->text().toStdString(),
+              "Total cost: (not all benefits calculated)");
 }
 
 }  // namespace
