@@ -127,7 +127,7 @@ template <std::size_t N>
 std::vector<TDocumentType> SplitDocumentTypes(const std::array<std::string_view, N>& list);
 
 // TAcceptanceType is defined once, with the acceptance records
-// (application/sections/core/acceptance.h).
+// (quotemodel/acceptance.h).
 
 enum class TKQuoteScreenAutoNavigate { qanNone, qanPolicyInformation };
 

@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the operation files of the quote model; not for other libraries.
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "platform/dataset.h"
 #include "platform/textfmt.h"
 #include "quotemodel/dataentity.h"
+#include "quotemodel/quotedataentity.h"
 
 namespace vx::quoteinternal {
 
@@ -63,5 +66,23 @@ private:
     TBaseDataEntity* e_;
     bool prev_;
 };
+
+inline bool OneOf(std::string_view value, std::initializer_list<std::string_view> codes) {
+    return std::find(codes.begin(), codes.end(), value) != codes.end();
+}
+
+// Walks every benefit of every life through the life roles, with the positions
+// saved and restored; stops when visit says so.
+template <class F>
+bool AnyBenefitOfQuote(TKDesignerQuoteDataEntity& q, F&& visit) {
+    if (!q.Table(TQuoteTable::LifeRole) || !q.Table(TQuoteTable::Benefits)) return false;
+    TQuotePositionGuard guard(q);
+    TMemTable& roles = q.Table(TQuoteTable::LifeRole)->ClientDataSet();
+    TMemTable& benefits = q.Table(TQuoteTable::Benefits)->ClientDataSet();
+    for (roles.First(); !roles.Eof(); roles.Next())
+        for (benefits.First(); !benefits.Eof(); benefits.Next())
+            if (visit()) return true;
+    return false;
+}
 
 }  // namespace vx::quoteinternal

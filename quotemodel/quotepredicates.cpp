@@ -13,14 +13,10 @@ namespace vx {
 
 using quoteinternal::CellText;
 using quoteinternal::ColumnText;
+using quoteinternal::AnyBenefitOfQuote;
+using quoteinternal::OneOf;
 
 namespace {
-
-bool OneOf(std::string_view value, std::initializer_list<std::string_view> codes) {
-    for (std::string_view c : codes)
-        if (value == c) return true;
-    return false;
-}
 
 // Walks the visible rows of a table and puts the row that was current back. The
 // tests read the walked row alone, so the tables below need not follow.
@@ -38,19 +34,6 @@ bool AnyRow(TBaseDataEntity* e, F&& test) {
 }
 
 }  // namespace
-
-// Walks every benefit of every life (through the life roles); stops when visit says so.
-template <class F>
-static bool AnyBenefitOfQuote(TKDesignerQuoteDataEntity& q, F&& visit) {
-    if (!q.Table(TQuoteTable::LifeRole) || !q.Table(TQuoteTable::Benefits)) return false;
-    TQuotePositionGuard guard(q);
-    TMemTable& roles = q.Table(TQuoteTable::LifeRole)->ClientDataSet();
-    TMemTable& benefits = q.Table(TQuoteTable::Benefits)->ClientDataSet();
-    for (roles.First(); !roles.Eof(); roles.Next())
-        for (benefits.First(); !benefits.Eof(); benefits.Next())
-            if (visit()) return true;
-    return false;
-}
 
 // ---------------------------------------------------------------------------------
 // The current benefit

@@ -16,12 +16,10 @@ namespace vx {
 
 using quoteinternal::CellText;
 using quoteinternal::ColumnText;
+using quoteinternal::AnyBenefitOfQuote;
+using quoteinternal::OneOf;
 
 namespace {
-
-bool OneOf(std::string_view value, std::initializer_list<std::string_view> codes) {
-    return std::find(codes.begin(), codes.end(), value) != codes.end();
-}
 
 bool IsKidOrExtendedFamilyFuneral(std::string_view description) { return OneOf(description, {"TDCH", "WDEF"}); }
 
@@ -38,20 +36,6 @@ bool AnyVisibleRow(TBaseDataEntity* e, F&& test) {
     for (ds.First(); !ds.Eof() && !found; ds.Next()) found = test();
     e->GotoBookmark(here);
     return found;
-}
-
-// Walks every benefit of every life through the life roles, with the positions
-// saved and restored; stops when visit says so.
-template <class F>
-bool AnyBenefitOfQuote(TKDesignerQuoteDataEntity& q, F&& visit) {
-    if (!q.Table(TQuoteTable::LifeRole) || !q.Table(TQuoteTable::Benefits)) return false;
-    TQuotePositionGuard guard(q);
-    TMemTable& roles = q.Table(TQuoteTable::LifeRole)->ClientDataSet();
-    TMemTable& benefits = q.Table(TQuoteTable::Benefits)->ClientDataSet();
-    for (roles.First(); !roles.Eof(); roles.Next())
-        for (benefits.First(); !benefits.Eof(); benefits.Next())
-            if (visit()) return true;
-    return false;
 }
 
 // The same walk through the lives table.

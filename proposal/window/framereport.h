@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "app/controls/core/hostedframe.h"
+#include "app/controls/core/pageframes.h"
 #include "foundation/constants.h"
 #include "proposal/core/proposalgrids.h"
 #include "services/clientstats.h"
-#include "quotebuilder/editor/core/hostedframe.h"
-#include "quotebuilder/editor/core/pageframes.h"
 #include "app/advisers/core/quoteusage.h"
 
 class QLabel;

@@ -21,7 +21,6 @@
 #include "app/controls/core/filepicker.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
-#include "app/mainwindow/core/feedbackmail.h"
 #include "foundation/configreader.h"
 #include "foundation/dialogservice.h"
 #include "foundation/directories.h"
@@ -35,6 +34,7 @@
 #include "quoteservice/pdfregistry.h"
 #include "quoteservice/quoteservice.h"
 #include "services/clientstats.h"
+#include "services/feedbackmail.h"
 #include "services/mailhandoff.h"
 #include "services/pdfdownload.h"
 #include "services/reachability.h"
@@ -440,11 +440,11 @@ void TframeReportRequestFrame::DeleteArchivedReportConfirmed(int ModalResult) {
 
 void TframeReportRequestFrame::MailReport(const std::string& attachment) {
     std::string failure;
-    if (TSendNativeEmail::DefaultMailClient().empty()) failure = mainwindow::NoMailProgramText("");
+    if (TSendNativeEmail::DefaultMailClient().empty()) failure = NoMailProgramText("");
     else if (TSendNativeEmail::SendNativeEmail("", ReportMailSubject(FQuote->Alias(), FQuote->ReferenceNo()),
                                                kMailBody, {attachment})
                  .empty())
-        failure = mainwindow::MailNotHandedOffText("");
+        failure = MailNotHandedOffText("");
     HideLoading();
     if (!failure.empty()) MessageDlg(failure, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
 }

@@ -11,11 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "app/controls/core/hostedframe.h"
+#include "app/controls/core/pageframes.h"
 #include "platform/memtable.h"
 #include "proposal/core/reportrequests.h"
 #include "proposal/window/framereport.h"
-#include "quotebuilder/editor/core/hostedframe.h"
-#include "quotebuilder/editor/core/pageframes.h"
 
 class QAbstractButton;
 class QLabel;

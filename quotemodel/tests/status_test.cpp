@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 #include "foundation/initialize.h"
 #include "foundation/mainthread.h"
+#include "foundation/testing/pumpeddispatcher.h"
 #include "foundation/tests/manualclock.h"
 #include "quotemodel/testing/quotetesting.h"
 
@@ -311,58 +309,9 @@ TEST_F(StatusTest, ALockedQuoteKeepsItsBenefitNumbers) {
     EXPECT_EQ(StoredBenefitNumbers(TQuoteTable::RiderBenefits), "4,5,6,7");
 }
 
-// A main thread that runs what workers hand it, as the windowing layer does.
-class TPumpedDispatcher : public IMainThreadDispatcher {
-public:
-    bool IsMainThread() const override { return std::this_thread::get_id() == main_; }
-    void RunAndWait(const std::function<void()>& step) override {
-        if (IsMainThread()) return step();
-        std::unique_lock<std::mutex> g(lock_);
-        bool done = false;
-        steps_.push_back([&] {
-            step();
-            std::lock_guard<std::mutex> inner(lock_);
-            done = true;
-            wake_.notify_all();
-        });
-        wake_.notify_all();
-        wake_.wait(g, [&] { return done; });
-    }
-    void Queue(std::function<void()> step) override {
-        std::lock_guard<std::mutex> g(lock_);
-        steps_.push_back(std::move(step));
-        wake_.notify_all();
-    }
-    // Runs handed steps on the calling (main) thread until stop says so.
-    void Pump(const std::atomic<bool>& stop) {
-        for (;;) {
-            std::function<void()> step;
-            {
-                std::unique_lock<std::mutex> g(lock_);
-                wake_.wait_for(g, std::chrono::milliseconds(5), [&] { return !steps_.empty(); });
-                if (steps_.empty()) {
-                    if (stop) return;
-                    continue;
-                }
-                step = std::move(steps_.front());
-                steps_.pop_front();
-            }
-            ++run;
-            step();
-        }
-    }
-    int run = 0;
-
-private:
-    std::thread::id main_ = std::this_thread::get_id();
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> steps_;
-};
-
 TEST_F(StatusTest, AWorkersStatusWriteAndSaveRunOnTheMainThread) {
     BuildQuoteFixture(q_, {1, 1, 0});
-    TPumpedDispatcher dispatcher;
+    testing::TPumpedDispatcher dispatcher;
     SetMainThreadDispatcher(&dispatcher);
     std::atomic<bool> finished{false};
     std::thread::id savedOn;

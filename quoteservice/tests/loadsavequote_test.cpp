@@ -11,11 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <regex>
 #include <cstdlib>
 #include <string>
@@ -23,6 +20,7 @@
 
 #include "foundation/aesencrypt.h"
 #include "foundation/mainthread.h"
+#include "foundation/testing/pumpeddispatcher.h"
 #include "foundation/startupstate.h"
 #include "foundation/utils.h"
 #include "platform/formatsettings.h"
@@ -369,55 +367,9 @@ TEST_F(QuoteFileSaveTest, AWriterKilledHalfWayLeavesTheOldFileOrTheNewOneWhole) 
     EXPECT_EQ(temporaries, 0);
 }
 
-// The main thread of a windowing layer: it runs what workers hand it.
-class TQuoteFilePumpedDispatcher : public IMainThreadDispatcher {
-public:
-    bool IsMainThread() const override { return std::this_thread::get_id() == main_; }
-    void RunAndWait(const std::function<void()>& step) override {
-        if (IsMainThread()) return step();
-        std::unique_lock<std::mutex> g(lock_);
-        bool done = false;
-        steps_.push_back([&] {
-            step();
-            std::lock_guard<std::mutex> inner(lock_);
-            done = true;
-            wake_.notify_all();
-        });
-        wake_.notify_all();
-        wake_.wait(g, [&] { return done; });
-    }
-    void Queue(std::function<void()> step) override {
-        std::lock_guard<std::mutex> g(lock_);
-        steps_.push_back(std::move(step));
-        wake_.notify_all();
-    }
-    void Pump(const std::atomic<bool>& stop) {
-        for (;;) {
-            std::function<void()> step;
-            {
-                std::unique_lock<std::mutex> g(lock_);
-                wake_.wait_for(g, std::chrono::milliseconds(5), [&] { return !steps_.empty(); });
-                if (steps_.empty()) {
-                    if (stop) return;
-                    continue;
-                }
-                step = std::move(steps_.front());
-                steps_.pop_front();
-            }
-            step();
-        }
-    }
-
-private:
-    std::thread::id main_ = std::this_thread::get_id();
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> steps_;
-};
-
 TEST_F(QuoteFileSaveTest, ASaveAskedFromAWorkerRunsOnTheMainThread) {
     f_.BuildGoldenQuote();
-    TQuoteFilePumpedDispatcher dispatcher;
+    testing::TPumpedDispatcher dispatcher;
     SetMainThreadDispatcher(&dispatcher);
     std::atomic<bool> finished{false};
     bool saved = false;

@@ -9,7 +9,9 @@
 //   known by their headers count too);
 // - the files of a library include each other without a cycle;
 // - the architecture table lists every library with its folder and the same project
-//   libraries as the build, each depending only on libraries listed above it.
+//   libraries as the build, each depending only on libraries listed above it;
+// - a library the architecture keeps apart from others ("    vx_a -/-> vx_b, vx_c")
+//   reaches none of them, so a piece moved below both does not drift back up.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -200,6 +202,31 @@ public:
                 Fail(docFile + ": the table does not list the library " + t.name);
     }
 
+    void CheckKeptApart(const std::string& docFile) {
+        std::ifstream in(docFile);
+        if (!in) return;
+        const std::regex apart(R"(^\s+(vx_\w+) -/-> (.+)$)");
+        const std::regex name(R"(vx_\w+)");
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (!std::regex_match(line, m, apart)) continue;
+            const Target* from = LibraryNamed(m[1]);
+            if (!from) {
+                Fail(docFile + ": keeps apart " + m[1].str() + ", which the build does not make");
+                continue;
+            }
+            const std::set<std::string> reach = Reach(*from);
+            const std::string rest = m[2];
+            for (std::sregex_iterator it(rest.begin(), rest.end(), name), end; it != end; ++it) {
+                const std::string other = it->str();
+                if (!LibraryNamed(other)) Fail(docFile + ": keeps apart " + other + ", which the build does not make");
+                else if (reach.count(other))
+                    Fail(docFile + ": " + from->name + " reaches " + other + ", which the architecture keeps apart");
+            }
+        }
+    }
+
     int Report() const {
         for (const std::string& e : errors_) std::fprintf(stderr, "layers: %s\n", e.c_str());
         if (errors_.empty()) std::printf("layers: %zu targets checked\n", targets_.size());
@@ -262,6 +289,11 @@ private:
     std::string OwnerOf(const std::string& rel) const {
         const auto it = libraryOfFolder_.find(Parent(rel));
         return it == libraryOfFolder_.end() ? std::string() : it->second;
+    }
+
+    const Target* LibraryNamed(const std::string& name) const {
+        const auto it = byName_.find(name);
+        return it != byName_.end() && targets_[it->second].library ? &targets_[it->second] : nullptr;
     }
 
     std::set<std::string> ProjectLinks(const Target& t) const {
@@ -395,6 +427,7 @@ int main(int argc, char** argv) {
     if (c.Load(argv[1])) {
         c.CheckTargets();
         c.CheckTable(argv[2]);
+        c.CheckKeptApart(argv[2]);
     }
     return c.Report();
 }

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "app/mainwindow/core/feedbackmail.h"
 #include "app/mainwindow/window/pagehost.h"
+#include "services/feedbackmail.h"
 
 namespace vx::mainwindow {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "application/sections/core/acceptance.h"
 #include "platform/stringlist.h"
+#include "quotemodel/acceptance.h"
 #include "quotemodel/quotedataentity.h"
 
 namespace vx::acceptance {

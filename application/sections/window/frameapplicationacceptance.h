@@ -20,10 +20,10 @@
 #include <memory>
 #include <string>
 
-#include "application/sections/core/acceptance.h"
 #include "application/sections/window/framebrowseforfile.h"
 #include "application/sections/window/acceptancewidgets.h"
 #include "application/sections/window/sectionframe.h"
+#include "quotemodel/acceptance.h"
 
 namespace Ui {
 class TframeApplicationAcceptance;

@@ -12,7 +12,6 @@
 
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/windowutils.h"
-#include "application/sections/core/acceptance.h"
 #include "application/sections/core/fasttrackform.h"
 #include "application/sections/core/section4g.h"
 #include "application/sections/window/applicationuihelper.h"
@@ -25,6 +24,7 @@
 #include "foundation/utils.h"
 #include "platform/datetime.h"
 #include "platform/textfmt.h"
+#include "quotemodel/acceptance.h"
 #include "quotemodel/services.h"
 #include "services/clientstats.h"
 #include "services/newdazere.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "application/sections/core/acceptance.h"
+#include "quotemodel/acceptance.h"
 #include "quotemodel/quotedataentity.h"
 #include "services/clientstats.h"
 

@@ -17,7 +17,6 @@
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/kcontrols.h"
 #include "app/controls/window/windowutils.h"
-#include "application/sections/core/acceptance.h"
 #include "application/sections/core/fasttrack.h"
 #include "application/sections/window/applicationuihelper.h"
 #include "application/sections/window/frameapplicationacceptance.h"
@@ -31,6 +30,7 @@
 #include "application/sections/window/framenursebooking.h"
 #include "application/wizard/window/frameapplicationdocuments.h"
 #include "application/wizard/window/framesubmission.h"
+#include "quotemodel/acceptance.h"
 #include <ui_sectioninsuredlives.h>
 #include <ui_sectionpolicyholder.h>
 #include "foundation/dialogservice.h"

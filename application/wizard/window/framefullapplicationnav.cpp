@@ -12,7 +12,6 @@
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/kcontrols.h"
-#include "application/sections/core/acceptance.h"
 #include "application/sections/core/fasttrack.h"
 #include "application/sections/window/applicationuihelper.h"
 #include "application/wizard/window/framefullapplication.h"
@@ -20,6 +19,7 @@
 #include "foundation/utils.h"
 #include "platform/base64.h"
 #include "productmodel/access/pmstoredproc.h"
+#include "quotemodel/acceptance.h"
 #include "quoteservice/quoteservice.h"
 #include "services/betausers.h"
 

@@ -10,7 +10,6 @@
 #include <ui_sectioninsuredlives.h>
 #include <ui_sectionpolicyholder.h>
 
-#include "application/sections/core/acceptance.h"
 #include "application/sections/core/premiumpayer.h"
 #include "application/sections/window/applicationuihelper.h"
 #include "application/sections/window/sectionwidgets.h"
@@ -22,6 +21,7 @@
 #include "foundation/startupstate.h"
 #include "platform/datetime.h"
 #include "platform/textfmt.h"
+#include "quotemodel/acceptance.h"
 #include "quotemodel/quoteproperties.h"
 #include "quotemodel/services.h"
 

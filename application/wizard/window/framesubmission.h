@@ -18,11 +18,11 @@
 
 #include "app/controls/window/kcontrols.h"
 #include "app/controls/window/vdateedit.h"
-#include "application/sections/core/acceptance.h"
 #include "application/sections/window/sectionframe.h"
 #include "application/wizard/core/submissionpages.h"
 #include "application/wizard/core/submissionrun.h"
 #include "application/wizard/window/framedocumentupload.h"
+#include "quotemodel/acceptance.h"
 
 namespace Ui {
 class TframeSubmission;

@@ -128,6 +128,96 @@ bool CountsForLife(TKDesignerQuoteDataEntity& q, const std::string& detailJson) 
     return PrepareMessages(list, tele ? TeleExclusions() : std::vector<std::string>{}).Count > 0;
 }
 
+// What the steps of one run share: its frame, the signed-in user, the quote's facts and
+// the last call, whose reply, status and content the run's end reports.
+struct TRunState {
+    TframeSubmission& f;
+    const std::string& user;
+    const TQuoteFacts& qf;
+    TCall& last;
+};
+
+// The communication details; true when the insurer took them.
+bool UpdateAppCommDetail(TRunState& r, const std::string& commBody, bool tele) {
+    TframeSubmission& f = r.f;
+    TStepBanner banner(f, "Communication details");
+    f.UpdateShowLoadingMsg("Updating policy details...");
+    const std::string url = FillAddressTemplate(TConfigReader::PostPolicyCommDetailURL(),
+                                                {r.qf.Ref, r.qf.Brokerage, r.qf.Intermediary, r.user}) +
+                            TeleAndVersion(tele);
+    f.AddToSubmissionLog("Setting application comms detail : " + url);
+    f.AddToSubmissionLog("Setting application comms detail JSON: " + commBody,
+                         "Setting application comms detail JSON: " + TNewDazereClass::PolicyInfoForLog(commBody));
+    r.last = Rest(TRESTGet::TMethod::Post, url, commBody);
+    if (r.last.Ok)
+        f.AddToSubmissionLog("Received JSON - UpdateAppCommDetail:" + r.last.Reply);
+    else
+        f.AddToSubmissionLog(Failure("Error updating application comms detail.", url, r.last));
+    return r.last.Ok;
+}
+
+// The ownership of each applicant (id, body); the outcome of the last PUT made, true
+// when none was.
+bool UpdatePolicyHolders(TRunState& r, const std::vector<std::pair<std::string, std::string>>& holders,
+                         const std::string& detailJson) {
+    TframeSubmission& f = r.f;
+    TStepBanner banner(f, "Policy holders");
+    f.UpdateShowLoadingMsg("Updating policy holders...");
+    bool holdersOk = true;
+    for (const auto& [id, body] : holders) {
+        if (id.empty() || body.empty()) {
+            f.AddToSubmissionLog("Error(TNewDazereClass.ApplicantPercentageToJSON) - JSON Empty for roleplayer id: " + id);
+            f.AddToSubmissionLog("Original JSON: " + detailJson);
+            continue;
+        }
+        const std::string url = FillAddressTemplate(TConfigReader::PostPolicyDetailsURL(),
+                                                    {r.qf.Ref, id, r.qf.Brokerage, r.qf.Intermediary, r.user});
+        f.AddToSubmissionLog("Setting application percentage : " + url + " " + body);
+        r.last = Rest(TRESTGet::TMethod::Put, url, body);
+        holdersOk = r.last.Ok;
+        if (holdersOk)
+            f.AddToSubmissionLog("JSON Received: " + r.last.Reply);
+        else
+            f.AddToSubmissionLog(Failure("Error updating policy holder percentages detail.", url, r.last) + " " + body);
+    }
+    return holdersOk;
+}
+
+// The premium payer; true when the insurer took it.
+bool UpdatePremiumPayer(TRunState& r, const std::string& payerBody) {
+    TframeSubmission& f = r.f;
+    TStepBanner banner(f, "Premium payer");
+    f.UpdateShowLoadingMsg("Updating premium payer...");
+    const std::string url = FillAddressTemplate(TConfigReader::PostPremiumPayerDetailsURL(),
+                                                {r.qf.Ref, r.qf.Brokerage, r.qf.Intermediary, r.user});
+    f.AddToSubmissionLog("Creating application premium payer : " + url);
+    f.AddToSubmissionLog("Creating application premium payer JSON: " + payerBody);
+    r.last = Rest(TRESTGet::TMethod::Post, url, payerBody);
+    if (r.last.Ok)
+        f.AddToSubmissionLog("Received JSON - UpdatePremiumPayer:" + r.last.Reply);
+    else
+        f.AddToSubmissionLog(Failure("Error updating premium payer detail.", url, r.last));
+    return r.last.Ok;
+}
+
+// The beneficiaries; with none to send there is nothing to fail.
+bool UpdateBeneficiaries(TRunState& r, const std::string& beneficiaryBody) {
+    TframeSubmission& f = r.f;
+    TStepBanner banner(f, "Beneficiaries");
+    if (beneficiaryBody.empty()) return true;
+    f.UpdateShowLoadingMsg("Updating beneficiaries...");
+    const std::string url = FillAddressTemplate(TConfigReader::PutBeneficiaryURL(),
+                                                {r.qf.Ref, r.qf.Brokerage, r.qf.Intermediary, r.user});
+    f.AddToSubmissionLog("Setting beneficiaries detail : " + url);
+    f.AddToSubmissionLog("Setting beneficiaries JSON: " + beneficiaryBody);
+    r.last = Rest(TRESTGet::TMethod::Put, url, beneficiaryBody);
+    if (r.last.Ok)
+        f.AddToSubmissionLog("Received JSON - UpdateBeneficiaries:" + r.last.Reply);
+    else
+        f.AddToSubmissionLog(Failure("Error updating beneficiaries.", url, r.last) + " " + beneficiaryBody);
+    return r.last.Ok;
+}
+
 }  // namespace
 
 bool TSubmissionSteps::LifeNeedsUpdate(TframeSubmission& f, const std::string& detailJson) {
@@ -318,50 +408,17 @@ bool TSubmissionSteps::SubmitApplicationExec(TframeSubmission& f, const std::str
     const auto store = [&](const std::string& key, const char* value) {
         f.OnMain([&] { f.Quote().Store(TQuoteStore::FullApplication)->SetValues(key, value); });
     };
+    TRunState run{f, user, qf, last};
     if (!fastTrack) {
         // 6. Communication details.
         if (commNeeded) {
-            TStepBanner banner(f, "Communication details");
-            f.UpdateShowLoadingMsg("Updating policy details...");
-            const std::string url = FillAddressTemplate(TConfigReader::PostPolicyCommDetailURL(),
-                                                        {qf.Ref, qf.Brokerage, qf.Intermediary, user}) +
-                                    TeleAndVersion(tele);
-            f.AddToSubmissionLog("Setting application comms detail : " + url);
-            f.AddToSubmissionLog("Setting application comms detail JSON: " + commBody,
-                                 "Setting application comms detail JSON: " + TNewDazereClass::PolicyInfoForLog(commBody));
-            last = Rest(TRESTGet::TMethod::Post, url, commBody);
-            ok = last.Ok;
-            if (ok) {
-                f.AddToSubmissionLog("Received JSON - UpdateAppCommDetail:" + last.Reply);
-                store("APP_COM_SET_0", "1");
-            } else {
-                f.AddToSubmissionLog(Failure("Error updating application comms detail.", url, last));
-                AddError(errorJson, "UPA001");
-                store("APP_COM_SET_0", "0");
-            }
+            ok = UpdateAppCommDetail(run, commBody, tele);
+            if (!ok) AddError(errorJson, "UPA001");
+            store("APP_COM_SET_0", ok ? "1" : "0");
         }
         // 7. Policy holders.
         if (holdersNeeded) {
-            TStepBanner banner(f, "Policy holders");
-            f.UpdateShowLoadingMsg("Updating policy holders...");
-            bool holdersOk = true;
-            for (const auto& [id, body] : holders) {
-                if (id.empty() || body.empty()) {
-                    f.AddToSubmissionLog("Error(TNewDazereClass.ApplicantPercentageToJSON) - JSON Empty for roleplayer id: " + id);
-                    f.AddToSubmissionLog("Original JSON: " + detailJson);
-                    continue;
-                }
-                const std::string url = FillAddressTemplate(TConfigReader::PostPolicyDetailsURL(),
-                                                            {qf.Ref, id, qf.Brokerage, qf.Intermediary, user});
-                f.AddToSubmissionLog("Setting application percentage : " + url + " " + body);
-                last = Rest(TRESTGet::TMethod::Put, url, body);
-                holdersOk = last.Ok;
-                if (holdersOk)
-                    f.AddToSubmissionLog("JSON Received: " + last.Reply);
-                else
-                    f.AddToSubmissionLog(Failure("Error updating policy holder percentages detail.", url, last) + " " + body);
-            }
-            ok = holdersOk;
+            ok = UpdatePolicyHolders(run, holders, detailJson);
             if (!ok) AddError(errorJson, "POL001");
         }
         // 8. Applicant details.
@@ -470,44 +527,14 @@ bool TSubmissionSteps::SubmitApplicationExec(TframeSubmission& f, const std::str
         }
         // 10. Premium payer.
         if (payerNeeded) {
-            TStepBanner banner(f, "Premium payer");
-            f.UpdateShowLoadingMsg("Updating premium payer...");
-            const std::string url = FillAddressTemplate(TConfigReader::PostPremiumPayerDetailsURL(),
-                                                        {qf.Ref, qf.Brokerage, qf.Intermediary, user});
-            f.AddToSubmissionLog("Creating application premium payer : " + url);
-            f.AddToSubmissionLog("Creating application premium payer JSON: " + payerBody);
-            last = Rest(TRESTGet::TMethod::Post, url, payerBody);
-            ok = last.Ok;
-            if (ok) {
-                f.AddToSubmissionLog("Received JSON - UpdatePremiumPayer:" + last.Reply);
-                store("0_PREMIUM_UPLOADED", "1");
-            } else {
-                f.AddToSubmissionLog(Failure("Error updating premium payer detail.", url, last));
-                store("0_PREMIUM_UPLOADED", "0");
-                AddError(errorJson, "PRE001");
-            }
+            ok = UpdatePremiumPayer(run, payerBody);
+            store("0_PREMIUM_UPLOADED", ok ? "1" : "0");
+            if (!ok) AddError(errorJson, "PRE001");
         }
         // 11. Beneficiaries.
-        {
-            TStepBanner banner(f, "Beneficiaries");
-            bool benOk = true;
-            if (!beneficiaryBody.empty()) {
-                f.UpdateShowLoadingMsg("Updating beneficiaries...");
-                const std::string url = FillAddressTemplate(TConfigReader::PutBeneficiaryURL(),
-                                                            {qf.Ref, qf.Brokerage, qf.Intermediary, user});
-                f.AddToSubmissionLog("Setting beneficiaries detail : " + url);
-                f.AddToSubmissionLog("Setting beneficiaries JSON: " + beneficiaryBody);
-                last = Rest(TRESTGet::TMethod::Put, url, beneficiaryBody);
-                benOk = last.Ok;
-                if (benOk)
-                    f.AddToSubmissionLog("Received JSON - UpdateBeneficiaries:" + last.Reply);
-                else
-                    f.AddToSubmissionLog(Failure("Error updating beneficiaries.", url, last) + " " + beneficiaryBody);
-            }
-            ok = benOk;
-            store("0_BENEFICIARIES_UPLOADED", ok ? "1" : "0");
-            if (!ok) AddError(errorJson, "BEN001");
-        }
+        ok = UpdateBeneficiaries(run, beneficiaryBody);
+        store("0_BENEFICIARIES_UPLOADED", ok ? "1" : "0");
+        if (!ok) AddError(errorJson, "BEN001");
     }
     // 12. Verification.
     {

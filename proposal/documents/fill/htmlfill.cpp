@@ -8,7 +8,6 @@
 #include <exception>
 #include <string_view>
 
-#include "application/sections/core/acceptance.h"
 #include "foundation/clock.h"
 #include "foundation/initialize.h"
 #include "foundation/logger.h"
@@ -22,6 +21,7 @@
 #include "proposal/documents/fill/adviserdetails.h"
 #include "proposal/documents/fill/htmlhelper.h"
 #include "proposal/documents/fill/htmltext.h"
+#include "quotemodel/acceptance.h"
 #include "quotemodel/quotedataentity.h"
 #include "services/newdazere.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "application/sections/core/acceptance.h"
 #include "proposal/documents/core/htmldocument.h"
+#include "quotemodel/acceptance.h"
 
 namespace vx {
 

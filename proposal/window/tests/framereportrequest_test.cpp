@@ -34,6 +34,7 @@
 #include "services/mailhandoff.h"
 #include "services/sessioncredentials.h"
 #include "services/testing/fakenewbusiness.h"
+#include "services/testing/mailseen.h"
 #include "testsupport/screens/samplequote/pricedsamplequote.h"
 #include "testsupport/screens/screentesting.h"
 #include "testsupport/testsupport.h"
@@ -55,11 +56,6 @@ public:
 private:
     std::vector<std::string>& opened_;
     bool& answer_;
-};
-
-struct TMailSeen {
-    std::string To, Subject, Body;
-    std::vector<std::string> Attachments;
 };
 
 std::string FileText(const std::string& file) {
@@ -129,23 +125,14 @@ protected:
     QToolButton* RowButton(int row, const char* name) {
         return vx::testing::FindControl<QToolButton>(frame->ArchiveRow(row), name);
     }
+    using TMailSeen = vx::testing::TMailSeen;
     TMailSeen AwaitMail(const std::function<void()>& action) {
         const std::string args = dir_.File("mailer-args.txt");
         fs::remove(args);
         vx::testing::TScopedEnv env("VX_COMPANION_ARGS", args.c_str());
         action();
-        std::string text;
-        for (int i = 0; i < 300; ++i) {
-            if (ReadFileBytes(args, text) && vx::testing::Count(text, "\n") == 2) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_EQ(vx::testing::Count(text, "\n"), 2) << text;
-        const std::string description = text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 2);
-        const TMemIniFile ini(description);
-        TMailSeen seen{ini.ReadString("MAIL", "TO", "?"), ini.ReadString("MAIL", "SUBJECT", "?"),
-                       DecodeBase64(ini.ReadString("BODY", "BODY0", "")), {}};
-        for (const std::string& key : ini.ReadSection("ATTACHMENTS"))
-            seen.Attachments.push_back(ini.ReadString("ATTACHMENTS", key, ""));
+        TMailSeen seen = vx::testing::AwaitMailSeen(args);
+        EXPECT_TRUE(seen.Seen) << seen.Arguments;
         return seen;
     }
 

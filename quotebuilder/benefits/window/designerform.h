@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/core/hostedframe.h"
 #include "foundation/constants.h"
-#include "quotebuilder/editor/core/hostedframe.h"
 
 class QPushButton;
 class QStackedWidget;

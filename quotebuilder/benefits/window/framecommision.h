@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "quotebuilder/editor/core/hostedframe.h"
+#include "app/controls/core/hostedframe.h"
 
 class QLabel;
 class QScrollArea;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/core/hostedframe.h"
+#include "app/controls/core/pageframes.h"
 #include "quotebuilder/benefits/core/livebuilder.h"
-#include "quotebuilder/editor/core/hostedframe.h"
-#include "quotebuilder/editor/core/pageframes.h"
 #include "services/clientstats.h"
 #include "app/advisers/core/quoteusage.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/controls/core/hostedframe.h"
 #include "quotebuilder/editor/core/editorrules.h"
-#include "quotebuilder/editor/core/hostedframe.h"
 
 namespace vx {
 class TKDesignerQuoteDataEntity;

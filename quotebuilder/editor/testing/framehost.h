@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "app/controls/core/hostedframe.h"
 #include "quotebuilder/editor/core/editorquote.h"
-#include "quotebuilder/editor/core/hostedframe.h"
 
 namespace vx::testing {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "quotebuilder/editor/core/hostedframe.h"
+#include "app/controls/core/hostedframe.h"
 
 class QLabel;
 class QToolButton;

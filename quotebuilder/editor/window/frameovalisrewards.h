@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "quotebuilder/editor/core/hostedframe.h"
-#include "quotebuilder/editor/core/pageframes.h"
+#include "app/controls/core/hostedframe.h"
+#include "app/controls/core/pageframes.h"
 
 class QLabel;
 class QPushButton;

@@ -32,8 +32,8 @@
 #include "application/wizard/window/framecommisionsplit.h"
 #include "application/wizard/window/framefullapplication.h"
 #include "app/advisers/core/registrationhelper.h"
-#include "app/mainwindow/core/feedbackmail.h"
 #include "quoteservice/pdfregistry.h"
+#include "services/feedbackmail.h"
 #include "services/mailhandoff.h"
 #include "services/reachability.h"
 #include "services/sessioncredentials.h"
@@ -1285,7 +1285,7 @@ TQuoteMailFacts TfrmQuoteBuilderMainForm::MailFacts() const {
     f.ReferenceNo = q.ReferenceNo();
     f.ApplicantSurname = q.ApplicantClientSurname();
     f.IntermediaryName = q.IntermediaryName();
-    f.SupportMailbox = mainwindow::ReadFeedbackMailboxes().Support;
+    f.SupportMailbox = ReadFeedbackMailboxes().Support;
     f.SourcePath = Folders().sSourcePath;
     f.DBPath = Folders().sDBPath;
     return f;
@@ -1329,9 +1329,9 @@ void TfrmQuoteBuilderMainForm::SendMenuMail(int Index) {
             mail = ExportQuoteMail(f);
         }
         if (TSendNativeEmail::DefaultMailClient().empty())
-            failure = mainwindow::NoMailProgramText(mail.Recipient);
+            failure = NoMailProgramText(mail.Recipient);
         else if (TSendNativeEmail::SendNativeEmail(mail.Recipient, mail.Subject, mail.Body, mail.Attachments).empty())
-            failure = mainwindow::MailNotHandedOffText(mail.Recipient);
+            failure = MailNotHandedOffText(mail.Recipient);
     }
     HideLoading();
     PopupBenefitOptionMenuClosePopup();

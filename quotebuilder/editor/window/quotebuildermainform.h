@@ -14,12 +14,12 @@
 
 #include <thread>
 
+#include "app/controls/core/hostedframe.h"
+#include "app/controls/core/pageframes.h"
 #include "app/controls/window/vform.h"
 #include "app/mainwindow/core/quoteeditorhandoff.h"
 #include "foundation/constants.h"
 #include "quotebuilder/editor/core/editorquote.h"
-#include "quotebuilder/editor/core/hostedframe.h"
-#include "quotebuilder/editor/core/pageframes.h"
 #include "quotebuilder/editor/core/quotemenu.h"
 #include "services/clientstats.h"
 #include "platform/datetime.h"

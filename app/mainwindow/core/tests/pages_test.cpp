@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/mainwindow/core/feedbackmail.h"
 #include "app/mainwindow/core/infodocument.h"
 #include "foundation/configreader.h"
 #include "foundation/initialize.h"
 #include "foundation/startupstate.h"
 #include "platform/textencoding.h"
+#include "services/feedbackmail.h"
 #include "testsupport/testsupport.h"
 
 namespace vx::mainwindow {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/mainwindow/core/bulktesting.h"
-#include "app/mainwindow/core/feedbackmail.h"
 #include "app/mainwindow/core/quoteeditorhandoff.h"
 #include "app/mainwindow/window/feedbackpage.h"
 #include "app/mainwindow/window/quoteimportflow.h"
@@ -21,6 +20,7 @@
 #include "app/mainwindow/window/tests/pagehosttesting.h"
 #include "foundation/directories.h"
 #include "services/betausers.h"
+#include "services/feedbackmail.h"
 #include "services/mailhandoff.h"
 
 namespace vx::mainwindow {

@@ -24,6 +24,7 @@
 #include "services/mailhandoff.h"
 #include "services/sessioncredentials.h"
 #include "services/testing/fakeinsurer.h"
+#include "services/testing/mailseen.h"
 #include "testsupport/screens/samplequote/pricedsamplequote.h"
 #include "testsupport/screens/screentesting.h"
 #include "testsupport/testsupport.h"
@@ -189,19 +190,12 @@ TEST_F(DocumentsPage, AViewedDocumentOpensBehindTheOverlayAndAMailedOneGoesToThe
     Overlay.clear();
     QTest::mouseClick(frame_->Row(0)->Button("buttonRequestReportEMailPDF"), Qt::LeftButton);
     EXPECT_EQ(Overlay, (std::vector<std::string>{"show Opening mail client... disable loading", "hide"}));
-    std::string text;
-    for (int i = 0; i < 300 && vx::testing::Count(text, "\n") != 2; ++i) {
-        ReadFileBytes(args, text);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_EQ(vx::testing::Count(text, "\n"), 2) << text;
-    const TMemIniFile ini(text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 2));
-    EXPECT_EQ(ini.ReadString("MAIL", "TO", "?"), "");
-    EXPECT_EQ(ini.ReadString("MAIL", "SUBJECT", "?"), "ETA_4711_A1.pdf - Ref No:4711");
-    EXPECT_EQ(DecodeBase64(ini.ReadString("BODY", "BODY0", "")), "Please find the attached quote.");
-    const auto keys = ini.ReadSection("ATTACHMENTS");
-    ASSERT_EQ(keys.size(), 1u);
-    EXPECT_EQ(ini.ReadString("ATTACHMENTS", keys[0], ""), path);
+    const vx::testing::TMailSeen mail = vx::testing::AwaitMailSeen(args);
+    ASSERT_TRUE(mail.Seen) << mail.Arguments;
+    EXPECT_EQ(mail.To, "");
+    EXPECT_EQ(mail.Subject, "ETA_4711_A1.pdf - Ref No:4711");
+    EXPECT_EQ(mail.Body, "Please find the attached quote.");
+    EXPECT_EQ(mail.Attachments, std::vector<std::string>{path});
 }
 
 TEST_F(DocumentsPage, AFormReplyThatIsNoPDFIsShownAndNothingIsStored) {

@@ -21,6 +21,7 @@
 #include "services/mailhandoff.h"
 #include "services/newdazere.h"
 #include "services/testing/fakenewbusiness.h"
+#include "services/testing/mailseen.h"
 #include "testsupport/testsupport.h"
 
 namespace vx::wizard::testing {
@@ -635,12 +636,8 @@ TEST_F(SubmissionRun, TheErrorMailAsTheMailUtilityGetsIt) {
     const std::string args = dir.File("mailer-args.txt");
     vx::testing::TScopedEnv env("VX_COMPANION_ARGS", args.c_str());
     Click("btnEMailError");
-    std::string text;
-    for (int i = 0; i < 300 && !(ReadFileBytes(args, text) && vx::testing::Count(text, "\n") == 2); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(vx::testing::Count(text, "\n"), 2) << text;
-    const std::string description = text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 2);
-    const TMemIniFile ini(description);
+    const vx::testing::TMailSeen mail = vx::testing::AwaitMailSeen(args);
+    ASSERT_TRUE(mail.Seen) << mail.Arguments;
     const std::string surname = [&] {
         TQuotePositionGuard g(quote_);
         quote_.Table(TQuoteTable::Applicants)->ClientDataSet().First();
@@ -649,16 +646,14 @@ TEST_F(SubmissionRun, TheErrorMailAsTheMailUtilityGetsIt) {
     const std::string head = "Vextor submit of Lumora application failed for " + surname + " (quote ref nr: " +
                              quote_.ReferenceNo() + ", policy nr: 1234567, broker: BR001, v" + GetAppVersion() +
                              ", Dazere";
-    EXPECT_EQ(ini.ReadString("MAIL", "SUBJECT", "?"), head + ")");
-    EXPECT_EQ(DecodeBase64(ini.ReadString("BODY", "BODY0", "")),
+    EXPECT_EQ(mail.Subject, head + ")");
+    EXPECT_EQ(mail.Body,
               head + ", Package code: " + std::to_string(quote_.PackageCode()) + ", tax status: " +
                   quote_.TaxStatus() + ", Errors: Error converting quote Registered Intermediary: )");
-    EXPECT_EQ(ini.ReadString("MAIL", "TO", "?"), TConfigReader::URLConfigSection() == "PROD"
-                                                     ? "support@corvane.example"
-                                                     : "dev@corvane.example");
+    EXPECT_EQ(mail.To, TConfigReader::URLConfigSection() == "PROD" ? "support@corvane.example" : "dev@corvane.example");
     std::vector<std::string> attachments;
-    for (const std::string& key : ini.ReadSection("ATTACHMENTS"))
-        attachments.push_back(std::filesystem::path(ini.ReadString("ATTACHMENTS", key, "")).filename().string());
+    for (const std::string& file : mail.Attachments)
+        attachments.push_back(std::filesystem::path(file).filename().string());
     EXPECT_EQ(attachments, (std::vector<std::string>{"device_info.txt", "Venter J.ini", "Venter J.VXP",
                                                      "preparedby.ini"}));
     TSendNativeEmail::SetMailUtilityPath("");

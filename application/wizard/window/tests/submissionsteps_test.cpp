@@ -120,6 +120,9 @@ TEST_F(SubmissionSteps, FailuresStopOrGoOnAsTheirStepSays) {
         {"GET_POLICY_STATUS", "EVA001", true, 5},
         {"SUBMIT_URL", "SUB001", false, 5},
     };
+    // The mark a failed step leaves in the quote, so that a rerun sends it again.
+    const std::map<std::string, std::string> failedMarks{
+        {"UPA001", "APP_COM_SET_0"}, {"PRE001", "0_PREMIUM_UPLOADED"}, {"BEN001", "0_BENEFICIARIES_UPLOADED"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.code);
         App().SetValues("APP_COM_SET_0", "");
@@ -131,6 +134,8 @@ TEST_F(SubmissionSteps, FailuresStopOrGoOnAsTheirStepSays) {
         Submit();
         EXPECT_NE(ErrorDoc().find(r.code), std::string::npos) << ErrorDoc();
         EXPECT_EQ(quote_.GetQuoteStatus(), r.status);
+        if (const auto mark = failedMarks.find(r.code); mark != failedMarks.end())
+            EXPECT_EQ(App().Values(mark->second), "0") << mark->second;
         EXPECT_NE(Sub().SummaryHTML().back(), "");
         // A retry is advised only while one can still send something; once submitted the
         // page names what the insurer did not take instead.

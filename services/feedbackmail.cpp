@@ -1,8 +1,8 @@
-#include "app/mainwindow/core/feedbackmail.h"
+#include "services/feedbackmail.h"
 
 #include "foundation/configreader.h"
 
-namespace vx::mainwindow {
+namespace vx {
 
 const std::array<TFeedbackTile, 4>& FeedbackTiles() {
     static const std::array<TFeedbackTile, 4> tiles = {{
@@ -51,4 +51,4 @@ std::string NoMailProgramText(const std::string& recipient) { return kNoMailProg
 
 std::string MailNotHandedOffText(const std::string& recipient) { return kMailNotHandedOff + OrWriteTo(recipient); }
 
-}  // namespace vx::mainwindow
+}  // namespace vx

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-namespace vx::mainwindow {
+namespace vx {
 
 enum class TFeedbackTopic { AppNotWorking, ProductQuestion, Suggestion, GeneralFeedback };
 
@@ -49,4 +49,4 @@ inline constexpr const char* kMailNotHandedOff =
 std::string NoMailProgramText(const std::string& recipient);
 std::string MailNotHandedOffText(const std::string& recipient);
 
-}  // namespace vx::mainwindow
+}  // namespace vx

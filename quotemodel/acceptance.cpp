@@ -1,4 +1,4 @@
-#include "application/sections/core/acceptance.h"
+#include "quotemodel/acceptance.h"
 
 #include <charconv>
 #include <filesystem>

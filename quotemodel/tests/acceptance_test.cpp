@@ -1,6 +1,6 @@
 // Acceptance records over fixture quotes: the key format, the loading of one record,
 // the policyholder's record and the all-accepted rule.
-#include "application/sections/core/acceptance.h"
+#include "quotemodel/acceptance.h"
 
 #include <gtest/gtest.h>
 
