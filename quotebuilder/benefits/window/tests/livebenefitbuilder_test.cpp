@@ -607,6 +607,40 @@ TEST_F(LiveBenefitDetailTest, TheDesignersCalculateButtonsPriceBehindTheOverlay)
     EXPECT_FALSE(host->BusyShowing());
 }
 
+// The younger man's term cover made 800 000 in its detail, priced there and left: the
+// list shows his new total. Worked by hand on the sample line's rows as the standard
+// figures are (docs/sample-figures.md; income index 0, a man of 40, 10 years), the term
+// cover's rate 3.221 on 80 units: risk 257.68, fee 5 + 3.5 % = 14.02, policy fee 12.50,
+// grossed up by 1 - (0.069 + 0.0575 + 0.025): 284.20 / 0.8485 = 334.94. His rider keeps
+// its 120.20 (the benefit with it 455.14). His place of 15 000 in the older man's funeral
+// cover counts on his tab too: the tabled rate at 40, 10 000 x 1.5 x (0.0004 + 0.000035 x
+// 1.095^40) = 25.80, / 11.5 = 2.24348; the member's loadings at 40 with no outstanding
+// term, underwriting 0.048, stamp duty 0.005, claims 0.024, contingency 0.028, lapse 0.12
+// on those, profit 0.14: x 1.274064, rate 2.858; risk 4.29, fee 5.15, commission factors
+// 0.0828 + 0.0552 x 1.24 (sales-fee lapse at 40) + 0.025 = 0.17625: 9.44 / 0.82375 =
+// 11.46. With the interactive fee of 25.00 (the policy fee 0.00): 491.60.
+TEST_F(LiveBenefitDetailTest, ASmallerAmountInTheDetailShowsTheLifesNewTotalInTheList) {
+    OpenDetail(TermTag(), 1);
+    auto* amount = Details()->Control<QLineEdit>("InsuredAmountDBCE");
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClicks(amount, "800000");
+    Details()->Control<QWidget>("TotalPremiumDBCE")->setFocus();
+    delays.RunAll();
+    Details()->Control<QPushButton>("BenefitCalcBtn")->click();
+    delays.RunAll();
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+    EXPECT_EQ(vx::testing::ShownText(Details(), "TotalPremiumDBCE"), "455,14");
+    Back();
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList);
+    On(Man, Term);
+    EXPECT_DOUBLE_EQ(Q().BenefitMonthlyPremium(), 334.94);
+    EXPECT_EQ(Edit(Row(TermTag()), "txtSumAssured")->text().toStdString(), "800 000");
+    EXPECT_EQ(frame->Control<QLabel>("lblBenefitTotalPremium")->text().toStdString(),
+              "Total cost (Including policy fee): R491,60");
+}
+
 TEST_F(LiveBenefitDetailTest, EnterInAFieldOfTheDetailPressesCalculate) {
     OpenDetail(TermTag(), 1);
     On(Man, Term);
