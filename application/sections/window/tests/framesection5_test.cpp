@@ -225,9 +225,11 @@ TEST_F(IncomeSection, PictureOfPartC) {
     // Part A, at its end with the table of the benefits in force.
     frame_->Pages()->setCurrentWidget(FindControl<QWidget>(frame_, "TabItemSection5A"));
     auto* scroll = FindControl<QScrollArea>(frame_, "VertScrollBoxSection5A");
-    QTest::qWait(50);
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    QTest::qWait(50);
+    // Laid out, the page is taller than its box: scrolled to its end.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
     vx::testing::TakePicture(*window_, "section5_parta");
     // Part A scrolled to its end: the rows of the income benefits in force are in sight.
     EXPECT_EQ(frame_->Pages()->currentWidget()->objectName(), "TabItemSection5A");
