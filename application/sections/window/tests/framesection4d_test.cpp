@@ -565,7 +565,7 @@ TEST_F(Section4D, PictureOfTheRecordsPart5) {
     Open();
     frame_->TabControlInsuranceHistory()->setCurrentWidget(frame_->Page(P::RARPart5));
     vx::testing::TakePicture(*window_, "section4d_rar_part5");
-    // Part 5: the replacement's and the replaced policies' commission as stored; the
+    // The replacement record's part 5: the new and the replaced policies' commission as stored; the
     // replaced policies' amounts asked because their commission is "Yes".
     EXPECT_EQ(Page(), P::RARPart5);
     EXPECT_EQ(ShownText(frame_, "txtRPAR2ReplacementOngoingCommission"), "85,00");
@@ -905,7 +905,7 @@ TEST_F(Section4DRecord, PictureOfPart4WithOneGroupCollapsed) {
     Open();
     frame_->TabControlInsuranceHistory()->setCurrentWidget(frame_->Page(P::RARPolDiffA));
     vx::testing::TakePicture(*window_, "section4d_rar_part4");
-    // Part 4: the death benefit's group answered "No" and collapsed, the disability
+    // The replacement record's part 4: the death benefit's group answered "No" and collapsed, the disability
     // group answered "Yes" and open with its stored details.
     EXPECT_EQ(Page(), P::RARPolDiffA);
     ASSERT_NE(frame_->GroupRows("RPAR2_pol_diff__death_benef"), nullptr);
