@@ -8,6 +8,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -212,6 +216,32 @@ void TurnWheel(QWidget* widget, int notches) {
     QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
+}
+
+std::string ShownText(QWidget* root, const QString& name) {
+    QWidget* w = FindControl<QWidget>(root, name);
+    if (!w) return {};
+    QString text;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        text = e->text();
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        text = c->currentText();
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        text = l->text();
+    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        text = t->toPlainText();
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        text = t->toPlainText();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        text = (b->isCheckable() ? QString(b->isChecked() ? "[x] " : "[ ] ") : QString()) + b->text();
+    else
+        ADD_FAILURE() << "\"" << name.toStdString() << "\" shows no text (" << w->metaObject()->className() << ")";
+    return text.toStdString();
+}
+
+bool ShownEnabled(QWidget* root, const QString& name) {
+    QWidget* w = FindControl<QWidget>(root, name);
+    return w && w->isVisible() && w->isEnabled();
 }
 
 void PickItem(QWidget* root, const QString& name, const QString& itemText) {

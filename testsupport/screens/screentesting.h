@@ -142,6 +142,13 @@ void TurnWheel(QWidget* widget, int notches);
 // Picks the item with that text in the named combo box; a test failure when it has none.
 void PickItem(QWidget* root, const QString& name, const QString& itemText);
 
+// What the named control shows, as the adviser reads it: a line edit's, label's or
+// button's text, a combo box's current text, a text edit's plain text; for a check box or
+// radio button "[x] " or "[ ] " before its text. A test failure when there is none.
+std::string ShownText(QWidget* root, const QString& name);
+// Whether the named control is on screen (shown with every parent) and can be used.
+bool ShownEnabled(QWidget* root, const QString& name);
+
 // Where picture tests write their images: <build folder>/screenshots.
 std::string ScreenshotFolder();
 // Shows the screen, lets it lay out and paint, grabs it into

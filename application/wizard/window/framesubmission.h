@@ -111,6 +111,9 @@ public:
     void OnSubmitPolicy();
     bool SubmitApplication(const std::string& fileName, bool fastTrack);  // worker
     bool RunActive() const;
+    // The run's workers started and not yet ended, including one that found a run already
+    // going and ended at once (tests wait for none before saying no second run began).
+    int WorkersRunning() const { return run_->Workers.load(); }
     // Whether a run of any frame is active (the editor's automatic save waits for it).
     static bool AnyRunActive() { return submission::AnySubmissionRunActive(); }
 
@@ -209,6 +212,7 @@ private:
     struct TRunShared {
         submission::TSubmitRunGuard Guard;
         std::atomic<bool> Gone{false};
+        std::atomic<int> Workers{0};
         // What a worker waiting for the main thread waits on; going away wakes it too.
         std::mutex M;
         std::condition_variable Cv;

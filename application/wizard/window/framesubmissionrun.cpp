@@ -191,7 +191,12 @@ void TframeSubmission::btnSubmitQuoteClick() {
 
 void TframeSubmission::OnSubmitPolicy() {
     std::shared_ptr<TRunShared> shared = run_;
+    shared->Workers.fetch_add(1);
     workers_.emplace_back([this, shared] {
+        struct TEnded {
+            TRunShared& s;
+            ~TEnded() { s.Workers.fetch_sub(1); }
+        } ended{*shared};
         if (!shared->Guard.TryTake()) return;
         try {
             UpdateShowLoadingMsg(kSavingQuote);

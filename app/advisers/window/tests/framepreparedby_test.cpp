@@ -1,6 +1,8 @@
 #include "app/advisers/window/framepreparedby.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
@@ -492,6 +494,20 @@ TEST_F(PreparedByFrame, PictureOfRegistration) {
     TypeInto(F(), "FSPNumber", "12345");
     Click(F(), "chkTandC");
     vx::testing::TakePicture(*frame_, "advisers_profile_registration", QSize(1000, 720));
+    // The registration filled in: the country and kind chosen, the entries as typed, the
+    // terms accepted, so Continue can be pressed; no list of advisers on this page.
+    EXPECT_EQ(FindControl<QComboBox>(F(), "Country")->currentText(), "South Africa");
+    EXPECT_EQ(FindControl<QComboBox>(F(), "FATypes")->currentText(), "Broker");
+    for (const auto& [name, typed] :
+         {std::pair{"Name", "Johan van Wyk"}, {"Code", "BR7781"}, {"IDNumber", "8001015009087"},
+          {"ContactNumber", "0821234567"}, {"EmailAddress", "johan@vanwyk.co.za"}, {"HouseName", "Van Wyk Brokers"},
+          {"HouseCode", "445566"}, {"FSPNumber", "12345"}})
+        EXPECT_EQ(Text(name).toStdString(), typed) << name;
+    EXPECT_TRUE(FindControl<QAbstractButton>(F(), "chkTandC")->isChecked());
+    EXPECT_EQ(FindControl<QLabel>(F(), "lblRegIntro")->text(), "I am a...");
+    EXPECT_TRUE(Shown("btnPreparedByContinue"));
+    EXPECT_TRUE(Enabled("btnPreparedByContinue"));
+    EXPECT_FALSE(Shown("PanelExisting"));
 }
 
 TEST_F(PreparedByFrame, PictureOfQuoteModeWithThreeAdvisers) {
@@ -499,6 +515,19 @@ TEST_F(PreparedByFrame, PictureOfQuoteModeWithThreeAdvisers) {
     Show(TPreparedByFormType::frmQuote);
     ClickRow("Carl Mokoena (BR003)");
     vx::testing::TakePicture(*frame_, "advisers_profile_quote", QSize(1000, 720));
+    // The other advisers listed under their kinds, Carl chosen and his details shown,
+    // nothing to save yet.
+    EXPECT_EQ(List()->item(0)->text(), "Brokers");
+    EXPECT_EQ(RowOf("Anna Smit (BR001)"), -1);
+    EXPECT_GE(RowOf("Bea Botha (BR002)"), 0);
+    EXPECT_GE(RowOf("Dineo Dlamini (PL0001)"), 0);
+    EXPECT_EQ(List()->currentRow(), RowOf("Carl Mokoena (BR003)"));
+    EXPECT_EQ(Text("Name"), "Carl Mokoena");
+    EXPECT_EQ(Text("Code"), "BR003");
+    EXPECT_EQ(Text("HouseCode"), "654321");
+    EXPECT_FALSE(Enabled("btnApply"));
+    EXPECT_TRUE(Enabled("btnDeleteClient"));
+    EXPECT_FALSE(Shown("Country"));
 }
 
 }  // namespace

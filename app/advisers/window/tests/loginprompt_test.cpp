@@ -325,6 +325,15 @@ TEST_F(LoginPrompt, Picture) {
     Type("adviser01", "secret");
     const std::string file = vx::testing::TakePicture(*frame_, "advisers_login", QSize(380, 300));
     EXPECT_TRUE(std::filesystem::exists(file));
+    // The panel's caption, the name as typed, the password masked, Login ready.
+    EXPECT_EQ(vx::testing::ShownText(frame_.get(), "lblLoginCaption"), "Login to your Corvane profile");
+    EXPECT_EQ(vx::testing::ShownText(frame_.get(), "edtLoginUserName"), "adviser01");
+    auto* password = FindControl<QLineEdit>(frame_.get(), "edtLoginPassword");
+    EXPECT_EQ(password->text(), "secret");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(vx::testing::ShownText(frame_.get(), "btnLoginButton"), "Login");
+    EXPECT_TRUE(vx::testing::ShownEnabled(frame_.get(), "btnLoginButton"));
+    EXPECT_TRUE(vx::testing::ShownEnabled(frame_.get(), "LayoutCloseLogin"));
 }
 
 }  // namespace

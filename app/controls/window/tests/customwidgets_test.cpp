@@ -417,8 +417,10 @@ TEST_F(WidgetTest, RingPicture) {
     form.setObjectName("ringForm");
     form.setStyleSheet("QWidget#ringForm { background: #FFFFFF; }");
     auto* row = new QHBoxLayout(&form);
+    std::vector<TCircleProgress*> rings;
     for (int percent : {0, 50, 100}) {
         auto* ring = new TCircleProgress(&form);
+        rings.push_back(ring);
         ring->setFixedSize(160, 160);
         ring->SetProgressColor(0xFFE11B22);
         ring->SetProgressBackgroundColor(0xFFCCCCCC);
@@ -428,6 +430,14 @@ TEST_F(WidgetTest, RingPicture) {
     }
     form.resize(540, 190);
     vx::testing::TakePicture(form, "widgets_ring", QSize(540, 190));
+    // Three rings side by side, empty, half and full, each with its share as its text.
+    ASSERT_EQ(rings.size(), 3u);
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        EXPECT_TRUE(rings[i]->isVisible()) << i;
+        EXPECT_EQ(rings[i]->ProgressPercentage(), static_cast<int>(i) * 50) << i;
+        EXPECT_EQ(rings[i]->ProgressText(), QString("%1%").arg(i * 50)) << i;
+        if (i) EXPECT_GE(rings[i]->x(), rings[i - 1]->x() + rings[i - 1]->width()) << "side by side";
+    }
 }
 
 TEST_F(WidgetTest, MenuAndTrackBarPicture) {
@@ -453,6 +463,24 @@ TEST_F(WidgetTest, MenuAndTrackBarPicture) {
     bar.SnapToItem(3);
     QCursor::setPos(2000, 2000);  // no item under the mouse
     vx::testing::TakePicture(form, "widgets_menu_trackbar", QSize(900, 200));
+    // The menu with its six items, the second selected; the slider's five values as its
+    // labels, the knob on "Silver".
+    ASSERT_EQ(menu->ItemCount(), 6);
+    const char* items[] = {"Lives assured", "Benefits", "Loadings", "Commission", "Proposal", "Application"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(menu->Item(i)->TextElement()->text().toStdString(), items[i]);
+        EXPECT_TRUE(menu->Item(i)->isVisible()) << i;
+        EXPECT_EQ(menu->Item(i)->Selected(), i == 1) << i;
+    }
+    EXPECT_EQ(menu->ActiveIndex(), 1);
+    const char* values[] = {"None", "Blue", "Bronze", "Silver", "Gold"};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(bar.Label(i), nullptr) << i;
+        EXPECT_EQ(bar.Label(i)->text().toStdString(), values[i]);
+        EXPECT_TRUE(bar.Label(i)->isVisible()) << i;
+    }
+    EXPECT_EQ(bar.LastSelectedIndex(), 3);
+    EXPECT_DOUBLE_EQ(knob->x(), bar.GetSnapValue(3));
 }
 
 }  // namespace

@@ -219,6 +219,17 @@ TEST_F(LookTest, GalleryOfTheControls) {
     TFMXFontChanger::SetDefaultFont(&gallery);
     const std::string file = vx::testing::TakePicture(gallery, "controls_gallery", QSize(640, 420));
     EXPECT_NE(file.find("/screenshots/controls_gallery.png"), std::string::npos);
+    // Every control in its cell, in sight; the last column's disabled, the others usable.
+    for (int c = 1; c < 4; ++c)
+        EXPECT_EQ(qobject_cast<QLabel*>(grid->itemAtPosition(0, c)->widget())->text(), headings[c]);
+    for (int r = 1; r <= 7; ++r)
+        for (int c = 1; c < 4; ++c) {
+            QWidget* w = grid->itemAtPosition(r, c)->widget();
+            ASSERT_NE(w, nullptr) << r << "," << c;
+            EXPECT_TRUE(w->isVisible()) << r << "," << c;
+            EXPECT_TRUE(gallery.rect().contains(w->geometry())) << r << "," << c;
+            EXPECT_EQ(w->isEnabled(), c != 3) << r << "," << c;
+        }
 }
 
 }  // namespace

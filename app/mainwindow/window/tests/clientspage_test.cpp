@@ -592,6 +592,16 @@ TEST_F(ClientsPage, Picture) {
     ClickClient(johan);
     const std::string file = vx::testing::TakePicture(*page_, "mainwindow_clients_page", QSize(1180, 760));
     EXPECT_FALSE(file.empty());
+    // The five people listed, Johan chosen and marked, his details read into the form.
+    EXPECT_EQ(FindControl<QLabel>(P(), "lblClientsTitle")->text(), "Clients");
+    EXPECT_TRUE(L().rbUsers()->isChecked());
+    EXPECT_EQ(L().Model().rowCount(), 10) << "five people under the letters A, B, D, M and V";
+    EXPECT_EQ(SelectedRow(), RowOf(johan));
+    EXPECT_EQ(D().CRMID(), johan);
+    EXPECT_EQ(Text("FirstName"), "Johan");
+    EXPECT_EQ(Text("Surname"), "Botha");
+    EXPECT_EQ(Text("ID"), QString::fromStdString(SAID(79, 11, 2, true)));
+    EXPECT_TRUE(D().isVisible());
 }
 
 }  // namespace

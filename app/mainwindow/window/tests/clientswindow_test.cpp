@@ -226,6 +226,13 @@ TEST_F(ClientsWindow, PictureInTheWindow) {
     ClickClient(anna);
     const std::string file = vx::testing::TakePicture(*form_, "mainwindow_clients", QSize(1280, 800));
     EXPECT_FALSE(file.empty());
+    // The Clients page in the window with Anna chosen and her details read in.
+    EXPECT_EQ(Current(), form_->TabClients());
+    EXPECT_TRUE(Page()->isVisible());
+    EXPECT_EQ(D()->CRMID(), anna);
+    EXPECT_EQ(vx::testing::ShownText(D(), "FirstName"), "Anna");
+    EXPECT_EQ(vx::testing::ShownText(D(), "Surname"), "Appel");
+    EXPECT_TRUE(D()->isVisible());
 }
 
 TEST_F(ClientsWindow, LeavingTypedEntriesWithoutNamesAsksAndNoKeepsThem) {

@@ -170,7 +170,25 @@ TEST_F(FeedbackPage, AFailedHandOffStillHidesTheBusyOverlay) {
     EXPECT_EQ(calls_, (std::vector<std::string>{"show Opening mail client...", "hide"}));
 }
 
-TEST_F(FeedbackPage, Picture) { vx::testing::TakePicture(*page_, "mainwindow_feedback", QSize(900, 560)); }
+TEST_F(FeedbackPage, Picture) {
+    vx::testing::TakePicture(*page_, "mainwindow_feedback", QSize(900, 560));
+    // The four tiles with their captions, each whole inside the page and none over another.
+    std::vector<QRect> placed;
+    for (const auto& [name, caption] :
+         {std::pair{"RectangleFeedbackAppNotWorking", "My app is not working"},
+          {"RectangleFeedbackProductQuestion", "I have a product question"},
+          {"RectangleFeedbackSuggestion", "I have a suggestion"}, {"RectangleFeedbackGeneralFeedback", "General feedback"}}) {
+        auto* tile = vx::testing::FindControl<TFeedbackTileFrame>(page_.get(), name);
+        ASSERT_TRUE(tile);
+        EXPECT_TRUE(tile->isVisible()) << name;
+        EXPECT_TRUE(tile->Caption()->isVisible()) << name;
+        EXPECT_EQ(tile->Caption()->text(), caption);
+        const QRect r(tile->mapTo(page_.get(), QPoint(0, 0)), tile->size());
+        EXPECT_TRUE(page_->rect().contains(r)) << name;
+        for (const QRect& other : placed) EXPECT_FALSE(r.intersects(other)) << name;
+        placed.push_back(r);
+    }
+}
 
 }  // namespace
 }  // namespace vx::mainwindow

@@ -207,6 +207,22 @@ TEST_F(HomePage, Picture) {
     page_->AddConfigurationLabel(label);
     Enter(page_->CircleClients());
     vx::testing::TakePicture(*backdrop_, "mainwindow_home_circles", QSize(1100, 640));
+    // The three circles with their captions, the pointer's one (Clients) greyed; the
+    // configuration label at the bottom left.
+    const std::pair<THomeCircle*, const char*> circles[] = {{page_->CircleGetANewQuote(), "lblHomePageNewQuote"},
+                                                            {page_->CircleClients(), "lblHomePageClients"},
+                                                            {page_->CircleSavedQuotes(), "lblHomePageSaveQuotes"}};
+    const char* captions[] = {"Get a new quote", "Clients", "Saved quotes"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(circles[i].first->isVisible()) << i;
+        EXPECT_EQ(circles[i].first->Fill(), i == 1 ? kCircleHighlight : kCircleNoFill) << i;
+        auto* caption = vx::testing::FindControl<QLabel>(page_, circles[i].second);
+        EXPECT_TRUE(caption->isVisible()) << i;
+        EXPECT_EQ(caption->text(), captions[i]);
+    }
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), "Configuration: PRE");
+    EXPECT_LT(label->geometry().left(), page_->width() / 4);
 }
 
 }  // namespace

@@ -137,6 +137,11 @@ TEST_F(InformationPage, TheBackButtonAsksTheWindow) {
 TEST_F(InformationPage, Picture) {
     ASSERT_TRUE(page_->LoadDocument("about_app.html", "About"));
     vx::testing::TakePicture(*page_, "mainwindow_about", QSize(1000, 700));
+    // The page titled as asked, the document shown from its heading, the way back there.
+    EXPECT_EQ(page_->lblTabInformation()->text(), "About");
+    EXPECT_TRUE(page_->FPdfView()->isVisible());
+    EXPECT_EQ(Text().rfind("About Vextor", 0), 0u) << Text().substr(0, 40);
+    EXPECT_TRUE(vx::testing::ShownEnabled(page_.get(), "LayoutBackToRegister"));
 }
 
 }  // namespace

@@ -347,9 +347,31 @@ TEST_F(SavedQuotesPage, Pictures) {
     delays_.Advance(350);
     Select(FindControl<QListView>(P(), "ListViewProposals"), Row(page_->SummaryModel(), Name("adams.ini")));
     vx::testing::TakePicture(host, "mainwindow_savedquotes_byname", QSize(1100, 700));
+    // By name: the people under their surnames' letters, Adams chosen with his status
+    // panel beside the list.
+    {
+        std::vector<std::string> headers;
+        for (const std::string& t : Texts(page_->SummaryModel()))
+            if (t.front() == '[') headers.push_back(t);
+        EXPECT_EQ(headers, (std::vector<std::string>{"[A]", "[B]", "[D]", "[K]", "[O]", "[V]"}));
+    }
+    EXPECT_EQ(FindControl<QListView>(P(), "ListViewProposals")->currentIndex().row(),
+              Row(page_->SummaryModel(), Name("adams.ini")));
+    EXPECT_TRUE(panel_->isVisible());
+    EXPECT_EQ(page_->SelectedQuoteFile(), lib_.Path("adams.ini"));
     PickItem(P(), "cbProposalSort", "Sort: Save date descending");
     delays_.Advance(350);
     vx::testing::TakePicture(host, "mainwindow_savedquotes_bydate", QSize(1100, 700));
+    // By save day, the latest first: the three quotes of 2024-03-08 (the damaged one with
+    // them), then the days before.
+    {
+        const std::vector<std::string> texts = Texts(page_->SummaryModel());
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0], "[2024-03-08]");
+        EXPECT_EQ(texts[1], "2024-03-08 / 3 quote(s)");
+        EXPECT_EQ(texts.back(), "2024-03-05 / 2 quote(s)");
+    }
+    EXPECT_EQ(FindControl<QComboBox>(P(), "cbProposalSort")->currentText(), "Sort: Save date descending");
     page_->setParent(nullptr);
 }
 

@@ -28,6 +28,7 @@
 #include "app/mainwindow/window/eapponlinetab.h"
 #include "app/mainwindow/window/configlabel.h"
 #include "app/mainwindow/window/eapponlinetab.h"
+#include "app/mainwindow/window/feedbackpage.h"
 #include "app/mainwindow/window/homepage.h"
 #include "app/mainwindow/window/informationpage.h"
 #include "app/mainwindow/window/framequotestatus.h"
@@ -762,6 +763,14 @@ TEST_F(Shell, PictureOfTheFeedbackPage) {
     StartRegistered();
     Choose("lblFeedback");
     vx::testing::TakePicture(*form_, "mainwindow_feedback_window");
+    // The feedback page in the window, its first tile's caption in sight, nothing over it.
+    EXPECT_EQ(Page(), form_->TabFeedback());
+    EXPECT_FALSE(Menu()->isVisible());
+    EXPECT_FALSE(Dimmed());
+    auto* tile = FindControl<TFeedbackTileFrame>(form_.get(), "RectangleFeedbackAppNotWorking");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->isVisible());
+    EXPECT_EQ(tile->Caption()->text(), "My app is not working");
 }
 
 TEST_F(Shell, PictureOfTheSideMenuOverTheDimmedHomePage) {
@@ -769,6 +778,15 @@ TEST_F(Shell, PictureOfTheSideMenuOverTheDimmedHomePage) {
     Click(form_.get(), "LayoutMainHamburgerMenu");
     ClickLabel("lblSavedQuotes");
     vx::testing::TakePicture(*form_, "mainwindow_sidemenu");
+    // The menu open over the dimmed home page, "Saved quotes" marked and not acted on yet.
+    EXPECT_TRUE(Menu()->isVisible());
+    EXPECT_EQ(Menu()->pos(), QPoint(0, 0));
+    EXPECT_TRUE(Dimmed());
+    EXPECT_EQ(Page(), form_->TabHome());
+    EXPECT_EQ(Label("lblSavedQuotes")->MenuStyle(), "labelMenuSelected");
+    EXPECT_EQ(Label("lblClients")->MenuStyle(), "labelMenu");
+    for (const char* shown : {"lblHome", "lblClients", "lblSavedQuotes", "lblFeedback", "lblAbout"})
+        EXPECT_TRUE(Label(shown)->isVisible()) << shown;
 }
 
 }  // namespace

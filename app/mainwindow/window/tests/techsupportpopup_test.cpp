@@ -114,6 +114,13 @@ TEST_F(TechSupportPopup, AMissingPageIsReportedAndNothingOpens) {
 TEST_F(TechSupportPopup, Picture) {
     ASSERT_TRUE(popup_->Open(anchor_));
     vx::testing::TakePicture(*popup_, "mainwindow_techsupport", QSize(560, 480));
+    // The support page under the menu's button: its headings and office hours shown.
+    EXPECT_TRUE(popup_->IsOpen());
+    EXPECT_TRUE(popup_->htTechnicalSupport()->isVisible());
+    for (const char* part : {"Technical support", "Before you call", "Sending the details", "Contact",
+                             "Monday to Friday, 08:00 to 17:00"})
+        EXPECT_NE(Text().find(part), std::string::npos) << part;
+    EXPECT_GE(popup_->y(), anchor_->mapToGlobal(QPoint(0, anchor_->height())).y());
 }
 
 }  // namespace

@@ -372,12 +372,25 @@ TEST_F(MainForm, PictureOfTheHomePageAfterStartUp) {
     delays_.Advance(1);
     form_->resize(1280, 800);
     vx::testing::TakePicture(*form_, "mainwindow_home", QSize(1280, 800));
+    // Started: the home page with its circles, no overlay, the versions at the foot.
+    EXPECT_EQ(form_->TabControl2()->currentWidget(), form_->TabHome());
+    EXPECT_FALSE(BusyShown());
+    EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
+    for (const char* circle : {"CircleGetANewQuote", "CircleClients", "CircleSavedQuotes"})
+        EXPECT_TRUE(vx::testing::ShownEnabled(form_.get(), circle)) << circle;
+    EXPECT_EQ(Version().toStdString(), "Version: " + GetAppVersion() + " (RSA)   Database: " + form_->DERoziVersion());
+    EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Texts().front();
 }
 
 TEST_F(MainForm, PictureOfTheStartUpOverlay) {
     Start();
     form_->resize(1280, 800);
     vx::testing::TakePicture(*form_, "mainwindow_startup", QSize(1280, 800));
+    // Starting: the busy overlay over the disabled window, with its text.
+    EXPECT_TRUE(BusyShown());
+    EXPECT_EQ(Busy(), "Initializing application...");
+    EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
+    EXPECT_EQ(Caption().toStdString(), "Vexta Lumora V" + GetAppVersion() + " (RSA)");
     RunStartUp();
 }
 

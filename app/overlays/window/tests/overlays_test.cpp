@@ -389,6 +389,14 @@ TEST_F(OverlayTest, BusyPicture) {
     host.show();
     Elapse(*busy->CorvaneAni1(), 300);
     vx::testing::TakePicture(host, "overlays_busy", QSize(800, 500));
+    // The busy overlay over the page: its text, the animation two steps on (square 3
+    // lit), no progress bar beside it.
+    EXPECT_EQ(busy->lblWaitFormMessage()->text(), "Calculating the premiums of the quote...");
+    EXPECT_TRUE(busy->lblWaitFormMessage()->isVisible());
+    EXPECT_TRUE(busy->CorvaneAni1()->isVisible());
+    EXPECT_EQ(busy->CorvaneAni1()->CurrentRectNo(), 3);
+    EXPECT_FALSE(busy->TMSFMXProgressBarLoadingScreen()->isVisible());
+    EXPECT_TRUE(busy->geometry().contains(page->geometry()));
 }
 
 TEST_F(MessageTest, MessagePicture) {
@@ -397,6 +405,19 @@ TEST_F(MessageTest, MessagePicture) {
                                "continue?",
                                "Do not ask me again", true, {"Yes", "No", "Cancel"}, Recorder());
     vx::testing::TakePicture(host, "overlays_message", QSize(800, 500));
+    // The message with its header, text, the three buttons in their order and the box
+    // under it, ticked as asked.
+    EXPECT_EQ(message->lblMessageHeader()->text(), "Delete quote");
+    EXPECT_EQ(message->lblMessageText()->text(),
+              "The quote of John Smith will be removed from the quote library. Do you want to continue?");
+    const char* buttons[] = {"Yes", "No", "Cancel"};
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_TRUE(message->CornerButton(k)->isVisible()) << k;
+        EXPECT_EQ(message->CornerButton(k)->text().toStdString(), buttons[k - 1]);
+    }
+    EXPECT_TRUE(message->chkCustom()->isVisible());
+    EXPECT_TRUE(message->chkCustom()->isChecked());
+    EXPECT_EQ(message->chkCustom()->text(), "Do not ask me again");
 }
 
 }  // namespace

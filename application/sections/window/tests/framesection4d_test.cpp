@@ -31,6 +31,8 @@ namespace {
 using vx::testing::Click;
 using vx::testing::FindControl;
 using vx::testing::PickItem;
+using vx::testing::ShownEnabled;
+using vx::testing::ShownText;
 using P = section4d::TPage;
 using advisers::TRegistrationHelper;
 
@@ -495,6 +497,18 @@ TEST_F(Section4D, PictureOfTheFirstPage) {
     Store("rbRPAR2_UserOptionVextor", "TRUE");
     Open();
     vx::testing::TakePicture(*window_, "section4d_firstpage");
+    // The first page with the record of advice done in the program: its questions shown
+    // with the stored answers, and the replacement question under the existing insurance.
+    EXPECT_EQ(Page(), P::ROA);
+    EXPECT_TRUE(ShownEnabled(frame_, "LayoutROAQuestions"));
+    EXPECT_EQ(ShownText(frame_, "rbROA_Vextor").substr(0, 4), "[x] ");
+    EXPECT_EQ(ShownText(frame_, "txtROA_PolicyPurpose1"), "Provide for the family's living costs");
+    EXPECT_EQ(ShownText(frame_, "txtROA_CoverDifferenceReason"), "Affordability");
+    EXPECT_EQ(ShownText(frame_, "txtROA_CoverDifferenceProductsConsidered"), "Term cover, whole life");
+    EXPECT_EQ(ShownText(frame_, "cbSection4DExistingInsurance"), "Yes");
+    EXPECT_TRUE(ShownEnabled(frame_, "LayoutROA_DoesAppReplace"));
+    EXPECT_EQ(ShownText(frame_, "cbSection4DReplacement"), "Yes");
+    EXPECT_EQ(ShownText(frame_, "cbSection4DInsurerDecline"), "No");
 }
 
 TEST_F(Section4D, PictureOfTheTablePage) {
@@ -511,6 +525,14 @@ TEST_F(Section4D, PictureOfTheTablePage) {
     PickItem(frame_, "cbSection4DReplacementInsurer1", "Corvane");
     Click(frame_, "LayoutSection4DNext");
     vx::testing::TakePicture(*window_, "section4d_table");
+    // The table of existing cover and the first replaced policy, as stored and picked.
+    EXPECT_EQ(Page(), P::InsuranceHistorySub);
+    EXPECT_EQ(ShownText(frame_, "cbSection4DReplacementInsurer1"), "Corvane");
+    EXPECT_EQ(ShownText(frame_, "txtSection4DReplacementPolNo1"), "907453690");
+    EXPECT_EQ(ShownText(frame_, "txtSection4dReplacementAlphaPolNo1"), "EB");
+    EXPECT_EQ(ShownText(frame_, "txtSection4DReplacementProductName1"), "Term Life");
+    EXPECT_TRUE(ShownEnabled(frame_, "txtSection4DLifeCoverPersonal"));
+    EXPECT_TRUE(ShownEnabled(frame_, "txtSection4DReplacementLifeCover1"));
 }
 
 TEST_F(Section4D, PictureOfTheQuestionnaire) {
@@ -522,6 +544,13 @@ TEST_F(Section4D, PictureOfTheQuestionnaire) {
     Open();
     frame_->TabControlInsuranceHistory()->setCurrentWidget(frame_->Page(P::ASISAForm));
     vx::testing::TakePicture(*window_, "section4d_asisa");
+    // The industry questionnaire before the record's start date, its stored ticks shown.
+    EXPECT_FALSE(frame_->IsRAR());
+    EXPECT_EQ(Page(), P::ASISAForm);
+    EXPECT_EQ(ShownText(frame_, "chkSection4DASISAQ1").substr(0, 4), "[x] ");
+    EXPECT_EQ(ShownText(frame_, "chkSection4DASISAQ4NA").substr(0, 4), "[x] ");
+    EXPECT_EQ(ShownText(frame_, "chkSection4DASISAQ5").substr(0, 4), "[x] ");
+    EXPECT_EQ(ShownText(frame_, "chkSection4DASISAQ2").substr(0, 4), "[ ] ");
 }
 
 TEST_F(Section4D, PictureOfTheRecordsPart5) {
@@ -536,6 +565,16 @@ TEST_F(Section4D, PictureOfTheRecordsPart5) {
     Open();
     frame_->TabControlInsuranceHistory()->setCurrentWidget(frame_->Page(P::RARPart5));
     vx::testing::TakePicture(*window_, "section4d_rar_part5");
+    // The replacement record's part 5: the new and the replaced policies' commission as stored; the
+    // replaced policies' amounts asked because their commission is "Yes".
+    EXPECT_EQ(Page(), P::RARPart5);
+    EXPECT_EQ(ShownText(frame_, "txtRPAR2ReplacementOngoingCommission"), "85,00");
+    EXPECT_EQ(ShownText(frame_, "txtRPAR2ReplacementUpfrontCommission"), "4 250,00");
+    EXPECT_EQ(ShownText(frame_, "txtRPAR2ReplacementOtherFinancialInterest"), "None");
+    EXPECT_EQ(ShownText(frame_, "cbRPAR2ReplacedPoliciesCommission"), "Yes");
+    EXPECT_TRUE(ShownEnabled(frame_, "txtRPAR2ReplacedOngoingCommission"));
+    EXPECT_EQ(ShownText(frame_, "txtRPAR2ReplacedOngoingCommission"), "40,00");
+    EXPECT_EQ(ShownText(frame_, "cbRPAR2_Part5_PolicyholderNewPoliciesAwareofAdviserRemuneration"), "Yes");
 }
 
 TEST_F(Section4D, PictureOfTheRecordsPreview) {
@@ -550,6 +589,13 @@ TEST_F(Section4D, PictureOfTheRecordsPreview) {
     delays_.Advance(250);
     ASSERT_EQ(Page(), P::ASISAHTMLForm);
     vx::testing::TakePicture(*window_, "section4d_rar_preview");
+    // The record filled in for the adviser to accept: the commission typed in part 5 in
+    // it, and the acceptance under it with the record's own text.
+    const auto* preview = FindControl<QWidget>(frame_, "HtPanelASISA");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(ShownText(frame_, "lblchkBrokerAcceptASISA"), section4d::kRARAcceptText);
+    EXPECT_TRUE(ShownEnabled(frame_, "RectangleASISABrokerAccept"));
 }
 
 
@@ -859,6 +905,17 @@ TEST_F(Section4DRecord, PictureOfPart4WithOneGroupCollapsed) {
     Open();
     frame_->TabControlInsuranceHistory()->setCurrentWidget(frame_->Page(P::RARPolDiffA));
     vx::testing::TakePicture(*window_, "section4d_rar_part4");
+    // The replacement record's part 4: the death benefit's group answered "No" and collapsed, the disability
+    // group answered "Yes" and open with its stored details.
+    EXPECT_EQ(Page(), P::RARPolDiffA);
+    ASSERT_NE(frame_->GroupRows("RPAR2_pol_diff__death_benef"), nullptr);
+    EXPECT_FALSE(frame_->GroupRows("RPAR2_pol_diff__death_benef")->isVisible());
+    ASSERT_NE(frame_->GroupRows("RPAR2_pol_diff__lumpsum_disability_benef"), nullptr);
+    EXPECT_TRUE(frame_->GroupRows("RPAR2_pol_diff__lumpsum_disability_benef")->isVisible());
+    EXPECT_EQ(ShownText(frame_, "RPAR2_pol_diff__edt_ls_dis_covertype"), "Lump sum on permanent disability, own occupation");
+    EXPECT_EQ(ShownText(frame_, "RPAR2_pol_diff__edt_ls_dis_acc_or_standalone"), "Accelerated");
+    EXPECT_EQ(ShownText(frame_, "RPAR2_pol_diff__edt_ls_dis_cover_amt"), "R1 500 000");
+    EXPECT_TRUE(ShownEnabled(frame_, "RPAR2_pol_diff__edt_ls_dis_cover_amt"));
 }
 
 }  // namespace

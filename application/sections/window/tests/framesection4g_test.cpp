@@ -189,9 +189,24 @@ TEST_F(MedicalHistory, PictureOfTwoOpenQuestions) {
     Box("3.5")->click();
     QApplication::processEvents();
     vx::testing::TakePicture(*window_, "section4g_questions");
+    // Questions 1 and 3 open with their ticks, question 2 answered "No" and closed.
+    EXPECT_EQ(Page(), "TabItemSection4GMedicalQuestions");
+    EXPECT_TRUE(Grid("1")->isVisible());
+    EXPECT_FALSE(Grid("2")->isVisible());
+    EXPECT_TRUE(Grid("3")->isVisible());
+    EXPECT_TRUE(Radio("3", "rbMedicalHeaderYes")->isChecked());
+    for (const char* sub : {"1.1", "1.9", "3.5"}) EXPECT_TRUE(Box(sub)->isChecked()) << sub;
+    EXPECT_FALSE(Box("1.2")->isChecked());
     Click(frame_, "LayoutSection4GMedicalQuestionsNext");
     QApplication::processEvents();
     vx::testing::TakePicture(*window_, "section4g_conditions");
+    // The details page: a condition row for each tick, and none for what was not ticked.
+    EXPECT_EQ(Page(), "TabItemSection4GMedicalConditions");
+    for (const char* sub : {"1.1", "1.9", "3.5"}) {
+        ASSERT_NE(frame_->ConditionRow(sub), nullptr) << sub;
+        EXPECT_TRUE(frame_->ConditionRow(sub)->isVisible()) << sub;
+    }
+    EXPECT_EQ(frame_->ConditionRow("1.2"), nullptr);
 }
 
 }  // namespace

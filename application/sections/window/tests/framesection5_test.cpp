@@ -214,13 +214,32 @@ TEST_F(IncomeSection, PictureOfPartC) {
     frame_->Pages()->setCurrentWidget(FindControl<QWidget>(frame_, "TabItemSection5C"));
     QApplication::processEvents();
     vx::testing::TakePicture(*window_, "section5_partc");
+    // Part C of a self-employed life: the business's overheads as stored.
+    EXPECT_EQ(frame_->Pages()->currentWidget()->objectName(), "TabItemSection5C");
+    for (const auto& [name, value] : {std::pair{"txtSection5CRent", "18500"}, {"txtSection5CStaff", "42000"},
+                                      {"txtSection5CElectricity", "2300"}, {"txtSection5COther1", "Security"},
+                                      {"txtSection5COtherAmount1", "950"}, {"txtSection5CBusinessTurnoverPerc", "35"}}) {
+        EXPECT_EQ(vx::testing::ShownText(frame_, name), value) << name;
+        EXPECT_TRUE(vx::testing::ShownEnabled(frame_, name)) << name;
+    }
     // Part A, at its end with the table of the benefits in force.
     frame_->Pages()->setCurrentWidget(FindControl<QWidget>(frame_, "TabItemSection5A"));
     auto* scroll = FindControl<QScrollArea>(frame_, "VertScrollBoxSection5A");
-    QTest::qWait(50);
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    QTest::qWait(50);
+    // Laid out, the page is taller than its box: scrolled to its end.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
     vx::testing::TakePicture(*window_, "section5_parta");
+    // Part A scrolled to its end: the rows of the income benefits in force are in sight.
+    EXPECT_EQ(frame_->Pages()->currentWidget()->objectName(), "TabItemSection5A");
+    for (const char* name : {"lblSection5AIncomeProtector", "txtSection5AIncomeProtectorMonthlyAmount",
+                             "lblSection5ATempIncomeProtector", "txtSection5ATempIncomeProtectorPaymentPeriod"}) {
+        auto* w = FindControl<QWidget>(frame_, name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible()) << name;
+        EXPECT_TRUE(scroll->viewport()->rect().contains(w->mapTo(scroll->viewport(), w->rect().center()))) << name;
+    }
 }
 
 }  // namespace

@@ -450,6 +450,14 @@ TEST_F(TPersonEditors, SavingBringsTheClientStoreUpToDateOnTheMainThread) {
 TEST_F(TPersonEditors, PicturesOfThePolicyholderAndAnInsuredLife) {
     Open("CirclePolicyHolder");
     vx::testing::TakePicture(*hub_, "application_policyholder", QSize(1100, 700));
+    // The policyholder, a person: name and identity number from the quote, the legal
+    // entity's fields closed.
+    ASSERT_EQ(Current(), hub_->Page("TabItemSection1PolicyHolder"));
+    EXPECT_EQ(Text("txtSection1SurnameLegalEntityname"), "Venter");
+    EXPECT_EQ(Text("txtSection1FirstName"), "Johan");
+    EXPECT_EQ(Text("txtSection1IDNumber"), quote_.ApplicantID());
+    EXPECT_TRUE(vx::testing::ShownEnabled(hub_.get(), "txtSection1FirstName"));
+    EXPECT_FALSE(Editable("txtSection1LegalEntityContact"));
     quote_.SetApplicantClientFirstname("Venter Family Trust");
     quote_.SetApplicantClientSurname("");
     quote_.SetApplicantID("IT1234/2003");
@@ -457,10 +465,23 @@ TEST_F(TPersonEditors, PicturesOfThePolicyholderAndAnInsuredLife) {
     App().SetValues(sv::StoreKey(Applicant(), "txtSection1LegalEntityContact"), "Anna Venter");
     Open("CirclePolicyHolder");
     vx::testing::TakePicture(*hub_, "application_policyholder_legalentity", QSize(1100, 700));
+    // A trust: its name, number and contact person; no first name or identity number.
+    EXPECT_EQ(Text("txtSection1SurnameLegalEntityname"), "Venter Family Trust");
+    EXPECT_EQ(Text("txtSection1FirstName"), "");
+    EXPECT_EQ(Text("txtSection1LegalEntityNumber"), "IT1234/2003");
+    EXPECT_EQ(Text("txtSection1LegalEntityContact"), "Anna Venter");
+    EXPECT_TRUE(vx::testing::ShownEnabled(hub_.get(), "txtSection1LegalEntityContact"));
+    EXPECT_FALSE(Editable("txtSection1FirstName"));
     quote_.SelectLifeAssured(Man);
     quote_.SetLifeAssuredInteractiveOption(1);
+    const std::string firstName = quote_.LifeAssuredFirstName(), surname = quote_.LifeAssuredSurname();
     Open("CircleInsuredLives", 2);
     vx::testing::TakePicture(*hub_, "application_insuredlife", QSize(1100, 700));
+    // The second life of the list, the interactive man, with his own name.
+    ASSERT_EQ(Current(), hub_->Page("TabItemSection2InsuredLives"));
+    EXPECT_EQ(Text("txtSection2Firstname"), firstName);
+    EXPECT_EQ(Text("txtSection2Surname"), surname);
+    EXPECT_TRUE(vx::testing::ShownEnabled(hub_.get(), "txtSection2Address1"));
 }
 
 }  // namespace

@@ -100,8 +100,9 @@ protected:
     }
     void WaitForRun(int before) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return steps_->ExecCalls > before && !Sub().RunActive(); }, 20000));
-        // Other workers of the same presses end at once.
-        QTest::qWait(50);
+        // Other workers of the same presses have ended too, and what they handed back
+        // has been dealt with.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Sub().WorkersRunning() == 0; }, 20000));
         QApplication::processEvents();
     }
     std::string Summary() {

@@ -243,7 +243,9 @@ TEST_F(SubmissionSteps, TwoPressesWithin350msSubmitOnce) {
     Submit({}, 2);
     // Both presses' steps have fallen due in virtual time: nothing more is waiting to start.
     EXPECT_EQ(delays_.RunAll(), 0);
-    QApplication::processEvents();
+    // Submit waited for every worker the presses started to end, the second one's
+    // included: a second run would have shown itself by now.
+    ASSERT_EQ(Sub().WorkersRunning(), 0);
     EXPECT_FALSE(Sub().RunActive());
     EXPECT_EQ(nb_.Calls().size(), 1u);
     const std::vector<std::string> once{"PUT ACCEPT_QUOTE_URL", "GET GET_QUOTE_DETAIL", "POST SET_POLICY_COMM_DETAIL",

@@ -81,7 +81,8 @@ protected:
         }
         delays_.RunAll();
         ASSERT_TRUE(QTest::qWaitFor([&] { return fake_.Requests().size() > before && !Sub().RunActive(); }, 30000));
-        QTest::qWait(30);
+        // Every worker of the presses has ended and what it handed back has been dealt with.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Sub().WorkersRunning() == 0; }, 30000));
         QApplication::processEvents();
     }
     // The quote back before its submission, for another scenario on it.

@@ -518,12 +518,35 @@ TEST_F(BenefitFrameBase, PicturesOfTheDetailPage) {
     f.resize(kWidth, kHeight);
     controls::TFMXFontChanger::SetDefaultFont(&f);
     vx::testing::TakePicture(f, "benefit_detail_term", QSize(kWidth, kHeight));
+    // A term benefit: its heading, the cover term in years, the one growth option fixed
+    // and the fixed increase's percentage; what a term benefit has not is gone.
+    const auto visible = [&](const char* name) { return f.Control(name)->isVisible(); };
+    EXPECT_EQ(f.Control<QLabel>("JvHBenefitHeading")->text(), "Selected benefit: Life cover (WDLS)");
+    EXPECT_EQ(f.GrowthOption, "CPI");
+    EXPECT_TRUE(visible("GrowthOptionDBLCB"));
+    EXPECT_FALSE(f.Control("GrowthOptionDBLCB")->isEnabled());
+    EXPECT_TRUE(visible("GrowthPercDBCE"));
+    EXPECT_TRUE(visible("FundingOptionPercDBSpinEdit"));
+    EXPECT_TRUE(visible("BenefitPanel1"));
+    for (const char* gone : {"TaperingAgePanel", "CommutationPanel", "LinkedBenefitPanel2"})
+        EXPECT_FALSE(visible(gone)) << gone;
     f.IsFuneralBenefitAnswer = true;
     f.BenefitCode = "WDFB";
     f.RefreshPanelsForSelectedBenefit();
     f.Control<QLabel>("JvHBenefitHeading")->setText("Selected benefit: Funeral cover (WDFB)");
     QApplication::processEvents();
     vx::testing::TakePicture(f, "benefit_detail_funeral", QSize(kWidth, kHeight));
+    // The funeral benefit: the amounts of its main life and sub life, their premiums
+    // worked out and not typed; no rider panel.
+    EXPECT_EQ(f.Control<QLabel>("JvHBenefitHeading")->text(), "Selected benefit: Funeral cover (WDFB)");
+    EXPECT_TRUE(visible("LinkedBenefitPanel2"));
+    EXPECT_EQ(f.Control<QLabel>("BenefitAmountMainLifeLbl")->text(), "Main life");
+    EXPECT_EQ(f.Control<QLabel>("BenefitAmountSubLifeLbl")->text(), "Sub life");
+    for (const char* amount : {"InsuredAmountMainDBCE", "InsuredAmountSubCE"})
+        EXPECT_TRUE(visible(amount) && f.Control(amount)->isEnabled()) << amount;
+    EXPECT_TRUE(visible("TotalPremiumMainDBCE"));
+    EXPECT_FALSE(f.Control("TotalPremiumMainDBCE")->isEnabled());
+    EXPECT_FALSE(visible("RiderPanel"));
 }
 
 }  // namespace

@@ -565,6 +565,16 @@ TEST_F(DesignerFormTest, Picture) {
     controls::TFMXFontChanger::SetDefaultFont(designer.get());
     QApplication::processEvents();
     vx::testing::TakePicture(*designer, "benefit_designer", QSize(kWidth, kHeight));
+    // The man's priced term cover of 1 000 000 over 10 years with its disability rider of
+    // 500 000, without an income index (docs/sample-figures.md): 413.52 and the rider's
+    // 120.20 give the premium shown, 533.72; the results shown, the buttons usable.
+    EXPECT_EQ(vx::testing::ShownText(Page(), "InsuredAmountDBCE"), "1000000");
+    EXPECT_EQ(vx::testing::ShownText(Page(), "CoverTermDBE"), "10");
+    EXPECT_EQ(vx::testing::ShownText(Page(), "TotalPremiumDBCE"), "533,72");
+    EXPECT_TRUE(vx::testing::ShownEnabled(Page(), "BenefitCalcBtn"));
+    EXPECT_TRUE(Page()->Control("GuaranteeTermPanel")->isVisible());
+    EXPECT_EQ(Page()->RiderBenefitFrame1()->Model().Rows().size(), 1u);
+    EXPECT_TRUE(designer->Control("PanelButtons")->isEnabled());
 }
 
 }  // namespace

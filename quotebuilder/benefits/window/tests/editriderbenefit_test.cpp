@@ -260,6 +260,19 @@ TEST_F(EditRiderBenefit, Picture) {
     controls::TFMXFontChanger::SetDefaultFont(editor.get());
     QApplication::processEvents();
     vx::testing::TakePicture(*editor, "rider_editor", QSize(kWidth, kHeight));
+    // The disability rider of 500 000 beside the term cover: its name, amount and its one
+    // term type fixed; no second life to choose and no longevity option for it.
+    EXPECT_EQ(Tab("TabControl1")->objectName(), "TabItemEditRider");
+    EXPECT_EQ(vx::testing::ShownText(editor.get(), "LabelEditRiderHeader"), "Edit ancillary details");
+    EXPECT_EQ(vx::testing::ShownText(editor.get(), "RiderNameLbl"), "Disability cover");
+    EXPECT_EQ(vx::testing::ShownText(editor.get(), "InsuredAmountDBCE"), "500000");
+    EXPECT_TRUE(vx::testing::ShownEnabled(editor.get(), "InsuredAmountDBCE"));
+    EXPECT_TRUE(editor->Control("CoverTermTypeDBLCB")->isVisible());
+    EXPECT_FALSE(editor->Control("CoverTermTypeDBLCB")->isEnabled());
+    EXPECT_FALSE(editor->Control("SubLifePanel")->isVisible());
+    EXPECT_FALSE(editor->Control("AddLongevityPnl")->isVisible());
+    EXPECT_TRUE(vx::testing::ShownEnabled(editor.get(), "btnRiderSaveAndBack"));
+    EXPECT_TRUE(vx::testing::ShownEnabled(editor.get(), "btnRiderCancel"));
 }
 
 TEST_F(EditRiderBenefit, PictureOfTheWaiverQuestions) {
@@ -270,6 +283,14 @@ TEST_F(EditRiderBenefit, PictureOfTheWaiverQuestions) {
     controls::TFMXFontChanger::SetDefaultFont(editor.get());
     QApplication::processEvents();
     vx::testing::TakePicture(*editor, "rider_editor_waiver", QSize(kWidth, kHeight));
+    // The retrenchment waiver opens on its questions, the first answered No.
+    EXPECT_EQ(Tab("TabControl1")->objectName(), "TabItemRentrenchmentValidation");
+    TFrameRetrenchmentWaiver* waiver = editor->FrameRetrenchmentWaiver1();
+    EXPECT_TRUE(waiver->isVisible());
+    EXPECT_EQ(waiver->Answer(0), TWaiverAnswer::No);
+    EXPECT_EQ(waiver->Answer(1), TWaiverAnswer::None);
+    EXPECT_EQ(waiver->Answer(2), TWaiverAnswer::None);
+    EXPECT_FALSE(editor->Control("RiderNameLbl")->isVisible());
 }
 
 }  // namespace

@@ -28,6 +28,10 @@
 #include "foundation/crmstore.h"
 #include "foundation/crmuser.h"
 #include "foundation/dialogservice.h"
+#include "productmodel/definitions/keptvalues.h"
+#include "foundation/initialize.h"
+#include "foundation/dbcache.h"
+#include "engine/pmvalues.h"
 #include "foundation/startupstate.h"
 #include "quotebuilder/benefits/window/benefitsloadingframe.h"
 #include "quotebuilder/benefits/window/designerform.h"
@@ -517,6 +521,106 @@ namespace vx::benefits {
 namespace {
 
 // The detail page of a benefit row, opened as its Detail button opens it.
+// The adviser's quote as the road builds it (docs/sample-figures.md): life 1, the man of
+// 40, holds the term cover of 1 000 000 with its disability rider of 500 000 and the
+// premium waiver for life 2; life 2, the man of 45, holds the funeral cover of 30 000 with
+// his son as child member of 20 000; both single accountants with an income of R1 (the
+// income index 100), the son entered with R1 too. The benefit page shows each life's
+// total, worked by hand on the sample line's rows (each premium's working is with the
+// engine's test of the adviser's quote): life 1 the term cover 332.53, the rider 96.64 and
+// the waiver beside it 4.29, with the policy fee 0.00 and the interactive fee 25.00:
+// 458.46; life 2 the funeral cover 62.06 and the child 8.01, with the fees: 95.07. In
+// Namibia 374.88 + 124.64 + 5.52 + 28.00 = 533.04 and 67.50 + 8.92 + 28.00 = 104.42.
+class RoadQuoteOnTheBenefitPage : public vx::testing::TPricedSampleQuoteTest {
+protected:
+    void SetUp() override {
+        const char* shipped = std::getenv("VX_SHIPPED_DIR");
+        ASSERT_NE(shipped, nullptr) << "VX_SHIPPED_DIR is not set";
+        TPricedSampleQuoteTest::SetUp();
+        folders_.emplace(Folders());
+        Folders().sSourcePath = shipped;
+        vx::testing::ScreenApp();
+        dialogs = std::make_unique<vx::testing::TScriptedDialogs>();
+        InstallQuoteFileServices();
+    }
+    void TearDown() override {
+        frame.reset();
+        host.reset();
+        dialogs.reset();
+        folders_.reset();
+        ApplyCountry(0);
+        TPricedSampleQuoteTest::TearDown();
+    }
+    void BuildRoadQuote(std::uint8_t country) {
+        ApplyCountry(country);
+        pm_.SetCountry(country);
+        TDBCache::ClearDBCache();
+        ForgetKeptProductValues();
+        quote_.InitializeDAO("");
+        engine::fixtures::TSampleQuoteBuilder b(quote_);
+        const std::string one = b.AddLife("M", EncodeDate(1982, 5, 15), 1, "No", 1);
+        quote_.SetLifeAssuredEducation(1);
+        const std::string two = b.AddLife("M", EncodeDate(1977, 5, 15), 1, "No", 1);
+        quote_.SetLifeAssuredEducation(1);
+        const std::string child = b.AddLife("M", EncodeDate(2014, 1, 20), 1, "No", 1);
+        quote_.SetLifeAssuredEducation(1);
+        const std::string term = b.AddBenefit(one, "WDLS", "TR", 1000000, 10);
+        quote_.SetBenefitPaymentTerm(10);
+        b.AddRider(term, "DALF", "DT", 500000);
+        const std::string waiver = b.AddRider(term, "WBOL", "WD", 0);
+        ASSERT_TRUE(quote_.SelectRiderBenefit(waiver));
+        quote_.SetRiderLifeAssured(two);
+        const std::string funeral = b.AddBenefit(two, "WDFB", "FB", 30000, 0);
+        b.AddFuneralMember(funeral, child, "TDCH", "FC", "K", 20000);
+        // What the client pages ask of every life besides, the lives kept as above.
+        vx::testing::CompleteForValidation(quote_);
+        TMemTable& roles = quote_.Table(TQuoteTable::LifeRole)->ClientDataSet();
+        for (roles.First(); !roles.Eof(); roles.Next()) {
+            quote_.SetLifeAssuredEducation(1);
+            quote_.SetLifeAssuredOtherIncome(0);
+        }
+        engine::fixtures::PriceEveryBenefitForward(quote_);
+        TPMValuesDSNImpl::CalcValueAddFee(quote_);
+        TPMValuesDSNImpl::CalcPolicyFee(quote_);
+        std::string failure;
+        host = vx::testing::HostSavedQuote(quote_, "Road", failure);
+        ASSERT_TRUE(host) << failure;
+        frame = std::make_unique<TframeLiveBenefitBuilder>();
+        frame->resize(900, 600);
+        host->Host(*frame);
+        delays.RunAll();
+    }
+    std::string TotalOnTab(int tab) {
+        frame->LifeTabs()->setCurrentIndex(tab);
+        delays.RunAll();
+        return frame->Control<QLabel>("lblBenefitTotalPremium")->text().toStdString();
+    }
+
+    std::optional<vx::testing::TScopedState<TFolders>> folders_;
+    std::unique_ptr<vx::testing::TScriptedDialogs> dialogs;
+    vx::testing::TVirtualDelays delays;
+    std::unique_ptr<vx::testing::TFrameTestHost> host;
+    std::unique_ptr<TframeLiveBenefitBuilder> frame;
+};
+
+TEST_F(RoadQuoteOnTheBenefitPage, EachLifesTabShowsItsHandWorkedTotal) {
+    const struct {
+        std::uint8_t Country;
+        const char* LifeOne;
+        const char* LifeTwo;
+    } rows[] = {{0, "R458,46", "R95,07"}, {1, "N$533,04", "N$104,42"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.Country));
+        BuildRoadQuote(r.Country);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(TotalOnTab(0), std::string("Total cost (Including policy fee): ") + r.LifeOne);
+        EXPECT_EQ(TotalOnTab(1), std::string("Total cost (Including policy fee): ") + r.LifeTwo);
+        EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+        frame.reset();
+        host.reset();
+    }
+}
+
 class LiveBenefitDetailTest : public LiveBenefitBuilderTest {
 protected:
     void OpenDetail(const std::string& tag, int tab) {
@@ -605,6 +709,40 @@ TEST_F(LiveBenefitDetailTest, TheDesignersCalculateButtonsPriceBehindTheOverlay)
     EXPECT_FALSE(Details()->Control("lblPremiumIncludeRiderBenefits")->isHidden());
     EXPECT_EQ(Details()->RiderBenefitFrame1()->Model().Rows().size(), 1u);
     EXPECT_FALSE(host->BusyShowing());
+}
+
+// The younger man's term cover made 800 000 in its detail, priced there and left: the
+// list shows his new total. Worked by hand on the sample line's rows as the standard
+// figures are (docs/sample-figures.md; income index 0, a man of 40, 10 years), the term
+// cover's rate 3.221 on 80 units: risk 257.68, fee 5 + 3.5 % = 14.02, policy fee 12.50,
+// grossed up by 1 - (0.069 + 0.0575 + 0.025): 284.20 / 0.8485 = 334.94. His rider keeps
+// its 120.20 (the benefit with it 455.14). His place of 15 000 in the older man's funeral
+// cover counts on his tab too: the tabled rate at 40, 10 000 x 1.5 x (0.0004 + 0.000035 x
+// 1.095^40) = 25.80, / 11.5 = 2.24348; the member's loadings at 40 with no outstanding
+// term, underwriting 0.048, stamp duty 0.005, claims 0.024, contingency 0.028, lapse 0.12
+// on those, profit 0.14: x 1.274064, rate 2.858; risk 4.29, fee 5.15, commission factors
+// 0.0828 + 0.0552 x 1.24 (sales-fee lapse at 40) + 0.025 = 0.17625: 9.44 / 0.82375 =
+// 11.46. With the interactive fee of 25.00 (the policy fee 0.00): 491.60.
+TEST_F(LiveBenefitDetailTest, ASmallerAmountInTheDetailShowsTheLifesNewTotalInTheList) {
+    OpenDetail(TermTag(), 1);
+    auto* amount = Details()->Control<QLineEdit>("InsuredAmountDBCE");
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClicks(amount, "800000");
+    Details()->Control<QWidget>("TotalPremiumDBCE")->setFocus();
+    delays.RunAll();
+    Details()->Control<QPushButton>("BenefitCalcBtn")->click();
+    delays.RunAll();
+    EXPECT_TRUE(dialogs->Shown.empty()) << dialogs->Texts().front();
+    EXPECT_EQ(vx::testing::ShownText(Details(), "TotalPremiumDBCE"), "455,14");
+    Back();
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList);
+    On(Man, Term);
+    EXPECT_DOUBLE_EQ(Q().BenefitMonthlyPremium(), 334.94);
+    EXPECT_EQ(Edit(Row(TermTag()), "txtSumAssured")->text().toStdString(), "800 000");
+    EXPECT_EQ(frame->Control<QLabel>("lblBenefitTotalPremium")->text().toStdString(),
+              "Total cost (Including policy fee): R491,60");
 }
 
 TEST_F(LiveBenefitDetailTest, EnterInAFieldOfTheDetailPressesCalculate) {

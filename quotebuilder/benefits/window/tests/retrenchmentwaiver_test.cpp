@@ -90,6 +90,23 @@ TEST_F(RetrenchmentWaiverFrame, Picture) {
     controls::TFMXFontChanger::SetDefaultFont(frame.get());
     QApplication::processEvents();
     vx::testing::TakePicture(*frame, "retrenchment_waiver", QSize(kWidth, kHeight));
+    // The three questions in sight with a Yes and a No each; the first two answered No,
+    // the third not yet.
+    std::vector<std::string> shown;
+    for (const QLabel* l : frame->findChildren<QLabel*>())
+        if (l->isVisible()) shown.push_back(l->text().simplified().toStdString());
+    for (const char* question : {"Is the insured life employed in a family business?",
+                                 "Is the insured life a contract worker, seasonal worker, part-time worker (<25 hours "
+                                 "per 5 day work week), temporary worker or casual worker?",
+                                 "Has the insured life been continuously employed in a a permanent full-time job for "
+                                 "at least two years, and at least one year with his/her current employer?"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), question), shown.end()) << question;
+    for (int q = 0; q < 3; ++q)
+        for (const char* item : {"Yes", "No"}) {
+            ASSERT_NE(Button(q, item), nullptr) << q << item;
+            EXPECT_TRUE(Button(q, item)->isVisible() && Button(q, item)->isEnabled()) << q << item;
+            EXPECT_EQ(Button(q, item)->isChecked(), q < 2 && std::string(item) == "No") << q << item;
+        }
 }
 
 }  // namespace

@@ -505,6 +505,20 @@ TEST_F(FrameCRMDetailsTest, Pictures) {
     }
     Open(static_cast<int>(id));
     testing::TakePicture(*frame_, "clients_details_person_za");
+    // The stored person as the form shows her: name, identity number, her age next
+    // birthday at the inception of 2024-03-01 (born 1990-06-01: 34), the BMI of 64 kg at
+    // 1,68 m (64 / 2,8224 = 22,68) and the baker's classes.
+    EXPECT_EQ(Text("FirstName"), "Anna");
+    EXPECT_EQ(Text("Surname"), "Smit");
+    EXPECT_EQ(Text("ID"), QString::fromStdString(SAID(90, 6, 1, false)));
+    EXPECT_EQ(Item("Gender"), "Female");
+    EXPECT_EQ(FindControl<QLabel>(F(), "lblAgeNextBirthDay")->text(), "Age next birthday: 34");
+    EXPECT_EQ(FindControl<QLabel>(F(), "lblBMI")->text().toStdString(),
+              std::string("BMI: 22") + FormatSettings().DecimalSeparator + "68");
+    EXPECT_EQ(Text("Occupation2"), "Baker | Bakker");
+    EXPECT_EQ(FindControl<QLabel>(F(), "lblOccClassImpairmentClass")->text(), "Occupation class: 2  Impairment class: 3");
+    EXPECT_TRUE(testing::ShownEnabled(F(), "FirstName"));
+    EXPECT_FALSE(Shown("LegalEntityName"));
 
     frame_->ShowLegalEntity();
     FindControl<QLineEdit>(F(), "LegalEntityName")->clear();
@@ -512,10 +526,20 @@ TEST_F(FrameCRMDetailsTest, Pictures) {
     testing::TypeInto(F(), "LegalEntityRegNumber", "IT1234/2020");
     frame_->resize(720, 360);
     testing::TakePicture(*frame_, "clients_details_entity");
+    // A legal entity: its name and registration number, no person's fields.
+    EXPECT_EQ(Text("LegalEntityName"), "Botha Family Trust");
+    EXPECT_EQ(Text("LegalEntityRegNumber"), "IT1234/2020");
+    EXPECT_TRUE(testing::ShownEnabled(F(), "LegalEntityName"));
+    EXPECT_FALSE(Shown("FirstName"));
 
     CountryState().CurrentCountry = 1;
     Open(static_cast<int>(id));
     testing::TakePicture(*frame_, "clients_details_person_na");
+    // The same person on a Namibian quote: her name and occupation as stored.
+    EXPECT_EQ(Text("FirstName"), "Anna");
+    EXPECT_EQ(Text("Surname"), "Smit");
+    EXPECT_EQ(Text("Occupation2"), "Baker | Bakker");
+    EXPECT_EQ(FindControl<QLabel>(F(), "lblAgeNextBirthDay")->text(), "Age next birthday: 34");
 }
 
 }  // namespace

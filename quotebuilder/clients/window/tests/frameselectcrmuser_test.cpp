@@ -215,7 +215,7 @@ TEST_F(FrameSelectCRMUserTest, AnIdToSelectAfterTheReloadBecomesTheChoiceOnce) {
 
 TEST_F(FrameSelectCRMUserTest, Picture) {
     Person("Anna", "Appel", 2);
-    Person("Ben", "Appel");
+    const std::int64_t ben = Person("Ben", "Appel");
     Person("Charl", "Botha");
     Person("Vera", "van Wyk", 2);
     Person("Wim", "Wolmarans");
@@ -224,6 +224,18 @@ TEST_F(FrameSelectCRMUserTest, Picture) {
     ShowPersons();
     ClickRow("Mr Ben");
     testing::TakePicture(*frame_, "clients_picker", QSize(360, 560));
+    // The store's people under their surnames' letters, Ben chosen and marked in the list.
+    EXPECT_EQ(Headers(), (std::vector<std::string>{"[A]", "[B]", "[V]", "[W]"}));
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 9u);
+    for (const auto& [row, name] : {std::pair{1, "Anna Appel ("}, {2, "Mr Ben Appel ("}, {4, "Mr Charl Botha ("},
+                                    {6, "Vera van Wyk ("}, {8, "Mr Wim Wolmarans ("}})
+        EXPECT_NE(rows[row].find(name), std::string::npos) << rows[row];
+    EXPECT_EQ(frame_->SelectedCRMID(), TSelectedArray{static_cast<int>(ben)});
+    const QModelIndexList chosen = frame_->ListViewUsers()->selectionModel()->selectedIndexes();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0].row(), 2);
+    EXPECT_TRUE(testing::FindControl<QLabel>(frame_.get(), "LabelSelectClient")->isVisible());
 }
 
 }  // namespace

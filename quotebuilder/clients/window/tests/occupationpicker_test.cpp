@@ -284,6 +284,19 @@ TEST_F(OccupationScreen, PictureOfTheListPage) {
     QTest::keyClicks(page_->btnOccupationListSearch(), "a");
     page_->ListViewOccupations()->setCurrentRow(1);
     vx::testing::TakePicture(*window_, "clients_occupations", QSize(640, 420));
+    // The list page searched for "a": only the South African and countryless occupations
+    // holding an "a" stand in it, the second one current.
+    EXPECT_EQ(stack_->currentWidget(), page_);
+    EXPECT_EQ(page_->btnOccupationListSearch()->text(), "a");
+    const QStringList shown = ListTexts(true);
+    EXPECT_GE(shown.size(), 10);
+    for (const QString& t : shown) EXPECT_TRUE(t.contains('a', Qt::CaseInsensitive)) << t.toStdString();
+    for (const char* out : {"Pilot | Vlieenier", "Nurse | Verpleegster", "Fisherman | Visser"})
+        EXPECT_FALSE(shown.contains(out)) << out;
+    for (const char* in : {"Actuary | Aktuaris", "Baker | Bakker", "Teacher | Onderwyser"})
+        EXPECT_TRUE(shown.contains(in)) << in;
+    EXPECT_EQ(page_->ListViewOccupations()->currentRow(), 1);
+    EXPECT_TRUE(page_->ListViewOccupations()->isVisible());
 }
 
 }  // namespace

@@ -231,6 +231,18 @@ TEST_F(EditorWalk, ANewQuoteIsBuiltPricedReportedSavedOpenedAgainAndClosed) {
     EXPECT_EQ(FindControl<QLabel>(e.FrameReport1(), "lblSummaryPremiumAfterDiscount")->text().toStdString(), "R357,53");
     Picture("5_proposal");
 
+    // The rewards page: the quote's premium without its fees, 332.53, and nothing off it,
+    // for the life has no interactive benefit; the fees it leaves out are the quote's
+    // own, the policy fee of 0.00 and the interactive fee of 25.00 (357.53 with them).
+    Menu(miOvalis);
+    ASSERT_EQ(Name(MainPage()).toStdString(), "tabOvalis") << ::testing::PrintToString(dialogs->Texts());
+    ExpectNoDialogs("rewards");
+    EXPECT_EQ(FindControl<QLabel>(&e, "lblContractualPremium")->text().toStdString(), "R332,53");
+    EXPECT_EQ(FindControl<QLabel>(&e, "lblPremiumPayable")->text().toStdString(), "R332,53");
+    EXPECT_EQ(FindControl<QLabel>(&e, "lblPremiumExcludes")->text().toStdString(),
+              "Premium excludes the policy fee of R0,00, Corvane interactive fee of R25,00 and Ovalis membership fee.");
+    Picture("5_rewards");
+
     // A report of the insurer.
     Menu(miReports);
     ASSERT_EQ(Name(MainPage()).toStdString(), "tabRequestReports") << ::testing::PrintToString(dialogs->Texts());

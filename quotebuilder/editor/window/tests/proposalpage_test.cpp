@@ -49,6 +49,11 @@ TEST_F(ProposalPage, TheMenuOpensTheProposalAndEveryTabFillsAsItIsOpened) {
     EXPECT_TRUE(FindControl<QLabel>(&report, "lblReportTaxStatus")->text().startsWith("Tax status: "));
     EXPECT_EQ(FindControl<QLabel>(&report, "lblQuoteAlias")->text(), "Quote name: Sample family");
     vx::testing::TakePicture(e, "proposal_summary", QSize(kEditorWidth, kEditorHeight));
+    // The saved quote's monthly premium, worked by hand on the sample line's rows (income
+    // index 0; docs/sample-figures.md): the term cover 413.52 with its rider 120.20, the
+    // older man's funeral cover 71.23, the younger man's place of 15 000 in it 11.46 (as
+    // the benefit page's test works it), the interactive fee 25.00 and the policy fee 0.00.
+    EXPECT_EQ(FindControl<QLabel>(&report, "lblSummaryTotalPremium")->text().toStdString(), "R641,41");
 
     OpenTab(report, proposal::tabBenefits);
     EXPECT_EQ(report.TabTag(proposal::tabBenefits), proposal::kTabFilledTag);

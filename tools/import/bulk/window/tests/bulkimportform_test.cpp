@@ -404,6 +404,13 @@ TEST_F(BulkImportWindowTest, PictureOfTheWindowWithARealisticList) {
     for (int row : {0, 2, 3}) ClickLine(row);
     const std::string file = vx::testing::TakePicture(*window_, "bulkimport_window", QSize(1000, 650));
     EXPECT_TRUE(fs::exists(file));
+    // The ten quotes listed, the three clicked ticked and counted, Export ready.
+    EXPECT_EQ(Rows(), 10);
+    std::vector<bool> ticked(10, false);
+    for (int row : {0, 2, 3}) ticked[row] = true;
+    EXPECT_EQ(Ticks(), ticked);
+    EXPECT_EQ(Label("lblSelectionCount"), "3 item(s) selected");
+    EXPECT_TRUE(Button("btnExportSelection")->isVisible() && Button("btnExportSelection")->isEnabled());
 }
 
 }  // namespace
