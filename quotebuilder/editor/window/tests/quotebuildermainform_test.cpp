@@ -6,6 +6,7 @@
 
 #include "application/wizard/window/framecommisionsplit.h"
 #include "application/wizard/window/framefullapplication.h"
+#include "application/wizard/core/sectionvalues.h"
 #include "proposal/window/framereport.h"
 #include "proposal/window/framereportrequest.h"
 #include <QListWidget>
@@ -225,7 +226,7 @@ TEST_F(EditorWindow, AChangedQuoteAsksAndCancelKeepsItOpen) {
     EXPECT_EQ(asked.Text, "Do you want to save the quote before closing it?");
     EXPECT_EQ(asked.Type, TMsgDlgType::mtConfirmation);
     EXPECT_EQ(asked.Buttons, (TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}));
-    EXPECT_EQ(asked.Default, TMsgDlgBtn::mbNo);
+    EXPECT_EQ(asked.Default, TMsgDlgBtn::mbYes) << "Enter keeps the work";
     delays.RunAll();
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(hides, 0);
@@ -282,6 +283,62 @@ TEST_F(EditorWindow, AnAnswerTypedInTheOpenSectionAsksBeforeClosing) {
     dialogs->Shown.clear();
     dialogs->Answer(mrCancel);
     vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    EXPECT_TRUE(e.isVisible());
+}
+
+// Escape closes what stands on top first, wherever the focus is: the open section goes
+// back to the hub as its back button does, keeping what was typed, with no question.
+TEST_F(EditorWindow, EscapeInASectionGoesBackToTheHubWithoutAQuestion) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    dialogs->Answer(mrNo, "login");
+    e.ChangeMenu(7, 7, true);
+    delays.RunAll();
+    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
+    auto* sections = vx::testing::FindControl<QStackedWidget>(&hub, "TabControlApplicationMain");
+    ASSERT_NE(sections, nullptr);
+    vx::testing::Click(&hub, "CirclePolicyHolder");
+    delays.RunAll();
+    QApplication::processEvents();
+    ASSERT_NE(sections->currentWidget()->objectName(), "TabItemMainPage");
+    vx::testing::TypeInto(&hub, "txtSection1PreviousSurname", "Venter");
+    auto* previous = vx::testing::FindControl<QLineEdit>(&hub, "txtSection1PreviousSurname");
+    previous->setFocus();
+    dialogs->Shown.clear();
+    dialogs->Answer(mrCancel);
+    QTest::keyClick(previous, Qt::Key_Escape);
+    delays.RunAll();
+    EXPECT_TRUE(dialogs->Shown.empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(sections->currentWidget()->objectName(), "TabItemMainPage");
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(e.TabControlMain()->currentIndex(), 7);
+    // The section's answer is kept, as its back button keeps it.
+    TKDesignerQuoteDataEntity& q = *e.QuoteDataEntity();
+    EXPECT_EQ(q.Store(TQuoteStore::FullApplication)
+                  ->Values(vx::sectionvalues::StoreKey(q.ApplicantSeqNo(), "txtSection1PreviousSurname")),
+              "Venter");
+    // On the hub itself Escape leaves the editor's way: the question, whose Cancel stays.
+    QTest::keyClick(&e, Qt::Key_Escape);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    EXPECT_EQ(dialogs->Last().Default, TMsgDlgBtn::mbYes);
+    EXPECT_TRUE(e.isVisible());
+}
+
+TEST_F(EditorWindow, EscapeClosesTheClientPickerBeforeTheEditor) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    e.QuoteDataEntity()->SetChanged(true);
+    delays.RunAll();
+    dialogs->Shown.clear();
+    vx::testing::Click(e.FrameCRMDetails1(), "LayoutAncillaryBenefits");
+    delays.RunAll();
+    ASSERT_EQ(e.TabControlPreparedFor()->currentIndex(), 1) << "the picker shows";
+    QWidget* focus = e.frameSelectCRMUser1()->findChild<QLineEdit*>();
+    if (focus) focus->setFocus();
+    QTest::keyClick(focus ? focus : static_cast<QWidget*>(&e), Qt::Key_Escape);
+    EXPECT_TRUE(dialogs->Shown.empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(e.TabControlPreparedFor()->currentWidget()->objectName(), "TabItemPreparedForLeft");
+    dialogs->Answer(mrCancel);
+    QTest::keyClick(&e, Qt::Key_Escape);
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
     EXPECT_TRUE(e.isVisible());
 }
