@@ -664,8 +664,17 @@ private:
 
 TMyTabControl::TMyTabControl(QWidget* parent) : QTabWidget(parent) {
     setTabBar(new TMyTabBar(&FTabHeight));
+    tabBar()->installEventFilter(this);
     QObject::connect(this, &QTabWidget::currentChanged, this, [this](int) { Changed(); });
     RefreshTabItems();
+}
+
+bool TMyTabControl::eventFilter(QObject* watched, QEvent* e) {
+    // A control whose tabs are hidden takes no focus: Tab would be handed to the hidden bar
+    // and stay where it was.
+    if (watched == tabBar() && (e->type() == QEvent::HideToParent || e->type() == QEvent::ShowToParent))
+        setFocusPolicy(tabBar()->isHidden() ? Qt::NoFocus : Qt::TabFocus);
+    return QTabWidget::eventFilter(watched, e);
 }
 
 bool TMyTabControl::event(QEvent* e) {
