@@ -1532,6 +1532,10 @@ bool TfrmQuoteBuilderMainForm::EscapeClosesOpenPanel() {
         frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
         return true;
     }
+    if (page && page->isAncestorOf(frameBenefitBuilder1_) && frameBenefitBuilder1_->frameSelectCRMUser1()->isVisible()) {
+        frameBenefitBuilder1_->frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
+        return true;
+    }
     if (TabControlMain_->currentIndex() == kApplication && frameFullApplication_)
         return frameFullApplication_->EscapeBack();
     return false;

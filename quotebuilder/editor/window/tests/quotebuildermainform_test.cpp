@@ -9,6 +9,7 @@
 #include "application/wizard/core/sectionvalues.h"
 #include "proposal/window/framereport.h"
 #include "proposal/window/framereportrequest.h"
+#include <QComboBox>
 #include <QListWidget>
 
 #include <QLineEdit>
@@ -21,7 +22,9 @@
 #include "platform/exceptions.h"
 #include "productmodel/definitions/definitions.h"
 #include "proposal/core/illustrativecache.h"
+#include "quotebuilder/clients/window/framebenefitbuilder.h"
 #include "quotebuilder/clients/window/framecrmdetails.h"
+#include "quotebuilder/clients/window/frameselectcrmuser.h"
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotebuilder/editor/testing/framehost.h"
 #include "quotebuilder/editor/window/packagepage.h"
@@ -337,6 +340,27 @@ TEST_F(EditorWindow, EscapeClosesTheClientPickerBeforeTheEditor) {
     QTest::keyClick(focus ? focus : static_cast<QWidget*>(&e), Qt::Key_Escape);
     EXPECT_TRUE(dialogs->Shown.empty()) << ::testing::PrintToString(dialogs->Texts());
     EXPECT_EQ(e.TabControlPreparedFor()->currentWidget()->objectName(), "TabItemPreparedForLeft");
+    // The same on the insured lives page.
+    e.ChangeMenu(1, 1, true);
+    delays.RunAll();
+    dialogs->Shown.clear();
+    clients::TframeBenefitBuilder& lives = *e.frameBenefitBuilder1();
+    lives.ListBoxLifeAssuredItemPopupExistingUserClick();  // the add menu's existing client
+    delays.RunAll();
+    ASSERT_TRUE(lives.frameSelectCRMUser1()->isVisible()) << "the lives page's picker shows";
+    QTest::keyClick(&e, Qt::Key_Escape);
+    EXPECT_TRUE(dialogs->Shown.empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_FALSE(lives.frameSelectCRMUser1()->isVisible());
+    // A drop-down open on the page closes first, with no question either.
+    auto* combo = vx::testing::FindControl<QComboBox>(lives.FrameCRMDetails1(), "Title");
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QApplication::processEvents();
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_TRUE(dialogs->Shown.empty()) << ::testing::PrintToString(dialogs->Texts());
     dialogs->Answer(mrCancel);
     QTest::keyClick(&e, Qt::Key_Escape);
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
