@@ -531,11 +531,14 @@ TEST_F(EditorNavigation, ThePageKeysWaitWhileACalloutOrTheOverlayStandsOverThePa
     e.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
     StandOn(1);
-    e.ShowLoading("Busy", true, true, true);
-    QTest::keyClick(&e, Qt::Key_PageDown, Qt::ControlModifier);
-    delays.RunAll();
-    EXPECT_EQ(Menu(), 1);
-    e.HideLoading();
+    // The overlay over pages left enabled holds the keys as it holds the mouse.
+    for (const bool disabled : {false, true}) {
+        e.ShowLoading("Busy", disabled, true, true);
+        QTest::keyClick(&e, Qt::Key_PageDown, Qt::ControlModifier);
+        delays.RunAll();
+        EXPECT_EQ(Menu(), 1) << disabled;
+        e.HideLoading();
+    }
     e.frameLoginPrompt()->ShowLogin([](QObject*) {});
     QTest::keyClick(&e, Qt::Key_PageDown, Qt::ControlModifier);
     delays.RunAll();
