@@ -224,8 +224,11 @@ int TCorvaneTopMenu::ShownNeighbour(int index, int delta) const {
 void TCorvaneTopMenu::SetTabStop(int index) {
     if (!Item(index) || !ItemVisible(index)) index = ItemVisible(FSelectedItem) ? FSelectedItem : -1;
     if (!Item(index)) index = ShownNeighbour(-1, 1);
-    for (TTopMenuItem* item : items_)
-        item->setFocusPolicy(item->property("tag").toInt() == index ? Qt::StrongFocus : Qt::ClickFocus);
+    for (TTopMenuItem* item : items_) {
+        const int i = item->property("tag").toInt();
+        // A hidden item takes no focus at all.
+        item->setFocusPolicy(!ItemVisible(i) ? Qt::NoFocus : i == index ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void TCorvaneTopMenu::MoveFocus(int from, int key) {

@@ -196,6 +196,7 @@ TEST_F(TopMenuKeysTest, ArrowsWalkTheShownItemsRoundTheRowWithoutChoosing) {
     }
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(menu->ActiveIndex(), 1);
+    EXPECT_EQ(menu->Item(2)->focusPolicy(), Qt::NoFocus) << "the hidden item";
     // Leaving and coming back returns to the item last focused.
     Key(Qt::Key_Tab);
     EXPECT_EQ(Focused(), "after");
@@ -217,6 +218,15 @@ TEST_F(TopMenuKeysTest, EnterAndSpaceChooseAsAClickDoes) {
     menu->setEnabled(false);
     QTest::keyClick(menu->Item(3), Qt::Key_Space);
     EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(TopMenuKeysTest, PictureOfTheFocusOnTheSelectedAndAnotherTab) {
+    menu->SetActiveIndex(1);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), "MenuItem1");
+    vx::testing::TakePicture(form, "topmenu_focus_selected", QSize(1000, 60));
+    Key(Qt::Key_Right);
+    vx::testing::TakePicture(form, "topmenu_focus_other", QSize(1000, 60));
 }
 
 TEST_F(TopMenuTest, StepActiveGoesRoundTheShownItemsAsAClick) {
