@@ -33,6 +33,8 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         s.selectable = true;
         s.selected = static_cast<TTopMenuItem*>(widget())->Selected();
+        // Each shown item is reached, by Tab or by the arrows.
+        s.focusable = !widget()->isHidden();
         return s;
     }
     QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
@@ -66,7 +68,7 @@ TTopMenuItem::TTopMenuItem(QWidget* parent, int index, const QString& text, bool
     setProperty("tagFloat", 0.0);
     setCursor(Qt::PointingHandCursor);
     // Tab reaches the row at one item (the menu makes it a Tab stop); the others by arrows.
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::NoFocus);
     InstallTopMenuAccessible();
     setAccessibleName(text.trimmed());
     text_->setAlignment(Qt::AlignCenter);
@@ -227,7 +229,8 @@ void TCorvaneTopMenu::SetTabStop(int index) {
     for (TTopMenuItem* item : items_) {
         const int i = item->property("tag").toInt();
         // A hidden item takes no focus at all.
-        item->setFocusPolicy(!ItemVisible(i) ? Qt::NoFocus : i == index ? Qt::StrongFocus : Qt::ClickFocus);
+        // A click never takes the focus from a field (its edits end as they did before).
+        item->setFocusPolicy(ItemVisible(i) && i == index ? Qt::StrongFocus : Qt::NoFocus);
     }
 }
 

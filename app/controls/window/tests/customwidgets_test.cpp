@@ -140,18 +140,19 @@ TEST_F(TopMenuTest, NewTextsRebuildTheItemsUnselected) {
 class TopMenuKeysTest : public TopMenuTest {
 protected:
     TopMenuKeysTest() {
+        // The fields around the row in reading order, as the focus chain has them by
+        // creation: before, the row (put back into the form after it), after.
         before = new QLineEdit(&form);
         before->setObjectName("before");
         before->setGeometry(0, 52, 100, 8);
+        menu->setParent(nullptr);
+        menu->setParent(&form);
+        menu->setGeometry(0, 0, 1000, 50);
         after = new QLineEdit(&form);
         after->setObjectName("after");
         after->setGeometry(200, 52, 100, 8);
-        // The fields around the row in reading order: before, the row, after.
-        QWidget::setTabOrder(before, menu->Item(0));
-        for (int i = 1; i < menu->ItemCount(); ++i) QWidget::setTabOrder(menu->Item(i - 1), menu->Item(i));
-        QWidget::setTabOrder(menu->Item(menu->ItemCount() - 1), after);
-        before->show();
-        after->show();
+        for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(menu), static_cast<QWidget*>(after)})
+            w->show();
         form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
         before->setFocus();
@@ -202,6 +203,11 @@ TEST_F(TopMenuKeysTest, ArrowsWalkTheShownItemsRoundTheRowWithoutChoosing) {
     EXPECT_EQ(Focused(), "after");
     Key(Qt::Key_Backtab);
     EXPECT_EQ(Focused(), "MenuItem0");
+    // A click chooses without taking the focus from where it is.
+    before->setFocus();
+    QTest::mouseClick(menu->Item(4), Qt::LeftButton);
+    EXPECT_EQ(Focused(), "before");
+    EXPECT_EQ(menu->ActiveIndex(), 4);
 }
 
 TEST_F(TopMenuKeysTest, EnterAndSpaceChooseAsAClickDoes) {
