@@ -230,7 +230,7 @@ void TCorvaneTopMenu::SetTabStop(int index) {
         const int i = item->property("tag").toInt();
         // A hidden item takes no focus at all.
         // A click never takes the focus from a field (its edits end as they did before).
-        item->setFocusPolicy(ItemVisible(i) && i == index ? Qt::StrongFocus : Qt::NoFocus);
+        item->setFocusPolicy(ItemVisible(i) && i == index ? Qt::TabFocus : Qt::NoFocus);
     }
 }
 

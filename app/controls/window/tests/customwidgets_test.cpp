@@ -208,6 +208,8 @@ TEST_F(TopMenuKeysTest, ArrowsWalkTheShownItemsRoundTheRowWithoutChoosing) {
     QTest::mouseClick(menu->Item(4), Qt::LeftButton);
     EXPECT_EQ(Focused(), "before");
     EXPECT_EQ(menu->ActiveIndex(), 4);
+    QTest::mouseClick(menu->Item(4), Qt::LeftButton);
+    EXPECT_EQ(Focused(), "before") << "the selected item, the row's Tab stop, neither";
 }
 
 TEST_F(TopMenuKeysTest, EnterAndSpaceChooseAsAClickDoes) {
