@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <string>
+#include <vector>
 
-#include "app/controls/window/kdisplaygrid.h"
-#include "proposal/core/proposalview.h"
 #include "foundation/startupstate.h"
+#include "proposal/core/proposalview.h"
 #include "proposal/window/framereport.h"
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotebuilder/editor/window/tests/editorfixture.h"
@@ -50,7 +50,6 @@ protected:
     // put, is hidden or has no size; gives back the controls focused on the way.
     std::vector<QWidget*> Walk(int n, bool back = false) {
         std::vector<QWidget*> seen;
-
         for (int i = 0; i < n; ++i) {
             QWidget* before = QApplication::focusWidget();
             if (!before) {
