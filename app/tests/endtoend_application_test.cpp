@@ -38,13 +38,18 @@ TEST_F(VextorOnADisplay, AnAdviserOpensTheApplicationOfASavedQuote) {
     // The Documents circle: the quote's documents page (no PDF of it yet).
     clickIn(946, 599, kDeferred);
     Grab("application_documents");
-    // Saved as the page opened and unchanged since: the editor closes without a question.
+    // Escape leaves the section for the hub first, then the editor: saved as the page
+    // opened and unchanged since, it closes without a question.
+    Key("Escape", editor, kDeferred);
+    Grab("application_hub_again");
+    EXPECT_FALSE(ShownWindowId("^Life assured:").empty()) << "the editor is still open " << NamedWindows();
     Key("Escape", editor, kNoWait);
     EXPECT_TRUE(Await([&] { return WindowShown("\"Confirm\"") || !WindowShown("\"Sample family\""); }))
         << NamedWindows();
     EXPECT_FALSE(WindowShown("\"Confirm\"")) << NamedWindows();
     if (const std::string box = WindowId("^Confirm$"); !box.empty()) Key("alt+n", box, kDeferred);
     EXPECT_TRUE(Await([&] { return !WindowShown("\"Sample family\""); })) << NamedWindows();
+    EXPECT_TRUE(Await([&] { return WindowId("^Life assured:").empty(); })) << NamedWindows();
     EXPECT_EQ(Stop(), 0);
 }
 

@@ -342,11 +342,11 @@ TEST_F(RoadOnADisplay, AnAdviserPrintsSavesAndReopensAQuote) {
     ASSERT_NO_FATAL_FAILURE(ViewProposalAndPrint());
     ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen());
     // "Back". Viewing the proposal marks the saved quote changed, so the editor
-    // may ask to save it: No, the default.
+    // may ask to save it: No (the default, Yes, would save it).
     const std::string caption = "\"" + Trim(Run({"xdotool", "getwindowname", editor_})) + "\"";
     ClickIn(editor_, 43, 19, kNoWait);
     ASSERT_TRUE(Await([&] {
-        if (const std::string box = WindowId("^Confirm$"); !box.empty()) Key("Return", box);
+        if (const std::string box = WindowId("^Confirm$"); !box.empty()) Key("alt+n", box);
         return !WindowShown(caption);
     })) << NamedWindows();
     EXPECT_EQ(Stop(), 0);

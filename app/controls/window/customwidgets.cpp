@@ -1,7 +1,10 @@
 #include "app/controls/window/customwidgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -21,6 +24,40 @@ constexpr std::uint32_t kItemFill = 0xFFCCCCCC, kItemHover = 0xFF999999, kItemSe
 
 QString ColourCss(std::uint32_t argb) { return QColor::fromRgba(argb).name(QColor::HexArgb); }
 
+// The menu's items are heard as page tabs of a tab list, the selected one as selected,
+// and can be pressed.
+class TTopMenuItemAccessible : public QAccessibleWidget {
+public:
+    explicit TTopMenuItemAccessible(TTopMenuItem* item) : QAccessibleWidget(item, QAccessible::PageTab) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = static_cast<TTopMenuItem*>(widget())->Selected();
+        // Each shown item is reached, by Tab or by the arrows.
+        s.focusable = !widget()->isHidden();
+        return s;
+    }
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) static_cast<TTopMenuItem*>(widget())->Activate();
+        else QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* TopMenuAccessible(const QString&, QObject* object) {
+    if (auto* item = dynamic_cast<TTopMenuItem*>(object)) return new TTopMenuItemAccessible(item);
+    if (auto* menu = dynamic_cast<TCorvaneTopMenu*>(object)) return new QAccessibleWidget(menu, QAccessible::PageTabList);
+    return nullptr;
+}
+
+void InstallTopMenuAccessible() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&TopMenuAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
 }  // namespace
 
 // ---- top menu ----
@@ -30,9 +67,53 @@ TTopMenuItem::TTopMenuItem(QWidget* parent, int index, const QString& text, bool
     setProperty("tag", index);
     setProperty("tagFloat", 0.0);
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches the row at one item (the menu makes it a Tab stop); the others by arrows.
+    setFocusPolicy(Qt::NoFocus);
+    InstallTopMenuAccessible();
+    setAccessibleName(text.trimmed());
     text_->setAlignment(Qt::AlignCenter);
     text_->setWordWrap(true);
     text_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TTopMenuItem::Activate() {
+    if (onClick_ && isEnabled()) onClick_();
+}
+
+void TTopMenuItem::keyPressEvent(QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    switch (e->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (onMoveKey_) onMoveKey_(e->key());
+            e->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            e->accept();
+            if (!e->isAutoRepeat()) Activate();
+            return;
+        default: QWidget::keyPressEvent(e);
+    }
+}
+
+void TTopMenuItem::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    if (onFocused_) onFocused_();
+    update();
+}
+
+void TTopMenuItem::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void TTopMenuItem::SetFill(std::uint32_t argb) {
@@ -48,6 +129,12 @@ void TTopMenuItem::paintEvent(QPaintEvent*) {
     if (separator_ && height() > 8) {
         p.setPen(QColor::fromRgba(0xFF999999));
         p.drawLine(width() - 1, 4, width() - 1, height() - 5);
+    }
+    if (hasFocus()) {
+        // A frame inside the item, white on the selected dark fill, navy on the light ones.
+        p.setPen(QPen(QColor::fromRgba(Selected() ? 0xFFFFFFFF : 0xFF003366), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
     }
 }
 
@@ -117,11 +204,54 @@ void TCorvaneTopMenu::Rebuild() {
         item->TextElement()->setFont(f);
         item->TextElement()->setStyleSheet("color: #333333;");
         item->onClick_ = [this, i] { SetActiveIndex(i); };
+        item->onMoveKey_ = [this, i](int key) { MoveFocus(i, key); };
+        item->onFocused_ = [this, i] { SetTabStop(i); };
         item->setVisible(ItemVisible(i));
         items_.push_back(item);
     }
+    SetTabStop(-1);
     PlaceItems();
     layout_->setUpdatesEnabled(true);
+}
+
+int TCorvaneTopMenu::ShownNeighbour(int index, int delta) const {
+    const int n = ItemCount();
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((index + delta * step) % n + n) % n;
+        if (ItemVisible(i)) return i;
+    }
+    return -1;
+}
+
+void TCorvaneTopMenu::SetTabStop(int index) {
+    if (!Item(index) || !ItemVisible(index)) index = ItemVisible(FSelectedItem) ? FSelectedItem : -1;
+    if (!Item(index)) index = ShownNeighbour(-1, 1);
+    for (TTopMenuItem* item : items_) {
+        const int i = item->property("tag").toInt();
+        // A hidden item takes no focus at all.
+        // A click never takes the focus from a field (its edits end as they did before).
+        item->setFocusPolicy(ItemVisible(i) && i == index ? Qt::TabFocus : Qt::NoFocus);
+    }
+}
+
+void TCorvaneTopMenu::MoveFocus(int from, int key) {
+    int to = -1;
+    if (key == Qt::Key_Home) to = ShownNeighbour(-1, 1);
+    else if (key == Qt::Key_End) to = ShownNeighbour(ItemCount(), -1);
+    else to = ShownNeighbour(from, key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1);
+    if (TTopMenuItem* item = Item(to)) {
+        SetTabStop(to);
+        item->setFocus(Qt::TabFocusReason);
+    }
+}
+
+bool TCorvaneTopMenu::StepActive(int delta) {
+    if (!isVisible() || !isEnabled() || ItemCount() == 0) return false;
+    const int from = FSelectedItem >= 0 ? FSelectedItem : (delta > 0 ? -1 : ItemCount());
+    const int to = ShownNeighbour(from, delta);
+    if (to < 0 || to == FSelectedItem) return false;
+    SetActiveIndex(to);
+    return true;
 }
 
 void TCorvaneTopMenu::PlaceItems() {
@@ -147,6 +277,7 @@ void TCorvaneTopMenu::SetItemVisible(int index, bool visible) {
     if (visible) hidden_.erase(std::find(hidden_.begin(), hidden_.end(), index));
     else hidden_.push_back(index);
     if (TTopMenuItem* item = Item(index)) item->setVisible(visible);
+    SetTabStop(-1);
     PlaceItems();
 }
 
@@ -174,6 +305,15 @@ void TCorvaneTopMenu::SetActiveIndex(int value) {
         item->TextElement()->setFont(f);
         item->TextElement()->setStyleSheet(selected ? "color: #FFFFFF;" : "color: #333333;");
         if (selected) FSelectedItem = index;
+    }
+    // The row is entered at the selected item, unless an item of it holds the focus.
+    const auto focused = std::find_if(items_.begin(), items_.end(), [](TTopMenuItem* it) { return it->hasFocus(); });
+    SetTabStop(focused != items_.end() ? (*focused)->property("tag").toInt() : FSelectedItem);
+    if (TTopMenuItem* chosen = Item(FSelectedItem)) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(chosen, changed);
+        QAccessible::updateAccessibility(&event);
     }
     layout_->setUpdatesEnabled(true);
     if (!FInSelectedCallback) {
@@ -530,8 +670,17 @@ private:
 
 TMyTabControl::TMyTabControl(QWidget* parent) : QTabWidget(parent) {
     setTabBar(new TMyTabBar(&FTabHeight));
+    tabBar()->installEventFilter(this);
     QObject::connect(this, &QTabWidget::currentChanged, this, [this](int) { Changed(); });
     RefreshTabItems();
+}
+
+bool TMyTabControl::eventFilter(QObject* watched, QEvent* e) {
+    // A control whose tabs are hidden takes no focus: Tab would be handed to the hidden bar
+    // and stay where it was.
+    if (watched == tabBar() && (e->type() == QEvent::HideToParent || e->type() == QEvent::ShowToParent))
+        setFocusPolicy(tabBar()->isHidden() ? Qt::NoFocus : Qt::TabFocus);
+    return QTabWidget::eventFilter(watched, e);
 }
 
 bool TMyTabControl::event(QEvent* e) {

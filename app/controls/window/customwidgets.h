@@ -23,7 +23,9 @@
 namespace vx::controls {
 
 // One item of the top menu: a rectangle with its text; "tag" is its index and
-// "tagFloat" 1 while it is selected.
+// "tagFloat" 1 while it is selected. The items form a row of page tabs for the
+// keyboard and assistive technology: one Tab stop, arrows between the items, Enter or
+// Space chooses as a click does.
 class TTopMenuItem : public QWidget {
 public:
     TTopMenuItem(QWidget* parent, int index, const QString& text, bool separator);
@@ -31,6 +33,8 @@ public:
     void SetFill(std::uint32_t argb);
     bool Selected() const;
     QLabel* TextElement() const { return text_; }
+    // Chooses the item as a click does.
+    void Activate();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -38,10 +42,15 @@ protected:
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     friend class TCorvaneTopMenu;
     std::function<void()> onClick_;
+    std::function<void(int key)> onMoveKey_;
+    std::function<void()> onFocused_;
     QLabel* text_;
     std::uint32_t fill_ = 0xFFCCCCCC;
     bool separator_;
@@ -80,6 +89,10 @@ public:
     void SetItemVisible(int index, bool visible);
     bool ItemVisible(int index) const;
     TTopMenuItem* Item(int index) const;
+    // Chooses the next (delta 1) or previous (delta -1) shown item after the selected
+    // one, round the row, as a click on it would; false when the menu cannot be used
+    // (hidden, disabled) or has no other shown item.
+    bool StepActive(int delta);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -87,6 +100,11 @@ protected:
 private:
     void Rebuild();
     void PlaceItems();
+    // The shown item delta places from index, round the row; -1 when none is shown.
+    int ShownNeighbour(int index, int delta) const;
+    // The one item Tab stops at: the focused or selected one, else the first shown.
+    void SetTabStop(int index);
+    void MoveFocus(int from, int key);
 
     QWidget* layout_;
     TStringList FLines;
@@ -272,6 +290,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Changed();

@@ -117,6 +117,8 @@ KDisplayGrid::KDisplayGrid(QWidget* parent) : QTableView(parent), model_(this) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
+    // Display only: should the grid ever hold the focus, Tab leaves it instead of walking its cells.
+    setTabKeyNavigation(false);
     setWordWrap(true);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

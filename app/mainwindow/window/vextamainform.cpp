@@ -1322,7 +1322,20 @@ void TfrmVextaMainForm::TabControl2Change() {
     QWidget* page = TabControl2_->currentWidget();
     if (FSavedTopBarHeight > 0) LayoutTop_->setFixedHeight(FSavedTopBarHeight);
     if (InformationPage_ && page != TabItemInformation_) InformationPage_->ClearDocument();
-    if (page == TabItemInformation_ || page == TabClients_ || page == TabLibrary_) LayoutTop_->setFixedHeight(0);
+    const bool barSqueezed = page == TabItemInformation_ || page == TabClients_ || page == TabLibrary_;
+    if (barSqueezed) LayoutTop_->setFixedHeight(0);
+    // The bar's controls squeezed out of sight take no focus until the bar shows again.
+    for (QWidget* w : LayoutTop_->findChildren<QWidget*>()) {
+        const QVariant kept = w->property("vxBarFocusPolicy");
+        if (barSqueezed && !kept.isValid() && w->focusPolicy() != Qt::NoFocus) {
+            w->setProperty("vxBarFocusPolicy", static_cast<int>(w->focusPolicy()));
+            w->setFocusPolicy(Qt::NoFocus);
+            if (w->hasFocus()) w->clearFocus();
+        } else if (!barSqueezed && kept.isValid()) {
+            w->setFocusPolicy(static_cast<Qt::FocusPolicy>(kept.toInt()));
+            w->setProperty("vxBarFocusPolicy", QVariant());
+        }
+    }
     // Back home every circle is as it was, even one a pointer seemed to be over as the
     // page came back.
     if (page == TabHome_) HomePage_->RestoreCircles();

@@ -996,6 +996,39 @@ void TFrameFullApplication::RoundRectInfoBubbleClick(QObject* Sender) {
     rectangleSectionErrors_->raise();
 }
 
+namespace {
+
+// The back button of a section's page a person would press to leave it: one back to the
+// hub where the page offers it, else its back step.
+QAbstractButton* SectionBackButton(QWidget* page) {
+    QAbstractButton* back = nullptr;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled()) continue;
+        const QString name = b->objectName();
+        if (name.endsWith("BackToHome") || name.endsWith("BackHome") || name.endsWith("BackToMain")) return b;
+        if (!back && name.startsWith("Layout") && name.endsWith("Back")) back = b;
+    }
+    return back;
+}
+
+}  // namespace
+
+bool TFrameFullApplication::EscapeBack() {
+    if (popup_->isVisible()) {
+        PopupMultipleLivesClosePopup();
+        return true;
+    }
+    if (rectangleSectionErrors_->isVisible()) {
+        LayoutCloseLoginClick();
+        return true;
+    }
+    QWidget* page = tabMain_->currentWidget();
+    if (!page || page == Page("TabItemMainPage") || !rectangleMain_->isEnabled()) return false;
+    // A section always leaves by its button: its answers are kept as that button keeps them.
+    if (QAbstractButton* back = SectionBackButton(page)) back->click();
+    return true;
+}
+
 void TFrameFullApplication::LayoutCloseLoginClick() {
     memoSectionErrors_->clear();
     rectangleSectionErrors_->hide();

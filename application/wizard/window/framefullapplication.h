@@ -125,6 +125,9 @@ public:
     // The quote is closed: what the hub's pages made for it on disk and no longer need goes.
     void QuoteClosed();
     void FrameResize();
+    // Escape on the hub: closes its popup or errors panel, else leaves the open section
+    // for the hub as the section's own back button does; false when the hub itself shows.
+    bool EscapeBack();
     void UpdateDisplayHeaderWithName(QWidget* page, const std::string& name);
 
     // The back-to-main procedures the frames call.

@@ -154,6 +154,18 @@ bool TframeBenefitBuilder::eventFilter(QObject* watched, QEvent* event) {
         // Enter and Space picked the row on their press already.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) return QFrame::eventFilter(watched, event);
+        // Tab comes up in the list it moved into, and a modifier or Escape moves no row:
+        // none of them opens the row, whose loading would take the focus away.
+        switch (key) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_Meta:
+            case Qt::Key_Escape: return QFrame::eventFilter(watched, event);
+            default: break;
+        }
         const QModelIndex i = list_->currentIndex();
         if (i.isValid()) ListBoxLivesItemClick(i.row());
     }

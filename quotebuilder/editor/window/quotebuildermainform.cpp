@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -224,6 +225,19 @@ TfrmQuoteBuilderMainForm::TfrmQuoteBuilderMainForm(QWidget* AOwner) : controls::
     TimerCheckInternet_->setObjectName("TimerCheckInternet");
     TimerCheckInternet_->setInterval(kCheckInternetIntervalMs);
     connect(TimerCheckInternet_, &QTimer::timeout, this, [this] { TimerCheckInternetTimer(); });
+    // The pages change by keyboard wherever the focus is in the editor.
+    const std::pair<int, QList<QKeySequence>> pageKeys[] = {
+        {1, {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}},
+        {-1,
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+          QKeySequence(Qt::CTRL | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}},
+    };
+    for (const auto& [delta, keys] : pageKeys) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, delta = delta] { StepPage(delta); });
+    }
     // The Application page is one of the menu's pages like the others; shown by hand it
     // would stand over whichever page is current.
 }
@@ -963,6 +977,15 @@ void TfrmQuoteBuilderMainForm::CorvaneTopMenu1MenuSelected(int PreviousItem, int
                                kGateDelayMs);
 }
 
+void TfrmQuoteBuilderMainForm::StepPage(int delta) {
+    // Only where a click could reach the menu: no callout, login or message over the pages.
+    if (!bAlreadyInitialized || bBusySynching || !TabControlMain_->isEnabled()) return;
+    if (!CalloutPanelLogin_->isHidden() || !CalloutPanelSaveReport_->isHidden() ||
+        !CalloutPanelCustomMessage_->isHidden() || !frameBusyFrame_->isHidden())
+        return;
+    CorvaneTopMenu1_->StepActive(delta);
+}
+
 TPlaceholderFrame* TfrmQuoteBuilderMainForm::Placeholder(const QString& name) const {
     for (TPlaceholderFrame* p : FPlaceholders)
         if (p->objectName() == name) return p;
@@ -1378,8 +1401,9 @@ void TfrmQuoteBuilderMainForm::CheckIfQuoteHasChanged() {
         CloseEditor(mrNo);
         return;
     }
+    // Enter on the question keeps the work: Yes saves it.
     MessageDlg(kSaveBeforeClosing, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel},
-               TMsgDlgBtn::mbNo, 0, [this](int result) { CloseEditor(result); });
+               TMsgDlgBtn::mbYes, 0, [this](int result) { CloseEditor(result); });
 }
 
 void TfrmQuoteBuilderMainForm::CloseEditor(int ModalResult) {
@@ -1496,7 +1520,25 @@ void TfrmQuoteBuilderMainForm::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (!CalloutPanelCustomMessage_->isHidden()) return;
+    if (EscapeClosesOpenPanel()) return;
     LayoutSubItemsGoBackClick();
+}
+
+bool TfrmQuoteBuilderMainForm::EscapeClosesOpenPanel() {
+    if (!TabControlMain_->isEnabled() || bBusySynching || TabControlRoot_->currentWidget() != TabItemQuoteMain_)
+        return false;
+    QWidget* page = TabControlMain_->currentWidget();
+    if (page == TabPreparedFor_ && TabControlPreparedFor_->currentWidget() != TabItemPreparedForLeft_) {
+        frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
+        return true;
+    }
+    if (page && page->isAncestorOf(frameBenefitBuilder1_) && frameBenefitBuilder1_->frameSelectCRMUser1()->isVisible()) {
+        frameBenefitBuilder1_->frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
+        return true;
+    }
+    if (TabControlMain_->currentIndex() == kApplication && frameFullApplication_)
+        return frameFullApplication_->EscapeBack();
+    return false;
 }
 
 void TfrmQuoteBuilderMainForm::keyReleaseEvent(QKeyEvent* e) {

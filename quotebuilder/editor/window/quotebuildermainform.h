@@ -389,6 +389,10 @@ private:
     void HandFramesTheirObjects();
     void ShowQuotePage(int item);
     void CorvaneTopMenu1MenuSelected(int PreviousItem, int SelectedItem);
+    // Ctrl+Tab and its kin: the next or previous page as a click on its menu item.
+    void StepPage(int delta);
+    // Escape: closes the picker panel or the hub's section on top; false when none is open.
+    bool EscapeClosesOpenPanel();
     void SetPageAreaDimmed(bool dimmed);
     void RunAfterShowSequence(std::function<void()> step);
     bool SaveQuoteInPlace();

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QTest>
@@ -129,6 +132,152 @@ TEST_F(TopMenuTest, NewTextsRebuildTheItemsUnselected) {
     EXPECT_EQ(menu->Item(1)->geometry(), QRect(500, 0, 500, 50));
     menu->SetMenuItems(TStringList());
     EXPECT_EQ(menu->ItemCount(), 0);
+}
+
+// The row as a keyboard and a screen reader use it: before and after it a field, Tab
+// stops at one item, arrows walk the shown items round the row without choosing, Enter
+// and Space choose as a click does.
+class TopMenuKeysTest : public TopMenuTest {
+protected:
+    TopMenuKeysTest() {
+        // The fields around the row in reading order, as the focus chain has them by
+        // creation: before, the row (put back into the form after it), after.
+        before = new QLineEdit(&form);
+        before->setObjectName("before");
+        before->setGeometry(0, 52, 100, 8);
+        menu->setParent(nullptr);
+        menu->setParent(&form);
+        menu->setGeometry(0, 0, 1000, 50);
+        after = new QLineEdit(&form);
+        after->setObjectName("after");
+        after->setGeometry(200, 52, 100, 8);
+        for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(menu), static_cast<QWidget*>(after)})
+            w->show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        before->setFocus();
+    }
+    std::string Focused() const {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
+    }
+    void Key(int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), m);
+    }
+    QLineEdit* before = nullptr;
+    QLineEdit* after = nullptr;
+};
+
+TEST_F(TopMenuKeysTest, TabStopsOnceInTheRowAtTheSelectedItem) {
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), "MenuItem0") << "nothing selected: the first item";
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), "after");
+    menu->SetActiveIndex(4);
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(Focused(), "MenuItem4");
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(Focused(), "before");
+}
+
+TEST_F(TopMenuKeysTest, ArrowsWalkTheShownItemsRoundTheRowWithoutChoosing) {
+    menu->SetItemVisible(2, false);
+    menu->SetActiveIndex(1);
+    calls.clear();
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), "MenuItem1");
+    const std::vector<std::pair<int, std::string>> steps = {
+        {Qt::Key_Right, "MenuItem3"}, {Qt::Key_Left, "MenuItem1"}, {Qt::Key_Left, "MenuItem0"},
+        {Qt::Key_Left, "MenuItem7"},  {Qt::Key_Down, "MenuItem0"}, {Qt::Key_Down, "MenuItem1"},
+        {Qt::Key_Down, "MenuItem3"},  {Qt::Key_Up, "MenuItem1"},   {Qt::Key_End, "MenuItem7"},
+        {Qt::Key_Home, "MenuItem0"},
+    };
+    for (const auto& [key, focused] : steps) {
+        Key(key);
+        EXPECT_EQ(Focused(), focused) << key;
+    }
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(menu->ActiveIndex(), 1);
+    EXPECT_EQ(menu->Item(2)->focusPolicy(), Qt::NoFocus) << "the hidden item";
+    // Leaving and coming back returns to the item last focused.
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), "after");
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(Focused(), "MenuItem0");
+    // A click chooses without taking the focus from where it is.
+    before->setFocus();
+    QTest::mouseClick(menu->Item(4), Qt::LeftButton);
+    EXPECT_EQ(Focused(), "before");
+    EXPECT_EQ(menu->ActiveIndex(), 4);
+    QTest::mouseClick(menu->Item(4), Qt::LeftButton);
+    EXPECT_EQ(Focused(), "before") << "the selected item, the row's Tab stop, neither";
+}
+
+TEST_F(TopMenuKeysTest, EnterAndSpaceChooseAsAClickDoes) {
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{-1, 1}, {1, 2}, {2, 3}}));
+    EXPECT_EQ(Focused(), "MenuItem3");
+    // A disabled row chooses nothing.
+    menu->setEnabled(false);
+    QTest::keyClick(menu->Item(3), Qt::Key_Space);
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(TopMenuKeysTest, PictureOfTheFocusOnTheSelectedAndAnotherTab) {
+    menu->SetActiveIndex(1);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), "MenuItem1");
+    vx::testing::TakePicture(form, "topmenu_focus_selected", QSize(1000, 60));
+    Key(Qt::Key_Right);
+    vx::testing::TakePicture(form, "topmenu_focus_other", QSize(1000, 60));
+}
+
+TEST_F(TopMenuTest, StepActiveGoesRoundTheShownItemsAsAClick) {
+    menu->SetItemVisible(1, false);
+    struct TCase {
+        int from, delta, to;
+    };
+    for (const TCase c : {TCase{0, 1, 2}, TCase{2, -1, 0}, TCase{0, -1, 7}, TCase{7, 1, 0}, TCase{-1, 1, 0},
+                          TCase{-1, -1, 7}}) {
+        menu->SetIgnoreChangeCallBack(true);
+        menu->SetActiveIndex(c.from);
+        menu->SetIgnoreChangeCallBack(false);
+        calls.clear();
+        EXPECT_TRUE(menu->StepActive(c.delta)) << c.from << " " << c.delta;
+        EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{c.from, c.to}})) << c.from << " " << c.delta;
+    }
+    menu->setEnabled(false);
+    EXPECT_FALSE(menu->StepActive(1));
+    menu->setEnabled(true);
+    menu->hide();
+    EXPECT_FALSE(menu->StepActive(1));
+}
+
+TEST_F(TopMenuTest, TheItemsAreHeardAsPageTabsByTheirCaptions) {
+    menu->SetActiveIndex(4);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    const char* captions[] = {"Lives", "Benefits", "Loadings", "Commission", "Proposal", "Application", "Documents",
+                              "Submit"};
+    for (int i = 0; i < 8; ++i) {
+        QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(menu->Item(i));
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab) << i;
+        EXPECT_EQ(tab->text(QAccessible::Name), captions[i]) << i;
+        EXPECT_EQ(tab->state().selected, i == 4) << i;
+        EXPECT_TRUE(tab->state().focusable) << i;
+    }
+    QAccessibleActionInterface* press = QAccessible::queryAccessibleInterface(menu->Item(6))->actionInterface();
+    ASSERT_NE(press, nullptr);
+    calls.clear();
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{4, 6}}));
 }
 
 // ---- track bar ----

@@ -518,6 +518,42 @@ TEST_F(Look, EscapeOnSavedQuotesGoesHomeWhereverTheFocusIs) {
     EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Last().Text;
 }
 
+// Tab on the pages under the side menu never rests on a control that cannot be seen
+// (the top bar's menu button included) and never stays put.
+TEST_F(Look, TabOnClientsSavedQuotesAndTermsNeverRestsOnAHiddenControl) {
+    StartRegistered();
+    WriteLibrary();
+    form_->resize(1280, 800);
+    Activate();
+    for (const char* label : {"lblClients", "lblSavedQuotes", "lblTermsAndConditions"}) {
+        SCOPED_TRACE(label);
+        Choose(label);
+        if (std::string(label) == "lblSavedQuotes") AwaitLibrary();
+        delays_.RunAll();
+        QApplication::processEvents();
+        if (!QApplication::focusWidget()) FindControl<QWidget>(form_.get(), "LayoutMainHamburgerMenu")->setFocus();
+        for (int i = 0; i < 40; ++i) {
+            QWidget* before = QApplication::focusWidget();
+            ASSERT_NE(before, nullptr) << "nothing focused after " << i << " presses";
+            QTest::keyPress(before, Qt::Key_Tab);
+            if (QWidget* to = QApplication::focusWidget()) QTest::keyRelease(to, Qt::Key_Tab);
+            delays_.RunAll();
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            const std::string name = now->objectName().toStdString() + " (" + now->metaObject()->className() + ")";
+            EXPECT_NE(now, before) << "Tab stays on " << name;
+            EXPECT_TRUE(now->isVisible()) << "hidden: " << name;
+            EXPECT_GT(now->width(), 0) << "no width: " << name;
+            EXPECT_GT(now->height(), 0) << "no height: " << name;
+            // Seen on screen: some of it inside every parent, not squeezed out by one.
+            QRect shown = now->rect();
+            for (QWidget* w = now; w->parentWidget() && !w->isWindow(); w = w->parentWidget())
+                shown = QRect(w->mapToParent(shown.topLeft()), shown.size()) & w->parentWidget()->rect();
+            EXPECT_FALSE(shown.isEmpty()) << "squeezed out of sight: " << name;
+        }
+    }
+}
+
 TEST_F(Look, AClickedCircleIsRestoredWhenItsPageIsLeft) {
     StartRegistered();
     Activate();

@@ -5,6 +5,8 @@
 #include "quotebuilder/editor/window/tests/editorfixture.h"
 
 #include <QEvent>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
@@ -477,6 +479,70 @@ TEST_F(EditorNavigation, EveryMoveThatSavesShowsTheSaveUntilItsTimerEnds) {
     Choose(0);
     ASSERT_EQ(Menu(), 0) << ::testing::PrintToString(dialogs->Texts());
     savesFor250ms("leaving Policy information with changes", false);  // the page fills behind its own text
+}
+
+// The page keys of the editor, from a field of the page, take the way a click on the
+// menu takes: the gate's overlay, then the page or the gate's refusal.
+TEST_F(EditorNavigation, CtrlTabAndCtrlPageKeysStepThePagesThroughTheGate) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    StandOn(3);
+    struct TStep {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    };
+    const TStep steps[] = {
+        {"Ctrl+Shift+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 3},
+        {"Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier, 2},
+        {"Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier, 3},
+        {"Ctrl+Shift+Backtab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(s.what);
+        const int from = Menu();
+        // A field of the page has the focus, as while typing.
+        auto* field = e.TabControlMain()->currentWidget()->findChild<QLineEdit*>();
+        if (field && field->isVisible()) field->setFocus();
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &e;
+        QTest::keyClick(focus, s.key, s.modifiers);
+        EXPECT_EQ(Busy(), kGateLoading);
+        delays.Advance(kGateDelayMs);
+        delays.RunAll();
+        EXPECT_EQ(Menu(), s.to) << "from " << from << ": " << ::testing::PrintToString(dialogs->Texts());
+        EXPECT_EQ(PageIndex(), s.to);
+        dialogs->Shown.clear();
+    }
+    // A refusal of the gate puts the menu back, as after a click.
+    StandOn(3);
+    Empty(TQuoteTable::Benefits);
+    QTest::keyClick(&e, Qt::Key_Tab, Qt::ControlModifier);
+    delays.Advance(kGateDelayMs);
+    delays.RunAll();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kQuoteNeedsBenefits});
+    EXPECT_EQ(Menu(), 3);
+}
+
+TEST_F(EditorNavigation, ThePageKeysWaitWhileACalloutOrTheOverlayStandsOverThePages) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    StandOn(1);
+    // The overlay over pages left enabled holds the keys as it holds the mouse.
+    for (const bool disabled : {false, true}) {
+        e.ShowLoading("Busy", disabled, true, true);
+        QTest::keyClick(&e, Qt::Key_PageDown, Qt::ControlModifier);
+        delays.RunAll();
+        EXPECT_EQ(Menu(), 1) << disabled;
+        e.HideLoading();
+    }
+    e.frameLoginPrompt()->ShowLogin([](QObject*) {});
+    QTest::keyClick(&e, Qt::Key_PageDown, Qt::ControlModifier);
+    delays.RunAll();
+    EXPECT_EQ(Menu(), 1);
 }
 
 }  // namespace

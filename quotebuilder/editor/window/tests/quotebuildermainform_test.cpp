@@ -6,8 +6,10 @@
 
 #include "application/wizard/window/framecommisionsplit.h"
 #include "application/wizard/window/framefullapplication.h"
+#include "application/wizard/core/sectionvalues.h"
 #include "proposal/window/framereport.h"
 #include "proposal/window/framereportrequest.h"
+#include <QComboBox>
 #include <QListWidget>
 
 #include <QLineEdit>
@@ -20,7 +22,9 @@
 #include "platform/exceptions.h"
 #include "productmodel/definitions/definitions.h"
 #include "proposal/core/illustrativecache.h"
+#include "quotebuilder/clients/window/framebenefitbuilder.h"
 #include "quotebuilder/clients/window/framecrmdetails.h"
+#include "quotebuilder/clients/window/frameselectcrmuser.h"
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotebuilder/editor/testing/framehost.h"
 #include "quotebuilder/editor/window/packagepage.h"
@@ -225,7 +229,7 @@ TEST_F(EditorWindow, AChangedQuoteAsksAndCancelKeepsItOpen) {
     EXPECT_EQ(asked.Text, "Do you want to save the quote before closing it?");
     EXPECT_EQ(asked.Type, TMsgDlgType::mtConfirmation);
     EXPECT_EQ(asked.Buttons, (TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}));
-    EXPECT_EQ(asked.Default, TMsgDlgBtn::mbNo);
+    EXPECT_EQ(asked.Default, TMsgDlgBtn::mbYes) << "Enter keeps the work";
     delays.RunAll();
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(hides, 0);
@@ -282,6 +286,83 @@ TEST_F(EditorWindow, AnAnswerTypedInTheOpenSectionAsksBeforeClosing) {
     dialogs->Shown.clear();
     dialogs->Answer(mrCancel);
     vx::testing::Click(&e, "LayoutSubItemsGoBack");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    EXPECT_TRUE(e.isVisible());
+}
+
+// Escape closes what stands on top first, wherever the focus is: the open section goes
+// back to the hub as its back button does, keeping what was typed, with no question.
+TEST_F(EditorWindow, EscapeInASectionGoesBackToTheHubWithoutAQuestion) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    dialogs->Answer(mrNo, "login");
+    e.ChangeMenu(7, 7, true);
+    delays.RunAll();
+    wizard::TFrameFullApplication& hub = *e.frameFullApplication();
+    auto* sections = vx::testing::FindControl<QStackedWidget>(&hub, "TabControlApplicationMain");
+    ASSERT_NE(sections, nullptr);
+    vx::testing::Click(&hub, "CirclePolicyHolder");
+    delays.RunAll();
+    QApplication::processEvents();
+    ASSERT_NE(sections->currentWidget()->objectName(), "TabItemMainPage");
+    vx::testing::TypeInto(&hub, "txtSection1PreviousSurname", "Venter");
+    auto* previous = vx::testing::FindControl<QLineEdit>(&hub, "txtSection1PreviousSurname");
+    previous->setFocus();
+    dialogs->Shown.clear();
+    dialogs->Answer(mrCancel);
+    QTest::keyClick(previous, Qt::Key_Escape);
+    delays.RunAll();
+    EXPECT_TRUE(dialogs->Shown.empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(sections->currentWidget()->objectName(), "TabItemMainPage");
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(e.TabControlMain()->currentIndex(), 7);
+    // The section's answer is kept, as its back button keeps it.
+    TKDesignerQuoteDataEntity& q = *e.QuoteDataEntity();
+    EXPECT_EQ(q.Store(TQuoteStore::FullApplication)
+                  ->Values(vx::sectionvalues::StoreKey(q.ApplicantSeqNo(), "txtSection1PreviousSurname")),
+              "Venter");
+    // On the hub itself Escape leaves the editor's way: the question, whose Cancel stays.
+    QTest::keyClick(&e, Qt::Key_Escape);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
+    EXPECT_EQ(dialogs->Last().Default, TMsgDlgBtn::mbYes);
+    EXPECT_TRUE(e.isVisible());
+}
+
+TEST_F(EditorWindow, EscapeClosesTheClientPickerBeforeTheEditor) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    e.QuoteDataEntity()->SetChanged(true);
+    delays.RunAll();
+    dialogs->Shown.clear();
+    vx::testing::Click(e.FrameCRMDetails1(), "LayoutAncillaryBenefits");
+    delays.RunAll();
+    ASSERT_EQ(e.TabControlPreparedFor()->currentIndex(), 1) << "the picker shows";
+    QWidget* focus = e.frameSelectCRMUser1()->findChild<QLineEdit*>();
+    if (focus) focus->setFocus();
+    QTest::keyClick(focus ? focus : static_cast<QWidget*>(&e), Qt::Key_Escape);
+    EXPECT_TRUE(dialogs->Shown.empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(e.TabControlPreparedFor()->currentWidget()->objectName(), "TabItemPreparedForLeft");
+    // The same on the insured lives page.
+    e.ChangeMenu(1, 1, true);
+    delays.RunAll();
+    dialogs->Shown.clear();
+    clients::TframeBenefitBuilder& lives = *e.frameBenefitBuilder1();
+    lives.ListBoxLifeAssuredItemPopupExistingUserClick();  // the add menu's existing client
+    delays.RunAll();
+    ASSERT_TRUE(lives.frameSelectCRMUser1()->isVisible()) << "the lives page's picker shows";
+    QTest::keyClick(&e, Qt::Key_Escape);
+    EXPECT_TRUE(dialogs->Shown.empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_FALSE(lives.frameSelectCRMUser1()->isVisible());
+    // A drop-down open on the page closes first, with no question either.
+    auto* combo = vx::testing::FindControl<QComboBox>(lives.FrameCRMDetails1(), "Title");
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QApplication::processEvents();
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_TRUE(dialogs->Shown.empty()) << ::testing::PrintToString(dialogs->Texts());
+    dialogs->Answer(mrCancel);
+    QTest::keyClick(&e, Qt::Key_Escape);
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kSaveBeforeClosing});
     EXPECT_TRUE(e.isVisible());
 }
