@@ -21,6 +21,9 @@ public:
     // The designer's calculation of the current benefit; true when it succeeded.
     virtual bool BenefitCalculation(bool /*Silent*/) { return true; }
     virtual void ClearAvailableBenefits() {}
+    // Escape: the page shown over the list goes one step back, as its own back arrow or
+    // Cancel would; false when the list itself is shown.
+    virtual bool EscapeBack() { return false; }
 };
 
 // The insured-lives page.

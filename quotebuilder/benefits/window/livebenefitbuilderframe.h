@@ -70,6 +70,7 @@ public:
     void SelectBenefitDetail() override;
     bool BenefitCalculation(bool Silent) override;
     void ClearAvailableBenefits() override { ClearAllAvailableBenefits(); }
+    bool EscapeBack() override;
     // The host's on-screen-keyboard scroll handler; none on the desktop.
     void SetVirtualKeyboardHandler(controls::TVirtualKeyboardFormScrollHandler* handler) { FVKH = handler; }
     // Usage events go here instead of the statistics service when set.

@@ -461,6 +461,32 @@ void TframeLiveBenefitBuilder::ShowAncillaryLink(bool shown) {
     Control<QWidget>("LayoutAncillaryBenefits")->setVisible(shown);
 }
 
+bool TframeLiveBenefitBuilder::EscapeBack() {
+    if (!isVisible() || !isEnabled()) return false;
+    switch (Pages()->currentIndex()) {
+        case pgAddBenefit:
+            Pages()->setCurrentIndex(pgList);
+            return true;
+        case pgAddRider:
+            Pages()->setCurrentIndex(pgDetail);
+            return true;
+        case pgEditRider:
+            frameEditRiderBenefit1btnRiderCancelClick();
+            return true;
+        case pgDetail:
+            // The client picker over the benefit closes first, as its own back arrow does.
+            if (QStackedWidget* designerPages = designer_->TabControlQuoteBenefitFrame();
+                designerPages && designerPages->currentWidget() &&
+                designerPages->currentWidget()->objectName() == "TabItemCRMSelect")
+                designer_->frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
+            else
+                LayoutBenefitDetailBackClick();
+            return true;
+        default:
+            return false;
+    }
+}
+
 void TframeLiveBenefitBuilder::LayoutBenefitDetailBackClick() {
     const QWidget* page = DetailsPageOf(designer_);
     const QString name = page ? page->objectName() : QString();

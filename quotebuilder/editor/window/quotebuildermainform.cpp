@@ -1536,6 +1536,7 @@ bool TfrmQuoteBuilderMainForm::EscapeClosesOpenPanel() {
         frameBenefitBuilder1_->frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
         return true;
     }
+    if (TabControlMain_->currentIndex() == kBenefits && BenefitsPage() && BenefitsPage()->EscapeBack()) return true;
     if (TabControlMain_->currentIndex() == kApplication && frameFullApplication_)
         return frameFullApplication_->EscapeBack();
     return false;

@@ -1,6 +1,7 @@
 // Leaving the benefit page while a benefit's detail shows uncalculated: the editor
 // calculates it through the page behind its overlay, then moves on; leaving it from
 // a pick page is refused and the menu stays on the page still shown.
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -95,6 +96,57 @@ TEST_F(BenefitPageStep, ARefusedMoveLeavesTheMenuOnThePageStillShown) {
         EXPECT_EQ(e.CorvaneTopMenu1()->Item(i)->Selected(), i == 2) << "menu item " << i;
     EXPECT_FALSE(e.frameBusyFrame()->isVisible());
     vx::testing::TakePicture(e, "editor_menu_after_a_refused_move");
+}
+
+// Escape on a page shown over the benefit list goes one step back, as its own back arrow
+// does, and asks nothing; on the list itself it is the editor's back, which asks.
+TEST_F(BenefitPageStep, EscapeStepsBackThroughThePagesOverTheListBeforeTheEditor) {
+    TfrmQuoteBuilderMainForm* opened = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheBenefitPage(opened));
+    TfrmQuoteBuilderMainForm& e = *opened;
+    e.QuoteDataEntity()->SetChanged(true);
+    using Page = benefits::TframeLiveBenefitBuilder;
+    Page* page = e.frameLiveBenefitBuilder1();
+    QWidget* term = TermCoverRow(page);
+    ASSERT_NE(term, nullptr);
+    Page::GetObj<QPushButton>(term, "btnOpenBenefitDetail")->click();
+    delays.RunAll();
+    vx::testing::Click(page, "LayoutAncillaryBenefits");
+    vx::testing::Click(page, "RiderBenefitAddBtn");
+    delays.RunAll();
+    ASSERT_EQ(page->Pages()->currentIndex(), Page::pgAddRider);
+    dialogs->Shown.clear();
+    const auto escape = [&] {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at && e.isAncestorOf(at) ? at : static_cast<QWidget*>(&e), Qt::Key_Escape);
+        delays.RunAll();
+    };
+    escape();
+    EXPECT_EQ(page->Pages()->currentIndex(), Page::pgDetail) << "the rider pick page goes back to the benefit";
+    escape();
+    EXPECT_EQ(page->Pages()->currentIndex(), Page::pgDetail) << "the rider list goes back to the benefit's own page";
+    EXPECT_TRUE(page->ShowsBenefitDetail());
+    escape();
+    EXPECT_FALSE(page->ShowsBenefitDetail()) << "the benefit's detail goes back to the list";
+    EXPECT_EQ(page->Pages()->currentIndex(), Page::pgList);
+    EXPECT_TRUE(dialogs->Shown.empty()) << ::testing::PrintToString(dialogs->Texts());
+    // The pick page of a life that can take another benefit.
+    for (int tab = 0; tab < page->LifeTabs()->count() && page->Pages()->currentIndex() != Page::pgAddBenefit; ++tab) {
+        page->LifeTabs()->setCurrentIndex(tab);
+        delays.RunAll();
+        page->btnBenefitAddClick();
+        delays.RunAll();
+    }
+    ASSERT_EQ(page->Pages()->currentIndex(), Page::pgAddBenefit) << ::testing::PrintToString(dialogs->Texts());
+    dialogs->Shown.clear();
+    escape();
+    EXPECT_EQ(page->Pages()->currentIndex(), Page::pgList) << "the benefit pick page goes back to the list";
+    EXPECT_TRUE(dialogs->Shown.empty()) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(e.TabControlMain()->currentIndex(), 2);
+    dialogs->Answer(mrCancel);
+    escape();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"Do you want to save the quote before closing it?"});
+    EXPECT_TRUE(e.isVisible());
 }
 
 }  // namespace
