@@ -3,6 +3,8 @@
 // Summary filled at once, each tab filled on its first opening behind the overlay.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -112,7 +114,13 @@ TEST_F(ProposalView, OpeningValidatesOnceAndFillsTheSummary) {
     EXPECT_TRUE(Text("lblReportRateDate").startsWith("Version "));
     EXPECT_TRUE(Text("lblReportPolicyStartingDate").startsWith("Policy starting date: "));
     EXPECT_TRUE(Text("lblReportQuotationDate").startsWith("Quotation date: "));
-    EXPECT_FALSE(Text("lblReportCurrentDate").isEmpty());
+    // Every date the page shows is in the program's short form, today's too.
+    const QRegularExpression shortDate(R"(^\d{4}-\d{2}-\d{2}$)");
+    EXPECT_TRUE(shortDate.match(Text("lblReportCurrentDate")).hasMatch()) << Text("lblReportCurrentDate").toStdString();
+    for (const char* label : {"lblReportRateDate", "lblReportPolicyStartingDate", "lblReportQuotationDate"}) {
+        const QString shown = Text(label);
+        EXPECT_TRUE(shortDate.match(shown.section(' ', -1)).hasMatch()) << label << ": " << shown.toStdString();
+    }
     ASSERT_EQ(usage.size(), 1u);
     EXPECT_EQ(usage[0].Action, TKActionType::mtProposalInsuredLivesTab);
     EXPECT_EQ(usage[0].Premium, -1);
@@ -244,8 +252,8 @@ TEST_F(ProposalView, TheDiscountGridsRowsAddUpToItsTotal) {
         if (label == "Total") total = amount(premium);
         else cents += amount(premium);
     }
-    EXPECT_EQ(premiumOf["Policy Fee"], "R 0,00");
-    EXPECT_EQ(premiumOf["Corvane Interactive Fee"], "R 25,00");
+    EXPECT_EQ(premiumOf["Policy Fee"], "R0,00");
+    EXPECT_EQ(premiumOf["Corvane Interactive Fee"], "R25,00");
     EXPECT_EQ(cents, total);
 }
 

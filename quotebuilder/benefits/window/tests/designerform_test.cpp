@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -565,6 +566,28 @@ TEST_F(DesignerFormTest, Picture) {
     controls::TFMXFontChanger::SetDefaultFont(designer.get());
     QApplication::processEvents();
     vx::testing::TakePicture(*designer, "benefit_designer", QSize(kWidth, kHeight));
+}
+
+// Every amount the benefit's detail shows is in the lists' form: grouped in thousands, and a
+// premium always with its two decimals ("64,90", never "64,9").
+TEST_F(DesignerFormTest, TheDetailShowsEveryAmountInTheListsForm) {
+    ShowBenefit(Man, Term);
+    ASSERT_GT(Q().BenefitTotalPremium(), 0);
+    const QRegularExpression grouped(R"(^\d{1,3}( \d{3})*(,\d\d)?$)");
+    const QRegularExpression withCents(R"(^\d{1,3}( \d{3})*,\d\d$)");
+    int premiums = 0, amounts = 0;
+    for (auto* e : Page()->findChildren<vx::controls::TKTMSFMXEdit*>()) {
+        if (e->EditType() != vx::controls::TEditType::etMoney || e->text().isEmpty() || !e->isVisibleTo(Page())) continue;
+        const bool cents = e->MoneyWithCents();
+        (cents ? premiums : amounts) += 1;
+        EXPECT_TRUE((cents ? withCents : grouped).match(e->text()).hasMatch())
+            << e->objectName().toStdString() << ": " << e->text().toStdString();
+    }
+    EXPECT_GT(premiums, 0) << "the premium is shown";
+    EXPECT_GT(amounts, 0) << "the cover is shown";
+    // A typed cover shows grouped once left.
+    Type("InsuredAmountDBCE", 1200000);
+    EXPECT_EQ(Page()->Control<TKTMSFMXEdit>("InsuredAmountDBCE")->text().toStdString(), "1 200 000");
 }
 
 }  // namespace
