@@ -8,9 +8,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -251,6 +256,69 @@ std::string TakePicture(QWidget& screen, const std::string& screenName, QSize ex
         for (int x = 0; blank && x < image.width(); x += 2) blank = image.pixel(x, y) == first;
     EXPECT_FALSE(blank) << screenName << " is blank";
     return file;
+}
+
+std::string CutTexts(const QWidget* root) {
+    std::string out;
+    if (!root) return out;
+    // Cut at the right edge of a widget it lies in, up to root (a scroll area's viewport
+    // among them); what lies below a scroll area's foot is scrolled to, not cut.
+    const auto cutAcross = [root](const QWidget* w) {
+        for (const QWidget* up = w->parentWidget(); up; up = up->parentWidget()) {
+            if (w->mapTo(up, QPoint(w->width(), 0)).x() > up->width()) return up->width();
+            if (up == root) break;
+        }
+        return 0;
+    };
+    const auto note = [&](const QWidget* w, const QString& text, int wanted, int had, const char* where) {
+        out += "  " + w->objectName().toStdString() + " \"" + text.toStdString() + "\" wants " + std::to_string(wanted) +
+               " px, has " + std::to_string(had) + " px " + where + "\n";
+    };
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(root) || label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            continue;
+        const QRect inner = label->contentsRect();
+        const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, inner.width(), 100000),
+                                                               flags | int(label->alignment()), label->text());
+        if (needed.width() > inner.width()) note(label, label->text(), needed.width(), inner.width(), "across");
+        if (needed.height() > inner.height()) note(label, label->text(), needed.height(), inner.height(), "down");
+        if (const int edge = label->isVisible() ? cutAcross(label) : 0)
+            note(label, label->text(), label->width(), edge, "at the edge of what holds it");
+    }
+    for (const QLineEdit* edit : root->findChildren<QLineEdit*>()) {
+        if (!edit->isVisibleTo(root) || edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal) continue;
+        // Read-only text stands whole in the edit's text area; typed text may scroll.
+        if (!edit->isReadOnly() && edit->isEnabled()) continue;
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.rect = edit->rect();
+        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+        // The edit keeps a margin of its own either side of the text.
+        const int room = text.width() - 4;
+        const int wanted = edit->fontMetrics().horizontalAdvance(edit->text());
+        if (wanted > room) note(edit, edit->text(), wanted, room, "across");
+        if (const int edge = edit->isVisible() ? cutAcross(edit) : 0)
+            note(edit, edit->text(), edit->width(), edge, "at the edge of what holds it");
+    }
+    for (const QPushButton* button : root->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(root) || button->text().isEmpty()) continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        if (button->isFlat()) option.features |= QStyleOptionButton::Flat;
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QString text = QString(button->text()).remove('&');
+        const int wanted = button->fontMetrics().horizontalAdvance(text);
+        if (wanted > room.width()) note(button, text, wanted, room.width(), "across");
+        for (const QChar c : text)
+            if (!c.isSpace() && !QFontMetrics(button->font()).inFont(c))
+                note(button, text, 0, 0, "in a font that lacks a letter of it");
+    }
+    return out;
 }
 
 }  // namespace vx::testing
