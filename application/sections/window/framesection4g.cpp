@@ -9,11 +9,13 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 
+#include "app/controls/core/dateparts.h"
 #include "application/sections/window/sectionwidgets.h"
 #include "application/sections/window/validationsectionhelpers.h"
 #include "foundation/clock.h"
 #include "foundation/dialogservice.h"
 #include "platform/datetime.h"
+#include "platform/formatsettings.h"
 #include "platform/textfmt.h"
 
 namespace vx::sections {
@@ -397,7 +399,10 @@ QWidget* TframeSection4G::MakeConditionRow(TSection4GDataDescr& sub) {
     treatment->setChecked(sub.ontreatment);
     h->addWidget(treatment);
     TKEdit* symptoms = RowEdit(row, "edtLastSymptoms", 7, kSymptomsColumn);
-    symptoms->setPlaceholderText("CCYY-MM");
+    // Year and month as the short date form writes them.
+    const std::string& form = FormatSettings().ShortDateFormat;
+    symptoms->setPlaceholderText(QString::fromStdString(controls::DatePartPrompt(controls::TDatePart::Year, form) + "-" +
+                                                        controls::DatePartPrompt(controls::TDatePart::Month, form)));
     // Digits and "-"; "/" and "\" too, which the date check reads as "-".
     symptoms->setValidator(new QRegularExpressionValidator(QRegularExpression(R"([0-9/\\-]*)"), symptoms));
     symptoms->setText(Q4(sub.lastsymptoms));
