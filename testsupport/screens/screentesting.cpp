@@ -258,6 +258,17 @@ std::string TakePicture(QWidget& screen, const std::string& screenName, QSize ex
     return file;
 }
 
+namespace {
+// The widgets of that type below root, and root itself when it is one.
+template <class T>
+QList<const T*> WithRoot(const QWidget* root) {
+    QList<const T*> all;
+    if (const auto* self = qobject_cast<const T*>(root)) all.push_back(self);
+    for (const T* w : root->findChildren<T*>()) all.push_back(w);
+    return all;
+}
+}  // namespace
+
 std::string CutTexts(const QWidget* root) {
     std::string out;
     if (!root) return out;
@@ -274,7 +285,7 @@ std::string CutTexts(const QWidget* root) {
         out += "  " + w->objectName().toStdString() + " \"" + text.toStdString() + "\" wants " + std::to_string(wanted) +
                " px, has " + std::to_string(had) + " px " + where + "\n";
     };
-    for (const QLabel* label : root->findChildren<QLabel*>()) {
+    for (const QLabel* label : WithRoot<QLabel>(root)) {
         if (!label->isVisibleTo(root) || label->text().isEmpty() || label->textFormat() == Qt::RichText ||
             (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
             continue;
@@ -287,7 +298,7 @@ std::string CutTexts(const QWidget* root) {
         if (const int edge = label->isVisible() ? cutAcross(label) : 0)
             note(label, label->text(), label->width(), edge, "at the edge of what holds it");
     }
-    for (const QLineEdit* edit : root->findChildren<QLineEdit*>()) {
+    for (const QLineEdit* edit : WithRoot<QLineEdit>(root)) {
         if (!edit->isVisibleTo(root) || edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal) continue;
         // Read-only text stands whole in the edit's text area; typed text may scroll.
         if (!edit->isReadOnly() && edit->isEnabled()) continue;
@@ -304,7 +315,7 @@ std::string CutTexts(const QWidget* root) {
         if (const int edge = edit->isVisible() ? cutAcross(edit) : 0)
             note(edit, edit->text(), edit->width(), edge, "at the edge of what holds it");
     }
-    for (const QPushButton* button : root->findChildren<QPushButton*>()) {
+    for (const QPushButton* button : WithRoot<QPushButton>(root)) {
         if (!button->isVisibleTo(root) || button->text().isEmpty()) continue;
         QStyleOptionButton option;
         option.initFrom(button);

@@ -149,7 +149,8 @@ std::string ScreenshotFolder();
 // size (when given) and is not blank (more than one colour). Returns the file's path.
 std::string TakePicture(QWidget& screen, const std::string& screenName, QSize expected = {});
 
-// The texts of the labels, line edits and push buttons shown below root that are cut at their own
+// The texts of the labels, line edits and push buttons shown below root (and root, when
+// it is one) that are cut at their own
 // edge (the text needs more room than the widget has, its lines as it breaks them) or
 // at the edge of the area root shows: one line each, naming the widget, its text and
 // the width wanted and had; empty when every text shows whole.

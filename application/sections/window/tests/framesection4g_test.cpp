@@ -211,6 +211,21 @@ TEST_F(MedicalHistory, NoQuestionIsCutAtThePagesEdge) {
     EXPECT_TRUE(title->wordWrap() || title->fontMetrics().horizontalAdvance(title->text()) <= title->width());
 }
 
+// The page's title, which the hub ends with the life's name and birth date, is read whole
+// at the width the editor has at the window's smallest size, down to the date's last digit.
+TEST_F(MedicalHistory, TheTitleNamingTheLifeShowsWhole) {
+    auto* title = frame_->findChild<QLabel*>("lblTabItemSection4GMedicalQuestionsTitle");
+    ASSERT_NE(title, nullptr);
+    title->setText(title->text() + " [Mr Life1 Sample (1985-03-15)]");
+    frame_->window()->resize(1000, 600);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    // A title laid out on one line would widen the page past the editor, which cuts it.
+    EXPECT_LE(frame_->minimumSizeHint().width(), 1000);
+    EXPECT_EQ(frame_->window()->width(), 1000);
+    EXPECT_EQ(vx::testing::CutTexts(title), "");
+    EXPECT_TRUE(title->text().endsWith("(1985-03-15)]"));
+}
+
 TEST_F(MedicalHistory, PictureOfTwoOpenQuestions) {
     Radio("1", "rbMedicalHeaderYes")->click();
     Box("1.1")->click();
