@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -328,6 +330,55 @@ std::string CutTexts(const QWidget* root) {
         for (const QChar c : text)
             if (!c.isSpace() && !QFontMetrics(button->font()).inFont(c))
                 note(button, text, 0, 0, "in a font that lacks a letter of it");
+    }
+    return out;
+}
+
+std::vector<std::string> ShownTexts(const QWidget* root) {
+    std::vector<std::string> texts;
+    if (!root) return texts;
+    const auto add = [&](const QString& text) {
+        if (!text.trimmed().isEmpty()) texts.push_back(text.toStdString());
+    };
+    for (const QLabel* label : WithRoot<QLabel>(root))
+        if (label->isVisibleTo(root)) add(QTextDocumentFragment::fromHtml(label->text()).toPlainText());
+    for (const QLineEdit* edit : WithRoot<QLineEdit>(root))
+        if (edit->isVisibleTo(root)) add(edit->text().isEmpty() ? edit->placeholderText() : edit->text());
+    for (const QAbstractButton* button : WithRoot<QAbstractButton>(root))
+        if (button->isVisibleTo(root)) add(button->text());
+    for (const QAbstractItemView* view : WithRoot<QAbstractItemView>(root)) {
+        const QAbstractItemModel* model = view->model();
+        if (!view->isVisibleTo(root) || !model) continue;
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                add(model->data(model->index(r, c), Qt::DisplayRole).toString());
+    }
+    return texts;
+}
+
+std::string MisformedAmountsAndDates(const std::vector<std::string>& texts) {
+    // An amount after its currency, the currency and the amount taken as far as they run.
+    static const QRegularExpression money(QStringLiteral(R"((?<![A-Za-z])(R|N\$)(\s*)(-?[0-9][0-9 \x{00A0},.]*[0-9]))"));
+    static const QRegularExpression moneyForm(QStringLiteral(R"(^-?[0-9]{1,3}( [0-9]{3})*(,[0-9]{2})?$)"));
+    static const QRegularExpression oneDecimal(QStringLiteral(R"((?<![0-9,.])[0-9]+,[0-9](?![0-9%]))"));
+    static const QRegularExpression otherDate(QStringLiteral(
+        R"(CCYY|[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]|[0-9]{1,2}/[0-9]{1,2}/[0-9]{2,4}|[0-9]{4}/[0-9]{1,2}/[0-9]{1,2}|)"
+        R"([0-9]{1,2} (January|February|March|April|May|June|July|August|September|October|November|December))"));
+    std::string out;
+    for (const std::string& t : texts) {
+        const QString text = QString::fromStdString(t);
+        const auto note = [&](const QString& what, const char* why) {
+            out += "  \"" + what.toStdString() + "\" " + why + " in \"" + t + "\"\n";
+        };
+        for (auto m = money.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch one = m.next();
+            // A word such as "R1" of a list's letters is no amount without digits after it.
+            QString amount = one.captured(3);
+            if (!one.captured(2).isEmpty()) note(one.captured(0), "has a blank after its currency");
+            if (!moneyForm.match(amount).hasMatch()) note(one.captured(0), "is not grouped with two decimals or none");
+        }
+        for (auto m = oneDecimal.globalMatch(text); m.hasNext();) note(m.next().captured(0), "has one decimal");
+        for (auto m = otherDate.globalMatch(text); m.hasNext();) note(m.next().captured(0), "is another date form");
     }
     return out;
 }

@@ -156,4 +156,15 @@ std::string TakePicture(QWidget& screen, const std::string& screenName, QSize ex
 // the width wanted and had; empty when every text shows whole.
 std::string CutTexts(const QWidget* root);
 
+// Every text shown below root (and root): labels, line edits, buttons and the cells of
+// item views, as the adviser reads them.
+std::vector<std::string> ShownTexts(const QWidget* root);
+// The amounts and dates among the texts that are not in the program's one form: an
+// amount with its currency straight before it ("R517,79", "N$1 000 000"), its thousands
+// grouped with blanks and two decimals after a comma (none for a cover in whole rand,
+// as the proposal's covers stand); a number of one decimal
+// ("68,4"); a date as "yyyy-mm-dd" (not "CCYY", ISO with a time, a month's name or
+// slashes). One line each, with the text it stands in; empty when all are.
+std::string MisformedAmountsAndDates(const std::vector<std::string>& texts);
+
 }  // namespace vx::testing

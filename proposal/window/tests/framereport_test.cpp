@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QValueAxis>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -255,6 +256,27 @@ TEST_F(ProposalView, TheDiscountGridsRowsAddUpToItsTotal) {
     EXPECT_EQ(premiumOf["Policy Fee"], "R0,00");
     EXPECT_EQ(premiumOf["Corvane Interactive Fee"], "R25,00");
     EXPECT_EQ(cents, total);
+}
+
+// What every tab shows, read back as the adviser reads it: each amount in the program's
+// money form and each date in its short form, the discount grid and its notes among them.
+TEST_F(ProposalView, EveryShownAmountAndDateTakesTheProgramsForm) {
+    TMemTable& roles = Q().Table(TQuoteTable::LifeRole)->ClientDataSet();
+    for (roles.First(); !roles.Eof(); roles.Next()) {
+        Q().SetLifeAssuredInteractiveOption(1);
+        Q().SetLifeAssuredOvalisMembership("NM");
+    }
+    ASSERT_TRUE(Open()) << (dialogs->Shown.empty() ? "" : dialogs->Texts().front());
+    std::size_t amounts = 0;
+    for (int tab = 0; tab < frame->TabControlReports()->count(); ++tab) {
+        OpenTab(tab);
+        const std::vector<std::string> texts = vx::testing::ShownTexts(frame.get());
+        SCOPED_TRACE(frame->TabControlReports()->tabText(tab).toStdString());
+        EXPECT_EQ(vx::testing::MisformedAmountsAndDates(texts), "");
+        for (const std::string& t : texts) amounts += t.rfind("R", 0) == 0 && t.size() > 1 && std::isdigit(t[1]);
+    }
+    // The check read the figures, not an empty page.
+    EXPECT_GT(amounts, 10u);
 }
 
 TEST_F(ProposalView, TheProjectionsOpenAsAChartAndSwitchToTheTable) {

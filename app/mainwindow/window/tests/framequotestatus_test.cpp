@@ -285,6 +285,7 @@ TEST_F(QuoteStatusPanel, AtTheSmallestWindowTheHeaderShowsWholeWithoutASidewaysS
     EXPECT_EQ(frame_->lblPreparedBy()->text().toStdString(), "Prepared by: Johannes van der Merwe (BR001)");
     EXPECT_EQ(frame_->lblQuoteAlias()->text().toStdString(), "Alias: Mr Thabo Roadwalker (1982-05-15)");
     EXPECT_EQ(vx::testing::CutTexts(frame_.get()), "");
+    EXPECT_EQ(vx::testing::MisformedAmountsAndDates(vx::testing::ShownTexts(frame_.get())), "");
     auto* header = frame_->findChild<QScrollArea*>("HorzScrollBox1");
     ASSERT_NE(header, nullptr);
     EXPECT_FALSE(header->horizontalScrollBar()->isVisible()) << "the header scrolls sideways";

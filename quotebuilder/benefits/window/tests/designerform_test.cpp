@@ -585,6 +585,8 @@ TEST_F(DesignerFormTest, TheDetailShowsEveryAmountInTheListsForm) {
     }
     EXPECT_GT(premiums, 0) << "the premium is shown";
     EXPECT_GT(amounts, 0) << "the cover is shown";
+    // Nor does any other text of the page show an amount of one decimal or another date form.
+    EXPECT_EQ(vx::testing::MisformedAmountsAndDates(vx::testing::ShownTexts(Page())), "");
     // A typed cover shows grouped once left.
     Type("InsuredAmountDBCE", 1200000);
     EXPECT_EQ(Page()->Control<TKTMSFMXEdit>("InsuredAmountDBCE")->text().toStdString(), "1 200 000");
