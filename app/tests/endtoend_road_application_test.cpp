@@ -9,6 +9,11 @@
 namespace vx {
 namespace e2e {
 
+namespace {
+// The column of the medical questions' "No" buttons, in the editor's window.
+constexpr int kMedicalNoX = 966;
+}  // namespace
+
 void RoadOnADisplay::FillApplication() {
     // A list of the open drop-down chosen by typing its item.
     const auto choose = [&](int x, int y, const std::string& item) {
@@ -158,11 +163,18 @@ void RoadOnADisplay::FillApplication() {
         choose(319, 418, "No");
         Picture("application_underwriting_doctor_" + who);
         ClickIn(editor_, 1015, 674, kDeferred);
-        // The medical history: "No" to each of the sixteen questions, all on the
-        // page at once.
-        for (const int y : {152, 179, 206, 233, 260, 287, 314, 341, 368, 395, 422, 464, 505, 532, 574, 601})
-            ClickIn(editor_, 966, y, kHandled);
-        Settle();
+        // The medical history: "No" to each of the sixteen questions, found down their
+        // column as the page shows them (the title above, which names the life, wraps),
+        // then the list scrolled to its foot for those below and answered there too.
+        const auto answerNo = [&] {
+            const std::vector<int> rows = OptionButtonsDown(editor_, kMedicalNoX, 150, 650);
+            for (const int y : rows) ClickIn(editor_, kMedicalNoX, y, kHandled);
+            Settle();
+            return rows.size();
+        };
+        EXPECT_GE(answerNo(), 12u) << "the questions' No buttons are not where the page shows them";
+        scroll(15);
+        EXPECT_GE(answerNo(), 12u);
         Picture("application_underwriting_history_" + who);
         ClickIn(editor_, 1015, 674);
         choose(319, 184, "I will");

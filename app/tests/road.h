@@ -6,6 +6,7 @@
 // one set of steps.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/tests/endtoend.h"
 #include "services/testing/fakeapplication.h"
@@ -135,6 +136,38 @@ protected:
         window_ = saved;
         return Screen().copy(origin.x() + x, origin.y() + y, width, height);
     }
+
+    // The middles, top to bottom, of the option buttons the display shows down the column
+    // x of the window between top and bottom (window coordinates): each a ring drawn on
+    // the white page, with its dot when chosen. A page whose rows move (a title that
+    // wraps over them, a row that grows) is walked where it shows its buttons.
+    std::vector<int> OptionButtonsDown(const std::string& window, int x, int top, int bottom) {
+        const std::string saved = window_;
+        window_ = window;
+        const QPoint origin = WindowOrigin();
+        window_ = saved;
+        const QImage shot = Screen();
+        const auto ink = [&](int y) {
+            const QColor c = shot.pixelColor(origin + QPoint(x, y));
+            return c.red() + c.green() + c.blue() < 3 * 200;
+        };
+        std::vector<int> middles;
+        int start = -1, end = -1;
+        const auto close = [&] {
+            if (start >= 0 && end - start >= kLeastRing) middles.push_back((start + end) / 2);
+            start = -1;
+        };
+        for (int y = top; y <= bottom; ++y) {
+            if (!ink(y)) continue;
+            if (start >= 0 && y - start > kMostRing) close();
+            if (start < 0) start = y;
+            end = y;
+        }
+        close();
+        return middles;
+    }
+    // An option button's ring from its top to its foot, in pixels, at the program's font.
+    static constexpr int kLeastRing = 8, kMostRing = 18;
 
     // The program started under the road's fixed date (libfaketime), so that the quote's
     // inception, and with it every premium, stays that of the hand-worked figures: the

@@ -30,7 +30,7 @@ std::string TKInteractiveSummaryTable::FormatAmount(double Amount) {
 std::string TKInteractiveSummaryTable::FormatFee(double Amount) { return MoneyCell(Amount > 0 ? Amount : 0); }
 
 std::string TKInteractiveSummaryTable::MoneyCell(double Amount) {
-    return CurrencySymbolText() + " " + Format("%.2n", {Amount});
+    return CurrencySymbolText() + Format("%.2n", {Amount});
 }
 
 std::string TKInteractiveSummaryTable::FormatPercentage(double Value) {

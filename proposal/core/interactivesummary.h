@@ -42,7 +42,7 @@ public:
     TAnyDBTable* CachedIllustrativeValuesList() const { return FMainIllustrativeValuesList; }
     void SetCachedIllustrativeValuesList(TAnyDBTable* List) { FMainIllustrativeValuesList = List; }
 
-    // Money with a blank after the symbol ("R 1 234,50"); empty at 0 or below.
+    // Money as every other page writes it, the symbol straight before the amount ("R1 234,50"); empty at 0 or below.
     static std::string FormatAmount(double Amount);
     // A fee row's amount in the same form, also when the fee is nothing ("R 0,00").
     static std::string FormatFee(double Amount);

@@ -57,10 +57,9 @@ TSummaryLabels SummaryLabels(const TKDesignerQuoteDataEntity& Quote, double Mini
 
 TReportDates ReportDates(const TKDesignerQuoteDataEntity& Quote, TDateTime Today, const std::string& ProgramVersion) {
     const TFormatSettings& fs = FormatSettings();
-    int y = 0, m = 0, d = 0;
-    DecodeDate(Today, y, m, d);
     TReportDates t;
-    t.CurrentDate = Format("%d %s %d", {d, fs.LongMonthNames[static_cast<std::size_t>(m - 1)], y});
+    // The page's other dates are in the short form; today's date is no exception.
+    t.CurrentDate = DateToStr(Today, fs);
     t.RateDate = Format("Version %s Rate Date %s", {Trim(ProgramVersion), DateToStr(Quote.RateDate(), fs)});
     t.PolicyStartingDate = Format("Policy starting date: %s", {DateToStr(Quote.InceptionDate(), fs)});
     t.QuotationDate = Format("Quotation date: %s", {DateToStr(Quote.CreateDate(), fs)});

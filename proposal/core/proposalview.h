@@ -63,7 +63,7 @@ std::string PreparedForText(const TKDesignerQuoteDataEntity& Quote);
 
 // The strip below the tabs and the dates above the grids.
 struct TReportDates {
-    std::string CurrentDate;         // lblReportCurrentDate: "17 December 2026"
+    std::string CurrentDate;         // lblReportCurrentDate: "2026-12-17"
     std::string RateDate;            // lblReportRateDate
     std::string PolicyStartingDate;  // lblReportPolicyStartingDate
     std::string QuotationDate;       // lblReportQuotationDate

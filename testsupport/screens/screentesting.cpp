@@ -11,10 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyleOptionFrame>
 #include <QTextEdit>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -281,6 +286,129 @@ std::string TakePicture(QWidget& screen, const std::string& screenName, QSize ex
         for (int x = 0; blank && x < image.width(); x += 2) blank = image.pixel(x, y) == first;
     EXPECT_FALSE(blank) << screenName << " is blank";
     return file;
+}
+
+namespace {
+// The widgets of that type below root, and root itself when it is one.
+template <class T>
+QList<const T*> WithRoot(const QWidget* root) {
+    QList<const T*> all;
+    if (const auto* self = qobject_cast<const T*>(root)) all.push_back(self);
+    for (const T* w : root->findChildren<T*>()) all.push_back(w);
+    return all;
+}
+}  // namespace
+
+std::string CutTexts(const QWidget* root) {
+    std::string out;
+    if (!root) return out;
+    // Cut at the right edge of a widget it lies in, up to root (a scroll area's viewport
+    // among them); what lies below a scroll area's foot is scrolled to, not cut.
+    const auto cutAcross = [root](const QWidget* w) {
+        for (const QWidget* up = w->parentWidget(); up; up = up->parentWidget()) {
+            if (w->mapTo(up, QPoint(w->width(), 0)).x() > up->width()) return up->width();
+            if (up == root) break;
+        }
+        return 0;
+    };
+    const auto note = [&](const QWidget* w, const QString& text, int wanted, int had, const char* where) {
+        out += "  " + w->objectName().toStdString() + " \"" + text.toStdString() + "\" wants " + std::to_string(wanted) +
+               " px, has " + std::to_string(had) + " px " + where + "\n";
+    };
+    for (const QLabel* label : WithRoot<QLabel>(root)) {
+        if (!label->isVisibleTo(root) || label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            continue;
+        const QRect inner = label->contentsRect();
+        const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, inner.width(), 100000),
+                                                               flags | int(label->alignment()), label->text());
+        if (needed.width() > inner.width()) note(label, label->text(), needed.width(), inner.width(), "across");
+        if (needed.height() > inner.height()) note(label, label->text(), needed.height(), inner.height(), "down");
+        if (const int edge = label->isVisible() ? cutAcross(label) : 0)
+            note(label, label->text(), label->width(), edge, "at the edge of what holds it");
+    }
+    for (const QLineEdit* edit : WithRoot<QLineEdit>(root)) {
+        if (!edit->isVisibleTo(root) || edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal) continue;
+        // Read-only text stands whole in the edit's text area; typed text may scroll.
+        if (!edit->isReadOnly() && edit->isEnabled()) continue;
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.rect = edit->rect();
+        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+        // The edit keeps a margin of its own either side of the text.
+        const int room = text.width() - 4;
+        const int wanted = edit->fontMetrics().horizontalAdvance(edit->text());
+        if (wanted > room) note(edit, edit->text(), wanted, room, "across");
+        if (const int edge = edit->isVisible() ? cutAcross(edit) : 0)
+            note(edit, edit->text(), edit->width(), edge, "at the edge of what holds it");
+    }
+    for (const QPushButton* button : WithRoot<QPushButton>(root)) {
+        if (!button->isVisibleTo(root) || button->text().isEmpty()) continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        if (button->isFlat()) option.features |= QStyleOptionButton::Flat;
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QString text = QString(button->text()).remove('&');
+        const int wanted = button->fontMetrics().horizontalAdvance(text);
+        if (wanted > room.width()) note(button, text, wanted, room.width(), "across");
+        for (const QChar c : text)
+            if (!c.isSpace() && !QFontMetrics(button->font()).inFont(c))
+                note(button, text, 0, 0, "in a font that lacks a letter of it");
+    }
+    return out;
+}
+
+std::vector<std::string> ShownTexts(const QWidget* root) {
+    std::vector<std::string> texts;
+    if (!root) return texts;
+    const auto add = [&](const QString& text) {
+        if (!text.trimmed().isEmpty()) texts.push_back(text.toStdString());
+    };
+    for (const QLabel* label : WithRoot<QLabel>(root))
+        if (label->isVisibleTo(root)) add(QTextDocumentFragment::fromHtml(label->text()).toPlainText());
+    for (const QLineEdit* edit : WithRoot<QLineEdit>(root))
+        if (edit->isVisibleTo(root)) add(edit->text().isEmpty() ? edit->placeholderText() : edit->text());
+    for (const QAbstractButton* button : WithRoot<QAbstractButton>(root))
+        if (button->isVisibleTo(root)) add(button->text());
+    for (const QAbstractItemView* view : WithRoot<QAbstractItemView>(root)) {
+        const QAbstractItemModel* model = view->model();
+        if (!view->isVisibleTo(root) || !model) continue;
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                add(model->data(model->index(r, c), Qt::DisplayRole).toString());
+    }
+    return texts;
+}
+
+std::string MisformedAmountsAndDates(const std::vector<std::string>& texts) {
+    // An amount after its currency, the currency and the amount taken as far as they run.
+    static const QRegularExpression money(QStringLiteral(R"((?<![A-Za-z])(R|N\$)(\s*)(-?[0-9][0-9 \x{00A0},.]*[0-9]))"));
+    static const QRegularExpression moneyForm(QStringLiteral(R"(^-?[0-9]{1,3}( [0-9]{3})*(,[0-9]{2})?$)"));
+    static const QRegularExpression oneDecimal(QStringLiteral(R"((?<![0-9,.])[0-9]+,[0-9](?![0-9%]))"));
+    static const QRegularExpression otherDate(QStringLiteral(
+        R"(CCYY|[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]|[0-9]{1,2}/[0-9]{1,2}/[0-9]{2,4}|[0-9]{4}/[0-9]{1,2}/[0-9]{1,2}|)"
+        R"([0-9]{1,2} (January|February|March|April|May|June|July|August|September|October|November|December))"));
+    std::string out;
+    for (const std::string& t : texts) {
+        const QString text = QString::fromStdString(t);
+        const auto note = [&](const QString& what, const char* why) {
+            out += "  \"" + what.toStdString() + "\" " + why + " in \"" + t + "\"\n";
+        };
+        for (auto m = money.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch one = m.next();
+            // A word such as "R1" of a list's letters is no amount without digits after it.
+            QString amount = one.captured(3);
+            if (!one.captured(2).isEmpty()) note(one.captured(0), "has a blank after its currency");
+            if (!moneyForm.match(amount).hasMatch()) note(one.captured(0), "is not grouped with two decimals or none");
+        }
+        for (auto m = oneDecimal.globalMatch(text); m.hasNext();) note(m.next().captured(0), "has one decimal");
+        for (auto m = otherDate.globalMatch(text); m.hasNext();) note(m.next().captured(0), "is another date form");
+    }
+    return out;
 }
 
 }  // namespace vx::testing

@@ -156,4 +156,22 @@ std::string ScreenshotFolder();
 // size (when given) and is not blank (more than one colour). Returns the file's path.
 std::string TakePicture(QWidget& screen, const std::string& screenName, QSize expected = {});
 
+// The texts of the labels, line edits and push buttons shown below root (and root, when
+// it is one) that are cut at their own
+// edge (the text needs more room than the widget has, its lines as it breaks them) or
+// at the edge of the area root shows: one line each, naming the widget, its text and
+// the width wanted and had; empty when every text shows whole.
+std::string CutTexts(const QWidget* root);
+
+// Every text shown below root (and root): labels, line edits, buttons and the cells of
+// item views, as the adviser reads them.
+std::vector<std::string> ShownTexts(const QWidget* root);
+// The amounts and dates among the texts that are not in the program's one form: an
+// amount with its currency straight before it ("R517,79", "N$1 000 000"), its thousands
+// grouped with blanks and two decimals after a comma (none for a cover in whole rand,
+// as the proposal's covers stand); a number of one decimal
+// ("68,4"); a date as "yyyy-mm-dd" (not "CCYY", ISO with a time, a month's name or
+// slashes). One line each, with the text it stands in; empty when all are.
+std::string MisformedAmountsAndDates(const std::vector<std::string>& texts);
+
 }  // namespace vx::testing

@@ -33,6 +33,17 @@ std::string TwoDigits(int value) { return Padded(value, 2); }
 
 int DatePartMaxLength(TDatePart part) { return part == TDatePart::Year ? 4 : 2; }
 
+std::string DatePartPrompt(TDatePart part, std::string_view shortDateFormat) {
+    const char letter = part == TDatePart::Year ? 'y' : part == TDatePart::Month ? 'm' : 'd';
+    char shown = letter;
+    for (const char c : shortDateFormat)
+        if (c == letter || c == letter - 'a' + 'A') {
+            shown = c;
+            break;
+        }
+    return std::string(static_cast<std::size_t>(DatePartMaxLength(part)), shown);
+}
+
 int DatePartNumber(std::string_view text) { return PartNumberOr(text, 0); }
 
 bool IsDatePartValid(TDatePart part, const TDatePartTexts& parts) {

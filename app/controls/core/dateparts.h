@@ -20,6 +20,11 @@ struct TDatePartTexts {
 // The characters a part holds at most: 4 for the year, 2 for month and day.
 int DatePartMaxLength(TDatePart part);
 
+// The prompt an empty part shows: its letter as the short date format writes it ("yyyy",
+// "mm", "dd" for "yyyy-mm-dd"), as many as the part holds, so that an empty field reads
+// as the dates the program shows.
+std::string DatePartPrompt(TDatePart part, std::string_view shortDateFormat);
+
 // The number in a part's text, trimmed; a text that is not a whole number counts as 0.
 int DatePartNumber(std::string_view text);
 

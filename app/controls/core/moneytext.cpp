@@ -1,5 +1,6 @@
 #include "app/controls/core/moneytext.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/textfmt.h"
@@ -20,6 +21,13 @@ double MoneyTextValue(std::string_view text, const TFormatSettings& fs) {
 }
 
 std::string MoneyValueText(double value, const TFormatSettings& fs) { return FloatToStr(value, fs); }
+
+std::string MoneyShownText(double value, bool withCents, const TFormatSettings& fs) {
+    // Cents are judged on the amount rounded to the cent, so 25000,004 is a whole amount.
+    const double cents = std::round(value * 100.0);
+    const bool whole = std::fmod(cents, 100.0) == 0.0;
+    return FormatGrouped(value, withCents || !whole ? 2 : 0, fs);
+}
 
 bool HidesLoneZero(std::string_view text, bool allowZeroValueForMoney) {
     return !allowZeroValueForMoney && text == "0";

@@ -13,6 +13,9 @@ namespace vx::controls {
 double MoneyTextValue(std::string_view text, const TFormatSettings& fs);
 // The text written for a value: its shortest decimal form in fs.
 std::string MoneyValueText(double value, const TFormatSettings& fs);
+// An amount as the program's lists show it ("1 000 000", "25 000,50"): grouped in
+// thousands, with two decimals where the field holds cents or the amount has any, else none.
+std::string MoneyShownText(double value, bool withCents, const TFormatSettings& fs);
 
 // Whether a money edit empties its text on focus enter and exit: exactly "0" while a
 // lone zero is not allowed.

@@ -59,12 +59,13 @@ TDisabledOverlay::TDisabledOverlay(QWidget* control) : QWidget(control) {
 }
 
 void TDisabledOverlay::paintEvent(QPaintEvent*) {
+    // Only a frame: a grey laid over the text left it at 2.2 : 1 on its ground. The
+    // stylesheet gives the disabled field its own readable ground and text colour.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(0.7);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x99, 0x99, 0x99));
-    p.drawRoundedRect(QRectF(rect()), 3, 3);
+    p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
 }
 
 TPropertyKind TControlAccess::PropertyKind(std::string_view name) const {
@@ -301,7 +302,11 @@ double TKTMSFMXEdit::Value() const {
     return MoneyTextValue(text().toStdString(), FormatSettings());
 }
 
-void TKTMSFMXEdit::SetValue(double value) { setText(QString::fromStdString(MoneyValueText(value, FormatSettings()))); }
+void TKTMSFMXEdit::SetValue(double value) {
+    // A money edit shows an amount as the lists do; any other keeps the number's shortest form.
+    setText(QString::fromStdString(editType_ == TEditType::etMoney ? MoneyShownText(value, withCents_, FormatSettings())
+                                                                   : MoneyValueText(value, FormatSettings())));
+}
 
 void TKTMSFMXEdit::focusInEvent(QFocusEvent* e) {
     inEnterProc_ = true;
@@ -314,14 +319,17 @@ void TKTMSFMXEdit::focusOutEvent(QFocusEvent* e) {
     TKLineEdit::focusOutEvent(e);
     if (editType_ != TEditType::etMoney) return;
     if (HidesLoneZero(text().toStdString(), allowZero_)) clear();
-    // The amount as read is written back in the program's form, so that every reader of
-    // the text finds the same amount; one that cannot be read is said so at the field.
+    // The amount as read is written back in the form the lists show amounts in, so that
+    // the adviser sees one money form and every reader of the text finds the same amount;
+    // one that cannot be read is said so at the field.
     const std::string typed = text().toStdString();
     const TAmountReading r = ReadAmountText(typed, FormatSettings(), maxLength_);
-    if (!r.Read)
+    if (!r.Read) {
         ShowNotice(QString::fromStdString(r.Refusal));
-    else if (!Trim(typed).empty() && MoneyTextValue(typed, FormatSettings()) != r.Value)
-        SetValue(r.Value);
+    } else if (!Trim(typed).empty()) {
+        const QString shown = QString::fromStdString(MoneyShownText(r.Value, withCents_, FormatSettings()));
+        if (shown != text()) setText(shown);
+    }
 }
 
 // ---- TKComboBox

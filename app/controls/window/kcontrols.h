@@ -181,6 +181,9 @@ public:
     bool AllowZeroValueForMoney() const { return allowZero_; }
     void SetAllowZeroValueForMoney(bool allow) { allowZero_ = allow; }
     bool InEnterProc() const { return inEnterProc_; }
+    // A money edit whose amounts carry cents shows two decimals once left ("1 500,00").
+    bool MoneyWithCents() const { return withCents_; }
+    void SetMoneyWithCents(bool withCents) { withCents_ = withCents; }
 
     // A money edit reads the amount as the adviser meant it (ReadAmountText); 0 when it
     // cannot be read.
@@ -202,7 +205,7 @@ private:
     TEditType editType_ = TEditType::etString;
     int maxLength_ = 0;
     std::string validChars_;
-    bool allowZero_ = false, inEnterProc_ = false;
+    bool allowZero_ = false, inEnterProc_ = false, withCents_ = false;
     QString accepted_;  // the text before the edit being handled
     std::shared_ptr<TControlAccess> access_;
 };

@@ -66,13 +66,18 @@ const char* const kPartStyle =
     "QLineEdit { background: transparent; border: none; padding: 0px; color: #333333; }"
     "QLineEdit[invalid=\"true\"] { color: #FF0000; }";
 
-QLineEdit* MakePart(QWidget* parent, const char* name, int maxLength, const char* prompt) {
+// The room a part keeps, whatever its prompt: four capitals for the year, two for month
+// and day, wider than any digits typed.
+const char* RoomOf(TDatePart part) { return part == TDatePart::Year ? "CCYY" : "MM"; }
+
+QLineEdit* MakePart(QWidget* parent, const char* name, TDatePart part) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setProperty("styleLookup", "transparentedit");
+    edit->setProperty("room", QString::fromLatin1(RoomOf(part)));
     edit->setStyleSheet(kPartStyle);
-    edit->setMaxLength(maxLength);
-    edit->setPlaceholderText(prompt);
+    edit->setMaxLength(DatePartMaxLength(part));
+    edit->setPlaceholderText(QString::fromStdString(DatePartPrompt(part, FormatSettings().ShortDateFormat)));
     edit->setAlignment(Qt::AlignCenter);
     edit->setInputMethodHints(Qt::ImhDigitsOnly);
     edit->setFrame(false);
@@ -88,9 +93,9 @@ QLabel* MakeSeparator(QWidget* parent, const char* name) {
     return label;
 }
 
-// The width of a part: its prompt between two dashes in its font, its margins and 4.
+// The width of a part: its room between two dashes in its font, its margins and 4.
 int PartWidth(const QLineEdit* edit, int leftMargin, int rightMargin) {
-    const QString text = "-" + edit->placeholderText() + "-";
+    const QString text = "-" + edit->property("room").toString() + "-";
     return QFontMetrics(edit->font()).horizontalAdvance(text) + leftMargin + rightMargin + 4;
 }
 
@@ -187,11 +192,11 @@ void TSimpleTriangle::paintEvent(QPaintEvent*) {
 TVDateEdit::TVDateEdit(QWidget* parent) : QWidget(parent) {
     parentRect_ = new TFrameRect(this);
 
-    edtYear_ = MakePart(parentRect_, "edtYear", DatePartMaxLength(TDatePart::Year), "CCYY");
+    edtYear_ = MakePart(parentRect_, "edtYear", TDatePart::Year);
     lblDateSeperator1_ = MakeSeparator(parentRect_, "lblDateSeperator1");
-    edtMonth_ = MakePart(parentRect_, "edtMonth", DatePartMaxLength(TDatePart::Month), "MM");
+    edtMonth_ = MakePart(parentRect_, "edtMonth", TDatePart::Month);
     lblDateSeperator2_ = MakeSeparator(parentRect_, "lblDateSeperator2");
-    edtDay_ = MakePart(parentRect_, "edtDay", DatePartMaxLength(TDatePart::Day), "DD");
+    edtDay_ = MakePart(parentRect_, "edtDay", TDatePart::Day);
     btnDatePicker_ = new TPickerButton(parentRect_, [this] { TogglePicker(); });
     triangle_ = new TSimpleTriangle(btnDatePicker_);
     triangle_->setObjectName("triangle");

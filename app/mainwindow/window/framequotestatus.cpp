@@ -126,7 +126,10 @@ TframeQuoteStatus::TframeQuoteStatus(TQuoteStatusHost host, QWidget* parent)
     form_->ImgReloadStatus->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     form_->HorzScrollBox1->setWidget(form_->LayoutStatusQuoteInfo);
     form_->LayoutStatusQuoteInfo->move(0, 0);
-    for (QLabel* l : {form_->lblPackage, form_->lblPreparedBy, form_->lblQuoteAlias}) l->setTextFormat(Qt::PlainText);
+    for (QLabel* l : {form_->lblPackage, form_->lblPreparedBy, form_->lblQuoteAlias}) {
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+    }
     // The read-only edits line up with the labels above them.
     for (QLineEdit* e : {form_->edtModifiedDate, form_->edtReferenceNo, form_->edtPolicyNo}) {
         e->setTextMargins(0, 0, 0, 0);
@@ -134,6 +137,8 @@ TframeQuoteStatus::TframeQuoteStatus(TQuoteStatusHost host, QWidget* parent)
         e->setFocusPolicy(Qt::NoFocus);
     }
     form_->HorzScrollBox1->viewport()->setAutoFillBackground(false);
+    // The header's rows follow its own width, which its layout settles after the panel's.
+    form_->HorzScrollBox1->viewport()->installEventFilter(this);
     form_->RectanglePolicyHeader->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     controls::TCircleProgress* ring = form_->CircleProgress1;
@@ -352,22 +357,27 @@ void TframeQuoteStatus::FrameResize() {
         left->setFixedWidth(FQuoteType == TQuoteType::qtFullApp ? std::max(0, (inner - kSeparatorWidth - 2 * spacing) / 2)
                                                                 : inner);
     }
+    // The rows take the header's width and its labels wrap there: at the window's smallest
+    // size a long name or alias ran out of the header behind a sideways scroll bar.
     QWidget* info = form_->LayoutStatusQuoteInfo;
-    int needed = 0;
-    for (QLabel* l : {form_->lblPackage, form_->lblPreparedBy, form_->lblQuoteAlias})
-        needed = std::max(needed, static_cast<int>(controls::TKEditComponentHelper::CalculateTextRequiredTextWidth(l)));
-    for (QLineEdit* e : {form_->edtModifiedDate, form_->edtReferenceNo, form_->edtPolicyNo})
-        needed = std::max(needed, e->fontMetrics().horizontalAdvance(e->text()) + 12);
     QScrollArea* horz = form_->HorzScrollBox1;
-    // Room for the rows and for the scroll bar a long alias brings.
-    horz->setFixedHeight(info->sizeHint().height() + horz->horizontalScrollBar()->sizeHint().height());
-    const int width = std::max(needed, horz->viewport()->width());
-    info->resize(width, info->sizeHint().height());
+    const int width = horz->viewport()->width();
+    const int height = info->hasHeightForWidth() ? info->heightForWidth(width) : info->sizeHint().height();
+    horz->setFixedHeight(height);
+    info->resize(width, height);
 }
 
 void TframeQuoteStatus::showEvent(QShowEvent* e) {
     QFrame::showEvent(e);
     FrameResize();
+}
+
+bool TframeQuoteStatus::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_->HorzScrollBox1->viewport() && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width()) FrameResize();
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void TframeQuoteStatus::resizeEvent(QResizeEvent* e) {

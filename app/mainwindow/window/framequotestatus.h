@@ -92,6 +92,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     // Widths measured while hidden are stale: they are taken again once it shows.
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void chkQuoteIssuedChange();

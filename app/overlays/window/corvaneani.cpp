@@ -1,5 +1,6 @@
 #include "app/overlays/window/corvaneani.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace vx::overlays {
@@ -43,9 +44,19 @@ TCorvaneAni::~TCorvaneAni() { timer_.stop(); }
 
 TAniSquare* TCorvaneAni::AnimPart(int n) const { return n >= 1 && n <= 4 ? parts_[n - 1] : nullptr; }
 
+namespace {
+// A message box or other modal dialog stands over the animation: what the adviser must
+// read is in the box, and nothing behind it is still working for them.
+bool ABoxStandsOver(const QWidget& ani) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != ani.window() && !modal->isAncestorOf(&ani);
+}
+}  // namespace
+
 void TCorvaneAni::tmrRectAnimTimer() {
-    // A hidden or disabled animation keeps its lit square and resumes from it.
-    if (!isEnabled() || !isVisible()) return;
+    // A hidden or disabled animation, or one under a box, keeps its lit square and
+    // resumes from it.
+    if (!isEnabled() || !isVisible() || ABoxStandsOver(*this)) return;
     seq_.Advance();
     Paint();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The busy animation: four squares in a two-by-two grid, one lit red at a time and the
 // one before it pink, moving clockwise every 150 ms. The timer runs for the control's
-// whole life; steps are skipped while the control is hidden or disabled, so it resumes
-// where it stopped. Each square's fill is its "fill" property (ARGB, 0 transparent).
+// whole life; steps are skipped while the control is hidden or disabled or a modal box
+// stands over it, so it resumes where it stopped. Each square's fill is its "fill" property (ARGB, 0 transparent).
 #include <QTimer>
 #include <QWidget>
 

@@ -222,12 +222,16 @@ void TframeSection4::BuildFamilyTable(QWidget* parent, QBoxLayout* rows) {
     grid->setContentsMargins(0, 4, 0, 4);
     grid->setHorizontalSpacing(12);
     QLabel* h1 = MakeQuestionLabel(table, "Disorder/illness");
-    QLabel* h2 = MakeQuestionLabel(table, "No. of family members");
+    QLabel* h2 = MakeQuestionLabel(table, "No. of family members", "lblSection4EFamilyMembersHeader");
     for (QLabel* h : {h1, h2}) {
         QFont f = h->font();
         f.setBold(true);
         h->setFont(f);
     }
+    // The count's column is as wide as its heading, which stays on one line: wrapped over
+    // the narrow count field it was cut.
+    h2->setWordWrap(false);
+    grid->setColumnMinimumWidth(1, h2->sizeHint().width());
     grid->addWidget(h1, 0, 0);
     grid->addWidget(h2, 0, 1);
     int row = 1;

@@ -9,11 +9,13 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 
+#include "app/controls/core/dateparts.h"
 #include "application/sections/window/sectionwidgets.h"
 #include "application/sections/window/validationsectionhelpers.h"
 #include "foundation/clock.h"
 #include "foundation/dialogservice.h"
 #include "platform/datetime.h"
+#include "platform/formatsettings.h"
 #include "platform/textfmt.h"
 
 namespace vx::sections {
@@ -85,6 +87,7 @@ TframeSection4G::TframeSection4G(QWidget* parent) : QWidget(parent) {
     // The questions are built while the page is hidden, before the box has its width:
     // they wrap again once the box is laid out at the width the adviser sees.
     questionsBox_->installEventFilter(this);
+    if (QWidget* viewport = questionsBox_->parentWidget()) viewport->installEventFilter(this);
     LayoutMedicalQuestions = new QVBoxLayout;
     LayoutMedicalQuestions->setContentsMargins(0, 0, 0, 0);
     LayoutMedicalQuestions->setSpacing(10);
@@ -269,25 +272,35 @@ QWidget* TframeSection4G::MakeQuestionRow(TSection4GDataDescr& question, int ind
     return row;
 }
 
+// The width the adviser sees: the scroll box's viewport, not the box's content, which
+// grows with whatever was laid out wider before and would keep the questions cut.
+int TframeSection4G::QuestionsWidth() const {
+    const QWidget* viewport = questionsBox_->parentWidget();
+    return viewport ? viewport->width() : questionsBox_->width();
+}
+
 // Sub-questions in as many columns of their widest as the page holds, at least one.
 void TframeSection4G::FlowGrid(QWidget* grid) {
     auto* g = static_cast<QGridLayout*>(grid->layout());
     const QList<QWidget*> items = grid->findChildren<QWidget*>("LayoutSubMedicalQuestion", Qt::FindDirectChildrenOnly);
     int itemWidth = 1;
     for (QWidget* w : items) itemWidth = std::max(itemWidth, w->sizeHint().width() + g->horizontalSpacing());
-    const int width = std::max(questionsBox_->width(), 600) - 32 - g->contentsMargins().left();
+    const int width = std::max(QuestionsWidth(), 600) - 32 - g->contentsMargins().left();
     const int columns = std::max(1, width / itemWidth);
     for (QWidget* w : items) g->removeWidget(w);
     for (int j = 0; j < items.size(); ++j) g->addWidget(items[j], j / columns, j % columns);
 }
 
 void TframeSection4G::WrapQuestions() {
-    const int width = std::max(questionsBox_->width(), 600) - 32 - 140;
+    const int width = std::max(QuestionsWidth(), 600) - 32 - 140;
     for (auto& [node, row] : questionRows_) {
         auto* label = row->findChild<QLabel*>("lblMedicalHeader");
         label->setText(BreakIntoLines(label->property("fullText").toString(), label->fontMetrics(), width));
         if (QWidget* grid = row->findChild<QWidget*>("GridLayoutMedicalQuestions")) FlowGrid(grid);
     }
+    // The box's minimum was worked out from the texts before they wrapped: work it out anew.
+    LayoutMedicalQuestions->invalidate();
+    if (questionsBox_->layout()) questionsBox_->layout()->invalidate();
 }
 
 void TframeSection4G::resizeEvent(QResizeEvent* event) {
@@ -386,7 +399,10 @@ QWidget* TframeSection4G::MakeConditionRow(TSection4GDataDescr& sub) {
     treatment->setChecked(sub.ontreatment);
     h->addWidget(treatment);
     TKEdit* symptoms = RowEdit(row, "edtLastSymptoms", 7, kSymptomsColumn);
-    symptoms->setPlaceholderText("CCYY-MM");
+    // Year and month as the short date form writes them.
+    const std::string& form = FormatSettings().ShortDateFormat;
+    symptoms->setPlaceholderText(QString::fromStdString(controls::DatePartPrompt(controls::TDatePart::Year, form) + "-" +
+                                                        controls::DatePartPrompt(controls::TDatePart::Month, form)));
     // Digits and "-"; "/" and "\" too, which the date check reads as "-".
     symptoms->setValidator(new QRegularExpressionValidator(QRegularExpression(R"([0-9/\\-]*)"), symptoms));
     symptoms->setText(Q4(sub.lastsymptoms));
@@ -488,7 +504,7 @@ bool TframeSection4G::edtLastSymptomsExit(QLineEdit* edit) {
 }
 
 bool TframeSection4G::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == questionsBox_ && event->type() == QEvent::Resize) {
+    if ((watched == questionsBox_ || watched == questionsBox_->parentWidget()) && event->type() == QEvent::Resize) {
         const auto* resize = static_cast<QResizeEvent*>(event);
         if (resize->size().width() != resize->oldSize().width()) WrapQuestions();
     }

@@ -60,6 +60,7 @@ private:
     QWidget* MakeConditionRow(section4g::TSection4GDataDescr& sub);
     QWidget* MakeOtherRow(section4g::TSection4GDataDescr& node);
     void BuildSection4GQuestions();
+    int QuestionsWidth() const;
     void FlowGrid(QWidget* grid);
     void ClearSection4GConditionRows();
     void ShowRows(section4g::TSection4GDataDescr& node);

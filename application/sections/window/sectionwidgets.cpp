@@ -30,6 +30,7 @@ TSectionPage MakeSectionPage(const QString& pageName, const QString& title, cons
     f.setPixelSize(20);
     f.setBold(true);
     p.Title->setFont(f);
+    p.Title->setWordWrap(true);  // a long title, or one naming the life, wraps rather than is cut
     outer->addWidget(p.Title);
     p.ScrollBox = new QScrollArea(p.Page);
     if (!scrollName.isEmpty()) p.ScrollBox->setObjectName(scrollName);

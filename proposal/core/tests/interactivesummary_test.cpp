@@ -68,13 +68,13 @@ TEST_F(InteractiveSummaryTest, WithoutTheInteractiveOptionEveryDiscountCellIsAPl
             EXPECT_EQ(l.guarAmount, kNoDiscount);
         }
     EXPECT_EQ(Of(lines, "B").estAmount, kNoDiscount);
-    EXPECT_EQ(Of(lines, "PF").premium, "R 12,50");
+    EXPECT_EQ(Of(lines, "PF").premium, "R12,50");
     EXPECT_EQ(Of(lines, "PF").description, "Policy Fee");
-    EXPECT_EQ(Of(lines, "MI").premium, "R 25,00");
-    EXPECT_EQ(Of(lines, "T").premium, "R 700,00");
+    EXPECT_EQ(Of(lines, "MI").premium, "R25,00");
+    EXPECT_EQ(Of(lines, "T").premium, "R700,00");
     EXPECT_EQ(Of(lines, "T").estAmount, kNoDiscount);
-    EXPECT_EQ(Of(lines, "DP").estAmount, "R 700,00");
-    EXPECT_EQ(Of(lines, "DP").guarAmount, "R 700,00");
+    EXPECT_EQ(Of(lines, "DP").estAmount, "R700,00");
+    EXPECT_EQ(Of(lines, "DP").guarAmount, "R700,00");
     // L, the term cover, its rider, the funeral cover and its two member rows, the footer.
     const std::string types = Types(lines);
     EXPECT_EQ(types.substr(0, 14), "L B R B B B PF") << types;
@@ -113,16 +113,16 @@ TEST_F(InteractiveSummaryTest, TheSpecificDiscountAndTheFirstEqualCandidateAreSh
     EXPECT_EQ(fun.guarPerc, "3,00%");
     EXPECT_EQ(fun.guarOption, "Suretyship");
     EXPECT_TRUE(t.CorvaneInteractiveDiscountInfo1star());
-    EXPECT_EQ(Of(lines, "T").estAmount, "R 12,50");
-    EXPECT_EQ(Of(lines, "T").guarAmount, "R 30,00");
-    EXPECT_EQ(Of(lines, "DP").estAmount, "R 687,50");
-    EXPECT_EQ(Of(lines, "DP").guarAmount, "R 670,00");
+    EXPECT_EQ(Of(lines, "T").estAmount, "R12,50");
+    EXPECT_EQ(Of(lines, "T").guarAmount, "R30,00");
+    EXPECT_EQ(Of(lines, "DP").estAmount, "R687,50");
+    EXPECT_EQ(Of(lines, "DP").guarAmount, "R670,00");
 }
 
 TEST_F(InteractiveSummaryTest, AmountsOfNothingOrLessAndABenefitWithoutPremiumGiveEmptyCells) {
     EXPECT_EQ(TKInteractiveSummaryTable::FormatAmount(0), "");
     EXPECT_EQ(TKInteractiveSummaryTable::FormatAmount(-3), "");
-    EXPECT_EQ(TKInteractiveSummaryTable::FormatAmount(1234.5), "R 1 234,50");
+    EXPECT_EQ(TKInteractiveSummaryTable::FormatAmount(1234.5), "R1 234,50");
     EXPECT_EQ(TKInteractiveSummaryTable::FormatPercentage(12.5), "12,50%");
     EXPECT_EQ(TKInteractiveSummaryTable::FormatPercentage(0), "");
 
@@ -135,7 +135,7 @@ TEST_F(InteractiveSummaryTest, AmountsOfNothingOrLessAndABenefitWithoutPremiumGi
     TKInteractiveSummaryTable t(quote_, "English");
     const std::vector<TLine> lines = Build(t);
     const TLine& fun = Of(lines, "B", 1);
-    EXPECT_EQ(fun.estAmount, "R 5,00");
+    EXPECT_EQ(fun.estAmount, "R5,00");
     EXPECT_EQ(fun.estPerc, "");
     EXPECT_EQ(Of(lines, "DP").guarAmount, "");
 }
@@ -149,7 +149,7 @@ TEST_F(InteractiveSummaryTest, TheFitnessLineStandsOnlyBeforeTheRewardsProgramme
         TKInteractiveSummaryTable t(quote_, "English");
         const std::vector<TLine> lines = Build(t);
         EXPECT_EQ(Types(lines).find("FI"), std::string::npos) << Types(lines);
-        EXPECT_EQ(Of(lines, "DP").guarAmount, "R 670,00");
+        EXPECT_EQ(Of(lines, "DP").guarAmount, "R670,00");
         EXPECT_FALSE(t.CorvaneInteractiveDiscountInfo2star());
     }
     testing::TManualClock clock;
@@ -160,10 +160,10 @@ TEST_F(InteractiveSummaryTest, TheFitnessLineStandsOnlyBeforeTheRewardsProgramme
     SetClock(nullptr);
     const TLine& fitness = Of(lines, "FI");
     EXPECT_EQ(fitness.description, "Fitness discount based on information provided");
-    EXPECT_EQ(fitness.estAmount, "R 8,00 **");
-    EXPECT_EQ(fitness.guarAmount, "R 8,00 **");
-    EXPECT_EQ(Of(lines, "DP").estAmount, "R 692,00");
-    EXPECT_EQ(Of(lines, "DP").guarAmount, "R 662,00");
+    EXPECT_EQ(fitness.estAmount, "R8,00 **");
+    EXPECT_EQ(fitness.guarAmount, "R8,00 **");
+    EXPECT_EQ(Of(lines, "DP").estAmount, "R692,00");
+    EXPECT_EQ(Of(lines, "DP").guarAmount, "R662,00");
     EXPECT_TRUE(t.CorvaneInteractiveDiscountInfo2star());
     EXPECT_EQ(Types(lines).substr(Types(lines).find("PF")), "PF MI T FI DP ");
 
@@ -196,7 +196,7 @@ TEST_F(InteractiveSummaryTest, TheFeeRowsAreTheQuotesOwnSoTheRowsAddUpToTheTotal
         BuildAdviserQuote(c.country);
         const double added = c.term + c.rider + c.funeral + c.child + c.policyFee + c.interactiveFee;
         ASSERT_NEAR(added, c.total, 0.001);
-        auto money = [&](const char* amount) { return std::string(c.symbol) + " " + amount; };
+        auto money = [&](const char* amount) { return std::string(c.symbol) + amount; };
         TIllustrativeValuesListCache cache;
         TKInteractiveSummaryTable t(quote_, "English");
         t.SetCachedIllustrativeValuesList(&cache.MainIllustrativeValuesList());

@@ -431,7 +431,7 @@ TEST_F(ProposalViewTest, TheDatesNameTheDayTheVersionAndTheQuotesDates) {
     quote_.SetInceptionDate(EncodeDate(2027, 1, 1));
     quote_.SetCreateDate(EncodeDate(2026, 12, 17));
     const proposal::TReportDates d = proposal::ReportDates(quote_, EncodeDate(2026, 12, 7), " 4.2.1 ");
-    EXPECT_EQ(d.CurrentDate, "7 December 2026");
+    EXPECT_EQ(d.CurrentDate, "2026-12-07");  // the short form of the page's other dates
     EXPECT_EQ(d.RateDate.rfind("Version 4.2.1 Rate Date ", 0), 0u) << d.RateDate;
     EXPECT_EQ(d.PolicyStartingDate, "Policy starting date: 2027-01-01");
     EXPECT_EQ(d.QuotationDate, "Quotation date: 2026-12-17");

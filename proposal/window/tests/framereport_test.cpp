@@ -3,6 +3,8 @@
 // Summary filled at once, each tab filled on its first opening behind the overlay.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -13,6 +15,7 @@
 #include <QTabWidget>
 #include <QValueAxis>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -112,7 +115,13 @@ TEST_F(ProposalView, OpeningValidatesOnceAndFillsTheSummary) {
     EXPECT_TRUE(Text("lblReportRateDate").startsWith("Version "));
     EXPECT_TRUE(Text("lblReportPolicyStartingDate").startsWith("Policy starting date: "));
     EXPECT_TRUE(Text("lblReportQuotationDate").startsWith("Quotation date: "));
-    EXPECT_FALSE(Text("lblReportCurrentDate").isEmpty());
+    // Every date the page shows is in the program's short form, today's too.
+    const QRegularExpression shortDate(R"(^\d{4}-\d{2}-\d{2}$)");
+    EXPECT_TRUE(shortDate.match(Text("lblReportCurrentDate")).hasMatch()) << Text("lblReportCurrentDate").toStdString();
+    for (const char* label : {"lblReportRateDate", "lblReportPolicyStartingDate", "lblReportQuotationDate"}) {
+        const QString shown = Text(label);
+        EXPECT_TRUE(shortDate.match(shown.section(' ', -1)).hasMatch()) << label << ": " << shown.toStdString();
+    }
     ASSERT_EQ(usage.size(), 1u);
     EXPECT_EQ(usage[0].Action, TKActionType::mtProposalInsuredLivesTab);
     EXPECT_EQ(usage[0].Premium, -1);
@@ -244,9 +253,30 @@ TEST_F(ProposalView, TheDiscountGridsRowsAddUpToItsTotal) {
         if (label == "Total") total = amount(premium);
         else cents += amount(premium);
     }
-    EXPECT_EQ(premiumOf["Policy Fee"], "R 0,00");
-    EXPECT_EQ(premiumOf["Corvane Interactive Fee"], "R 25,00");
+    EXPECT_EQ(premiumOf["Policy Fee"], "R0,00");
+    EXPECT_EQ(premiumOf["Corvane Interactive Fee"], "R25,00");
     EXPECT_EQ(cents, total);
+}
+
+// What every tab shows, read back as the adviser reads it: each amount in the program's
+// money form and each date in its short form, the discount grid and its notes among them.
+TEST_F(ProposalView, EveryShownAmountAndDateTakesTheProgramsForm) {
+    TMemTable& roles = Q().Table(TQuoteTable::LifeRole)->ClientDataSet();
+    for (roles.First(); !roles.Eof(); roles.Next()) {
+        Q().SetLifeAssuredInteractiveOption(1);
+        Q().SetLifeAssuredOvalisMembership("NM");
+    }
+    ASSERT_TRUE(Open()) << (dialogs->Shown.empty() ? "" : dialogs->Texts().front());
+    std::size_t amounts = 0;
+    for (int tab = 0; tab < frame->TabControlReports()->count(); ++tab) {
+        OpenTab(tab);
+        const std::vector<std::string> texts = vx::testing::ShownTexts(frame.get());
+        SCOPED_TRACE(frame->TabControlReports()->tabText(tab).toStdString());
+        EXPECT_EQ(vx::testing::MisformedAmountsAndDates(texts), "");
+        for (const std::string& t : texts) amounts += t.rfind("R", 0) == 0 && t.size() > 1 && std::isdigit(t[1]);
+    }
+    // The check read the figures, not an empty page.
+    EXPECT_GT(amounts, 10u);
 }
 
 TEST_F(ProposalView, TheProjectionsOpenAsAChartAndSwitchToTheTable) {

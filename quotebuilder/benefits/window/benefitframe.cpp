@@ -83,6 +83,10 @@ TBenefitFrame::TBenefitFrame(QWidget* parent) : QFrame(parent) {
                                 form_->GrossProfessionalFeesCE, form_->TurnoverLessCostOfSalesCE,
                                 form_->MaturityValueDBCE})
         money->SetEditType(controls::TEditType::etMoney);
+    // Premiums and the maturity value are amounts in rand and cent.
+    for (TKTMSFMXEdit* money : {form_->TotalPremiumDBCE, form_->TotalPremiumMainDBCE, form_->TotalPremiumSubCE,
+                                form_->TotalPremiumCE, form_->MaturityValueDBCE})
+        money->SetMoneyWithCents(true);
     form_->CoverTermDBE->SetEditType(controls::TEditType::etNumeric);
     form_->AddLongevityCB->setCurrentIndex(-1);
     form_->AddPermanentDisabilityEnhancerCB->setCurrentIndex(-1);

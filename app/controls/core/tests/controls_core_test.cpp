@@ -44,6 +44,20 @@ TEST(MoneyTextTest, ValueWrittenInItsShortestForm) {
     EXPECT_EQ(MoneyValueText(0.1, AppFormat()), "0,1");
 }
 
+TEST(MoneyTextTest, ShownTextIsTheListsGroupedForm) {
+    struct Case {
+        double value;
+        bool cents;
+        const char* shown;
+    } cases[] = {
+        {1000000, false, "1 000 000"}, {35000, false, "35 000"},     {999, false, "999"},
+        {25000.5, false, "25 000,50"}, {64.9, true, "64,90"},        {68.4, false, "68,40"},
+        {517.79, true, "517,79"},      {1500, true, "1 500,00"},     {0, false, "0"},
+        {0.05, false, "0,05"},         {25000.004, false, "25 000"}, {1234567890123, false, "1 234 567 890 123"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MoneyShownText(c.value, c.cents, AppFormat()), c.shown) << c.value;
+}
+
 TEST(MoneyTextTest, OnlyALoneZeroIsHiddenAndOnlyWhenZeroIsNotAllowed) {
     EXPECT_TRUE(HidesLoneZero("0", false));
     EXPECT_FALSE(HidesLoneZero("0", true));

@@ -62,6 +62,28 @@ TEST(DateParts, TheRangeCheckFillsMissingPartsWithTheFirstOf1899) {
     }
 }
 
+// An empty field reads as the short date form, never as another pattern.
+TEST(DateParts, AnEmptyPartPromptsWithTheShortDateFormsLetters) {
+    const struct {
+        const char* Format;
+        const char* Year;
+        const char* Month;
+        const char* Day;
+    } cases[] = {
+        {"yyyy-mm-dd", "yyyy", "mm", "dd"},
+        {"dd/mm/yyyy", "yyyy", "mm", "dd"},
+        {"YYYY/MM/DD", "YYYY", "MM", "DD"},
+        {"d-m-yy", "yyyy", "mm", "dd"},
+        {"", "yyyy", "mm", "dd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Format);
+        EXPECT_EQ(DatePartPrompt(TDatePart::Year, c.Format), c.Year);
+        EXPECT_EQ(DatePartPrompt(TDatePart::Month, c.Format), c.Month);
+        EXPECT_EQ(DatePartPrompt(TDatePart::Day, c.Format), c.Day);
+    }
+}
+
 TEST(DateParts, BoundsOfZeroAreNotSet) {
     const TDateTime min = EncodeDate(2000, 1, 1), max = EncodeDate(2000, 12, 31);
     const struct {

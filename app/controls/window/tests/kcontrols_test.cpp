@@ -115,6 +115,27 @@ TEST_F(ControlsTest, MoneyEditHidesALoneZeroUnlessAllowed) {
     EXPECT_EQ(money->text(), "0");
 }
 
+// A field of amounts with cents shows them once left; one without shows a whole amount bare.
+TEST_F(ControlsTest, AMoneyEditWithCentsShowsTwoDecimalsOnceLeft) {
+    auto* fee = Add<TKTMSFMXEdit>("edtFee");
+    fee->SetEditType(TEditType::etMoney);
+    fee->SetMoneyWithCents(true);
+    auto* other = Add<TKEdit>("edtOther");
+    Show();
+    for (auto [typed, shown] : {std::pair{"1500", "1 500,00"}, {"64,9", "64,90"}, {"517,79", "517,79"}}) {
+        fee->clear();
+        vx::testing::TypeInto(&window_, "edtFee", typed);
+        other->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fee->hasFocus(); }));
+        EXPECT_EQ(fee->text().toStdString(), shown) << typed;
+    }
+    // An empty field stays empty.
+    fee->clear();
+    fee->setFocus();
+    other->setFocus();
+    EXPECT_EQ(fee->text(), "");
+}
+
 TEST_F(ControlsTest, ValueReadsTheNumberInTheProgramsFormat) {
     auto* edit = Add<TKTMSFMXEdit>("edtAmount");
     edit->setText("1 234,5");
@@ -222,10 +243,13 @@ TEST_F(ControlsTest, AMoneyEditReadsAnAmountAsMeantOrSaysWhyNot) {
         double value;
         const char* notice;     // a part of what the field says; empty: nothing
     } cases[] = {
-        {"25,000.50", "25000,5", 25000.5, ""},
+        {"25,000.50", "25 000,50", 25000.5, ""},
         {"25 000,50", "25 000,50", 25000.5, ""},
-        {"25.000,50", "25000,5", 25000.5, ""},
-        {"1234567890123456", "1234567890123", 1234567890123, ""},
+        {"25.000,50", "25 000,50", 25000.5, ""},
+        {"1000000", "1 000 000", 1000000, ""},
+        {"35000", "35 000", 35000, ""},
+        {"25000,5", "25 000,50", 25000.5, ""},
+        {"1234567890123456", "1 234 567 890 123", 1234567890123, ""},
         {"-2abc5e15,000.50", "2515,000.50", 0, "in threes"},
         {"25,00,000", "25,00,000", 0, "in threes"},
     };

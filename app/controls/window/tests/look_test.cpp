@@ -2,12 +2,20 @@
 // every control as the adviser sees it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <cmath>
+
+#include <QRegularExpression>
+
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFontMetrics>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 
 #include "app/controls/core/fontrules.h"
@@ -141,6 +149,77 @@ TEST_F(LookTest, TheRedButtonIsRed) {
     const QImage image = button.grab().toImage();
     const QColor centre = image.pixelColor(image.width() / 8, image.height() / 2);
     EXPECT_EQ(centre.name(), "#e11b22");
+}
+
+namespace {
+// The contrast ratio of two colours as the accessibility guidelines define it.
+double RelativeLuminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// The colour a rule of the stylesheet gives a property ("background", "color").
+QColor RuleColour(const QString& sheet, const QString& selector, const QString& property) {
+    const int at = sheet.indexOf(selector);
+    if (at < 0) return {};
+    const QString body = sheet.mid(sheet.indexOf('{', at), sheet.indexOf('}', at) - sheet.indexOf('{', at));
+    const QRegularExpression re("(^|[\\s;{])" + property + "\\s*:\\s*(#[0-9A-Fa-f]{6})");
+    const QRegularExpressionMatch m = re.match(body);
+    return m.hasMatch() ? QColor(m.captured(2)) : QColor();
+}
+}  // namespace
+
+// A disabled field's text reads at 4.5 : 1 on its ground, by the stylesheet's colours and
+// as drawn (nothing laid over the text dims it).
+TEST_F(LookTest, ADisabledFieldsTextReadsOnItsGround) {
+    const QString sheet = ProgramStyleSheet();
+    const QColor ground = RuleColour(sheet, "QLineEdit:disabled", "background");
+    const QColor text = RuleColour(sheet, "QLineEdit:disabled", "color");
+    ASSERT_TRUE(ground.isValid() && text.isValid()) << "the stylesheet gives a disabled field its colours";
+    EXPECT_GE(ContrastRatio(text, ground), 4.5) << text.name().toStdString() << " on " << ground.name().toStdString();
+
+    QWidget form;
+    form.setStyleSheet(sheet);
+    auto* edit = new TKEdit(&form);
+    edit->setText("MMMMMMMM");
+    edit->setGeometry(10, 10, 200, 30);
+    edit->SetEnabled(false);
+    form.resize(220, 50);
+    form.show();
+    QApplication::processEvents();
+    const QImage image = edit->grab().toImage();
+    // The ground is the middle of the field's right end; the text its darkest pixel.
+    const QColor drawnGround = image.pixelColor(image.width() - 12, image.height() / 2);
+    QColor darkest = drawnGround;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() / 2; ++x)
+            if (RelativeLuminance(image.pixelColor(x, y)) < RelativeLuminance(darkest)) darkest = image.pixelColor(x, y);
+    EXPECT_GE(ContrastRatio(darkest, drawnGround), 4.5) << darkest.name().toStdString() << " on "
+                                                   << drawnGround.name().toStdString();
+}
+
+// A close mark is a glyph the default font has, and a small flat button shows all of it.
+TEST_F(LookTest, ACloseMarkIsWhollyShownInTheDefaultFont) {
+    const QChar mark(0x2715);
+    QWidget form;
+    form.setStyleSheet(ProgramStyleSheet());
+    auto* close = new QPushButton(QString(mark), &form);
+    close->setFlat(true);
+    close->setFixedSize(32, 32);
+    TFMXFontChanger::SetDefaultFont(&form);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(close->font().family(), "DejaVu Sans");
+    EXPECT_TRUE(QFontMetrics(close->font()).inFont(mark));
+    QStyleOptionButton option;
+    option.initFrom(close);
+    option.text = close->text();
+    option.features |= QStyleOptionButton::Flat;
+    const QRect contents = close->style()->subElementRect(QStyle::SE_PushButtonContents, &option, close);
+    EXPECT_GE(contents.width(), QFontMetrics(close->font()).horizontalAdvance(mark)) << contents.width();
 }
 
 // Every control normal, glowing and disabled, as a form lays them out.

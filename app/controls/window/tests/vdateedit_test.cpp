@@ -104,6 +104,23 @@ protected:
     QLineEdit* after_ = nullptr;
 };
 
+// An empty date field reads as the program's short date form, a filled one shows it.
+TEST_F(DateEditTest, AnEmptyFieldPromptsWithTheShortDateForm) {
+    const auto shown = [&](bool prompts) {
+        QString text;
+        for (const char* name : {"edtYear", "lblDateSeperator1", "edtMonth", "lblDateSeperator2", "edtDay"}) {
+            if (auto* edit = date_->findChild<QLineEdit*>(name))
+                text += prompts ? edit->placeholderText() : edit->text();
+            else
+                text += date_->findChild<QLabel*>(name)->text();
+        }
+        return text.toStdString();
+    };
+    EXPECT_EQ(shown(true), FormatSettings().ShortDateFormat);
+    date_->SetDate(EncodeDate(2026, 12, 19));
+    EXPECT_EQ(shown(false), FormatDateTime(FormatSettings().ShortDateFormat, EncodeDate(2026, 12, 19)));
+}
+
 TEST_F(DateEditTest, TypedDatesAreCheckedAsTheyAreLeft) {
     const struct {
         const char* Year;

@@ -247,7 +247,7 @@ TEST_F(ClientsWindow, LeavingTypedEntriesWithoutNamesAsksAndNoKeepsThem) {
     EXPECT_EQ(dialogs_.Last().Default, TMsgDlgBtn::mbNo);
     EXPECT_EQ(Current(), form_->TabClients());
     EXPECT_EQ(Text("ID"), QString::fromStdString(SAID("800101500908")));
-    EXPECT_EQ(Text("MonthlyIncome"), "12500");
+    EXPECT_EQ(Text("MonthlyIncome"), "12 500");
 
     // The back arrow and a new client ask the same; Yes lets them go.
     dialogs_.Answer(mrNo, kDiscard);
@@ -256,7 +256,7 @@ TEST_F(ClientsWindow, LeavingTypedEntriesWithoutNamesAsksAndNoKeepsThem) {
     EXPECT_GT(L()->Model().rowCount(), 0) << "the list stays while the page does";
     dialogs_.Answer(mrNo, kDiscard);
     Click(L(), "btnAddClient");
-    EXPECT_EQ(Text("MonthlyIncome"), "12500");
+    EXPECT_EQ(Text("MonthlyIncome"), "12 500");
     EXPECT_EQ(dialogs_.Texts().size(), 3u);
 
     dialogs_.Answer(mrYes, kDiscard);
@@ -278,13 +278,13 @@ TEST_F(ClientsWindow, ChoosingAnotherClientOrKindAsksBeforeTypedEntriesGo) {
     ClickClient(johan);
     EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{kDiscard});
     EXPECT_EQ(D()->CRMID(), -1);
-    EXPECT_EQ(Text("MonthlyIncome"), "12500");
+    EXPECT_EQ(Text("MonthlyIncome"), "12 500");
 
     dialogs_.Answer(mrNo, kDiscard);
     Click(L(), "rbLegalEntity");
     EXPECT_TRUE(L()->rbUsers()->isChecked()) << "the kind stays";
     EXPECT_FALSE(D()->IsShowingLegalEntities());
-    EXPECT_EQ(Text("MonthlyIncome"), "12500");
+    EXPECT_EQ(Text("MonthlyIncome"), "12 500");
 
     dialogs_.Answer(mrYes, kDiscard);
     ClickClient(johan);

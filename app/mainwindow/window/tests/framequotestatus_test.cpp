@@ -3,6 +3,10 @@
 // reload against the fake insurer, with and without a sign-in.
 #include "app/mainwindow/window/framequotestatus.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -21,6 +25,7 @@
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/qtservices.h"
 #include "app/mainwindow/core/policystatus.h"
+#include "app/mainwindow/window/savedquotespage.h"
 #include "foundation/initialize.h"
 #include "foundation/mainthread.h"
 #include "foundation/startupstate.h"
@@ -158,7 +163,7 @@ protected:
             }
         }
         if (!policyNo.empty()) q.SetPolicyNumber(policyNo);
-        q.SetIntermediaryName("Jan Broker");
+        q.SetIntermediaryName(intermediary_);
         q.SetIntermediaryCode("BR001");
         q.SetQuoteStatus(static_cast<std::int8_t>(status));
         q.SelectFirstLifeRole();
@@ -214,6 +219,7 @@ protected:
     std::unique_ptr<TframeQuoteStatus> frame_;
     std::vector<std::string> calls_;
     std::function<void()> afterLogin_;
+    std::string intermediary_ = "Jan Broker";
 };
 
 TEST_F(QuoteStatusPanel, ANeverSubmittedQuoteShowsItsHeaderAndCardsFromTheFileTags) {
@@ -250,6 +256,43 @@ TEST_F(QuoteStatusPanel, ANeverSubmittedQuoteShowsItsHeaderAndCardsFromTheFileTa
     frame_->FinalizeQuoteStatusScreen();
     EXPECT_TRUE(frame_->RolePlayerCards().empty());
     EXPECT_TRUE(frame_->LayoutQuoteStatus()->findChildren<QFrame*>("RectangleRolePlayer1").isEmpty());
+}
+
+// On Saved quotes in the window at its smallest size, the header's texts are read whole:
+// the package, who prepared the quote, its alias (named after the client and birth date,
+// as a first save names it), the dates and the reference, with no sideways scroll bar.
+TEST_F(QuoteStatusPanel, AtTheSmallestWindowTheHeaderShowsWholeWithoutASidewaysScrollBar) {
+    intermediary_ = "Johannes van der Merwe";
+    const std::string file = SampleQuote("Mr Thabo Roadwalker (1982-05-15)");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TSavedQuotesPageHost pageHost;
+    pageHost.PageActive = [] { return true; };
+    auto* page = new TSavedQuotesPage(pageHost, &window);
+    layout->addWidget(page);
+    page->SetStatusPanel(frame_.get());
+    // The panel is the fixture's: it leaves the page before the page goes.
+    const std::unique_ptr<QWidget, void (*)(QWidget*)> giveBack(frame_.get(), [](QWidget* w) {
+        w->hide();
+        w->setParent(nullptr);
+    });
+    window.resize(1024, 700);
+    window.show();
+    frame_->InitializeQuoteStatusScreen(file);
+    frame_->show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(frame_->lblPreparedBy()->text().toStdString(), "Prepared by: Johannes van der Merwe (BR001)");
+    EXPECT_EQ(frame_->lblQuoteAlias()->text().toStdString(), "Alias: Mr Thabo Roadwalker (1982-05-15)");
+    EXPECT_EQ(vx::testing::CutTexts(frame_.get()), "");
+    EXPECT_EQ(vx::testing::MisformedAmountsAndDates(vx::testing::ShownTexts(frame_.get())), "");
+    auto* header = frame_->findChild<QScrollArea*>("HorzScrollBox1");
+    ASSERT_NE(header, nullptr);
+    EXPECT_FALSE(header->horizontalScrollBar()->isVisible()) << "the header scrolls sideways";
+    auto* panel = frame_->findChild<QScrollArea*>("VertScrollBoxStatus");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->horizontalScrollBar()->isVisible()) << "the panel scrolls sideways";
+    vx::testing::TakePicture(window, "mainwindow_savedquotes_status_smallest", QSize(1024, 700));
 }
 
 TEST_F(QuoteStatusPanel, TheQuoteStatusSetsTheStageAndOtherValuesLeaveTheRing) {

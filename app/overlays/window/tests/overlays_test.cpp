@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "app/overlays/core/accesscode.h"
+#include "app/controls/window/qtservices.h"
 #include "app/overlays/window/framebusy.h"
 #include "app/overlays/window/framemessage.h"
 #include "app/overlays/window/framepasswordprompt.h"
@@ -158,6 +162,31 @@ TEST_F(OverlayTest, AHiddenOrDisabledAnimationKeepsItsSquareAndResumes) {
     ani->setEnabled(true);
     Elapse(*ani, 150);
     EXPECT_EQ(Fills(*ani), (std::vector<std::uint32_t>{N, N, P, R}));
+}
+
+// An error box shown through the dialog service's Qt form over a running busy animation
+// stops it; it goes on from the same square once the box is closed.
+TEST_F(OverlayTest, TheAnimationStopsWhileAMessageBoxIsUp) {
+    auto* ani = new TCorvaneAni(&host);
+    ani->resize(32, 32);
+    host.show();
+    Elapse(*ani, 150);
+    const std::vector<std::uint32_t> before = Fills(*ani);
+    std::vector<std::uint32_t> during;
+    bool boxSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        boxSeen = box != nullptr;
+        Elapse(*ani, 450);  // three steps: not a whole turn back to the same square
+        during = Fills(*ani);
+        if (box) box->button(QMessageBox::Ok)->click();
+    });
+    vx::controls::TQtDialogService().MessageDialog("Could not reach the Corvane services.", TMsgDlgType::mtError,
+                                                   {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0, nullptr);
+    ASSERT_TRUE(boxSeen);
+    EXPECT_EQ(during, before) << "no step while the box is up";
+    Elapse(*ani, 150);
+    EXPECT_EQ(ani->CurrentRectNo(), 3) << "resumes once the box is closed";
 }
 
 TEST_F(OverlayTest, AnimationSquaresFollowTheControlsSize) {

@@ -333,6 +333,16 @@ TEST_F(Section4Screen, FamilyRowsAndTheWeightChangeFollowTheirAnswers) {
     Populate();
     TValidationSectionHelpers::EnableAll(frame_->PageControls(TPage::P4E));
     frame_->TabControlSection4SubQuestions()->setCurrentWidget(frame_->Page(TPage::P4E));
+    QApplication::processEvents();
+    // The count column's heading is shown whole, on one line over its column: broken over
+    // the narrow count field it read "No. of / family / members" and was cut.
+    const QLabel* heading = C<QLabel>("lblSection4EFamilyMembersHeader");
+    const QRect needed = heading->fontMetrics().boundingRect(QRect(0, 0, heading->width(), 10000),
+                                                             heading->wordWrap() ? Qt::TextWordWrap : 0, heading->text());
+    EXPECT_LE(needed.width(), heading->width()) << heading->text().toStdString();
+    EXPECT_LE(needed.height(), heading->height()) << heading->text().toStdString();
+    EXPECT_LT(needed.height(), 2 * heading->fontMetrics().lineSpacing()) << "broken over lines";
+    EXPECT_EQ(vx::testing::CutTexts(heading), "");
     C<QLineEdit>("txtSection4EDisorderBreastCancerCount")->setText("2");
     EXPECT_TRUE(C<QCheckBox>("chkSection4EDisorderBreastCancer")->isChecked());
     C<QLineEdit>("txtSection4EDisorderBreastCancerAge")->setText("40");

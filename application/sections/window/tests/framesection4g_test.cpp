@@ -4,6 +4,8 @@
 // and shown again, the last-symptoms date, and the picture of two open questions.
 #include "application/sections/window/framesection4g.h"
 
+#include <algorithm>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -179,6 +181,49 @@ TEST_F(MedicalHistory, LastSymptomsRefusedAreClearedWithTheMessage) {
         EXPECT_EQ(RowEdit(row, "edtLastSymptoms")->text(), typed);
     }
     EXPECT_EQ(scripted_->Shown.size(), shown);
+}
+
+// Nothing of the questions is cut at the page's right edge: every question, every open
+// sub-question and the page's title lie inside the box the adviser sees.
+TEST_F(MedicalHistory, NoQuestionIsCutAtThePagesEdge) {
+    Radio("1", "rbMedicalHeaderYes")->click();
+    Radio("3", "rbMedicalHeaderYes")->click();
+    QApplication::processEvents();
+    auto* box = frame_->findChild<QScrollArea*>("VertScrollBoxSection4GMedicalQuestions");
+    ASSERT_NE(box, nullptr);
+    const QWidget* viewport = box->viewport();
+    const auto rightEdge = [viewport](const QWidget* w) { return w->mapTo(viewport, QPoint(w->width(), 0)).x(); };
+    int checked = 0;
+    for (const QLabel* label : box->widget()->findChildren<QLabel*>("lblMedicalHeader")) {
+        // The text drawn: its widest line within the label, the label within the box.
+        int widest = 0;
+        for (const QString& line : label->text().split('\n'))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        EXPECT_LE(widest, label->width()) << label->text().toStdString();
+        EXPECT_LE(rightEdge(label), viewport->width()) << label->text().toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 16);
+    for (const QWidget* item : box->widget()->findChildren<QWidget*>("LayoutSubMedicalQuestion"))
+        if (item->isVisibleTo(box)) EXPECT_LE(rightEdge(item), viewport->width()) << item->findChild<QCheckBox*>()->text().toStdString();
+    const QLabel* title = frame_->findChild<QLabel*>("lblTabItemSection4GMedicalQuestionsTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->wordWrap() || title->fontMetrics().horizontalAdvance(title->text()) <= title->width());
+}
+
+// The page's title, which the hub ends with the life's name and birth date, is read whole
+// at the width the editor has at the window's smallest size, down to the date's last digit.
+TEST_F(MedicalHistory, TheTitleNamingTheLifeShowsWhole) {
+    auto* title = frame_->findChild<QLabel*>("lblTabItemSection4GMedicalQuestionsTitle");
+    ASSERT_NE(title, nullptr);
+    title->setText(title->text() + " [Mr Life1 Sample (1985-03-15)]");
+    frame_->window()->resize(1000, 600);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    // A title laid out on one line would widen the page past the editor, which cuts it.
+    EXPECT_LE(frame_->minimumSizeHint().width(), 1000);
+    EXPECT_EQ(frame_->window()->width(), 1000);
+    EXPECT_EQ(vx::testing::CutTexts(title), "");
+    EXPECT_TRUE(title->text().endsWith("(1985-03-15)]"));
 }
 
 TEST_F(MedicalHistory, PictureOfTwoOpenQuestions) {

@@ -155,6 +155,8 @@ TEST_F(THubTest, ASectionsBubbleOpensItsMessagesInTheErrorsOverlay) {
     EXPECT_FALSE(hub_->findChild<QWidget*>("RectangleFullApplicationMain")->isEnabled());
     EXPECT_EQ(hub_->findChild<QPlainTextEdit*>("MemoSectionErrors")->toPlainText(),
               "Man 40\nMonthly income is a required field.");
+    // Its close mark is read whole.
+    EXPECT_EQ(vx::testing::CutTexts(overlay), "");
     vx::testing::Click(hub_.get(), "LayoutCloseLogin");
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_TRUE(hub_->findChild<QWidget*>("RectangleFullApplicationMain")->isEnabled());

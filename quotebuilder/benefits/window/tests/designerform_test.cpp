@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -575,6 +576,30 @@ TEST_F(DesignerFormTest, Picture) {
     EXPECT_TRUE(Page()->Control("GuaranteeTermPanel")->isVisible());
     EXPECT_EQ(Page()->RiderBenefitFrame1()->Model().Rows().size(), 1u);
     EXPECT_TRUE(designer->Control("PanelButtons")->isEnabled());
+}
+
+// Every amount the benefit's detail shows is in the lists' form: grouped in thousands, and a
+// premium always with its two decimals ("64,90", never "64,9").
+TEST_F(DesignerFormTest, TheDetailShowsEveryAmountInTheListsForm) {
+    ShowBenefit(Man, Term);
+    ASSERT_GT(Q().BenefitTotalPremium(), 0);
+    const QRegularExpression grouped(R"(^\d{1,3}( \d{3})*(,\d\d)?$)");
+    const QRegularExpression withCents(R"(^\d{1,3}( \d{3})*,\d\d$)");
+    int premiums = 0, amounts = 0;
+    for (auto* e : Page()->findChildren<vx::controls::TKTMSFMXEdit*>()) {
+        if (e->EditType() != vx::controls::TEditType::etMoney || e->text().isEmpty() || !e->isVisibleTo(Page())) continue;
+        const bool cents = e->MoneyWithCents();
+        (cents ? premiums : amounts) += 1;
+        EXPECT_TRUE((cents ? withCents : grouped).match(e->text()).hasMatch())
+            << e->objectName().toStdString() << ": " << e->text().toStdString();
+    }
+    EXPECT_GT(premiums, 0) << "the premium is shown";
+    EXPECT_GT(amounts, 0) << "the cover is shown";
+    // Nor does any other text of the page show an amount of one decimal or another date form.
+    EXPECT_EQ(vx::testing::MisformedAmountsAndDates(vx::testing::ShownTexts(Page())), "");
+    // A typed cover shows grouped once left.
+    Type("InsuredAmountDBCE", 1200000);
+    EXPECT_EQ(Page()->Control<TKTMSFMXEdit>("InsuredAmountDBCE")->text().toStdString(), "1 200 000");
 }
 
 }  // namespace

@@ -344,7 +344,7 @@ TEST_F(FrameCRMDetailsTest, AnIncomeTypedWithThousandsSeparatorsIsSavedAsMeant) 
     testing::TypeInto(F(), "MonthlyIncome", "25,000.50");
     EXPECT_EQ(income->text(), "25,000.50");
     TypeOccupation("Baker | Bakker");
-    EXPECT_EQ(income->text(), "25000,5");  // read as meant once left, in the program's form
+    EXPECT_EQ(income->text(), "25 000,50");  // read as meant once left, in the form the lists show
     testing::Click(F(), "btnApply");
     ASSERT_EQ(created_.size(), 1u) << dialogs_.Last().Text;
     TCRMUser u;
