@@ -569,7 +569,7 @@ TEST_F(DesignerFormTest, Picture) {
     // The man's priced term cover of 1 000 000 over 10 years with its disability rider of
     // 500 000, without an income index (docs/sample-figures.md): 413.52 and the rider's
     // 120.20 give the premium shown, 533.72; the results shown, the buttons usable.
-    EXPECT_EQ(vx::testing::ShownText(Page(), "InsuredAmountDBCE"), "1000000");
+    EXPECT_EQ(vx::testing::ShownText(Page(), "InsuredAmountDBCE"), "1 000 000");
     EXPECT_EQ(vx::testing::ShownText(Page(), "CoverTermDBE"), "10");
     EXPECT_EQ(vx::testing::ShownText(Page(), "TotalPremiumDBCE"), "533,72");
     EXPECT_TRUE(vx::testing::ShownEnabled(Page(), "BenefitCalcBtn"));

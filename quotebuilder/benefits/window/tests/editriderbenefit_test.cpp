@@ -265,7 +265,7 @@ TEST_F(EditRiderBenefit, Picture) {
     EXPECT_EQ(Tab("TabControl1")->objectName(), "TabItemEditRider");
     EXPECT_EQ(vx::testing::ShownText(editor.get(), "LabelEditRiderHeader"), "Edit ancillary details");
     EXPECT_EQ(vx::testing::ShownText(editor.get(), "RiderNameLbl"), "Disability cover");
-    EXPECT_EQ(vx::testing::ShownText(editor.get(), "InsuredAmountDBCE"), "500000");
+    EXPECT_EQ(vx::testing::ShownText(editor.get(), "InsuredAmountDBCE"), "500 000");
     EXPECT_TRUE(vx::testing::ShownEnabled(editor.get(), "InsuredAmountDBCE"));
     EXPECT_TRUE(editor->Control("CoverTermTypeDBLCB")->isVisible());
     EXPECT_FALSE(editor->Control("CoverTermTypeDBLCB")->isEnabled());
