@@ -563,6 +563,34 @@ TEST_F(ClientsPage, LeavingWithUnsavedDetailsSavesThemOrStays) {
     EXPECT_TRUE(page_->HasUnsavedDetails());
 }
 
+// Moving through the fields by Tab, typing nothing, is no entry: the income's 0 stays,
+// and neither leaving the page nor picking a client asks about typed details.
+TEST_F(ClientsPage, TabbingThroughUntouchedFieldsChangesNothing) {
+    const int anna = Person("Anna", "Appel");
+    for (bool readClient : {false, true}) {
+        SCOPED_TRACE(readClient ? "a read client" : "a new client");
+        Open();
+        if (readClient) ClickClient(anna);
+        auto* income = FindControl<QLineEdit>(&D(), "MonthlyIncome");
+        const QString shown = income->text();
+        QWidget* first = FindControl<QWidget>(&D(), "FirstName");
+        first->setFocus();
+        bool passed = false;
+        for (int i = 0; i < 60 && !passed; ++i) {
+            passed = QApplication::focusWidget() == income;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_TRUE(passed) << "Tab never reached the income";
+        ASSERT_NE(QApplication::focusWidget(), income);
+        EXPECT_EQ(income->text(), shown) << "the income left as it was shown";
+        EXPECT_FALSE(page_->HasUnsavedDetails());
+        EXPECT_TRUE(page_->MayLeave());
+        ClickClient(anna);
+        EXPECT_EQ(D().CRMID(), anna);
+        EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Texts().front();
+    }
+}
+
 TEST_F(ClientsPage, TheBackButtonEmptiesTheListAndGoesHome) {
     const int anna = Person("Anna", "Appel");
     Open();
