@@ -622,6 +622,49 @@ TEST_F(LiveBenefitDetailTest, EnterInAFieldOfTheDetailPressesCalculate) {
     EXPECT_FALSE(host->BusyShowing());
 }
 
+// Moving through the detail's fields by keyboard, typing nothing, keeps the premium shown
+// and priced, whichever way the focus goes.
+TEST_F(LiveBenefitDetailTest, MovingThroughAnUnchangedTermKeepsThePremium) {
+    for (Qt::Key key : {Qt::Key_Backtab, Qt::Key_Tab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        OpenDetail(TermTag(), 1);
+        On(Man, Term);
+        const double premium = Q().BenefitTotalPremium();
+        ASSERT_GT(premium, 0);
+        QWidget* window = Details()->window();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto* shown = Details()->Control<controls::TKTMSFMXEdit>("TotalPremiumDBCE");
+        const QString text = shown->text();
+        ASSERT_FALSE(text.isEmpty());
+        auto* term = Details()->Control<QWidget>("CoverTermDBE");
+        term->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        delays.RunAll();
+        On(Man, Term);
+        EXPECT_NE(QApplication::focusWidget(), term);
+        EXPECT_EQ(shown->text(), text);
+        EXPECT_DOUBLE_EQ(Q().BenefitTotalPremium(), premium);
+        EXPECT_TRUE(Q().IsCurrentBenefitCalculated());
+        Back();
+        delays.RunAll();
+    }
+    // A term typed anew is a change: the benefit waits to be priced again.
+    OpenDetail(TermTag(), 1);
+    auto* term = Details()->Control<controls::TKTMSFMXEdit>("CoverTermDBE");
+    term->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    term->selectAll();
+    QTest::keyClicks(term, term->text() == "21" ? "22" : "21");
+    QTest::keyClick(term, Qt::Key_Tab);
+    QApplication::processEvents();
+    On(Man, Term);
+    EXPECT_FALSE(Q().IsCurrentBenefitCalculated());
+}
+
 TEST_F(LiveBenefitDetailTest, LeavingTheDetailPricesFirstAndAFailureStays) {
     OpenDetail(TermTag(), 1);
     host->QuoteService().SetBenefitPricingRoads({[](TKDesignerQuoteDataEntity&) {
