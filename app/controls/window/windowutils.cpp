@@ -201,6 +201,30 @@ void TVirtualKeyboardFormScrollHandler::RestoreStep() {
     if (layout_) layout_->setMinimumHeight(oldMinimumHeight_);
 }
 
+bool TakesKeyboard(const QWidget* w) {
+    return w && w->isVisible() && w->isEnabled() && w->width() > 0 && w->height() > 0 &&
+           (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy();
+}
+
+QWidget* FirstKeyboardControl(QWidget* root) {
+    if (!root) return nullptr;
+    // The chain runs through the whole window; the first met below root leads.
+    QWidget* w = root;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == root) break;
+        if (root->isAncestorOf(w) && TakesKeyboard(w)) return w;
+    }
+    return nullptr;
+}
+
+bool FocusAfterAction(QWidget* preferred, QWidget* root) {
+    QWidget* target = TakesKeyboard(preferred) ? preferred : FirstKeyboardControl(root);
+    if (!target) return false;
+    target->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 void SetOpacity(QWidget* w, double opacity) {
     if (opacity >= 1) {
         w->setGraphicsEffect(nullptr);

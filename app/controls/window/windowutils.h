@@ -19,6 +19,15 @@ namespace vx::controls {
 // container is the widget's "TabOrder" property.
 void FixTabOrder(QWidget* Container);
 
+// Whether the keyboard can be given to the widget: shown, enabled, of some size, taking
+// Tab.
+bool TakesKeyboard(const QWidget* w);
+// The first control below root, in its Tab order, that takes the keyboard; null when none.
+QWidget* FirstKeyboardControl(QWidget* root);
+// After an action: the keyboard goes to the preferred control when it can take it, else
+// to the first control of root that can; false when neither can.
+bool FocusAfterAction(QWidget* preferred, QWidget* root);
+
 // Opacity through an effect only while below 1: an effect left on an opaque widget
 // makes every grab and paint go through it.
 void SetOpacity(QWidget* w, double opacity);

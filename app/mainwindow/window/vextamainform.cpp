@@ -1213,6 +1213,16 @@ void TfrmVextaMainForm::lblHomeClick(TMenuLabel* label) {
 void TfrmVextaMainForm::LayoutMainMenuCloseClick() {
     if (CalloutPanelMainMenu_) CalloutPanelMainMenu_->hide();
     RestorePageArea();
+    // Back to the button that opened the menu.
+    controls::FocusAfterAction(LayoutMainHamburgerMenu_, TabControl2_->currentWidget());
+}
+
+void TfrmVextaMainForm::KeyboardAfterAction(QWidget* preferred) {
+    QWidget* now = QApplication::focusWidget();
+    const bool usable = now && now->window() == this && controls::TakesKeyboard(now) &&
+                        !(CalloutPanelMainMenu_ && CalloutPanelMainMenu_->isAncestorOf(now));
+    if (usable && now != CalloutPanelMainMenu_) return;
+    controls::FocusAfterAction(preferred, TabControl2_->currentWidget());
 }
 
 void TfrmVextaMainForm::SetPageAreaOpacity(double opacity) {
@@ -1268,6 +1278,10 @@ void TfrmVextaMainForm::MainMenuSelected() {
         case TMenuAction::Configuration: ShowConfiguration(); break;
         case TMenuAction::None: RectangleMaster_->setEnabled(true); break;
     }
+    // A page opened reads from its document, if it has one, else from its first control.
+    KeyboardAfterAction(TabControl2_->currentWidget() == TabItemInformation_ && InformationPage_
+                            ? static_cast<QWidget*>(InformationPage_->FPdfView())
+                            : nullptr);
 }
 
 void TfrmVextaMainForm::ShowTechnicalSupport() {
