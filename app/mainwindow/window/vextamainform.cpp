@@ -1278,10 +1278,7 @@ void TfrmVextaMainForm::MainMenuSelected() {
         case TMenuAction::Configuration: ShowConfiguration(); break;
         case TMenuAction::None: RectangleMaster_->setEnabled(true); break;
     }
-    // A page opened reads from its document, if it has one, else from its first control.
-    KeyboardAfterAction(TabControl2_->currentWidget() == TabItemInformation_ && InformationPage_
-                            ? static_cast<QWidget*>(InformationPage_->FPdfView())
-                            : nullptr);
+    KeyboardAfterAction(nullptr);
 }
 
 void TfrmVextaMainForm::ShowTechnicalSupport() {
@@ -1317,8 +1314,10 @@ void TfrmVextaMainForm::ShowInformationPage(const char* fileName, const char* ti
         RectangleMaster_->setEnabled(true);
         return;
     }
-    InformationPage_->LoadDocument(fileName, title);
+    const bool loaded = InformationPage_->LoadDocument(fileName, title);
     RectangleMaster_->setEnabled(true);
+    // The document is read by keyboard from its text.
+    if (loaded) controls::FocusAfterAction(InformationPage_->FPdfView(), TabItemInformation_);
 }
 
 // ---- Pages ----
@@ -1346,6 +1345,8 @@ void TfrmVextaMainForm::TabControl2Change() {
         EAppOnlineTab_->PageShown();
         EAppOnlineTab_->rctBrokerDetails()->hide();
     }
+    // The control that led here (a back button, a label of the page left) is hidden now.
+    KeyboardAfterAction(nullptr);
 }
 
 void TfrmVextaMainForm::ImageSubItemsGoBackClick() {

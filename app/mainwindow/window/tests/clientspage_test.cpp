@@ -504,6 +504,26 @@ TEST_F(ClientsPage, EnterInAFieldOrOnSaveSavesTheChange) {
     EXPECT_NE(L().Model().index(row).data().toString().indexOf("Annaxx Appel"), -1);
 }
 
+// Saved by its button, the client's details leave the keyboard on the list that shows the
+// client; saved by Enter in a field, on that field.
+TEST_F(ClientsPage, AfterSavingTheKeyboardGoesOnToTheClientList) {
+    const int anna = Person("Anna", "Appel");
+    Open();
+    for (const char* at : {"btnApply", "FirstName"}) {
+        SCOPED_TRACE(at);
+        ClickClient(anna);
+        Edit("FirstName", "x");
+        QWidget* w = FindControl<QWidget>(&D(), at);
+        w->setFocus();
+        QTest::keyClick(w, std::string(at) == "btnApply" ? Qt::Key_Space : Qt::Key_Return);
+        delays_.RunAll();
+        ASSERT_FALSE(page_->HasUnsavedDetails());
+        QWidget* expected = std::string(at) == "btnApply" ? static_cast<QWidget*>(L().ListViewUsers()) : w;
+        EXPECT_EQ(QApplication::focusWidget(), expected)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "(nothing)");
+    }
+}
+
 TEST_F(ClientsPage, UndoOfEmptyDetailsStartsANewClientWithoutAsking) {
     const int anna = Person("Anna", "Appel");
     Open();

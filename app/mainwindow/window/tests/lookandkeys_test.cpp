@@ -548,6 +548,27 @@ TEST_F(Look, TheKeyboardGoesOnAfterTheMenuAndThePagesItOpens) {
     }
 }
 
+// Yes on the discard question leaves the page; the keyboard goes on on the page reached,
+// not on the back button left behind.
+TEST_F(Look, YesOnTheDiscardQuestionLeavesTheKeyboardOnThePageReached) {
+    StartRegistered();
+    Activate();
+    Choose("lblClients");
+    ASSERT_EQ(Page(), form_->TabClients());
+    TypeInto(form_.get(), "FirstName", "Piet");
+    dialogs_.Answer(mrYes, "Discard the details you typed?");
+    QWidget* back = FindControl<QWidget>(form_.get(), "LayoutClientsBack");
+    back->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(back, Qt::Key_Space);
+    delays_.RunAll();
+    ASSERT_EQ(Page(), form_->TabHome());
+    EXPECT_EQ(dialogs_.PendingAnswers(), 0);
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(form_->TabHome()->isAncestorOf(now)) << now->objectName().toStdString();
+    EXPECT_TRUE(now->isVisible() && now->height() > 0) << now->objectName().toStdString();
+}
+
 TEST_F(Look, EscapeOnSavedQuotesGoesHomeWhereverTheFocusIs) {
     StartRegistered();
     WriteLibrary();
