@@ -2,7 +2,13 @@
 
 #include <QGraphicsOpacityEffect>
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QApplication>
@@ -216,6 +222,25 @@ QWidget* FirstKeyboardControl(QWidget* root) {
         if (root->isAncestorOf(w) && TakesKeyboard(w)) return w;
     }
     return nullptr;
+}
+
+QWidget* FirstKeyboardField(QWidget* root) {
+    if (!root) return nullptr;
+    const auto field = [](const QWidget* w) {
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+            qobject_cast<const QPlainTextEdit*>(w))
+            return true;
+        const auto* button = qobject_cast<const QAbstractButton*>(w);
+        return button && button->isCheckable();
+    };
+    QWidget* w = root;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == root) break;
+        if (root->isAncestorOf(w) && TakesKeyboard(w) && field(w)) return w;
+    }
+    return FirstKeyboardControl(root);
 }
 
 bool FocusAfterAction(QWidget* preferred, QWidget* root) {

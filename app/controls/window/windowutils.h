@@ -24,6 +24,9 @@ void FixTabOrder(QWidget* Container);
 bool TakesKeyboard(const QWidget* w);
 // The first control below root, in its Tab order, that takes the keyboard; null when none.
 QWidget* FirstKeyboardControl(QWidget* root);
+// The first field below root, in its Tab order, that takes the keyboard (an edit, a list
+// to choose from, a box or option to tick); else its first control; null when none.
+QWidget* FirstKeyboardField(QWidget* root);
 // After an action: the keyboard goes to the preferred control when it can take it, else
 // to the first control of root that can; false when neither can.
 bool FocusAfterAction(QWidget* preferred, QWidget* root);
