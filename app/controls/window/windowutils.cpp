@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -241,6 +243,47 @@ QWidget* FirstKeyboardField(QWidget* root) {
         if (root->isAncestorOf(w) && TakesKeyboard(w) && field(w)) return w;
     }
     return FirstKeyboardControl(root);
+}
+
+namespace {
+
+class TTabRound : public QObject {
+public:
+    TTabRound(std::vector<QPointer<QWidget>> order, QObject* owner) : QObject(owner), order_(std::move(order)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const int n = static_cast<int>(order_.size());
+        int at = -1;
+        for (int i = 0; i < n; ++i)
+            if (order_[static_cast<std::size_t>(i)] == watched) at = i;
+        if (at < 0) return false;
+        for (int step = 1; step < n; ++step) {
+            QWidget* next = order_[static_cast<std::size_t>(((at + (back ? -step : step)) % n + n) % n)];
+            if (TakesKeyboard(next)) {
+                next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return true;  // alone in the round: it keeps the keyboard
+    }
+
+private:
+    std::vector<QPointer<QWidget>> order_;
+};
+
+}  // namespace
+
+void KeepTabWithin(const std::vector<QWidget*>& order) {
+    if (order.empty()) return;
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    auto* round = new TTabRound(std::vector<QPointer<QWidget>>(order.begin(), order.end()), order.front());
+    for (QWidget* w : order) w->installEventFilter(round);
 }
 
 bool FocusAfterAction(QWidget* preferred, QWidget* root) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 #include "app/controls/core/windowlist.h"
 
@@ -30,6 +31,11 @@ QWidget* FirstKeyboardField(QWidget* root);
 // After an action: the keyboard goes to the preferred control when it can take it, else
 // to the first control of root that can; false when neither can.
 bool FocusAfterAction(QWidget* preferred, QWidget* root);
+
+// Tab and Shift+Tab go round these controls in this order (the order they are drawn
+// in), skipping those that cannot take the keyboard, and never leave them: for a callout
+// over a dimmed page.
+void KeepTabWithin(const std::vector<QWidget*>& order);
 
 // Opacity through an effect only while below 1: an effect left on an opaque widget
 // makes every grab and paint go through it.
