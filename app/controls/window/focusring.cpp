@@ -38,13 +38,34 @@ TFocusRing::TFocusRing() {
     hide();
 }
 
+namespace {
+
+// The ring marks where the keyboard is; a control clicked with the mouse is where the
+// pointer already shows, so it is not ringed.
+class TFocusWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const bool mouse = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            if (widget == QApplication::focusWidget()) {
+                if (!Ring() && !mouse) Ring() = new TFocusRing();
+                if (Ring()) Ring()->Follow(mouse ? nullptr : widget);
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void TFocusRing::Install(QApplication& app) {
     if (Installed()) return;
     Installed() = true;
+    app.installEventFilter(new TFocusWatch(&app));
     QObject::connect(&app, &QApplication::focusChanged, &app, [](QWidget*, QWidget* now) {
-        if (!now && !Ring()) return;
-        if (!Ring()) Ring() = new TFocusRing();
-        Ring()->Follow(now);
+        if (!now && Ring()) Ring()->Follow(nullptr);
     });
 }
 

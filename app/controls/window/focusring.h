@@ -1,5 +1,6 @@
 #pragma once
-// The ring drawn around the control that has the keyboard focus. It lies just outside
+// The ring drawn around the control that has the keyboard focus (given by the keyboard or
+// by the program, not by a mouse click, whose pointer shows where it is). It lies just outside
 // the control, over its neighbours, so that the focus shows on every control whatever
 // the control draws itself (a red button, an underline field, a painted tile); it takes
 // no room in a layout, changes no control's size and lets the mouse through.
@@ -21,13 +22,16 @@ public:
     // The control the ring is drawn around; null while it is not drawn.
     QWidget* Target() const;
 
+    // Made by the application's focus watch on the first focus by keyboard.
+    TFocusRing();
+    // Drawn around that control from now on; null hides it.
+    void Follow(QWidget* focused);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TFocusRing();
-    void Follow(QWidget* focused);
     void Place();
     QPointer<QWidget> target_;
 };

@@ -118,6 +118,25 @@ TEST_F(FocusRingTest, TheRingGoesWithTheFocusAndLetsTheMouseThrough) {
     EXPECT_FALSE(ring->isVisible());
 }
 
+// A control clicked is shown by the pointer: the ring goes, and the click does what it
+// does, also on a box in another panel than the control ringed before.
+TEST_F(FocusRingTest, AClickTakesTheRingAwayAndStillTicks) {
+    auto* panel = new QWidget(form_.get());
+    panel->setGeometry(10, 300, 200, 30);
+    auto* other = new QCheckBox("Accept", panel);
+    other->setGeometry(0, 0, 150, 24);
+    panel->show();
+    FocusOn(plain_);
+    ASSERT_NE(TFocusRing::Current(), nullptr);
+    ASSERT_EQ(TFocusRing::Current()->Target(), plain_);
+    for (bool ticked : {true, false}) {
+        QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(6, other->height() / 2));
+        EXPECT_EQ(other->isChecked(), ticked);
+        EXPECT_EQ(TFocusRing::Current()->Target(), nullptr);
+        FocusOn(plain_);
+    }
+}
+
 TEST_F(FocusRingTest, ASplitterDoesNotTakeTheRingForAPaneOfItsOwn) {
     auto* splitter = new QSplitter(form_.get());
     auto* left = new QPushButton("Left", splitter);
