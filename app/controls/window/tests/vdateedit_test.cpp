@@ -213,6 +213,19 @@ TEST_F(DateEditTest, TabAfterAFullPartDoesNotSkipTheNext) {
     QTest::keyClick(date_->MonthEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
     Settle();
     EXPECT_EQ(FocusName(), "edtYear");
+    // Left and entered again, the part moved to takes Tab as any part does.
+    Type("1985");
+    ASSERT_EQ(FocusName(), "edtMonth");
+    QTest::mouseClick(after_, Qt::LeftButton);
+    Settle();
+    QTest::mouseClick(date_->MonthEdit(), Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(FocusName(), "edtMonth");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "edtDay");
+    QTest::mouseClick(date_->YearEdit(), Qt::LeftButton);
+    Settle();
+    date_->YearEdit()->selectAll();
     // A Tab once a digit was typed in the part moved to goes on as always.
     Type("1985");
     Type("1");
