@@ -173,6 +173,9 @@ TEST_F(FocusRingTest, TheFocusedLookChangesColoursOnly) {
     // The red button focused stays a red one.
     FocusOn(red_);
     EXPECT_EQ(red_->grab().toImage().pixelColor(6, 6).name(), "#e11b22");
+    vx::testing::TakePicture(*form_, "controls_focus_redbutton");
+    FocusOn(underline_);
+    vx::testing::TakePicture(*form_, "controls_focus_underline");
 }
 
 }  // namespace
