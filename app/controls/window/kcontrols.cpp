@@ -255,9 +255,10 @@ TKTMSFMXEdit::TKTMSFMXEdit(QWidget* parent) : TKLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] {
         // An edit is told first (textEdited) and then as a change: by then its rules ran.
         accepted_ = text();
-        if (!loading_) ChangeTracking();
+        if (!loading_ && !showingZero_) ChangeTracking();
     });
     connect(this, &QLineEdit::textEdited, this, [this] {
+        typedSinceEntered_ = true;
         if (!loading_ && !inEnterProc_) OnTypingProc(this);
     });
     BuildParts(this, true);
@@ -308,16 +309,36 @@ void TKTMSFMXEdit::SetValue(double value) {
                                                                    : MoneyValueText(value, FormatSettings())));
 }
 
+void TKTMSFMXEdit::ShowZero(const QString& text) {
+    // The amount stays 0 either way: no change to tell anyone of.
+    showingZero_ = true;
+    setText(text);
+    showingZero_ = false;
+}
+
 void TKTMSFMXEdit::focusInEvent(QFocusEvent* e) {
     inEnterProc_ = true;
     TKLineEdit::focusInEvent(e);
-    if (editType_ == TEditType::etMoney && HidesLoneZero(text().toStdString(), allowZero_)) clear();
+    typedSinceEntered_ = false;
+    zeroShownOnEntry_.clear();
+    if (editType_ == TEditType::etMoney && HidesLoneZero(text().toStdString(), allowZero_)) {
+        // Emptied so that the adviser types the amount over nothing.
+        zeroShownOnEntry_ = text();
+        ShowZero(QString());
+    }
     inEnterProc_ = false;
 }
 
 void TKTMSFMXEdit::focusOutEvent(QFocusEvent* e) {
     TKLineEdit::focusOutEvent(e);
     if (editType_ != TEditType::etMoney) return;
+    // Passed through without a key: shown again as it was.
+    if (!typedSinceEntered_ && !zeroShownOnEntry_.isEmpty() && text().isEmpty()) {
+        ShowZero(zeroShownOnEntry_);
+        zeroShownOnEntry_.clear();
+        return;
+    }
+    zeroShownOnEntry_.clear();
     if (HidesLoneZero(text().toStdString(), allowZero_)) clear();
     // The amount as read is written back in the form the lists show amounts in, so that
     // the adviser sees one money form and every reader of the text finds the same amount;

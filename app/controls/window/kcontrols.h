@@ -207,6 +207,11 @@ private:
     std::string validChars_;
     bool allowZero_ = false, inEnterProc_ = false, withCents_ = false;
     QString accepted_;  // the text before the edit being handled
+    // A lone zero emptied on entering the field, shown again when the field is left with
+    // nothing typed: moving through a field changes nothing.
+    void ShowZero(const QString& text);
+    QString zeroShownOnEntry_;
+    bool typedSinceEntered_ = false, showingZero_ = false;
     std::shared_ptr<TControlAccess> access_;
 };
 

@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QPointer>
 
+#include "app/controls/window/focusring.h"
+
 // Resources of a static library are registered by name, outside any namespace.
 static void InitControlsResources() { Q_INIT_RESOURCE(controls); }
 
@@ -52,6 +54,7 @@ bool LoadProgramStyleSheet(QApplication& app) {
         app.installEventFilter(prompt);
     }
     app.setStyleSheet(sheet);
+    TFocusRing::Install(app);
     return true;
 }
 

@@ -467,6 +467,8 @@ void TVDateEdit::MoveTo(TDatePart part, bool caretAtEnd, bool select) {
             QLineEdit* edit = PartEdit(part);
             if (!edit->isEnabled()) return;
             if (QApplication::focusWidget() != from && QApplication::focusWidget() != edit) return;
+            // A part full moves on by itself; the Tab typed after it only confirms that.
+            if (select && from && from != edit && QApplication::focusWidget() == from) advancedTo_ = edit;
             edit->setFocus(Qt::OtherFocusReason);
             if (select) return;
             // Placed after the selection the part makes on being entered.
@@ -494,6 +496,10 @@ void TVDateEdit::PartTextChanged(TDatePart part) {
 
 bool TVDateEdit::PartKeyPressed(TDatePart part, QKeyEvent* key) {
     ++keysTaken_;
+    if (advancedTo_ == PartEdit(part)) {
+        advancedTo_ = nullptr;
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)) return true;
+    }
     if (IsRefusedCharacter(key)) return true;
     // A digit for a part that is full while its move on has not run yet (the keys of a
     // fast typist queue up on a busy machine): it starts the next part, as it would
@@ -559,6 +565,7 @@ bool TVDateEdit::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::FocusOut:
+            if (advancedTo_ == watched) advancedTo_ = nullptr;
             if (MovedWithinPart(static_cast<QFocusEvent*>(event))) PartLeft(*part);
             break;
         default:

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -131,6 +132,9 @@ private:
     // Keys the parts have been handed: a part's deferred select-all on being entered
     // stands down once a key has come in after it.
     unsigned keysTaken_ = 0;
+    // The part the focus moved to by itself as the one before it filled, until a key
+    // comes in there or the focus leaves it.
+    QPointer<QLineEdit> advancedTo_;
     QFrame* pickerPopup_ = nullptr;
     QCalendarWidget* picker_ = nullptr;
     TVDateChanged onDateChanged_;

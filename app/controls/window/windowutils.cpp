@@ -2,9 +2,17 @@
 
 #include <QGraphicsOpacityEffect>
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -199,6 +207,90 @@ void TVirtualKeyboardFormScrollHandler::OffsetStep() {
 void TVirtualKeyboardFormScrollHandler::RestoreStep() {
     if (scroll_) scroll_->verticalScrollBar()->setValue(0);
     if (layout_) layout_->setMinimumHeight(oldMinimumHeight_);
+}
+
+bool TakesKeyboard(const QWidget* w) {
+    return w && w->isVisible() && w->isEnabled() && w->width() > 0 && w->height() > 0 &&
+           (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy();
+}
+
+QWidget* FirstKeyboardControl(QWidget* root) {
+    if (!root) return nullptr;
+    // The chain runs through the whole window; the first met below root leads.
+    QWidget* w = root;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == root) break;
+        if (root->isAncestorOf(w) && TakesKeyboard(w)) return w;
+    }
+    return nullptr;
+}
+
+QWidget* FirstKeyboardField(QWidget* root) {
+    if (!root) return nullptr;
+    const auto field = [](const QWidget* w) {
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+            qobject_cast<const QPlainTextEdit*>(w))
+            return true;
+        const auto* button = qobject_cast<const QAbstractButton*>(w);
+        return button && button->isCheckable();
+    };
+    QWidget* w = root;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == root) break;
+        if (root->isAncestorOf(w) && TakesKeyboard(w) && field(w)) return w;
+    }
+    return FirstKeyboardControl(root);
+}
+
+namespace {
+
+class TTabRound : public QObject {
+public:
+    TTabRound(std::vector<QPointer<QWidget>> order, QObject* owner) : QObject(owner), order_(std::move(order)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const int n = static_cast<int>(order_.size());
+        int at = -1;
+        for (int i = 0; i < n; ++i)
+            if (order_[static_cast<std::size_t>(i)] == watched) at = i;
+        if (at < 0) return false;
+        for (int step = 1; step < n; ++step) {
+            QWidget* next = order_[static_cast<std::size_t>(((at + (back ? -step : step)) % n + n) % n)];
+            if (TakesKeyboard(next)) {
+                next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return true;  // alone in the round: it keeps the keyboard
+    }
+
+private:
+    std::vector<QPointer<QWidget>> order_;
+};
+
+}  // namespace
+
+void KeepTabWithin(const std::vector<QWidget*>& order) {
+    if (order.empty()) return;
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    auto* round = new TTabRound(std::vector<QPointer<QWidget>>(order.begin(), order.end()), order.front());
+    for (QWidget* w : order) w->installEventFilter(round);
+}
+
+bool FocusAfterAction(QWidget* preferred, QWidget* root) {
+    QWidget* target = TakesKeyboard(preferred) ? preferred : FirstKeyboardControl(root);
+    if (!target) return false;
+    target->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void SetOpacity(QWidget* w, double opacity) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 #include "app/controls/core/windowlist.h"
 
@@ -18,6 +19,23 @@ namespace vx::controls {
 // they are met; each child's own children right after it. The number within its
 // container is the widget's "TabOrder" property.
 void FixTabOrder(QWidget* Container);
+
+// Whether the keyboard can be given to the widget: shown, enabled, of some size, taking
+// Tab.
+bool TakesKeyboard(const QWidget* w);
+// The first control below root, in its Tab order, that takes the keyboard; null when none.
+QWidget* FirstKeyboardControl(QWidget* root);
+// The first field below root, in its Tab order, that takes the keyboard (an edit, a list
+// to choose from, a box or option to tick); else its first control; null when none.
+QWidget* FirstKeyboardField(QWidget* root);
+// After an action: the keyboard goes to the preferred control when it can take it, else
+// to the first control of root that can; false when neither can.
+bool FocusAfterAction(QWidget* preferred, QWidget* root);
+
+// Tab and Shift+Tab go round these controls in this order (the order they are drawn
+// in), skipping those that cannot take the keyboard, and never leave them: for a callout
+// over a dimmed page.
+void KeepTabWithin(const std::vector<QWidget*>& order);
 
 // Opacity through an effect only while below 1: an effect left on an opaque widget
 // makes every grab and paint go through it.

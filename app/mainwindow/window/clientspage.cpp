@@ -13,6 +13,7 @@
 
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
+#include "app/controls/window/windowutils.h"
 #include "app/mainwindow/core/shelltexts.h"
 #include "foundation/crmuser.h"
 #include "foundation/dialogservice.h"
@@ -206,7 +207,15 @@ void TClientsPage::LayoutClientsBackClick() {
     if (host_.GoHome) host_.GoHome();
 }
 
-void TClientsPage::FrameCRMDetails1btnApplyClick() { details_->btnApplyClick(); }
+void TClientsPage::FrameCRMDetails1btnApplyClick() {
+    QWidget* before = QApplication::focusWidget();
+    const bool fromSave = !before || before->objectName() == QLatin1String("btnApply");
+    details_->btnApplyClick();
+    if (details_->HasUserChanged()) return;  // not saved: said why, the keyboard stays
+    // Saved, the Save button is off: the keyboard goes on to the list that shows the client.
+    QWidget* now = QApplication::focusWidget();
+    if (fromSave || !controls::TakesKeyboard(now)) controls::FocusAfterAction(list_->ListViewUsers(), this);
+}
 
 void TClientsPage::FrameCRMDetails1btnCancelClick() {
     if (details_->IsUserEmpty()) NewClient();

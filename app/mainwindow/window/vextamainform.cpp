@@ -1213,6 +1213,16 @@ void TfrmVextaMainForm::lblHomeClick(TMenuLabel* label) {
 void TfrmVextaMainForm::LayoutMainMenuCloseClick() {
     if (CalloutPanelMainMenu_) CalloutPanelMainMenu_->hide();
     RestorePageArea();
+    // Back to the button that opened the menu.
+    controls::FocusAfterAction(LayoutMainHamburgerMenu_, TabControl2_->currentWidget());
+}
+
+void TfrmVextaMainForm::KeyboardAfterAction(QWidget* preferred) {
+    QWidget* now = QApplication::focusWidget();
+    const bool usable = now && now->window() == this && controls::TakesKeyboard(now) &&
+                        !(CalloutPanelMainMenu_ && CalloutPanelMainMenu_->isAncestorOf(now));
+    if (usable && now != CalloutPanelMainMenu_) return;
+    controls::FocusAfterAction(preferred, TabControl2_->currentWidget());
 }
 
 void TfrmVextaMainForm::SetPageAreaOpacity(double opacity) {
@@ -1268,6 +1278,7 @@ void TfrmVextaMainForm::MainMenuSelected() {
         case TMenuAction::Configuration: ShowConfiguration(); break;
         case TMenuAction::None: RectangleMaster_->setEnabled(true); break;
     }
+    KeyboardAfterAction(nullptr);
 }
 
 void TfrmVextaMainForm::ShowTechnicalSupport() {
@@ -1303,8 +1314,10 @@ void TfrmVextaMainForm::ShowInformationPage(const char* fileName, const char* ti
         RectangleMaster_->setEnabled(true);
         return;
     }
-    InformationPage_->LoadDocument(fileName, title);
+    const bool loaded = InformationPage_->LoadDocument(fileName, title);
     RectangleMaster_->setEnabled(true);
+    // The document is read by keyboard from its text.
+    if (loaded) controls::FocusAfterAction(InformationPage_->FPdfView(), TabItemInformation_);
 }
 
 // ---- Pages ----
@@ -1345,6 +1358,8 @@ void TfrmVextaMainForm::TabControl2Change() {
         EAppOnlineTab_->PageShown();
         EAppOnlineTab_->rctBrokerDetails()->hide();
     }
+    // The control that led here (a back button, a label of the page left) is hidden now.
+    KeyboardAfterAction(nullptr);
 }
 
 void TfrmVextaMainForm::ImageSubItemsGoBackClick() {

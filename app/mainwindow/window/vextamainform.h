@@ -277,6 +277,9 @@ private:
     THideLoadingScreen HideLoadingStep();
     std::function<void()> HideProgressBarStep();
     void CloseSideMenu();
+    // After an action the keyboard stays where the action left it when that control can
+    // still take it, else it goes to the preferred control or the page's first.
+    void KeyboardAfterAction(QWidget* preferred);
     void CloseMenuAndCallout();
     void SetPageAreaOpacity(double opacity);
     void DimPageArea();

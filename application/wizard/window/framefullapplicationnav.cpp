@@ -12,6 +12,7 @@
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/kcontrols.h"
+#include "app/controls/window/windowutils.h"
 #include "application/sections/core/fasttrack.h"
 #include "application/sections/window/applicationuihelper.h"
 #include "application/wizard/window/framefullapplication.h"
@@ -530,6 +531,8 @@ void TFrameFullApplication::OpenSection(TCircleId id) {
     // Every way ends with the overlay gone, also where a frame would hide it itself.
     HideLoading();
     tabMain_->setCurrentWidget(page);
+    // The keyboard goes on in the section, on its first field, not on the hub's circle.
+    controls::FocusAfterAction(controls::FirstKeyboardField(page), page);
 }
 
 }  // namespace vx::wizard

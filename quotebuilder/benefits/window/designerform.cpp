@@ -227,8 +227,12 @@ void TDesignerForm::WirePage() {
                 }
             } else if (name == "InsuredAmountMainDBCE" && entered) {
                 OldBenefitPremium = q.BenefitTotalPremium();
-            } else if (name == "CoverTermDBE" && !entered) {
-                BenefitChanged();
+            } else if (name == "CoverTermDBE") {
+                const QString term = page->Control<TKTMSFMXEdit>("CoverTermDBE")->text();
+                if (entered)
+                    OldCoverTermText = term;
+                else if (term != OldCoverTermText)
+                    BenefitChanged();
             } else if (name == "FundingOptionPercDBSpinEdit" && !entered) {
                 AfterOptionChange();
             }

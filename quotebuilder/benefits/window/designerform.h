@@ -144,6 +144,8 @@ private:
     TKLumoraQuoteService* FQuoteService = nullptr;
     std::unique_ptr<TAnyDBTable> FRiderTermTypeList, FTaperingAgeList;
     double OldBenefitPremium = 0, OldBenefitAmount = 0, OldActualNetIncome = 0, OldTurnoverLessCostOfSales = 0;
+    // The term as the adviser came into its field: left as it was, the benefit stays priced.
+    QString OldCoverTermText;
     std::vector<int> FUserCRMIDSelection;
     // The picker's hand-over for the click being handled.
     bool FSelectionHandedOver = false;

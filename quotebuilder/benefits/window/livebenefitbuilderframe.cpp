@@ -474,15 +474,25 @@ void TframeLiveBenefitBuilder::RefreshStep() {
         return;
     }
     After(kRefreshDelayMs, [this] {
+        // The keyboard on a row's control goes back to that control of the row built anew.
+        QWidget* had = QApplication::focusWidget();
+        const bool inList = had && isAncestorOf(had);
+        QWidget* hadRow = inList ? RowOfSender(had) : nullptr;
+        const std::string tag = hadRow ? hadRow->property("TagString").toString().toStdString() : std::string();
+        const QString name = inList ? had->objectName() : QString();
         ClearBenefitRows();
         ShowLoading("Refreshing available benefits...", true);
         const int tab = SelectedLife();
         const bool loaded = tab >= 0 && !lifeTabs_[tab].Offered.empty();
-        After(loaded ? kListLoadedDelayMs : kPaintDelayMs, [this] {
+        After(loaded ? kListLoadedDelayMs : kPaintDelayMs, [this, inList, tag, name] {
             RebuildRows();
             HideLoading();
             FRefreshRunning = false;
             ++FRefreshesDone;
+            if (!inList || controls::TakesKeyboard(QApplication::focusWidget())) return;
+            QWidget* row = tag.empty() ? nullptr : RowOf(tag);
+            QWidget* same = row && !name.isEmpty() ? row->findChild<QWidget*>(name) : nullptr;
+            controls::FocusAfterAction(same, Pages()->currentWidget());
         });
     });
 }

@@ -1,9 +1,11 @@
 // The operations of the benefit page that change the quote: ticking, unticking and
 // removing benefits, amounts typed in a row, calculations, the detail page, the pick
 // lists, the longevity box and the riders with their editor.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -414,6 +416,8 @@ void TframeLiveBenefitBuilder::ShowBenefitDetail(const std::string& life, const 
     Pages()->setCurrentIndex(pgDetail);
     UpdateAncillaryLink();
     HideLoading();
+    // The keyboard goes on in the benefit's own fields, not on the row's hidden button.
+    controls::FocusAfterAction(nullptr, designer_->QuoteBenefitFrame1());
 }
 
 void TframeLiveBenefitBuilder::btnOpenBenefitDetailClick(QObject* sender) {
@@ -567,8 +571,10 @@ void TframeLiveBenefitBuilder::QuoteBenefitFrame1BenefitCalcBtnClick() {
 }
 
 void TframeLiveBenefitBuilder::QuoteBenefitFrame1btnBenefitCalculateClick() {
+    // Where the keyboard was: the overlay takes it while the benefit is priced.
+    QPointer<QWidget> from(QApplication::focusWidget());
     ShowLoading(kCalculating, true);
-    After(kCalculationDelayMs, [this] {
+    After(kCalculationDelayMs, [this, from] {
         BenefitCalculation(true);
         TQuoteBenefitFrame* details = designer_->QuoteBenefitFrame1();
         TRiderBenefitFrame* riders = details->RiderBenefitFrame1();
@@ -578,6 +584,7 @@ void TframeLiveBenefitBuilder::QuoteBenefitFrame1btnBenefitCalculateClick() {
         riders->UpdateGrid();
         details->Control<QWidget>("lblPremiumIncludeRiderBenefits")->setVisible(FQuote->GetNumberOfRiderBenefits() > 0);
         HideLoading();
+        controls::FocusAfterAction(from && details->isAncestorOf(from) ? from.data() : nullptr, details);
     });
 }
 

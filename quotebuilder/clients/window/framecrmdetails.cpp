@@ -959,7 +959,8 @@ void TFrameCRMDetails::BMIExit() {
 
 void TFrameCRMDetails::DateOfBirthChanged(TDateTime date) {
     lblUserExists->hide();
-    MarkChanged();
+    // Told on every leaving of a part, also one passed through with nothing typed.
+    if (date != FShownEntries.DateOfBirth) MarkChanged();
     const TDateTime today = Date();
     if (date > today) {
         DateOfBirth->SetDate(today);

@@ -377,11 +377,21 @@ void TOccupationPicker::TakeSelectedItem(bool queuedEmpty) {
 
 bool TOccupationPicker::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_) {
-        if (event->type() == QEvent::FocusIn) Occupation2Enter();
+        const bool popup = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+                           static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+        if (event->type() == QEvent::FocusIn) {
+            if (!popup) enteredText_ = edit_->text();
+            Occupation2Enter();
+        }
         // The type-ahead list taking the focus is not leaving the field.
-        if (event->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            Occupation2Exit();
+        if (event->type() == QEvent::FocusOut && !popup) {
+            if (edit_->text() == enteredText_) {
+                LogMessage("TFrameCRMDetails.Occupation2Exit");
+                edit_->setCursorPosition(0);
+            } else {
+                Occupation2Exit();
+            }
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

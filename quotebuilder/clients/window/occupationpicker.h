@@ -128,6 +128,9 @@ private:
     TOccList occList_;
     std::int32_t code_ = -1;
     std::string sOccClass_, sImpClass_;
+    // The field's text as the adviser came into it: left as it was, nothing is applied
+    // (applying empties the work split and marks the client changed).
+    QString enteredText_;
 };
 
 }  // namespace vx::clients

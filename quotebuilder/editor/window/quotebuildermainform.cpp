@@ -562,6 +562,8 @@ void TfrmQuoteBuilderMainForm::BuildOverlays() {
     buttons->addWidget(btnCloseSaveWindow_);
     buttons->addWidget(btnSaveQuote_);
     save->addLayout(buttons);
+    // Tab goes as the callout is drawn (Close left of Save) and stays on the callout.
+    controls::KeepTabWithin({txtVextaName_, btnCloseSaveWindow_, btnSaveQuote_});
     CalloutPanelSaveReport_->setFixedWidth(360);
     CalloutPanelSaveReport_->hide();
 
@@ -1227,7 +1229,12 @@ void TfrmQuoteBuilderMainForm::btnCloseSaveWindowClick() {
     TabControlMain_->setEnabled(true);
     SetOpacity(TabControlMain_, 1);
     CalloutPanelSaveReport_->hide();
-    if (bFormClosing) CloseEditor(mrNo);
+    if (bFormClosing) {
+        CloseEditor(mrNo);
+        return;
+    }
+    // Back to the button that opened the callout.
+    controls::FocusAfterAction(ImageSaveFQuote_, TabControlMain_);
 }
 
 // ---- The options menu ----

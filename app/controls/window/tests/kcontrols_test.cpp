@@ -136,6 +136,44 @@ TEST_F(ControlsTest, AMoneyEditWithCentsShowsTwoDecimalsOnceLeft) {
     EXPECT_EQ(fee->text(), "");
 }
 
+// Moving through a money edit with nothing typed leaves its lone zero as it was shown, and
+// tells no one of a change; what was typed there is handled as ever.
+TEST_F(ControlsTest, PassingThroughAMoneyEditChangesNothing) {
+    auto* money = Add<TKTMSFMXEdit>("edtIncome");
+    auto* other = Add<TKEdit>("edtOther");
+    money->SetEditType(TEditType::etMoney);
+    int changes = 0;
+    money->SetOnChangeTracking([&changes](QObject*) { ++changes; });
+    Show();
+    other->setFocus();
+    money->setText("0");
+    changes = 0;
+    QTest::keyClick(other, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), money);
+    EXPECT_EQ(money->text(), "") << "emptied to type over";
+    QTest::keyClick(money, Qt::Key_Tab);
+    EXPECT_EQ(money->text(), "0");
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(money->Value(), 0);
+
+    struct TCase {
+        const char* typed;  // then Backspaces, one per character
+        bool erase;
+        const char* left;
+    };
+    for (const TCase& c : {TCase{"0", false, ""}, TCase{"12", false, "12"}, TCase{"5", true, ""}}) {
+        SCOPED_TRACE(c.typed);
+        money->setText("0");
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Tab);
+        QTest::keyClicks(money, c.typed);
+        if (c.erase)
+            for (const char* p = c.typed; *p; ++p) QTest::keyClick(money, Qt::Key_Backspace);
+        QTest::keyClick(money, Qt::Key_Tab);
+        EXPECT_EQ(money->text(), c.left);
+    }
+}
+
 TEST_F(ControlsTest, ValueReadsTheNumberInTheProgramsFormat) {
     auto* edit = Add<TKTMSFMXEdit>("edtAmount");
     edit->setText("1 234,5");

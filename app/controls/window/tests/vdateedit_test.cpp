@@ -184,6 +184,73 @@ TEST_F(DateEditTest, TheFocusMovesOnAsThePartsFill) {
     EXPECT_EQ(picked_[0], EncodeDate(2024, 3, 15));
 }
 
+// The adviser who types each part and Tab after it, not waiting to see the focus move on
+// by itself, gets every part where it was typed: the Tab after a full part only confirms
+// the move, whether it comes after the move or is queued up before it; Shift+Tab still
+// goes back.
+TEST_F(DateEditTest, TabAfterAFullPartDoesNotSkipTheNext) {
+    Show();
+    QTest::mouseClick(date_->YearEdit(), Qt::LeftButton);
+    Settle();
+    Type("1985");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "edtMonth");
+    Type("03");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "edtDay");
+    Type("14");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "edtAfter");
+    EXPECT_EQ(date_->Date(), EncodeDate(1985, 3, 14));
+
+    // All the keys queued at once, ahead of every move they ask for.
+    date_->Clear();
+    QTest::mouseClick(date_->YearEdit(), Qt::LeftButton);
+    Settle();
+    for (const char c : std::string("1985\t03\t14\t")) {
+        const bool tab = c == '\t';
+        const QString text = tab ? QString("\t") : QString(QChar::fromLatin1(c));
+        const int key = tab ? Qt::Key_Tab : Qt::Key_0 + (c - '0');
+        QCoreApplication::postEvent(window_.windowHandle(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(window_.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+    Settle();
+    EXPECT_EQ(date_->YearEdit()->text(), "1985");
+    EXPECT_EQ(date_->MonthEdit()->text(), "03");
+    EXPECT_EQ(date_->DayEdit()->text(), "14");
+    EXPECT_EQ(FocusName(), "edtAfter");
+
+    // Back from a part the focus moved to by itself.
+    date_->Clear();
+    QTest::mouseClick(date_->YearEdit(), Qt::LeftButton);
+    Settle();
+    Type("1985");
+    ASSERT_EQ(FocusName(), "edtMonth");
+    QTest::keyClick(date_->MonthEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    Settle();
+    EXPECT_EQ(FocusName(), "edtYear");
+    // Left and entered again, the part moved to takes Tab as any part does.
+    Type("1985");
+    ASSERT_EQ(FocusName(), "edtMonth");
+    QTest::mouseClick(after_, Qt::LeftButton);
+    Settle();
+    QTest::mouseClick(date_->MonthEdit(), Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(FocusName(), "edtMonth");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "edtDay");
+    QTest::mouseClick(date_->YearEdit(), Qt::LeftButton);
+    Settle();
+    date_->YearEdit()->selectAll();
+    // A Tab once a digit was typed in the part moved to goes on as always.
+    Type("1985");
+    Type("1");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "edtDay");
+    EXPECT_EQ(date_->MonthEdit()->text(), "01");
+}
+
 // On a busy machine the keys of a fast typist queue up before the program handles the
 // first: each goes to whatever has the focus when its turn comes, ahead of the focus
 // moves the earlier keys asked for. No digit is lost or lands in the wrong part, over an

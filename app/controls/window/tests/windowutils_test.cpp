@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "app/controls/window/kcontrols.h"
@@ -182,6 +183,63 @@ TEST_F(WindowUtilsTest, KeyboardHandlerNeedsAFormAndShiftsOnlyForACoveredControl
     EXPECT_EQ(content->minimumHeight(), 390);
     handler.KeyboardHidden();
     EXPECT_FALSE(TVirtualKeyboardFormScrollHandler::IsKeyboardVisible());
+}
+
+}  // namespace
+}  // namespace vx::controls
+
+namespace vx::controls {
+namespace {
+
+// After an action the keyboard goes to a control that can take it: never one hidden, of
+// no size, disabled or off the Tab chain, nor one outside the page.
+TEST_F(WindowUtilsTest, TheKeyboardGoesOnlyWhereItCanBeUsed) {
+    QWidget window;
+    auto* outside = new QPushButton("Menu", &window);
+    outside->setObjectName("outside");
+    auto* page = new QWidget(&window);
+    page->setObjectName("page");
+    page->setGeometry(0, 40, 300, 200);
+    auto* hidden = new QPushButton("Hidden", page);
+    hidden->setObjectName("hidden");
+    auto* squeezed = new QPushButton("Squeezed", page);
+    squeezed->setObjectName("squeezed");
+    squeezed->setGeometry(0, 0, 40, 0);
+    auto* off = new QPushButton("Off", page);
+    off->setObjectName("off");
+    off->setEnabled(false);
+    auto* clickOnly = new QPushButton("Click only", page);
+    clickOnly->setObjectName("clickOnly");
+    clickOnly->setFocusPolicy(Qt::ClickFocus);
+    auto* back = new QPushButton("Back", page);
+    back->setObjectName("back");
+    back->setGeometry(0, 30, 60, 24);
+    QLineEdit* field = Edit(page, "field", 0, 60);
+    window.resize(320, 260);
+    window.show();
+    hidden->hide();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    EXPECT_EQ(FirstKeyboardControl(page), back);
+    EXPECT_EQ(FirstKeyboardField(page), field);
+    for (QWidget* unusable : {static_cast<QWidget*>(hidden), static_cast<QWidget*>(squeezed),
+                              static_cast<QWidget*>(off), static_cast<QWidget*>(clickOnly)}) {
+        SCOPED_TRACE(unusable->objectName().toStdString());
+        EXPECT_FALSE(TakesKeyboard(unusable));
+        outside->setFocus();
+        EXPECT_TRUE(FocusAfterAction(unusable, page));
+        EXPECT_EQ(QApplication::focusWidget(), back);
+    }
+    EXPECT_TRUE(FocusAfterAction(field, page));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    // A page with nothing to take the keyboard leaves it where it was.
+    back->hide();
+    field->hide();
+    outside->setFocus();
+    EXPECT_EQ(FirstKeyboardField(page), nullptr);
+    EXPECT_FALSE(FocusAfterAction(nullptr, page));
+    EXPECT_EQ(QApplication::focusWidget(), outside);
 }
 
 }  // namespace

@@ -504,6 +504,26 @@ TEST_F(ClientsPage, EnterInAFieldOrOnSaveSavesTheChange) {
     EXPECT_NE(L().Model().index(row).data().toString().indexOf("Annaxx Appel"), -1);
 }
 
+// Saved by its button, the client's details leave the keyboard on the list that shows the
+// client; saved by Enter in a field, on that field.
+TEST_F(ClientsPage, AfterSavingTheKeyboardGoesOnToTheClientList) {
+    const int anna = Person("Anna", "Appel");
+    Open();
+    for (const char* at : {"btnApply", "FirstName"}) {
+        SCOPED_TRACE(at);
+        ClickClient(anna);
+        Edit("FirstName", "x");
+        QWidget* w = FindControl<QWidget>(&D(), at);
+        w->setFocus();
+        QTest::keyClick(w, std::string(at) == "btnApply" ? Qt::Key_Space : Qt::Key_Return);
+        delays_.RunAll();
+        ASSERT_FALSE(page_->HasUnsavedDetails());
+        QWidget* expected = std::string(at) == "btnApply" ? static_cast<QWidget*>(L().ListViewUsers()) : w;
+        EXPECT_EQ(QApplication::focusWidget(), expected)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "(nothing)");
+    }
+}
+
 TEST_F(ClientsPage, UndoOfEmptyDetailsStartsANewClientWithoutAsking) {
     const int anna = Person("Anna", "Appel");
     Open();
@@ -561,6 +581,34 @@ TEST_F(ClientsPage, LeavingWithUnsavedDetailsSavesThemOrStays) {
                                     "Discard the details you typed?"}));
     EXPECT_EQ(Text("FirstName"), "Annax");
     EXPECT_TRUE(page_->HasUnsavedDetails());
+}
+
+// Moving through the fields by Tab, typing nothing, is no entry: the income's 0 stays,
+// and neither leaving the page nor picking a client asks about typed details.
+TEST_F(ClientsPage, TabbingThroughUntouchedFieldsChangesNothing) {
+    const int anna = Person("Anna", "Appel");
+    for (bool readClient : {false, true}) {
+        SCOPED_TRACE(readClient ? "a read client" : "a new client");
+        Open();
+        if (readClient) ClickClient(anna);
+        auto* income = FindControl<QLineEdit>(&D(), "MonthlyIncome");
+        const QString shown = income->text();
+        QWidget* first = FindControl<QWidget>(&D(), "FirstName");
+        first->setFocus();
+        bool passed = false;
+        for (int i = 0; i < 60 && !passed; ++i) {
+            passed = QApplication::focusWidget() == income;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_TRUE(passed) << "Tab never reached the income";
+        ASSERT_NE(QApplication::focusWidget(), income);
+        EXPECT_EQ(income->text(), shown) << "the income left as it was shown";
+        EXPECT_FALSE(page_->HasUnsavedDetails());
+        EXPECT_TRUE(page_->MayLeave());
+        ClickClient(anna);
+        EXPECT_EQ(D().CRMID(), anna);
+        EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Texts().front();
+    }
 }
 
 TEST_F(ClientsPage, TheBackButtonEmptiesTheListAndGoesHome) {

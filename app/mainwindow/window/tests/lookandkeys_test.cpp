@@ -497,6 +497,78 @@ TEST_F(Look, TheSideMenuLabelsTakeTheKeyboardInTheirOrder) {
     EXPECT_FALSE(menu->isVisible());
 }
 
+// After each step by keyboard the focus is on the control that comes next, never nowhere:
+// the menu closed gives it back to its button, a page chosen in it to the page.
+TEST_F(Look, TheKeyboardGoesOnAfterTheMenuAndThePagesItOpens) {
+    StartRegistered();
+    Activate();
+    TSideMenu* menu = form_->CalloutPanelMainMenu();
+    const auto press = [this](QWidget* w, Qt::Key key) {
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, key);
+        delays_.Advance(150);
+        QApplication::processEvents();
+    };
+    const auto focusName = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string("(nothing)");
+    };
+    QWidget* hamburger = FindControl<QWidget>(form_.get(), "LayoutMainHamburgerMenu");
+    press(hamburger, Qt::Key_Space);
+    ASSERT_TRUE(menu->isVisible());
+    press(menu->LayoutMainMenuClose(), Qt::Key_Space);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(focusName(), "LayoutMainHamburgerMenu");
+
+    struct TCase {
+        const char* label;
+        std::function<QWidget*()> page;
+        std::function<QWidget*()> focused;  // null: any control of the page
+    };
+    const TCase cases[] = {
+        {"lblTermsAndConditions", [this] { return form_->TabInformation(); },
+         [this] { return static_cast<QWidget*>(form_->InformationPage()->FPdfView()); }},
+        {"lblFeedback", [this] { return form_->TabFeedback(); }, nullptr},
+        {"lblHome", [this] { return form_->TabHome(); }, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        press(hamburger, Qt::Key_Space);
+        press(menu->Label(c.label), Qt::Key_Return);
+        ASSERT_EQ(Page(), c.page());
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_TRUE(now->isVisible() && now->height() > 0 && now->isEnabled()) << focusName();
+        EXPECT_FALSE(menu->isAncestorOf(now) || now == menu) << focusName();
+        if (c.focused)
+            EXPECT_EQ(now, c.focused()) << focusName();
+        else
+            EXPECT_TRUE(c.page()->isAncestorOf(now) || now == hamburger) << focusName();
+        if (Page() != form_->TabHome()) form_->ImageSubItemsGoBackClick();
+    }
+}
+
+// Yes on the discard question leaves the page; the keyboard goes on on the page reached,
+// not on the back button left behind.
+TEST_F(Look, YesOnTheDiscardQuestionLeavesTheKeyboardOnThePageReached) {
+    StartRegistered();
+    Activate();
+    Choose("lblClients");
+    ASSERT_EQ(Page(), form_->TabClients());
+    TypeInto(form_.get(), "FirstName", "Piet");
+    dialogs_.Answer(mrYes, "Discard the details you typed?");
+    QWidget* back = FindControl<QWidget>(form_.get(), "LayoutClientsBack");
+    back->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(back, Qt::Key_Space);
+    delays_.RunAll();
+    ASSERT_EQ(Page(), form_->TabHome());
+    EXPECT_EQ(dialogs_.PendingAnswers(), 0);
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(form_->TabHome()->isAncestorOf(now)) << now->objectName().toStdString();
+    EXPECT_TRUE(now->isVisible() && now->height() > 0) << now->objectName().toStdString();
+}
+
 TEST_F(Look, EscapeOnSavedQuotesGoesHomeWhereverTheFocusIs) {
     StartRegistered();
     WriteLibrary();

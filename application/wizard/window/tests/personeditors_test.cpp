@@ -301,6 +301,33 @@ TEST_F(TPersonEditors, TabFollowsEachColumnOfThePolicyholderDown) {
     EXPECT_LT(at("Section1Address4"), static_cast<int>(chain.size()));
 }
 
+// A section opened from its circle takes the keyboard on its first field, not on the
+// circle left behind on the hub.
+TEST_F(TPersonEditors, ASectionOpenedTakesTheKeyboardOnItsFirstField) {
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    struct TCase {
+        const char* circle;
+        const char* page;
+        const char* field;
+    };
+    for (const TCase& c : {TCase{"CirclePolicyHolder", "TabItemSection1PolicyHolder", "txtSection1SurnameLegalEntityname"},
+                           TCase{"CircleInsuredLives", "TabItemSection2InsuredLives", nullptr}}) {
+        SCOPED_TRACE(c.circle);
+        QWidget* circle = FindControl<QWidget>(hub_.get(), c.circle);
+        circle->setFocus(Qt::TabFocusReason);
+        Open(c.circle);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_TRUE(hub_->Page(c.page)->isAncestorOf(now)) << now->objectName().toStdString();
+        EXPECT_TRUE(now->isVisible() && now->isEnabled() && now->height() > 0) << now->objectName().toStdString();
+        if (c.field) EXPECT_EQ(now->objectName().toStdString(), c.field);
+        vx::testing::Click(hub_.get(), std::string(c.circle) == "CirclePolicyHolder" ? "LayoutSection1PolicyBolderBack"
+                                                                                  : "LayoutSection2Back");
+        delays_.RunAll();
+    }
+}
+
 TEST_F(TPersonEditors, AnAcceptedLifesEmailChangeIsLogged) {
     quote_.SelectLifeAssured(Man);
     quote_.SetLifeAssuredQuoteStatus(4);

@@ -760,6 +760,118 @@ TEST_F(LiveBenefitDetailTest, EnterInAFieldOfTheDetailPressesCalculate) {
     EXPECT_FALSE(host->BusyShowing());
 }
 
+// Moving through the detail's fields by keyboard, typing nothing, keeps the premium shown
+// and priced, whichever way the focus goes.
+TEST_F(LiveBenefitDetailTest, MovingThroughAnUnchangedTermKeepsThePremium) {
+    for (Qt::Key key : {Qt::Key_Backtab, Qt::Key_Tab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        OpenDetail(TermTag(), 1);
+        On(Man, Term);
+        const double premium = Q().BenefitTotalPremium();
+        ASSERT_GT(premium, 0);
+        QWidget* window = Details()->window();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto* shown = Details()->Control<controls::TKTMSFMXEdit>("TotalPremiumDBCE");
+        const QString text = shown->text();
+        ASSERT_FALSE(text.isEmpty());
+        auto* term = Details()->Control<QWidget>("CoverTermDBE");
+        term->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        delays.RunAll();
+        On(Man, Term);
+        EXPECT_NE(QApplication::focusWidget(), term);
+        EXPECT_EQ(shown->text(), text);
+        EXPECT_DOUBLE_EQ(Q().BenefitTotalPremium(), premium);
+        EXPECT_TRUE(Q().IsCurrentBenefitCalculated());
+        Back();
+        delays.RunAll();
+    }
+    // A term typed anew is a change: the benefit waits to be priced again.
+    OpenDetail(TermTag(), 1);
+    auto* term = Details()->Control<controls::TKTMSFMXEdit>("CoverTermDBE");
+    term->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    term->selectAll();
+    QTest::keyClicks(term, term->text() == "21" ? "22" : "21");
+    QTest::keyClick(term, Qt::Key_Tab);
+    QApplication::processEvents();
+    On(Man, Term);
+    EXPECT_FALSE(Q().IsCurrentBenefitCalculated());
+}
+
+// By keyboard: Detail on a row leaves the keyboard in the benefit's fields, Calculate
+// gives it back to the Calculate button once the benefit is priced.
+TEST_F(LiveBenefitDetailTest, TheKeyboardGoesOnAfterDetailAndCalculate) {
+    Show();
+    SelectLife(1);
+    QWidget* window = frame->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto focusName = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string("(nothing)");
+    };
+    QWidget* row = Row(TermTag());
+    ASSERT_NE(row, nullptr);
+    auto* open = TframeLiveBenefitBuilder::GetObj<QPushButton>(row, "btnOpenBenefitDetail");
+    open->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(open, Qt::Key_Space);
+    delays.RunAll();
+    ASSERT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(Details()->isAncestorOf(now)) << focusName();
+    EXPECT_TRUE(now->isVisible() && now->isEnabled() && now->height() > 0) << focusName();
+
+    On(Man, Term);
+    Q().MakeBenefitUnCalculated();
+    auto* calculate = Details()->Control<QPushButton>("btnBenefitCalculate");
+    calculate->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(calculate, Qt::Key_Space);
+    delays.RunAll();
+    On(Man, Term);
+    ASSERT_TRUE(Q().IsCurrentBenefitCalculated());
+    EXPECT_EQ(QApplication::focusWidget(), calculate) << focusName();
+}
+
+// Calculate on a row of the list, by keyboard, leaves the keyboard on that row's button,
+// also when the list is built again.
+TEST_F(LiveBenefitDetailTest, CalculateOnARowKeepsTheKeyboardOnTheRow) {
+    Show();
+    SelectLife(1);
+    QWidget* window = frame->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto focusName = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string("(nothing)");
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QWidget* row = Row(TermTag());
+        ASSERT_NE(row, nullptr);
+        auto* calc = TframeLiveBenefitBuilder::GetObj<QPushButton>(row, "btnCalculate");
+        ASSERT_TRUE(calc->isVisible());
+        calc->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(calc, Qt::Key_Space);
+        delays.RunAll();
+        if (round == 1) {
+            frame->RequestRefresh();
+            delays.RunAll();
+        }
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->objectName().toStdString(), "btnCalculate") << focusName();
+        EXPECT_EQ(now->parentWidget() ? Row(TermTag())->isAncestorOf(now) : false, true) << focusName();
+    }
+}
+
 TEST_F(LiveBenefitDetailTest, LeavingTheDetailPricesFirstAndAFailureStays) {
     OpenDetail(TermTag(), 1);
     host->QuoteService().SetBenefitPricingRoads({[](TKDesignerQuoteDataEntity&) {

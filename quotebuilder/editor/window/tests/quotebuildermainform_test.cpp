@@ -579,6 +579,38 @@ TEST_F(EditorWindow, EnterInTheNameFieldSavesUnderThatNameAMomentLater) {
     EXPECT_TRUE(e.isVisible());
 }
 
+// The save callout by keyboard: Tab goes as it is drawn, name, Close, Save, and round
+// again without leaving for the dimmed page; Close gives the keyboard back to the Save
+// button that opened it.
+TEST_F(EditorWindow, TabGoesRoundTheSaveCalloutAsItIsDrawn) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    // A quote not saved yet: the callout asks for its name.
+    e.QuoteDataEntity()->SetAlias("");
+    e.SetQuoteFileName("");
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    ASSERT_FALSE(e.CalloutPanelSaveReport()->isHidden());
+    ASSERT_EQ(QApplication::focusWidget(), e.txtVextaName());
+    const auto walk = [](Qt::Key key, int steps) {
+        std::vector<std::string> names;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            names.push_back(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                        : std::string("(nothing)"));
+        }
+        return names;
+    };
+    EXPECT_EQ(walk(Qt::Key_Tab, 4),
+              (std::vector<std::string>{"btnCloseSaveWindow", "btnSaveQuote", "txtVextaName", "btnCloseSaveWindow"}));
+    EXPECT_EQ(walk(Qt::Key_Backtab, 3),
+              (std::vector<std::string>{"txtVextaName", "btnSaveQuote", "btnCloseSaveWindow"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "ImageSaveFQuote");
+}
+
 TEST_F(EditorWindow, TheSaveCalloutMakesRoomForItsSavedNote) {
     TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
     // A quote not saved yet: the callout asks for its name.
