@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -480,16 +481,22 @@ void TframeLiveBenefitBuilder::RefreshStep() {
         QWidget* hadRow = inList ? RowOfSender(had) : nullptr;
         const std::string tag = hadRow ? hadRow->property("TagString").toString().toStdString() : std::string();
         const QString name = inList ? had->objectName() : QString();
+        QPointer<QWidget> hadControl(had);
         ClearBenefitRows();
         ShowLoading("Refreshing available benefits...", true);
         const int tab = SelectedLife();
         const bool loaded = tab >= 0 && !lifeTabs_[tab].Offered.empty();
-        After(loaded ? kListLoadedDelayMs : kPaintDelayMs, [this, inList, tag, name] {
+        After(loaded ? kListLoadedDelayMs : kPaintDelayMs, [this, inList, tag, name, hadControl] {
             RebuildRows();
             HideLoading();
             FRefreshRunning = false;
             ++FRefreshesDone;
-            if (!inList || controls::TakesKeyboard(QApplication::focusWidget())) return;
+            if (!inList) return;
+            // Focus put outside the page stays there; focus that fell off the removed row
+            // (onto whatever came next in the page, such as the life tabs) comes back.
+            QWidget* now = QApplication::focusWidget();
+            if (hadControl && hadControl == now) return;
+            if (controls::TakesKeyboard(now) && !isAncestorOf(now)) return;
             QWidget* row = tag.empty() ? nullptr : RowOf(tag);
             QWidget* same = row && !name.isEmpty() ? row->findChild<QWidget*>(name) : nullptr;
             controls::FocusAfterAction(same, Pages()->currentWidget());
