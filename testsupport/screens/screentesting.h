@@ -142,6 +142,17 @@ void TurnWheel(QWidget* widget, int notches);
 // Picks the item with that text in the named combo box; a test failure when it has none.
 void PickItem(QWidget* root, const QString& name, const QString& itemText);
 
+// The accessibility sweep: what a screen reader and a keyboard user meet on the shown
+// page below root, read through QAccessible. One line for each interactive control
+// (button, box, field, list, drop-down, page tab, menu item) that has no accessible
+// name (a field or drop-down is named by accessibleName or a label whose buddy it is,
+// never by its value; a button's text names it only when it holds a letter or digit,
+// so a glyph such as "☰" or an icon alone needs a name), and for each control that
+// takes Tab focus while it or a container of it has no size.
+std::vector<std::string> AccessibilityProblems(QWidget* root);
+// The sweep as a test: a failure naming the page and every problem found.
+void ExpectAccessible(QWidget* root, const std::string& pageName);
+
 // Where picture tests write their images: <build folder>/screenshots.
 std::string ScreenshotFolder();
 // Shows the screen, lets it lay out and paint, grabs it into

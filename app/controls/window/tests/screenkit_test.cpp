@@ -5,11 +5,19 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/controls/window/accessibility.h"
+
+#include <cctype>
 #include <filesystem>
+#include <functional>
 
 #include "app/controls/core/filepicker.h"
 #include "foundation/dialogservice.h"
@@ -93,6 +101,140 @@ TEST_F(ScreenKitTest, APictureIsWrittenAndABlankOneFails) {
     blank.setAttribute(Qt::WA_StyledBackground);
     EXPECT_NONFATAL_FAILURE(TakePicture(blank, "screenkit_blank"), "is blank");
     EXPECT_NONFATAL_FAILURE(TakePicture(screen, "screenkit_sample", QSize(300, 80)), "screenkit_sample");
+}
+
+// A small form as a screen builds one: each case spoils one thing the sweep must find.
+struct TSweepCase {
+    const char* What;
+    std::function<void(QWidget& form)> Spoil;
+    const char* Expected;  // part of the one problem; null: none
+};
+
+void PrintTo(const TSweepCase& c, std::ostream* os) { *os << c.What; }
+
+class AccessibilitySweep : public ScreenKitTest, public ::testing::WithParamInterface<TSweepCase> {};
+
+TEST_P(AccessibilitySweep, FindsWhatAScreenReaderOrTabWouldMeetUnnamed) {
+    QWidget form;
+    form.resize(400, 300);
+    auto* layout = new QFormLayout(&form);
+    auto* name = new QLineEdit(&form);
+    name->setObjectName("edtName");
+    auto* nameLabel = new QLabel("First name:", &form);
+    controls::NameByLabel(nameLabel, name);
+    layout->addRow(nameLabel, name);
+    auto* combo = new QComboBox(&form);
+    combo->setObjectName("cmbSmoker");
+    combo->addItems({"No", "Yes"});
+    combo->setAccessibleName("Smoker");
+    layout->addRow(combo);
+    auto* menu = new QPushButton(QString::fromUtf8("\u2630"), &form);
+    menu->setObjectName("btnMenu");
+    menu->setAccessibleName("Menu");
+    layout->addRow(menu);
+    auto* save = new QPushButton("Save", &form);
+    save->setObjectName("btnSave");
+    layout->addRow(save);
+    auto* tile = new QWidget(&form);
+    tile->setObjectName("tileClients");
+    tile->setMinimumSize(40, 40);
+    controls::NameAsButton(tile, "Clients");
+    layout->addRow(tile);
+    GetParam().Spoil(form);
+    form.show();
+    QApplication::processEvents();
+    const std::vector<std::string> problems = AccessibilityProblems(&form);
+    if (!GetParam().Expected) {
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+        return;
+    }
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find(GetParam().Expected), std::string::npos) << problems[0];
+}
+
+QWidget* Child(QWidget& form, const char* name) { return form.findChild<QWidget*>(name); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AccessibilitySweep,
+    ::testing::Values(
+        TSweepCase{"all named", [](QWidget&) {}, nullptr},
+        TSweepCase{"a field without its label's buddy",
+                   [](QWidget& f) { f.findChild<QLabel*>()->setBuddy(nullptr); }, "edtName: no accessible name"},
+        TSweepCase{"a drop-down named only by its value",
+                   [](QWidget& f) { Child(f, "cmbSmoker")->setAccessibleName({}); }, "cmbSmoker: no accessible name"},
+        TSweepCase{"a glyph button without a name",
+                   [](QWidget& f) { Child(f, "btnMenu")->setAccessibleName({}); }, "btnMenu: an icon or glyph button"},
+        TSweepCase{"an icon button without a name",
+                   [](QWidget& f) {
+                       auto* b = static_cast<QPushButton*>(Child(f, "btnSave"));
+                       b->setText({});
+                       QPixmap p(8, 8);
+                       p.fill(Qt::red);
+                       b->setIcon(QIcon(p));
+                   },
+                   "btnSave: an icon or glyph button"},
+        TSweepCase{"a hand-drawn tile without its name",
+                   [](QWidget& f) { Child(f, "tileClients")->setAccessibleName({}); }, "tileClients: no accessible name"},
+        TSweepCase{"a focusable control of no height",
+                   [](QWidget& f) {
+                       auto* b = static_cast<QPushButton*>(Child(f, "btnSave"));
+                       b->setMaximumHeight(0);
+                   },
+                   "btnSave: takes Tab focus but has no size"},
+        TSweepCase{"a hidden control is not heard",
+                   [](QWidget& f) {
+                       Child(f, "btnMenu")->setAccessibleName({});
+                       Child(f, "btnMenu")->hide();
+                   },
+                   nullptr}),
+    [](const ::testing::TestParamInfo<TSweepCase>& info) {
+        std::string n;
+        for (const char* c = info.param.What; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return n;
+    });
+
+TEST_F(ScreenKitTest, AHandDrawnButtonIsHeardAsAButtonAndPressedByItsAction) {
+    struct TTile : QWidget {
+        int Clicks = 0;
+        void mouseReleaseEvent(QMouseEvent*) override { ++Clicks; }
+    } tile;
+    tile.resize(50, 50);
+    controls::NameAsButton(&tile, "Get a new quote");
+    tile.show();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&tile);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Get a new quote");
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(tile.Clicks, 1);
+}
+
+TEST_F(ScreenKitTest, ALabelNamesItsFieldAlsoFromAnotherContainer) {
+    QWidget form;
+    auto* box = new QWidget(&form);
+    auto* label = new QLabel("&Surname: *", &form);
+    auto* field = new QLineEdit(box);
+    controls::NameByLabel(label, field);
+    EXPECT_EQ(label->buddy(), field);
+    EXPECT_EQ(field->accessibleName(), "Surname");
+    // A label beside it in the same container is found by assistive technology itself.
+    auto* field2 = new QLineEdit(&form);
+    auto* label2 = new QLabel("Cell number", &form);
+    controls::NameByLabel(label2, field2);
+    EXPECT_EQ(field2->accessibleName(), "");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(field2)->relations(QAccessible::Label).isEmpty());
+}
+
+TEST_F(ScreenKitTest, AnAnnouncementMakesItsWidgetAnAlertNamedByTheText) {
+    QWidget window;
+    auto* callout = new QLabel("The quote has been saved.", &window);
+    controls::Announce(callout, callout->text());
+    window.show();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(callout);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(iface->text(QAccessible::Name), "The quote has been saved.");
 }
 
 }  // namespace

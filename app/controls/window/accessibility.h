@@ -1,0 +1,32 @@
+#pragma once
+// What a screen reader hears of the program's controls: a role for the widgets that act
+// as buttons, page tabs or menu items but are drawn by hand (circles, tiles, menu
+// labels), names taken from the label beside a field, and announcements of texts that
+// appear without taking the focus (a callout's "saved").
+#include <QAccessible>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace vx::controls {
+
+// Once per application: widgets given a role below are told to assistive technology
+// with that role, their accessible name and a press action that clicks them.
+void InstallAccessibleRoles();
+// The role the widget is announced with (a hand-drawn button: QAccessible::Button).
+void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
+// A hand-drawn control that acts as a button, named by what it does.
+void NameAsButton(QWidget* widget, const QString& name);
+// The label's text as a name: without its mnemonic mark, trailing colon or mark of a
+// required field.
+QString NameOfLabel(const QString& labelText);
+// The field is named by the label: the label's buddy (it lends the field its name and
+// mnemonic), and its accessible name where the label stands in another container,
+// whose buddy assistive technology does not look for.
+void NameByLabel(QLabel* label, QWidget* field);
+// Tells assistive technology that text appeared on widget without moving the focus: the
+// widget becomes an alert named by the text, and an alert event is sent.
+void Announce(QWidget* widget, const QString& text);
+
+}  // namespace vx::controls
