@@ -1,5 +1,6 @@
 #include "app/controls/window/accessibility.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
@@ -7,26 +8,35 @@
 #include <QWidget>
 
 namespace vx::controls {
+
+const char* const kAccessibleRoleProperty = "vxAccessibleRole";
+
 namespace {
 
-constexpr const char* kRoleProperty = "vxAccessibleRole";
 
-// A hand-drawn control: its role, its name, and a press that clicks its middle as the
-// mouse would.
+// A control with a role of our own: its name, its state as a button where it is one,
+// and a press that clicks it (a hand-drawn one in its middle, as the mouse would).
 class TRoledWidget : public QAccessibleWidget {
 public:
     TRoledWidget(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+    QAbstractButton* Button() const { return qobject_cast<QAbstractButton*>(widget()); }
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
+        if (Button() && Button()->isCheckable()) names.prepend(toggleAction());
         names.prepend(pressAction());
         return names;
     }
     void doAction(const QString& action) override {
-        if (action != pressAction()) {
+        if (action != pressAction() && action != toggleAction()) {
             QAccessibleWidget::doAction(action);
             return;
         }
         QWidget* w = widget();
+        if (!w->isEnabled()) return;
+        if (QAbstractButton* b = Button()) {
+            b->click();
+            return;
+        }
         const QPointF at = QRectF(w->rect()).center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
@@ -34,8 +44,21 @@ public:
             QApplication::sendEvent(w, &e);
         }
     }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (QAbstractButton* b = Button()) {
+            s.checkable = b->isCheckable();
+            s.checked = b->isChecked();
+            s.pressed = b->isDown();
+        }
+        return s;
+    }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return widget()->accessibleName();
+        if (t == QAccessible::Name) {
+            if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+            if (QAbstractButton* b = Button()) return QString(b->text()).remove(QChar('&'));
+            return {};
+        }
         return QAccessibleWidget::text(t);
     }
 };
@@ -43,7 +66,7 @@ public:
 QAccessibleInterface* RoleFactory(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w) return nullptr;
-    const QVariant role = w->property(kRoleProperty);
+    const QVariant role = w->property(kAccessibleRoleProperty);
     if (!role.isValid()) return nullptr;
     return new TRoledWidget(w, static_cast<QAccessible::Role>(role.toInt()));
 }
@@ -60,7 +83,7 @@ void InstallAccessibleRoles() {
 
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
     if (!widget) return;
-    widget->setProperty(kRoleProperty, static_cast<int>(role));
+    widget->setProperty(kAccessibleRoleProperty, static_cast<int>(role));
     // An interface made before the role was given (a screen reader was listening) is
     // dropped, so that the next question makes one with the role.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget); made && made->role() != role)

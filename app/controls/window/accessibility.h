@@ -14,6 +14,9 @@ namespace vx::controls {
 // Once per application: widgets given a role below are told to assistive technology
 // with that role, their accessible name and a press action that clicks them.
 void InstallAccessibleRoles();
+// The property that holds a widget's role; a control may set it when it is made, before
+// any interface for it exists.
+extern const char* const kAccessibleRoleProperty;
 // The role the widget is announced with (a hand-drawn button: QAccessible::Button).
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 // A hand-drawn control that acts as a button, named by what it does.
