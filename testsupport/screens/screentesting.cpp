@@ -315,6 +315,10 @@ void Sweep(QAccessibleInterface* iface, std::vector<std::string>& problems, int 
             }
         }
     }
+    // A hand-drawn control shows the pointing hand the program gives what it clicks.
+    if (w && !Interactive(role) && w->testAttribute(Qt::WA_SetCursor) &&
+        w->cursor().shape() == Qt::PointingHandCursor && w->isEnabled())
+        problems.push_back(Described(w, iface) + ": clicked, but heard as no control (give it a role and a name)");
     // A list's rows, a table's cells and a drop-down's parts are the control's own.
     if (role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree ||
         role == QAccessible::ComboBox || role == QAccessible::SpinBox)

@@ -147,8 +147,9 @@ void PickItem(QWidget* root, const QString& name, const QString& itemText);
 // (button, box, field, list, drop-down, page tab, menu item) that has no accessible
 // name (a field or drop-down is named by accessibleName or a label whose buddy it is,
 // never by its value; a button's text names it only when it holds a letter or digit,
-// so a glyph such as "☰" or an icon alone needs a name), and for each control that
-// takes Tab focus while it or a container of it has no size.
+// so a glyph such as "☰" or an icon alone needs a name), for each hand-drawn control
+// (one that shows the pointing hand) heard as no control at all, and for each control
+// that takes Tab focus while it or a container of it has no size.
 std::vector<std::string> AccessibilityProblems(QWidget* root);
 // The sweep as a test: a failure naming the page and every problem found.
 void ExpectAccessible(QWidget* root, const std::string& pageName);

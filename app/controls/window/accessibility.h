@@ -11,12 +11,18 @@ class QWidget;
 
 namespace vx::controls {
 
-// Once per application: widgets given a role below are told to assistive technology
-// with that role, their accessible name and a press action that clicks them.
+// Once per application (after the application is made): widgets given a role below are
+// told to assistive technology with that role, their accessible name and a press action
+// that clicks them; and each field, drop-down, spin box or list without a name is named
+// when it shows by the caption that stands before it in its row (or above it in
+// its column).
+// A field made of parts carries kAccessiblePartsProperty (any value), and each part
+// that property with its own name ("day"): the parts are named "<caption>, <part>".
 void InstallAccessibleRoles();
 // The property that holds a widget's role; a control may set it when it is made, before
 // any interface for it exists.
 extern const char* const kAccessibleRoleProperty;
+extern const char* const kAccessiblePartsProperty;
 // The role the widget is announced with (a hand-drawn button: QAccessible::Button).
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 // A hand-drawn control that acts as a button, named by what it does.

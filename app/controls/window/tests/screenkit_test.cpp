@@ -9,11 +9,14 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/controls/window/accessibility.h"
+#include "app/controls/window/vdateedit.h"
 
 #include <cctype>
 #include <filesystem>
@@ -120,7 +123,7 @@ TEST_P(AccessibilitySweep, FindsWhatAScreenReaderOrTabWouldMeetUnnamed) {
     auto* layout = new QFormLayout(&form);
     auto* name = new QLineEdit(&form);
     name->setObjectName("edtName");
-    auto* nameLabel = new QLabel("First name:", &form);
+    auto* nameLabel = new QLabel("First name", &form);
     controls::NameByLabel(nameLabel, name);
     layout->addRow(nameLabel, name);
     auto* combo = new QComboBox(&form);
@@ -139,6 +142,7 @@ TEST_P(AccessibilitySweep, FindsWhatAScreenReaderOrTabWouldMeetUnnamed) {
     tile->setObjectName("tileClients");
     tile->setMinimumSize(40, 40);
     controls::NameAsButton(tile, "Clients");
+    tile->setCursor(Qt::PointingHandCursor);
     layout->addRow(tile);
     GetParam().Spoil(form);
     form.show();
@@ -158,8 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AccessibilitySweep,
     ::testing::Values(
         TSweepCase{"all named", [](QWidget&) {}, nullptr},
-        TSweepCase{"a field without its label's buddy",
-                   [](QWidget& f) { f.findChild<QLabel*>()->setBuddy(nullptr); }, "edtName: no accessible name"},
+        TSweepCase{"a field without its label",
+                   [](QWidget& f) {
+                       auto* label = f.findChild<QLabel*>();
+                       label->setBuddy(nullptr);
+                       label->hide();
+                   },
+                   "edtName: no accessible name"},
         TSweepCase{"a drop-down named only by its value",
                    [](QWidget& f) { Child(f, "cmbSmoker")->setAccessibleName({}); }, "cmbSmoker: no accessible name"},
         TSweepCase{"a glyph button without a name",
@@ -175,6 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "btnSave: an icon or glyph button"},
         TSweepCase{"a hand-drawn tile without its name",
                    [](QWidget& f) { Child(f, "tileClients")->setAccessibleName({}); }, "tileClients: no accessible name"},
+        TSweepCase{"a clicked caption heard as plain text",
+                   [](QWidget& f) {
+                       auto* caption = new QLabel("Saved quotes", &f);
+                       caption->setObjectName("lblSavedQuotes");
+                       caption->setCursor(Qt::PointingHandCursor);
+                       f.layout()->addWidget(caption);
+                   },
+                   "lblSavedQuotes: clicked, but heard as no control"},
         TSweepCase{"a focusable control of no height",
                    [](QWidget& f) {
                        auto* b = static_cast<QPushButton*>(Child(f, "btnSave"));
@@ -224,6 +241,62 @@ TEST_F(ScreenKitTest, ALabelNamesItsFieldAlsoFromAnotherContainer) {
     controls::NameByLabel(label2, field2);
     EXPECT_EQ(field2->accessibleName(), "");
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(field2)->relations(QAccessible::Label).isEmpty());
+}
+
+TEST_F(ScreenKitTest, EachFieldIsNamedByTheCaptionBesideItWhenItShows) {
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto row = [&](QWidget* field, const QString& caption) {
+        auto* r = new QHBoxLayout;
+        r->addWidget(new QLabel(caption));
+        r->addWidget(field);
+        r->addWidget(new QLabel("(used within 6 months)"));
+        column->addLayout(r);
+        return field;
+    };
+    QWidget* first = row(new QLineEdit, "First name *");
+    QWidget* smoking = row(new QComboBox, "Smoking:");
+    // A field first in a box that stands beside its caption.
+    auto* box = new QWidget;
+    auto* boxRow = new QHBoxLayout(box);
+    auto* occupation = new QLineEdit;
+    auto* search = new QLineEdit;
+    boxRow->addWidget(occupation);
+    boxRow->addWidget(search);
+    row(box, "Occupation");
+    // A caption above a list, and a grid's row.
+    column->addWidget(new QLabel("Clients"));
+    auto* list = new QListWidget;
+    column->addWidget(list);
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel("Gross monthly income"), 0, 0);
+    auto* income = new QLineEdit;
+    grid->addWidget(income, 0, 1);
+    column->addLayout(grid);
+    // A date of parts.
+    auto* birth = new controls::TVDateEdit;
+    row(birth, "Date of birth");
+    // A field with its own name keeps it.
+    auto* named = new QLineEdit;
+    named->setAccessibleName("Cell number");
+    row(named, "Cell");
+    form.show();
+    QApplication::processEvents();
+    auto heard = [](QWidget* w) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (!w->accessibleName().isEmpty()) return w->accessibleName();
+        for (const auto& rel : iface->relations(QAccessible::Label)) return rel.first->text(QAccessible::Name);
+        return QString();
+    };
+    EXPECT_EQ(heard(first), "First name");
+    EXPECT_EQ(heard(smoking), "Smoking");
+    EXPECT_EQ(heard(occupation), "Occupation");
+    EXPECT_EQ(heard(search), "");  // not the first of its box: no caption of its own
+    EXPECT_EQ(heard(list), "Clients");
+    EXPECT_EQ(heard(income), "Gross monthly income");
+    EXPECT_EQ(heard(named), "Cell number");
+    EXPECT_EQ(heard(birth->findChild<QWidget*>("edtDay")), "Date of birth, day");
+    EXPECT_EQ(heard(birth->findChild<QWidget*>("edtYear")), "Date of birth, year");
 }
 
 TEST_F(ScreenKitTest, AnAnnouncementMakesItsWidgetAnAlertNamedByTheText) {
