@@ -316,8 +316,10 @@ void Sweep(QAccessibleInterface* iface, std::vector<std::string>& problems, int 
         }
     }
     // A hand-drawn control shows the pointing hand the program gives what it clicks.
+    // A clicked caption that is a control's label is heard as that control's name.
+    const auto* caption = qobject_cast<const QLabel*>(w);
     if (w && !Interactive(role) && w->testAttribute(Qt::WA_SetCursor) &&
-        w->cursor().shape() == Qt::PointingHandCursor && w->isEnabled())
+        w->cursor().shape() == Qt::PointingHandCursor && w->isEnabled() && !(caption && caption->buddy()))
         problems.push_back(Described(w, iface) + ": clicked, but heard as no control (give it a role and a name)");
     // A list's rows, a table's cells and a drop-down's parts are the control's own.
     if (role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree ||

@@ -1,5 +1,7 @@
 #include "app/controls/window/accessibility.h"
 
+#include "app/controls/window/customwidgets.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -12,10 +14,14 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <QWidget>
 
 namespace vx::controls {
@@ -63,12 +69,17 @@ public:
             s.checked = b->isChecked();
             s.pressed = b->isDown();
         }
+        if (auto* tab = dynamic_cast<TTopMenuItem*>(widget())) {
+            s.selectable = true;
+            s.selected = tab->Selected();
+        }
         return s;
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
             if (QAbstractButton* b = Button()) return QString(b->text()).remove(QChar('&'));
+            if (auto* label = qobject_cast<QLabel*>(widget())) return NameOfLabel(label->text());
             return {};
         }
         return QAccessibleWidget::text(t);
@@ -87,29 +98,29 @@ bool IsField(const QWidget* w) {
            qobject_cast<const QAbstractSlider*>(w) || w->property(kAccessiblePartsProperty).isValid();
 }
 
-// The layout below top that holds widget as an item, and the item's index there.
-QLayout* HoldingLayout(QLayout* top, QWidget* widget, int& index) {
-    if (!top) return nullptr;
+// The path of layouts from top down to the one that holds widget as an item, with the
+// index of the next step (or of the widget) in each.
+bool PathTo(QLayout* top, QWidget* widget, std::vector<std::pair<QLayout*, int>>& path) {
+    if (!top) return false;
     for (int i = 0; i < top->count(); ++i) {
         QLayoutItem* item = top->itemAt(i);
-        if (item->widget() == widget) {
-            index = i;
-            return top;
-        }
-        if (QLayout* inner = item->layout())
-            if (QLayout* found = HoldingLayout(inner, widget, index)) return found;
+        path.emplace_back(top, i);
+        if (item->widget() == widget) return true;
+        if (QLayout* inner = item->layout(); inner && PathTo(inner, widget, path)) return true;
+        path.pop_back();
     }
-    return nullptr;
+    return false;
 }
 
-// The widget placed before index in the layout: on the left in a grid's row, the item
-// before it in a row or column; null when nothing is.
+// The shown widget placed before index in the layout: on the left in a grid's row, the
+// item before it in a row or column; null when nothing is.
 QWidget* PlacedBefore(QLayout* layout, int index) {
     if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(index, &row, &column, &rows, &columns);
         for (int c = column - 1; c >= 0; --c)
-            if (QLayoutItem* left = grid->itemAtPosition(row, c); left && left->widget()) return left->widget();
+            if (QLayoutItem* left = grid->itemAtPosition(row, c); left && left->widget() && !left->widget()->isHidden())
+                return left->widget();
         return nullptr;
     }
     for (int i = index - 1; i >= 0; --i)
@@ -118,25 +129,74 @@ QWidget* PlacedBefore(QLayout* layout, int index) {
 }
 
 // The caption standing before the field in its row (or above it in a column), also
-// where the field is the first thing of a box that stands beside the caption.
+// where the field is the first thing of a row or box that stands beside the caption.
 QLabel* CaptionOf(QWidget* field) {
     QWidget* item = field;
     for (int depth = 0; depth < 3 && item; ++depth) {
         QWidget* parent = item->parentWidget();
         if (!parent || item->isWindow()) return nullptr;
-        int index = -1;
-        QLayout* holding = HoldingLayout(parent->layout(), item, index);
-        if (!holding) return nullptr;
-        QWidget* before = PlacedBefore(holding, index);
-        if (auto* label = qobject_cast<QLabel*>(before)) {
-            if (label->isHidden() || !HasLetterOrDigit(NameOfLabel(label->text()))) return nullptr;
+        std::vector<std::pair<QLayout*, int>> path;
+        if (!PathTo(parent->layout(), item, path)) return nullptr;
+        for (auto step = path.rbegin(); step != path.rend(); ++step) {
+            QWidget* before = PlacedBefore(step->first, step->second);
+            if (!before) continue;
+            auto* label = qobject_cast<QLabel*>(before);
+            if (!label || !HasLetterOrDigit(NameOfLabel(label->text()))) return nullptr;
             if (label->buddy() && label->buddy() != field) return nullptr;
             return label;
         }
-        if (before) return nullptr;
         item = parent;
     }
     return nullptr;
+}
+
+// What a glyph on a button does, where the button has no name of its own.
+QString NameOfGlyph(const QAbstractButton* button) {
+    const QString glyph = button->text().trimmed();
+    if (glyph.isEmpty()) {
+        if (const auto* tool = qobject_cast<const QToolButton*>(button)) {
+            if (tool->arrowType() == Qt::LeftArrow) return QStringLiteral("Back");
+            if (tool->arrowType() == Qt::RightArrow) return QStringLiteral("Next");
+        }
+        return {};
+    }
+    static const std::pair<const char16_t*, const char*> kGlyphs[] = {
+        {u"\u2630", "Menu"},  {u"\u2715", "Close"}, {u"\u00D7", "Close"}, {u"\u2716", "Close"},
+        {u"\u2039", "Back"},  {u"\u2190", "Back"},  {u"<", "Back"},       {u"\u276E", "Back"},
+        {u"\u22EE", "More options"}, {u"+", "Add"}, {u"\u2212", "Remove"}, {u"-", "Remove"},
+        {u"\u203A", "Next"},  {u"\u25B8", "Next"},  {u"\u2192", "Next"},  {u"\u21BB", "Reload"},
+        {u"\u2315", "Search"}, {u"\U0001F50D", "Search"}};
+    for (const auto& [text, name] : kGlyphs)
+        if (glyph == QString::fromUtf16(text)) return QString::fromLatin1(name);
+    return {};
+}
+
+constexpr const char* kFocusBeforeNoSize = "vxFocusBeforeNoSize";
+
+bool WithoutSize(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (w->width() <= 0 || w->height() <= 0) return true;
+        if (w->isWindow()) break;
+    }
+    return false;
+}
+
+// A control squeezed to no size (or inside a container that is) takes no Tab focus
+// until it has a size again: Tab would land on nothing to be seen.
+void FollowSize(QWidget* resized, bool nowEmpty) {
+    QList<QWidget*> all = resized->findChildren<QWidget*>();
+    all.prepend(resized);
+    for (QWidget* w : all) {
+        if (w->isWindow() && w != resized) continue;
+        const QVariant kept = w->property(kFocusBeforeNoSize);
+        if (nowEmpty && !kept.isValid() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            w->setProperty(kFocusBeforeNoSize, static_cast<int>(w->focusPolicy()));
+            w->setFocusPolicy(Qt::NoFocus);
+        } else if (!nowEmpty && kept.isValid() && !WithoutSize(w)) {
+            w->setFocusPolicy(static_cast<Qt::FocusPolicy>(kept.toInt()));
+            w->setProperty(kFocusBeforeNoSize, QVariant());
+        }
+    }
 }
 
 // Names each field when it shows by the caption beside it, unless it has a name.
@@ -146,16 +206,50 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched->isWidgetType()) {
+            const auto* e = static_cast<QResizeEvent*>(event);
+            const bool wasEmpty = e->oldSize().isValid() && e->oldSize().isEmpty();
+            const bool nowEmpty = e->size().isEmpty();
+            if (nowEmpty != wasEmpty && (nowEmpty || e->oldSize().isValid()))
+                FollowSize(static_cast<QWidget*>(watched), nowEmpty);
+            return false;
+        }
         // At each showing, not only the first polish: a control may be polished before it
         // is placed in its row.
         if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
-        if (!IsField(w) || !w->accessibleName().isEmpty()) return false;
+        if (!w->accessibleName().isEmpty()) return false;
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !HasLetterOrDigit(button->text())) {
+            // A glyph or picture: its tip says what it does, else the glyph's usual sense;
+            // a box without a text is named by its caption below.
+            QString name = button->toolTip().trimmed();
+            if (name.isEmpty()) name = NameOfGlyph(button);
+            if (!name.isEmpty()) {
+                w->setAccessibleName(name);
+                return false;
+            }
+            if (!button->isCheckable()) return false;
+        } else if (!IsField(w) && !qobject_cast<QLabel*>(w)) {
+            return false;
+        }
         // A drop-down's or spin box's own field is named with its control.
         if (QWidget* p = w->parentWidget(); p && (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)))
             return false;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            // A text the program makes clickable is a link.
+            if (label->testAttribute(Qt::WA_SetCursor) && label->cursor().shape() == Qt::PointingHandCursor &&
+                !label->buddy() && !label->property(kAccessibleRoleProperty).isValid() &&
+                HasLetterOrDigit(label->text()))
+                SetAccessibleRole(label, QAccessible::Link);
+            return false;
+        }
         QLabel* caption = CaptionOf(w);
-        if (!caption) return false;
+        if (!caption) {
+            // A field with no caption beside it says what it takes by its placeholder.
+            if (auto* edit = qobject_cast<QLineEdit*>(w); edit && HasLetterOrDigit(edit->placeholderText()))
+                edit->setAccessibleName(edit->placeholderText());
+            return false;
+        }
         if (w->property(kAccessiblePartsProperty).isValid()) {
             // A field of parts (a date's day, month and year): each part is named with the
             // caption and its own name.
@@ -220,10 +314,10 @@ void NameByLabel(QLabel* label, QWidget* field) {
     if (!label || !field) return;
     label->setBuddy(field);
     // Assistive technology reads a buddy's label as it stands, looks for it only beside
-    // the field, and never for a list.
+    // the field, and never for a list or a box.
     const QString name = NameOfLabel(label->text());
     if ((label->parentWidget() != field->parentWidget() || name != label->text().trimmed() ||
-         qobject_cast<QAbstractItemView*>(field)) &&
+         qobject_cast<QAbstractItemView*>(field) || qobject_cast<QAbstractButton*>(field)) &&
         field->accessibleName().isEmpty())
         field->setAccessibleName(name);
 }

@@ -15,7 +15,10 @@ namespace vx::controls {
 // told to assistive technology with that role, their accessible name and a press action
 // that clicks them; and each field, drop-down, spin box or list without a name is named
 // when it shows by the caption that stands before it in its row (or above it in
-// its column).
+// its column); a button showing only a glyph or a picture takes its tip, else the
+// glyph's usual sense ("☰" Menu, "✕" Close, "‹" Back), and a box without a text its
+// caption. A control squeezed to no size, or in a container that is, takes no Tab
+// focus until it has a size again.
 // A field made of parts carries kAccessiblePartsProperty (any value), and each part
 // that property with its own name ("day"): the parts are named "<caption>, <part>".
 void InstallAccessibleRoles();

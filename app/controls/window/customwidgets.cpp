@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/controls/core/customwidgets.h"
+#include "app/controls/window/accessibility.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
 
@@ -33,6 +34,9 @@ TTopMenuItem::TTopMenuItem(QWidget* parent, int index, const QString& text, bool
     text_->setAlignment(Qt::AlignCenter);
     text_->setWordWrap(true);
     text_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Heard as a page tab named by its text.
+    SetAccessibleRole(this, QAccessible::PageTab);
+    setAccessibleName(text_->text());
 }
 
 void TTopMenuItem::SetFill(std::uint32_t argb) {

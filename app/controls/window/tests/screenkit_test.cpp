@@ -9,10 +9,12 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "app/controls/window/accessibility.h"
@@ -111,6 +113,7 @@ struct TSweepCase {
     const char* What;
     std::function<void(QWidget& form)> Spoil;
     const char* Expected;  // part of the one problem; null: none
+    bool AfterShow = false;  // spoiled on the shown form
 };
 
 void PrintTo(const TSweepCase& c, std::ostream* os) { *os << c.What; }
@@ -144,9 +147,13 @@ TEST_P(AccessibilitySweep, FindsWhatAScreenReaderOrTabWouldMeetUnnamed) {
     controls::NameAsButton(tile, "Clients");
     tile->setCursor(Qt::PointingHandCursor);
     layout->addRow(tile);
-    GetParam().Spoil(form);
+    if (!GetParam().AfterShow) GetParam().Spoil(form);
     form.show();
     QApplication::processEvents();
+    if (GetParam().AfterShow) {
+        GetParam().Spoil(form);
+        QApplication::processEvents();
+    }
     const std::vector<std::string> problems = AccessibilityProblems(&form);
     if (!GetParam().Expected) {
         EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
@@ -172,7 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
         TSweepCase{"a drop-down named only by its value",
                    [](QWidget& f) { Child(f, "cmbSmoker")->setAccessibleName({}); }, "cmbSmoker: no accessible name"},
         TSweepCase{"a glyph button without a name",
-                   [](QWidget& f) { Child(f, "btnMenu")->setAccessibleName({}); }, "btnMenu: an icon or glyph button"},
+                   [](QWidget& f) {
+                       auto* b = static_cast<QPushButton*>(Child(f, "btnMenu"));
+                       b->setAccessibleName({});
+                       b->setText(QString::fromUtf8("\u2605"));
+                   },
+                   "btnMenu: an icon or glyph button"},
         TSweepCase{"an icon button without a name",
                    [](QWidget& f) {
                        auto* b = static_cast<QPushButton*>(Child(f, "btnSave"));
@@ -184,20 +196,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "btnSave: an icon or glyph button"},
         TSweepCase{"a hand-drawn tile without its name",
                    [](QWidget& f) { Child(f, "tileClients")->setAccessibleName({}); }, "tileClients: no accessible name"},
-        TSweepCase{"a clicked caption heard as plain text",
+        TSweepCase{"a clicked panel heard as no control",
                    [](QWidget& f) {
-                       auto* caption = new QLabel("Saved quotes", &f);
-                       caption->setObjectName("lblSavedQuotes");
-                       caption->setCursor(Qt::PointingHandCursor);
-                       f.layout()->addWidget(caption);
+                       auto* panel = new QFrame(&f);
+                       panel->setObjectName("RectangleSuggestion");
+                       panel->setMinimumSize(40, 40);
+                       panel->setCursor(Qt::PointingHandCursor);
+                       f.layout()->addWidget(panel);
                    },
-                   "lblSavedQuotes: clicked, but heard as no control"},
+                   "RectangleSuggestion: clicked, but heard as no control"},
         TSweepCase{"a focusable control of no height",
                    [](QWidget& f) {
                        auto* b = static_cast<QPushButton*>(Child(f, "btnSave"));
                        b->setMaximumHeight(0);
+                       QApplication::processEvents();
+                       // Given the focus again by a screen while it has no size.
+                       b->setFocusPolicy(Qt::StrongFocus);
                    },
-                   "btnSave: takes Tab focus but has no size"},
+                   "btnSave: takes Tab focus but has no size", true},
         TSweepCase{"a hidden control is not heard",
                    [](QWidget& f) {
                        Child(f, "btnMenu")->setAccessibleName({});
@@ -297,6 +313,91 @@ TEST_F(ScreenKitTest, EachFieldIsNamedByTheCaptionBesideItWhenItShows) {
     EXPECT_EQ(heard(named), "Cell number");
     EXPECT_EQ(heard(birth->findChild<QWidget*>("edtDay")), "Date of birth, day");
     EXPECT_EQ(heard(birth->findChild<QWidget*>("edtYear")), "Date of birth, year");
+}
+
+TEST_F(ScreenKitTest, AClickedTextIsALinkAndAFieldWithoutCaptionTakesItsPlaceholder) {
+    QWidget form;
+    auto* row = new QHBoxLayout(&form);
+    auto* terms = new QLabel("Terms and conditions");
+    terms->setCursor(Qt::PointingHandCursor);
+    auto* search = new QLineEdit;
+    search->setPlaceholderText("Search");
+    row->addWidget(search);
+    row->addWidget(terms);
+    form.show();
+    QApplication::processEvents();
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(terms);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), "Terms and conditions");
+    EXPECT_EQ(search->accessibleName(), "Search");
+    EXPECT_TRUE(AccessibilityProblems(&form).empty()) << ::testing::PrintToString(AccessibilityProblems(&form));
+}
+
+TEST_F(ScreenKitTest, AGlyphButtonIsNamedByItsTipOrWhatTheGlyphDoes) {
+    QWidget form;
+    auto* row = new QHBoxLayout(&form);
+    auto button = [&](const char* text, const char* tip = "") {
+        auto* b = new QPushButton(QString::fromUtf8(text));
+        b->setToolTip(QString::fromUtf8(tip));
+        row->addWidget(b);
+        return b;
+    };
+    QPushButton* menu = button("\u2630");
+    QPushButton* close = button("\u2715");
+    QPushButton* back = button("\u2039", "Back to the list");
+    QPushButton* save = button("Save");
+    QPushButton* odd = button("\u2605");
+    auto* disorder = new QCheckBox;
+    row->addWidget(new QLabel("Heart disease"));
+    row->addWidget(disorder);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(menu->accessibleName(), "Menu");
+    EXPECT_EQ(close->accessibleName(), "Close");
+    EXPECT_EQ(back->accessibleName(), "Back to the list");
+    EXPECT_EQ(save->accessibleName(), "");  // its text names it
+    EXPECT_EQ(odd->accessibleName(), "");   // no sense known: the sweep finds it
+    EXPECT_EQ(disorder->accessibleName(), "Heart disease");
+    const std::vector<std::string> problems = AccessibilityProblems(&form);
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("glyph"), std::string::npos);
+}
+
+TEST_F(ScreenKitTest, AControlOfNoSizeTakesNoTabFocusUntilItHasASizeAgain) {
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* first = new QLineEdit;
+    first->setAccessibleName("Name");
+    auto* bar = new QWidget;
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(0, 0, 0, 0);
+    auto* menu = new QPushButton("Menu");
+    barRow->addWidget(menu);
+    auto* last = new QLineEdit;
+    last->setAccessibleName("Code");
+    column->addWidget(first);
+    column->addWidget(bar);
+    column->addWidget(last);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), menu);
+    // The bar squeezed to no height: Tab passes its button.
+    bar->setFixedHeight(0);
+    QApplication::processEvents();
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_TRUE(AccessibilityProblems(&form).empty()) << ::testing::PrintToString(AccessibilityProblems(&form));
+    // Back to its height: the button is a stop again, with its own focus policy.
+    bar->setFixedHeight(40);
+    QApplication::processEvents();
+    EXPECT_EQ(menu->focusPolicy(), Qt::StrongFocus);
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), menu);
 }
 
 TEST_F(ScreenKitTest, AnAnnouncementMakesItsWidgetAnAlertNamedByTheText) {
