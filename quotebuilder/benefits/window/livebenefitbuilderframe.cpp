@@ -20,6 +20,7 @@
 #include <map>
 #include <cmath>
 
+#include "app/controls/window/accessibility.h"
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/kcontrols.h"
@@ -157,6 +158,8 @@ TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)
     click("LayoutAddRiderbenefitBack", [this] { Pages()->setCurrentIndex(pgDetail); });
     click("LayoutBenefitDetailBack", [this] { LayoutBenefitDetailBackClick(); });
     click("LayoutAncillaryBenefits", [this] { LayoutAncillaryBenefitsClick(); });
+    // The arrow opens what its caption names.
+    controls::NameByLabel(Control<QLabel>("lblRiderNextPageHeader"), Control<QWidget>("LayoutAncillaryBenefits"));
     const char* benefitRadios[] = {"rbBenefitLife", "rbBenefitDisability", "rbBenefitIncome",
                                    "rbBenefitCriticalIllness"};
     const char* riderRadios[] = {"rbRiderLife", "rbRiderDisability", "rbRiderIncome", "rbRiderCriticallIllness"};

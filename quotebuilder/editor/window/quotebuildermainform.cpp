@@ -23,6 +23,7 @@
 
 #include "app/advisers/window/framepreparedby.h"
 #include "app/advisers/window/loginprompt.h"
+#include "app/controls/window/accessibility.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/delayedexecution.h"
@@ -1121,6 +1122,8 @@ bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
         if (saved) {
             lblSaveStatus_->setText(kQuoteSavedInCallout);
             lblSaveStatus_->show();
+            // Said by a screen reader, which the focus on the callout would not reach.
+            controls::Announce(lblSaveStatus_, lblSaveStatus_->text());
             // The line takes a row of its own; its width is fixed, so the right edge stays
             // under the save icon.
             CalloutPanelSaveReport_->adjustSize();
