@@ -112,19 +112,30 @@ bool PathTo(QLayout* top, QWidget* widget, std::vector<std::pair<QLayout*, int>>
     return false;
 }
 
+// Hidden on purpose: a widget not shown yet (its window is being shown) counts as there.
+bool PutAway(const QWidget* w) { return w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide); }
+
 // The shown widget placed before index in the layout: on the left in a grid's row, the
 // item before it in a row or column; null when nothing is.
 QWidget* PlacedBefore(QLayout* layout, int index) {
     if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(index, &row, &column, &rows, &columns);
-        for (int c = column - 1; c >= 0; --c)
-            if (QLayoutItem* left = grid->itemAtPosition(row, c); left && left->widget() && !left->widget()->isHidden())
-                return left->widget();
-        return nullptr;
+        QWidget* left = nullptr;
+        for (int c = column - 1; c >= 0 && !left; --c)
+            if (QLayoutItem* at = grid->itemAtPosition(row, c); at && at->widget() && !PutAway(at->widget()))
+                left = at->widget();
+        if (qobject_cast<QLabel*>(left)) return left;
+        // A grid of columns: the heading above the column.
+        for (int r = row - 1; r >= 0; --r)
+            if (QLayoutItem* up = grid->itemAtPosition(r, column); up && up->widget() && !PutAway(up->widget())) {
+                if (qobject_cast<QLabel*>(up->widget())) return up->widget();
+                break;
+            }
+        return left;
     }
     for (int i = index - 1; i >= 0; --i)
-        if (QWidget* w = layout->itemAt(i)->widget(); w && !w->isHidden()) return w;
+        if (QWidget* w = layout->itemAt(i)->widget(); w && !PutAway(w)) return w;
     return nullptr;
 }
 
@@ -219,10 +230,18 @@ protected:
         if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->accessibleName().isEmpty()) return false;
+        if (w->property(kAccessibleRoleProperty).toInt() == QAccessible::Slider) {
+            // A hand-drawn slider's knob: named by the caption of its track.
+            if (QLabel* caption = w->parentWidget() ? CaptionOf(w->parentWidget()) : nullptr)
+                w->setAccessibleName(NameOfLabel(caption->text()));
+            return false;
+        }
         if (auto* button = qobject_cast<QAbstractButton*>(w); button && !HasLetterOrDigit(button->text())) {
             // A glyph or picture: its tip says what it does, else the glyph's usual sense;
             // a box without a text is named by its caption below.
             QString name = button->toolTip().trimmed();
+            if (name.isEmpty() && button->parentWidget() && qobject_cast<QLineEdit*>(button->parentWidget()))
+                name = QStringLiteral("Clear");
             if (name.isEmpty()) name = NameOfGlyph(button);
             if (!name.isEmpty()) {
                 w->setAccessibleName(name);

@@ -263,6 +263,9 @@ void TCorvaneTrackBar::TransformIntoCorvaneSlider(QWidget* Layout, TRoundRect* R
     FRoundRect->installEventFilter(this);
     FCircle->installEventFilter(this);
     FCircle->setCursor(Qt::PointingHandCursor);
+    // The knob is heard as a slider named by the caption of its track; its positions'
+    // labels are links that move it.
+    SetAccessibleRole(FCircle, QAccessible::Slider);
     for (QLabel* label : FLayout->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) label->hide();
     Build();
     SnapTo(FCircle->x());

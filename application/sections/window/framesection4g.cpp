@@ -374,6 +374,7 @@ QWidget* TframeSection4G::MakeConditionRow(TSection4GDataDescr& sub) {
     auto* dl = new QHBoxLayout(detail);
     dl->setContentsMargins(0, 0, 0, 0);
     TKEdit* condition = RowEdit(detail, "edtMedicalCondition", 80, 0);
+    condition->setAccessibleName("Condition/impairment detail");
     condition->setText(Q4(sub.conditiondetail.empty() ? sub.description : sub.conditiondetail));
     dl->addWidget(condition);
     h->addWidget(detail, 1);
@@ -382,10 +383,14 @@ QWidget* TframeSection4G::MakeConditionRow(TSection4GDataDescr& sub) {
     h->addWidget(doctor);
     auto* treatment = new TKCheckBox(row);
     treatment->setObjectName("chkOnTreatment");
+    // The row's controls are named by their columns' headings.
+    doctor->setAccessibleName("Doctor initial and surname");
+    treatment->setAccessibleName("On treatment");
     treatment->setFixedWidth(kTickColumn);
     treatment->setChecked(sub.ontreatment);
     h->addWidget(treatment);
     TKEdit* symptoms = RowEdit(row, "edtLastSymptoms", 7, kSymptomsColumn);
+    symptoms->setAccessibleName("Last symptoms");
     symptoms->setPlaceholderText("CCYY-MM");
     // Digits and "-"; "/" and "\" too, which the date check reads as "-".
     symptoms->setValidator(new QRegularExpressionValidator(QRegularExpression(R"([0-9/\\-]*)"), symptoms));
@@ -394,6 +399,7 @@ QWidget* TframeSection4G::MakeConditionRow(TSection4GDataDescr& sub) {
     h->addWidget(symptoms);
     auto* recovered = new TKCheckBox(row);
     recovered->setObjectName("chkFullyRecovered");
+    recovered->setAccessibleName("Fully recovered");
     recovered->setFixedWidth(kTickColumn);
     recovered->setChecked(sub.fullyrecovered);
     h->addWidget(recovered);
@@ -417,6 +423,7 @@ QWidget* TframeSection4G::MakeOtherRow(TSection4GDataDescr& node) {
     auto* dl = new QHBoxLayout(detail);
     dl->setContentsMargins(0, 0, 0, 0);
     TKEdit* other = RowEdit(detail, "edtMedicalConditionOther", 128, 0);
+    other->setAccessibleName("More information required");
     other->setText(Q4(node.otherdetail));
     if (node.otherdetail.empty()) other->setPlaceholderText("More information required...");
     dl->addWidget(other);

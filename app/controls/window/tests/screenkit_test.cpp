@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -289,6 +290,16 @@ TEST_F(ScreenKitTest, EachFieldIsNamedByTheCaptionBesideItWhenItShows) {
     auto* income = new QLineEdit;
     grid->addWidget(income, 0, 1);
     column->addLayout(grid);
+    // A grid of columns under headings.
+    auto* columns = new QGridLayout;
+    columns->addWidget(new QLabel("Maximum"), 0, 1);
+    columns->addWidget(new QLabel("Upfront"), 0, 2);
+    columns->addWidget(new QLabel("Commission %"), 1, 0);
+    auto* maximum = new QSpinBox;
+    auto* upfront = new QSpinBox;
+    columns->addWidget(maximum, 1, 1);
+    columns->addWidget(upfront, 1, 2);
+    column->addLayout(columns);
     // A date of parts.
     auto* birth = new controls::TVDateEdit;
     row(birth, "Date of birth");
@@ -311,6 +322,8 @@ TEST_F(ScreenKitTest, EachFieldIsNamedByTheCaptionBesideItWhenItShows) {
     EXPECT_EQ(heard(list), "Clients");
     EXPECT_EQ(heard(income), "Gross monthly income");
     EXPECT_EQ(heard(named), "Cell number");
+    EXPECT_EQ(heard(maximum), "Commission %");
+    EXPECT_EQ(heard(upfront), "Upfront");
     EXPECT_EQ(heard(birth->findChild<QWidget*>("edtDay")), "Date of birth, day");
     EXPECT_EQ(heard(birth->findChild<QWidget*>("edtYear")), "Date of birth, year");
 }
