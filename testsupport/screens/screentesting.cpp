@@ -296,10 +296,14 @@ QString OutsideName(QWidget* w, QAccessibleInterface* iface) {
     return {};
 }
 
-void Sweep(QAccessibleInterface* iface, std::vector<std::string>& problems, int depth) {
+void Sweep(QAccessibleInterface* iface, std::vector<std::string>& problems, int depth, const QWidget* root) {
     if (!iface || depth > 64) return;
     QWidget* w = qobject_cast<QWidget*>(iface->object());
     if (w && !w->isVisible()) return;
+    // An open drop-down's list is a window of its own, heard as its drop-down.
+    if (w && root && w->window() != root->window()) return;
+    for (const QObject* up = w ? w->parent() : nullptr; up; up = up->parent())
+        if (qobject_cast<const QComboBox*>(up)) return;
     const QAccessible::Role role = iface->role();
     if (w && Interactive(role)) {
         const auto* button = qobject_cast<const QAbstractButton*>(w);
@@ -323,9 +327,9 @@ void Sweep(QAccessibleInterface* iface, std::vector<std::string>& problems, int 
         problems.push_back(Described(w, iface) + ": clicked, but heard as no control (give it a role and a name)");
     // A list's rows, a table's cells and a drop-down's parts are the control's own.
     if (role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree ||
-        role == QAccessible::ComboBox || role == QAccessible::SpinBox)
+        role == QAccessible::ComboBox || role == QAccessible::SpinBox || role == QAccessible::EditableText)
         return;
-    for (int i = 0; i < iface->childCount(); ++i) Sweep(iface->child(i), problems, depth + 1);
+    for (int i = 0; i < iface->childCount(); ++i) Sweep(iface->child(i), problems, depth + 1, root);
 }
 
 // The widget or a container of it, up to root, has no width or no height.
@@ -342,7 +346,7 @@ bool WithoutSize(const QWidget* w, const QWidget* root) {
 std::vector<std::string> AccessibilityProblems(QWidget* root) {
     std::vector<std::string> problems;
     if (!root) return problems;
-    Sweep(QAccessible::queryAccessibleInterface(root), problems, 0);
+    Sweep(QAccessible::queryAccessibleInterface(root), problems, 0, root);
     QList<QWidget*> all = root->findChildren<QWidget*>();
     all.prepend(root);
     for (QWidget* w : all) {
@@ -372,6 +376,9 @@ std::string TakePicture(QWidget& screen, const std::string& screenName, QSize ex
     ScreenApp();
     screen.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    // Every picture is also the page's accessibility sweep: what is pictured is what a
+    // screen reader and the Tab key meet.
+    ExpectAccessible(&screen, screenName);
     const QPixmap grab = screen.grab();
     std::filesystem::create_directories(ScreenshotFolder());
     const std::string file = ScreenshotFolder() + "/" + screenName + ".png";

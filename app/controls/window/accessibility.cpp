@@ -1,7 +1,5 @@
 #include "app/controls/window/accessibility.h"
 
-#include "app/controls/window/customwidgets.h"
-
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -69,9 +67,10 @@ public:
             s.checked = b->isChecked();
             s.pressed = b->isDown();
         }
-        if (auto* tab = dynamic_cast<TTopMenuItem*>(widget())) {
+        if (role() == QAccessible::PageTab) {
+            // The top menu's items mark the selected one by their "tagFloat" of 1.
             s.selectable = true;
-            s.selected = tab->Selected();
+            s.selected = widget()->property("tagFloat").toDouble() == 1.0;
         }
         return s;
     }
@@ -125,18 +124,41 @@ QWidget* PlacedBefore(QLayout* layout, int index) {
         for (int c = column - 1; c >= 0 && !left; --c)
             if (QLayoutItem* at = grid->itemAtPosition(row, c); at && at->widget() && !PutAway(at->widget()))
                 left = at->widget();
-        if (qobject_cast<QLabel*>(left)) return left;
-        // A grid of columns: the heading above the column.
+        if (left || column > 0) return left;
+        // The first column of a grid of columns: the heading above it.
         for (int r = row - 1; r >= 0; --r)
-            if (QLayoutItem* up = grid->itemAtPosition(r, column); up && up->widget() && !PutAway(up->widget())) {
-                if (qobject_cast<QLabel*>(up->widget())) return up->widget();
-                break;
-            }
-        return left;
+            if (QLayoutItem* up = grid->itemAtPosition(r, column); up && up->widget() && !PutAway(up->widget()))
+                return qobject_cast<QLabel*>(up->widget());
+        return nullptr;
     }
     for (int i = index - 1; i >= 0; --i)
         if (QWidget* w = layout->itemAt(i)->widget(); w && !PutAway(w)) return w;
     return nullptr;
+}
+
+// A field in a table of fields (a grid whose rows and columns hold fields): named by
+// the caption of its row and the heading of its column, across the fields between.
+QString TableName(QWidget* field) {
+    QWidget* parent = field->parentWidget();
+    if (!parent) return {};
+    std::vector<std::pair<QLayout*, int>> path;
+    if (!PathTo(parent->layout(), field, path)) return {};
+    auto* grid = qobject_cast<QGridLayout*>(path.back().first);
+    if (!grid) return {};
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(path.back().second, &row, &column, &rows, &columns);
+    auto labelAt = [grid](int r, int c) -> QLabel* {
+        QLayoutItem* at = grid->itemAtPosition(r, c);
+        auto* label = at ? qobject_cast<QLabel*>(at->widget()) : nullptr;
+        return label && !PutAway(label) && HasLetterOrDigit(NameOfLabel(label->text())) ? label : nullptr;
+    };
+    QLabel *rowCaption = nullptr, *heading = nullptr;
+    for (int c = column - 1; c >= 0 && !rowCaption; --c) rowCaption = labelAt(row, c);
+    for (int r = row - 1; r >= 0 && !heading; --r) heading = labelAt(r, column);
+    QStringList parts;
+    if (rowCaption) parts << NameOfLabel(rowCaption->text());
+    if (heading && heading != rowCaption) parts << NameOfLabel(heading->text());
+    return parts.join(QStringLiteral(", "));
 }
 
 // The caption standing before the field in its row (or above it in a column), also
@@ -210,6 +232,67 @@ void FollowSize(QWidget* resized, bool nowEmpty) {
     }
 }
 
+// Names the widget by what stands beside it, unless it has a name.
+void NameByWhatStandsBeside(QWidget* w) {
+    if (!w->accessibleName().isEmpty()) return;
+    if (w->property(kAccessibleRoleProperty).toInt() == QAccessible::Slider) {
+        // A hand-drawn slider's knob: named by the caption of its track.
+        if (QLabel* caption = w->parentWidget() ? CaptionOf(w->parentWidget()) : nullptr)
+            w->setAccessibleName(NameOfLabel(caption->text()));
+        return;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button && !HasLetterOrDigit(button->text())) {
+        // A glyph or picture: its tip says what it does, else the glyph's usual sense;
+        // a box without a text is named by its caption below.
+        QString name = button->toolTip().trimmed();
+        if (name.isEmpty() && button->parentWidget() && qobject_cast<QLineEdit*>(button->parentWidget()))
+            name = QStringLiteral("Clear");
+        if (name.isEmpty()) name = NameOfGlyph(button);
+        if (!name.isEmpty()) {
+            w->setAccessibleName(name);
+            return;
+        }
+        if (!button->isCheckable()) return;
+    } else if (!IsField(w) && !qobject_cast<QLabel*>(w)) {
+        return;
+    }
+    // A drop-down's or spin box's own field is named with its control.
+    if (QWidget* p = w->parentWidget(); p && (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)))
+        return;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        // A text the program makes clickable is a link.
+        if (label->testAttribute(Qt::WA_SetCursor) && label->cursor().shape() == Qt::PointingHandCursor &&
+            !label->buddy() && !label->property(kAccessibleRoleProperty).isValid() &&
+            HasLetterOrDigit(label->text()))
+            SetAccessibleRole(label, QAccessible::Link);
+        return;
+    }
+    QLabel* caption = CaptionOf(w);
+    if (!caption) {
+        if (const QString name = TableName(w); !name.isEmpty()) {
+            w->setAccessibleName(name);
+            return;
+        }
+        // A field with no caption beside it says what it takes by its placeholder.
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && HasLetterOrDigit(edit->placeholderText()))
+            edit->setAccessibleName(edit->placeholderText());
+        return;
+    }
+    if (w->property(kAccessiblePartsProperty).isValid()) {
+        // A field of parts (a date's day, month and year): each part is named with the
+        // caption and its own name.
+        const QString name = NameOfLabel(caption->text());
+        for (QWidget* part : w->findChildren<QWidget*>()) {
+            const QVariant own = part->property(kAccessiblePartsProperty);
+            if (own.isValid() && part != w) part->setAccessibleName(name + ", " + own.toString());
+        }
+        w->setAccessibleName(name);
+        caption->setBuddy(w);
+        return;
+    }
+    if (!caption->buddy()) NameByLabel(caption, w);
+}
+
 // Names each field when it shows by the caption beside it, unless it has a name.
 class TCaptionNamer : public QObject {
 public:
@@ -228,60 +311,7 @@ protected:
         // At each showing, not only the first polish: a control may be polished before it
         // is placed in its row.
         if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(watched);
-        if (!w->accessibleName().isEmpty()) return false;
-        if (w->property(kAccessibleRoleProperty).toInt() == QAccessible::Slider) {
-            // A hand-drawn slider's knob: named by the caption of its track.
-            if (QLabel* caption = w->parentWidget() ? CaptionOf(w->parentWidget()) : nullptr)
-                w->setAccessibleName(NameOfLabel(caption->text()));
-            return false;
-        }
-        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !HasLetterOrDigit(button->text())) {
-            // A glyph or picture: its tip says what it does, else the glyph's usual sense;
-            // a box without a text is named by its caption below.
-            QString name = button->toolTip().trimmed();
-            if (name.isEmpty() && button->parentWidget() && qobject_cast<QLineEdit*>(button->parentWidget()))
-                name = QStringLiteral("Clear");
-            if (name.isEmpty()) name = NameOfGlyph(button);
-            if (!name.isEmpty()) {
-                w->setAccessibleName(name);
-                return false;
-            }
-            if (!button->isCheckable()) return false;
-        } else if (!IsField(w) && !qobject_cast<QLabel*>(w)) {
-            return false;
-        }
-        // A drop-down's or spin box's own field is named with its control.
-        if (QWidget* p = w->parentWidget(); p && (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)))
-            return false;
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            // A text the program makes clickable is a link.
-            if (label->testAttribute(Qt::WA_SetCursor) && label->cursor().shape() == Qt::PointingHandCursor &&
-                !label->buddy() && !label->property(kAccessibleRoleProperty).isValid() &&
-                HasLetterOrDigit(label->text()))
-                SetAccessibleRole(label, QAccessible::Link);
-            return false;
-        }
-        QLabel* caption = CaptionOf(w);
-        if (!caption) {
-            // A field with no caption beside it says what it takes by its placeholder.
-            if (auto* edit = qobject_cast<QLineEdit*>(w); edit && HasLetterOrDigit(edit->placeholderText()))
-                edit->setAccessibleName(edit->placeholderText());
-            return false;
-        }
-        if (w->property(kAccessiblePartsProperty).isValid()) {
-            // A field of parts (a date's day, month and year): each part is named with the
-            // caption and its own name.
-            const QString name = NameOfLabel(caption->text());
-            for (QWidget* part : w->findChildren<QWidget*>()) {
-                const QVariant own = part->property(kAccessiblePartsProperty);
-                if (own.isValid() && part != w) part->setAccessibleName(name + ", " + own.toString());
-            }
-            w->setAccessibleName(name);
-            caption->setBuddy(w);
-            return false;
-        }
-        if (!caption->buddy()) NameByLabel(caption, w);
+        NameByWhatStandsBeside(static_cast<QWidget*>(watched));
         return false;
     }
 };
@@ -327,6 +357,10 @@ QString NameOfLabel(const QString& labelText) {
     name = name.trimmed();
     while (name.endsWith(QChar(':')) || name.endsWith(QChar('*'))) name = name.left(name.size() - 1).trimmed();
     return name;
+}
+
+void NameFromCaption(QWidget* widget) {
+    if (widget) NameByWhatStandsBeside(widget);
 }
 
 void NameByLabel(QLabel* label, QWidget* field) {

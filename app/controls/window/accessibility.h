@@ -37,6 +37,9 @@ QString NameOfLabel(const QString& labelText);
 // mnemonic), and its accessible name where the label stands in another container,
 // whose buddy assistive technology does not look for.
 void NameByLabel(QLabel* label, QWidget* field);
+// Names the widget now as its showing would (for a control given its role after it
+// was shown).
+void NameFromCaption(QWidget* widget);
 // Tells assistive technology that text appeared on widget without moving the focus: the
 // widget becomes an alert named by the text, and an alert event is sent.
 void Announce(QWidget* widget, const QString& text);

@@ -266,6 +266,7 @@ void TCorvaneTrackBar::TransformIntoCorvaneSlider(QWidget* Layout, TRoundRect* R
     // The knob is heard as a slider named by the caption of its track; its positions'
     // labels are links that move it.
     SetAccessibleRole(FCircle, QAccessible::Slider);
+    NameFromCaption(FCircle);
     for (QLabel* label : FLayout->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) label->hide();
     Build();
     SnapTo(FCircle->x());

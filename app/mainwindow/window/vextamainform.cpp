@@ -1096,6 +1096,7 @@ void TfrmVextaMainForm::PackageDownloadStatus(TDownloadStatus StatusUpdate, cons
             "color: #E11B22; font-weight: bold; background: #FFFFFF; border-radius: 3px; padding: 2px 6px;");
         lblNewVersionAvailable_->setText(kUpdateReady);
         lblNewVersionAvailable_->setCursor(Qt::PointingHandCursor);
+        controls::SetAccessibleRole(lblNewVersionAvailable_, QAccessible::Link);
         lblNewVersionAvailable_->show();
         FDownloadCompletedFileName = DownloadCompletedFileName;
     } else if (StatusUpdate == TDownloadStatus::stError) {

@@ -586,11 +586,13 @@ QWidget* AddRowColumns(QWidget* row, QHBoxLayout* h, const char* amountName, con
     h->addWidget(longevityColumn);
     auto* amount = new TKTMSFMXEdit(row);
     amount->setObjectName(amountName);
+    amount->setAccessibleName("Sum assured");
     amount->setFixedWidth(kAmountWidth);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h->addWidget(amount);
     auto* premium = new TKTMSFMXEdit(row);
     premium->setObjectName(premiumName);
+    premium->setAccessibleName("Premium");
     premium->setFixedWidth(kPremiumWidth);
     premium->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h->addWidget(premium);

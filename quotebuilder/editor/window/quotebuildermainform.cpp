@@ -560,6 +560,7 @@ void TfrmQuoteBuilderMainForm::BuildOverlays() {
     menu->setContentsMargins(4, 4, 4, 4);
     ListBoxBenefitOptionMenu_ = new QListWidget(PopupBenefitOptionMenu_);
     ListBoxBenefitOptionMenu_->setObjectName("ListBoxBenefitOptionMenu");
+    ListBoxBenefitOptionMenu_->setAccessibleName("Options");
     ListBoxBenefitOptionMenu_->setFrameShape(QFrame::NoFrame);
     ListBoxBenefitOptionMenu_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBoxBenefitOptionMenu_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -300,6 +300,20 @@ TEST_F(ScreenKitTest, EachFieldIsNamedByTheCaptionBesideItWhenItShows) {
     columns->addWidget(maximum, 1, 1);
     columns->addWidget(upfront, 1, 2);
     column->addLayout(columns);
+    // A table of fields: its rows' captions and its columns' headings.
+    auto* table = new QGridLayout;
+    table->addWidget(new QLabel("Policy 1"), 0, 1);
+    table->addWidget(new QLabel("Policy 2"), 0, 2);
+    table->addWidget(new QLabel("Policy number"), 1, 0);
+    auto* number1 = new QLineEdit;
+    auto* number2 = new QLineEdit;
+    table->addWidget(number1, 1, 1);
+    table->addWidget(number2, 1, 2);
+    table->addWidget(new QLabel("Life cover"), 2, 0);
+    auto* cover2 = new QLineEdit;
+    table->addWidget(new QLineEdit, 2, 1);
+    table->addWidget(cover2, 2, 2);
+    column->addLayout(table);
     // A date of parts.
     auto* birth = new controls::TVDateEdit;
     row(birth, "Date of birth");
@@ -323,7 +337,10 @@ TEST_F(ScreenKitTest, EachFieldIsNamedByTheCaptionBesideItWhenItShows) {
     EXPECT_EQ(heard(income), "Gross monthly income");
     EXPECT_EQ(heard(named), "Cell number");
     EXPECT_EQ(heard(maximum), "Commission %");
-    EXPECT_EQ(heard(upfront), "Upfront");
+    EXPECT_EQ(heard(upfront), "Commission %, Upfront");
+    EXPECT_EQ(heard(number1), "Policy number");
+    EXPECT_EQ(heard(number2), "Policy number, Policy 2");
+    EXPECT_EQ(heard(cover2), "Life cover, Policy 2");
     EXPECT_EQ(heard(birth->findChild<QWidget*>("edtDay")), "Date of birth, day");
     EXPECT_EQ(heard(birth->findChild<QWidget*>("edtYear")), "Date of birth, year");
 }
