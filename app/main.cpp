@@ -25,6 +25,7 @@
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/qtservices.h"
 #include "app/controls/window/stylesheet.h"
+#include "app/controls/window/accessibility.h"
 #include "app/controls/window/enterpress.h"
 #include "app/controls/window/wheelguard.h"
 #include "app/advisers/core/registrationhelper.h"
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
             vx::controls::InstallDefaultFont();
             vx::controls::InstallWheelGuard(app);
             vx::controls::InstallEnterPress(app);
+            vx::controls::InstallAccessibleRoles();
             const vx::controls::TQtServices qtServices;
             // A data folder that cannot be used is told in a box, not only on standard error.
             if (foundationFailed) {

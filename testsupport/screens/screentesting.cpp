@@ -1,9 +1,12 @@
 #include "testsupport/screens/screentesting.h"
 
+#include "app/controls/window/accessibility.h"
 #include "app/controls/window/enterpress.h"
 #include "app/controls/window/wheelguard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
@@ -44,6 +47,7 @@ QApplication& ScreenApp() {
         controls::InstallDefaultFont();
         controls::InstallWheelGuard(*a);
         controls::InstallEnterPress(*a);
+        controls::InstallAccessibleRoles();
         controls::LoadProgramStyleSheet(*a);
         return a;
     }();
@@ -262,6 +266,143 @@ void PickItem(QWidget* root, const QString& name, const QString& itemText) {
     combo->activated(index);
 }
 
+// ---- accessibility
+
+namespace {
+
+// A widget as a failure message names it: its object name, else its class and text.
+std::string Described(const QWidget* w, QAccessibleInterface* iface) {
+    QString what = w->objectName();
+    if (what.isEmpty()) {
+        what = QString::fromLatin1(w->metaObject()->className());
+        const QString value = iface ? iface->text(QAccessible::Value) : QString();
+        const auto* button = qobject_cast<const QAbstractButton*>(w);
+        const QString text = button ? button->text() : value;
+        if (!text.isEmpty()) what += " \"" + text + "\"";
+        if (const QWidget* p = w->parentWidget(); p && !p->objectName().isEmpty()) what += " in " + p->objectName();
+    }
+    return what.toStdString();
+}
+
+bool HasLetterOrDigit(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// Controls whose own text is their value, not their name.
+bool NamedOnlyFromOutside(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::List:
+    case QAccessible::Table:
+    case QAccessible::Tree:
+    case QAccessible::Slider:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Interactive(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+    case QAccessible::Dial:
+        return true;
+    default:
+        return NamedOnlyFromOutside(role);
+    }
+}
+
+// The name a field takes from outside: its accessible name or a label naming it.
+QString OutsideName(QWidget* w, QAccessibleInterface* iface) {
+    if (!w->accessibleName().trimmed().isEmpty()) return w->accessibleName();
+    for (const auto& [label, relation] : iface->relations(QAccessible::Label)) {
+        (void)relation;
+        if (label && !label->text(QAccessible::Name).trimmed().isEmpty()) return label->text(QAccessible::Name);
+    }
+    return {};
+}
+
+void Sweep(QAccessibleInterface* iface, std::vector<std::string>& problems, int depth, const QWidget* root) {
+    if (!iface || depth > 64) return;
+    QWidget* w = qobject_cast<QWidget*>(iface->object());
+    if (w && !w->isVisible()) return;
+    // An open drop-down's list is a window of its own, heard as its drop-down.
+    if (w && root && w->window() != root->window()) return;
+    for (const QObject* up = w ? w->parent() : nullptr; up; up = up->parent())
+        if (qobject_cast<const QComboBox*>(up)) return;
+    const QAccessible::Role role = iface->role();
+    if (w && Interactive(role)) {
+        const auto* button = qobject_cast<const QAbstractButton*>(w);
+        if (NamedOnlyFromOutside(role)) {
+            if (OutsideName(w, iface).isEmpty())
+                problems.push_back(Described(w, iface) + ": no accessible name (neither a name nor a label's buddy)");
+        } else {
+            const QString name = iface->text(QAccessible::Name);
+            if (!HasLetterOrDigit(name)) {
+                const bool icon = button && (!button->icon().isNull() || !HasLetterOrDigit(button->text()));
+                problems.push_back(Described(w, iface) +
+                                   (icon ? ": an icon or glyph button without a name" : ": no accessible name"));
+            }
+        }
+    }
+    // A hand-drawn control shows the pointing hand the program gives what it clicks.
+    // A clicked caption that is a control's label is heard as that control's name.
+    const auto* caption = qobject_cast<const QLabel*>(w);
+    if (w && !Interactive(role) && w->testAttribute(Qt::WA_SetCursor) &&
+        w->cursor().shape() == Qt::PointingHandCursor && w->isEnabled() && !(caption && caption->buddy()))
+        problems.push_back(Described(w, iface) + ": clicked, but heard as no control (give it a role and a name)");
+    // A list's rows, a table's cells and a drop-down's parts are the control's own.
+    if (role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree ||
+        role == QAccessible::ComboBox || role == QAccessible::SpinBox || role == QAccessible::EditableText)
+        return;
+    for (int i = 0; i < iface->childCount(); ++i) Sweep(iface->child(i), problems, depth + 1, root);
+}
+
+// The widget or a container of it, up to root, has no width or no height.
+bool WithoutSize(const QWidget* w, const QWidget* root) {
+    for (const QWidget* at = w; at; at = at->parentWidget()) {
+        if (at->width() <= 0 || at->height() <= 0) return true;
+        if (at == root || at->isWindow()) break;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> AccessibilityProblems(QWidget* root) {
+    std::vector<std::string> problems;
+    if (!root) return problems;
+    Sweep(QAccessible::queryAccessibleInterface(root), problems, 0, root);
+    QList<QWidget*> all = root->findChildren<QWidget*>();
+    all.prepend(root);
+    for (QWidget* w : all) {
+        if (!w->isVisible() || !w->isEnabled() || w->focusProxy() || w->isWindow()) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+        if (WithoutSize(w, root))
+            problems.push_back(Described(w, QAccessible::queryAccessibleInterface(w)) +
+                               ": takes Tab focus but has no size");
+    }
+    return problems;
+}
+
+void ExpectAccessible(QWidget* root, const std::string& pageName) {
+    ScreenApp();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const std::vector<std::string> problems = AccessibilityProblems(root);
+    std::string list;
+    for (const std::string& p : problems) list += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << pageName << ": " << problems.size() << " accessibility problems:" << list;
+}
+
 // ---- pictures
 
 std::string ScreenshotFolder() { return VX_SCREENSHOT_DIR; }
@@ -270,6 +411,9 @@ std::string TakePicture(QWidget& screen, const std::string& screenName, QSize ex
     ScreenApp();
     screen.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    // Every picture is also the page's accessibility sweep: what is pictured is what a
+    // screen reader and the Tab key meet.
+    ExpectAccessible(&screen, screenName);
     const QPixmap grab = screen.grab();
     std::filesystem::create_directories(ScreenshotFolder());
     const std::string file = ScreenshotFolder() + "/" + screenName + ".png";

@@ -148,6 +148,17 @@ void PickItem(QWidget* root, const QString& name, const QString& itemText);
 std::string ShownText(QWidget* root, const QString& name);
 // Whether the named control is on screen (shown with every parent) and can be used.
 bool ShownEnabled(QWidget* root, const QString& name);
+// The accessibility sweep: what a screen reader and a keyboard user meet on the shown
+// page below root, read through QAccessible. One line for each interactive control
+// (button, box, field, list, drop-down, page tab, menu item) that has no accessible
+// name (a field or drop-down is named by accessibleName or a label whose buddy it is,
+// never by its value; a button's text names it only when it holds a letter or digit,
+// so a glyph such as "☰" or an icon alone needs a name), for each hand-drawn control
+// (one that shows the pointing hand) heard as no control at all, and for each control
+// that takes Tab focus while it or a container of it has no size.
+std::vector<std::string> AccessibilityProblems(QWidget* root);
+// The sweep as a test: a failure naming the page and every problem found.
+void ExpectAccessible(QWidget* root, const std::string& pageName);
 
 // Where picture tests write their images: <build folder>/screenshots.
 std::string ScreenshotFolder();

@@ -15,6 +15,7 @@
 
 #include <ui_loginprompt.h>
 
+#include "app/controls/window/accessibility.h"
 #include "app/advisers/core/registrationhelper.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
@@ -121,6 +122,7 @@ void TframeLoginPrompt::BuildForm() {
     Image1 = form_->Image1;
     Image1->setPixmap(EyePicture());
     Image1->installEventFilter(this);
+    controls::NameAsButton(Image1, "Show the password");
     BlurEffect1 = new QGraphicsBlurEffect(Image1);
     BlurEffect1->setObjectName("BlurEffect1");
     BlurEffect1->setBlurRadius(3);

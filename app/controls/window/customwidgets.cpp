@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "app/controls/core/customwidgets.h"
+#include "app/controls/window/accessibility.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
 
@@ -74,6 +75,9 @@ TTopMenuItem::TTopMenuItem(QWidget* parent, int index, const QString& text, bool
     text_->setAlignment(Qt::AlignCenter);
     text_->setWordWrap(true);
     text_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Heard as a page tab named by its text.
+    SetAccessibleRole(this, QAccessible::PageTab);
+    setAccessibleName(text_->text());
 }
 
 void TTopMenuItem::Activate() {
@@ -399,6 +403,10 @@ void TCorvaneTrackBar::TransformIntoCorvaneSlider(QWidget* Layout, TRoundRect* R
     FRoundRect->installEventFilter(this);
     FCircle->installEventFilter(this);
     FCircle->setCursor(Qt::PointingHandCursor);
+    // The knob is heard as a slider named by the caption of its track; its positions'
+    // labels are links that move it.
+    SetAccessibleRole(FCircle, QAccessible::Slider);
+    NameFromCaption(FCircle);
     for (QLabel* label : FLayout->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) label->hide();
     Build();
     SnapTo(FCircle->x());

@@ -1,5 +1,7 @@
 #include "app/controls/window/kcontrols.h"
 
+#include "app/controls/window/accessibility.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -453,6 +455,9 @@ void TKComboBox::resizeEvent(QResizeEvent* e) {
 TKRadioButton::TKRadioButton(QWidget* parent) : QRadioButton(parent) {
     // Groups go by name, not by parent.
     setAutoExclusive(false);
+    // Still an option button to assistive technology, which Qt would report as a check
+    // box once it is not auto-exclusive.
+    setProperty(kAccessibleRoleProperty, static_cast<int>(QAccessible::RadioButton));
     connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
         if (checked && !group_.isEmpty() && window()) {
             for (TKRadioButton* other : OwnChildren<TKRadioButton>(window()))
@@ -485,6 +490,93 @@ void TKRadioButton::SetOnChange(TNotifyEvent handler) { replaced_ = std::move(ha
 void TKRadioButton::nextCheckState() {
     if (isChecked() && !group_.isEmpty()) return;
     QRadioButton::nextCheckState();
+}
+
+namespace {
+// Set while Tab passes the buttons of a group on its way out, whose focus must not be
+// sent on to the group's ticked button.
+bool passingGroup = false;
+}  // namespace
+
+std::vector<TKRadioButton*> TKRadioButton::GroupMembers() const {
+    std::vector<TKRadioButton*> members;
+    if (group_.isEmpty() || !window()) {
+        members.push_back(const_cast<TKRadioButton*>(this));
+        return members;
+    }
+    QWidget* top = window();
+    for (TKRadioButton* b : OwnChildren<TKRadioButton>(top))
+        if (b->group_ == group_ && (b == this || (b->isVisible() && b->isEnabled() && b->focusPolicy() != Qt::NoFocus)))
+            members.push_back(b);
+    std::stable_sort(members.begin(), members.end(), [top](const TKRadioButton* a, const TKRadioButton* b) {
+        const QPoint pa = a->mapTo(top, QPoint(0, 0)), pb = b->mapTo(top, QPoint(0, 0));
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return members;
+}
+
+void TKRadioButton::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (!arrow || group_.isEmpty() || e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QRadioButton::keyPressEvent(e);
+        return;
+    }
+    const std::vector<TKRadioButton*> members = GroupMembers();
+    const auto at = std::find(members.begin(), members.end(), this);
+    if (members.size() < 2 || at == members.end()) {
+        e->ignore();
+        return;
+    }
+    const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(members.size());
+    const std::ptrdiff_t i = ((at - members.begin()) + (forward ? 1 : n - 1)) % n;
+    TKRadioButton* next = members[static_cast<std::size_t>(i)];
+    const bool was = passingGroup;
+    passingGroup = true;
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    passingGroup = was;
+    if (!next->isChecked()) next->click();
+    e->accept();
+}
+
+bool TKRadioButton::focusNextPrevChild(bool next) {
+    if (group_.isEmpty()) return QRadioButton::focusNextPrevChild(next);
+    QWidget* top = window();
+    bool moved = false;
+    {
+        const bool was = passingGroup;
+        passingGroup = true;
+        // Bounded: a page holds far fewer buttons than this.
+        for (int step = 0; step < 256; ++step) {
+            if (!QRadioButton::focusNextPrevChild(next)) break;
+            moved = true;
+            auto* now = dynamic_cast<TKRadioButton*>(QApplication::focusWidget());
+            if (!now || now == this || now->group_ != group_ || now->window() != top) break;
+        }
+        passingGroup = was;
+    }
+    if (auto* now = dynamic_cast<TKRadioButton*>(QApplication::focusWidget()); now && now->group_ != group_)
+        now->EnterGroup(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return moved;
+}
+
+void TKRadioButton::focusInEvent(QFocusEvent* e) {
+    QRadioButton::focusInEvent(e);
+    if (!passingGroup && (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason))
+        EnterGroup(e->reason());
+}
+
+void TKRadioButton::EnterGroup(Qt::FocusReason reason) {
+    if (group_.isEmpty() || isChecked()) return;
+    for (TKRadioButton* b : GroupMembers())
+        if (b != this && b->isChecked()) {
+            const bool was = passingGroup;
+            passingGroup = true;
+            b->setFocus(reason);
+            passingGroup = was;
+            return;
+        }
 }
 
 void TKRadioButton::SetContentValidation(bool on) {

@@ -286,14 +286,25 @@ public:
     // No checked button of the group below this button's parent.
     bool GroupUnanswered() const;
 
+    // The shown, enabled buttons of this button's group in reading order (this one
+    // alone when it has no group).
+    std::vector<TKRadioButton*> GroupMembers() const;
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     // A click ticks; a ticked button of a group stays ticked (another button of the
     // group unticks it).
     void nextCheckState() override;
+    // A group is one stop of Tab: the arrows move between its buttons and tick the one
+    // reached; Tab into it lands on its ticked button, Tab out of it leaves the group.
+    void keyPressEvent(QKeyEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
     void OwnChange(QObject* sender);
+    // Focus that came by Tab into the group goes on to its ticked button.
+    void EnterGroup(Qt::FocusReason reason);
     QString group_;
     TNotifyEvent onChangeCallBack_, replaced_;
 };

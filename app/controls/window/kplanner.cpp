@@ -49,6 +49,7 @@ KPlanner::KPlanner(QWidget* parent) : QWidget(parent) {
     layout->addLayout(header);
     grid_ = new QTableWidget(this);
     grid_->setObjectName("KPlannerGrid");
+    grid_->setAccessibleName("Times");
     layout->addWidget(grid_, 1);
     QObject::connect(previous_, &QToolButton::clicked, this, [this] { NavigatePrevious(); });
     QObject::connect(next_, &QToolButton::clicked, this, [this] { NavigateNext(); });

@@ -1,5 +1,7 @@
 #include "app/controls/window/vdateedit.h"
 
+#include "app/controls/window/accessibility.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
@@ -13,6 +15,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "platform/formatsettings.h"
 
@@ -206,6 +209,17 @@ TVDateEdit::TVDateEdit(QWidget* parent) : QWidget(parent) {
 
     // Glow and overlay above the parts.
     BuildParts(parentRect_, true);
+
+    // Heard as the caption beside the control with each part's name.
+    setProperty(kAccessiblePartsProperty, true);
+    for (const auto& [edit, part] : {std::pair<QLineEdit*, const char*>{edtYear_, "year"}, {edtMonth_, "month"},
+                                     {edtDay_, "day"}}) {
+        edit->setProperty(kAccessiblePartsProperty, QString::fromLatin1(part));
+        QString name = QString::fromLatin1(part);
+        name[0] = name[0].toUpper();
+        edit->setAccessibleName(name);
+    }
+    NameAsButton(btnDatePicker_, "Choose the date");
 
     // Entering the control enters its year part; the parts are the tab stops.
     setFocusPolicy(Qt::StrongFocus);

@@ -116,6 +116,7 @@ TEAppOnlineTab::TEAppOnlineTab(TEAppOnlineHost host, QWidget* parent)
     top->setSpacing(12);
     search_ = new QLineEdit(this);
     search_->setObjectName("txtEAppOnlineSearch");
+    search_->setAccessibleName("Search");
     search_->setPlaceholderText("Text filter");
     search_->setProperty("styleLookup", "corvaneedit");
     search_->setClearButtonEnabled(true);
@@ -152,6 +153,7 @@ TEAppOnlineTab::TEAppOnlineTab(TEAppOnlineHost host, QWidget* parent)
 
     list_ = new QListView(this);
     list_->setObjectName("ListViewEAppSavedQuotes");
+    list_->setAccessibleName("Saved quotes");
     model_ = new TEAppQuoteListModel(list_);
     list_->setModel(model_);
     list_->setItemDelegate(new TEAppItemDelegate(list_));

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "app/controls/window/accessibility.h"
 #include "foundation/dialogservice.h"
 #include "services/betausers.h"
 #include "services/mailhandoff.h"
@@ -51,6 +52,8 @@ TFeedbackTileFrame::TFeedbackTileFrame(const TFeedbackTile& tile, QWidget* paren
     layout->addWidget(caption_);
     layout->addWidget(detail_);
     layout->addStretch(1);
+    controls::NameAsButton(this, caption_->text());
+    setAccessibleDescription(detail_->text());
 }
 
 void TFeedbackTileFrame::mousePressEvent(QMouseEvent* e) { pressed_ = e->button() == Qt::LeftButton; }

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "app/controls/window/accessibility.h"
 #include "app/controls/window/delayedexecution.h"
 
 namespace vx::mainwindow {
@@ -143,6 +144,9 @@ THomeCircle* THomePage::AddCircle(QHBoxLayout* row, const char* circleName, cons
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setStyleSheet("color: #FFFFFF; font-size: 18px;");
     label->OnClick = [this, circle] { CircleClientsClick(circle); };
+    // The circle is the button, its caption the label that names it.
+    controls::NameAsButton(circle, caption);
+    label->setBuddy(circle);
     column->addWidget(circle, 0, Qt::AlignHCenter);
     column->addWidget(label, 0, Qt::AlignHCenter);
     row->addLayout(column);

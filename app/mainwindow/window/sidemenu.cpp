@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/controls/window/accessibility.h"
 #include "app/controls/window/kcontrols.h"
 #include "app/mainwindow/core/menurules.h"
 
@@ -26,6 +27,8 @@ TMenuLabel::TMenuLabel(const QString& name, const QString& text, int menuTag, QW
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
     SetMenuStyle("labelMenu");
+    // An entry of the menu, not a text.
+    controls::SetAccessibleRole(this, QAccessible::MenuItem);
 }
 
 void TMenuLabel::keyPressEvent(QKeyEvent* e) {

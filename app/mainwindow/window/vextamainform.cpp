@@ -30,6 +30,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/controls/window/accessibility.h"
 #include "app/advisers/core/adviserprofile.h"
 #include "app/advisers/core/registrationhelper.h"
 #include "app/advisers/window/framepreparedby.h"
@@ -366,6 +367,7 @@ void TfrmVextaMainForm::BuildControls() {
     LayoutMainHamburgerMenu_->setObjectName("LayoutMainHamburgerMenu");
     LayoutMainHamburgerMenu_->setAutoRaise(true);
     LayoutMainHamburgerMenu_->setFixedSize(40, 40);
+    LayoutMainHamburgerMenu_->setAccessibleName("Menu");
     auto* menuPicture = new QLabel(QString::fromUtf8("\u2630"), LayoutMainHamburgerMenu_);
     menuPicture->setObjectName("ImageMainMenu");
     menuPicture->setAlignment(Qt::AlignCenter);
@@ -1094,6 +1096,7 @@ void TfrmVextaMainForm::PackageDownloadStatus(TDownloadStatus StatusUpdate, cons
             "color: #E11B22; font-weight: bold; background: #FFFFFF; border-radius: 3px; padding: 2px 6px;");
         lblNewVersionAvailable_->setText(kUpdateReady);
         lblNewVersionAvailable_->setCursor(Qt::PointingHandCursor);
+        controls::SetAccessibleRole(lblNewVersionAvailable_, QAccessible::Link);
         lblNewVersionAvailable_->show();
         FDownloadCompletedFileName = DownloadCompletedFileName;
     } else if (StatusUpdate == TDownloadStatus::stError) {

@@ -51,6 +51,7 @@ protected:
 QPushButton* MakeCloseIcon(QWidget* parent, const char* name) {
     auto* icon = new TCloseIcon(parent);
     icon->setObjectName(name);
+    icon->setAccessibleName("Close");
     return icon;
 }
 

@@ -251,10 +251,16 @@ void TframeSection4::BuildFamilyTable(QWidget* parent, QBoxLayout* rows) {
         fl->setContentsMargins(0, 0, 0, 0);
         fl->addWidget(check);
         if (other) {
-            fl->addWidget(MakeEdit(first, r.Detail, TKind::Edit, 40, {}, {}), 1);
+            QWidget* detail = MakeEdit(first, r.Detail, TKind::Edit, 40, {}, {});
+            fl->addWidget(detail, 1);
+            // The box and its field are heard by the heading of the others.
+            check->setAccessibleName(QString::fromUtf8(section4form::kFamilyOtherHeading));
+            detail->setAccessibleName(QString::fromUtf8(section4form::kFamilyOtherHeading) + ", " + h1->text());
         } else {
             QLabel* text = MakeQuestionLabel(first, QString::fromUtf8(r.Text));
             fl->addWidget(text, 1);
+            // The box stands before its text.
+            check->setAccessibleName(text->text());
         }
         grid->addWidget(first, row, 0);
         auto* count = MakeEdit(table, r.Count, TKind::Digits, 2, {}, {});

@@ -400,6 +400,15 @@ void TframeSection4DReplacements::BuildTablePage() {
                                          0, "", "");
         g->addWidget(product, n + 1, 6);
         replacedColumns_[6].push_back(product);
+        // Each cell is heard by its column and the replaced policy's number.
+        const auto cell = [n](int c) { return QString("%1, policy %2").arg(section4d::kReplacedColumns[c]).arg(n); };
+        insurer->setAccessibleName(cell(0));
+        alpha->setAccessibleName(cell(1) + ", letters");
+        number->setAccessibleName(cell(1));
+        for (int c = 2; c <= 6; ++c)
+            if (auto* w = qobject_cast<QWidget*>(g->itemAtPosition(n + 1, c) ? g->itemAtPosition(n + 1, c)->widget()
+                                                                              : nullptr))
+                w->setAccessibleName(cell(c));
     }
     for (QWidget* e : ControlsOf<TKTMSFMXEdit>(replaced)) e->setMinimumWidth(30);
     for (QWidget* e : ControlsOf<TKTMSFMXEdit>(cover)) e->setMinimumWidth(30);

@@ -387,6 +387,7 @@ QWidget* TframeSection4G::MakeConditionRow(TSection4GDataDescr& sub) {
     auto* dl = new QHBoxLayout(detail);
     dl->setContentsMargins(0, 0, 0, 0);
     TKEdit* condition = RowEdit(detail, "edtMedicalCondition", 80, 0);
+    condition->setAccessibleName("Condition/impairment detail");
     condition->setText(Q4(sub.conditiondetail.empty() ? sub.description : sub.conditiondetail));
     dl->addWidget(condition);
     h->addWidget(detail, 1);
@@ -395,10 +396,14 @@ QWidget* TframeSection4G::MakeConditionRow(TSection4GDataDescr& sub) {
     h->addWidget(doctor);
     auto* treatment = new TKCheckBox(row);
     treatment->setObjectName("chkOnTreatment");
+    // The row's controls are named by their columns' headings.
+    doctor->setAccessibleName("Doctor initial and surname");
+    treatment->setAccessibleName("On treatment");
     treatment->setFixedWidth(kTickColumn);
     treatment->setChecked(sub.ontreatment);
     h->addWidget(treatment);
     TKEdit* symptoms = RowEdit(row, "edtLastSymptoms", 7, kSymptomsColumn);
+    symptoms->setAccessibleName("Last symptoms");
     // Year and month as the short date form writes them.
     const std::string& form = FormatSettings().ShortDateFormat;
     symptoms->setPlaceholderText(QString::fromStdString(controls::DatePartPrompt(controls::TDatePart::Year, form) + "-" +
@@ -410,6 +415,7 @@ QWidget* TframeSection4G::MakeConditionRow(TSection4GDataDescr& sub) {
     h->addWidget(symptoms);
     auto* recovered = new TKCheckBox(row);
     recovered->setObjectName("chkFullyRecovered");
+    recovered->setAccessibleName("Fully recovered");
     recovered->setFixedWidth(kTickColumn);
     recovered->setChecked(sub.fullyrecovered);
     h->addWidget(recovered);
@@ -433,6 +439,7 @@ QWidget* TframeSection4G::MakeOtherRow(TSection4GDataDescr& node) {
     auto* dl = new QHBoxLayout(detail);
     dl->setContentsMargins(0, 0, 0, 0);
     TKEdit* other = RowEdit(detail, "edtMedicalConditionOther", 128, 0);
+    other->setAccessibleName("More information required");
     other->setText(Q4(node.otherdetail));
     if (node.otherdetail.empty()) other->setPlaceholderText("More information required...");
     dl->addWidget(other);

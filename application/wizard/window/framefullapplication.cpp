@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/controls/window/accessibility.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/kcontrols.h"
@@ -42,6 +43,7 @@
 namespace vx::wizard {
 
 using namespace sections;
+using controls::NameAsButton;
 using controls::SetStyleLookup;
 using controls::SetWidgetTag;
 using controls::StyleLookup;
@@ -199,6 +201,7 @@ TCircle::TCircle(const QString& name, const QString& caption, int icon, QWidget*
     f.setPixelSize(15);
     caption_->setFont(f);
     caption_->setStyleSheet("color: #333333;");
+    NameAsButton(this, caption);
 }
 
 void TCircle::SetFill(const QColor& colour) {
@@ -654,6 +657,17 @@ void TFrameFullApplication::UpdateDisplayHeaderWithName(QWidget* page, const std
 
 // ---- bubbles and completion
 
+namespace {
+// The section circle in a section's rectangle (the class has no meta-object of its own,
+// so a typed child search would take any widget).
+TCircle* CircleIn(const QWidget* owner) {
+    if (!owner) return nullptr;
+    for (QWidget* c : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* circle = dynamic_cast<TCircle*>(c)) return circle;
+    return nullptr;
+}
+}  // namespace
+
 QWidget* TFrameFullApplication::InfoBubble(const QWidget* owner) const {
     if (!owner) return nullptr;
     for (QWidget* c : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -672,13 +686,19 @@ void TFrameFullApplication::ShowInfoBubble(QWidget* owner, float value, int x, i
         bubble->hide();
         return;
     }
-    bubble->Set(QString::fromStdString(hubrules::BubbleText(value)), hubrules::BubbleIsGrey(value));
+    const QString text = QString::fromStdString(hubrules::BubbleText(value));
+    bubble->Set(text, hubrules::BubbleIsGrey(value));
     bubble->move(x, y);
+    // The section's circle is heard with its completion.
+    TCircle* circle = CircleIn(owner);
+    const QString caption = circle ? circle->Caption()->text() : QString();
+    if (circle) circle->setAccessibleName(caption + ", " + text);
     if (clickable) {
         SetTagString(bubble, QString::fromStdString(messages.Text()));
         bubble->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         bubble->setCursor(Qt::PointingHandCursor);
         bubble->OnClick = [this](QObject* s) { RoundRectInfoBubbleClick(s); };
+        NameAsButton(bubble, caption.isEmpty() ? "What is missing" : "What is missing in " + caption);
     } else {
         bubble->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         bubble->OnClick = nullptr;
@@ -689,6 +709,7 @@ void TFrameFullApplication::ShowInfoBubble(QWidget* owner, float value, int x, i
 
 void TFrameFullApplication::HideInfoBubble(QWidget* owner) {
     if (QWidget* b = InfoBubble(owner)) b->hide();
+    if (TCircle* circle = CircleIn(owner)) circle->setAccessibleName(circle->Caption()->text());
 }
 
 void TFrameFullApplication::HideAllBubbles() {

@@ -111,6 +111,7 @@ void TFrameFullApplication::BuildPopup() {
     layout->setContentsMargins(kListMargin, kListMargin, kListMargin, kListMargin);
     listBoxQuoteUsers_ = new QListWidget(popup_);
     listBoxQuoteUsers_->setObjectName("ListBoxQuoteUsers");
+    listBoxQuoteUsers_->setAccessibleName("Lives");
     SetStyleLookup(listBoxQuoteUsers_, "corvanelistbox");
     listBoxQuoteUsers_->setFrameShape(QFrame::NoFrame);
     listBoxQuoteUsers_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

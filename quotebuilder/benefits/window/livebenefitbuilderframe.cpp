@@ -21,6 +21,7 @@
 #include <map>
 #include <cmath>
 
+#include "app/controls/window/accessibility.h"
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/kcontrols.h"
@@ -158,6 +159,8 @@ TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)
     click("LayoutAddRiderbenefitBack", [this] { Pages()->setCurrentIndex(pgDetail); });
     click("LayoutBenefitDetailBack", [this] { LayoutBenefitDetailBackClick(); });
     click("LayoutAncillaryBenefits", [this] { LayoutAncillaryBenefitsClick(); });
+    // The arrow opens what its caption names.
+    controls::NameByLabel(Control<QLabel>("lblRiderNextPageHeader"), Control<QWidget>("LayoutAncillaryBenefits"));
     const char* benefitRadios[] = {"rbBenefitLife", "rbBenefitDisability", "rbBenefitIncome",
                                    "rbBenefitCriticalIllness"};
     const char* riderRadios[] = {"rbRiderLife", "rbRiderDisability", "rbRiderIncome", "rbRiderCriticallIllness"};
@@ -600,11 +603,13 @@ QWidget* AddRowColumns(QWidget* row, QHBoxLayout* h, const char* amountName, con
     h->addWidget(longevityColumn);
     auto* amount = new TKTMSFMXEdit(row);
     amount->setObjectName(amountName);
+    amount->setAccessibleName("Sum assured");
     amount->setFixedWidth(kAmountWidth);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h->addWidget(amount);
     auto* premium = new TKTMSFMXEdit(row);
     premium->setObjectName(premiumName);
+    premium->setAccessibleName("Premium");
     premium->setFixedWidth(kPremiumWidth);
     premium->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h->addWidget(premium);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/controls/window/accessibility.h"
 #include "app/controls/window/enterpress.h"
 #include "app/controls/window/delayedexecution.h"
 #include "app/controls/window/kcontrols.h"
@@ -173,6 +174,8 @@ void TFrameCRMDetails::BuildControls() {
     headerLayout->addWidget(lblRiderNextPageHeader);
     headerLayout->addStretch();
     headerLayout->addWidget(LayoutAncillaryBenefits);
+    // The arrow does what its caption says.
+    controls::NameByLabel(lblRiderNextPageHeader, LayoutAncillaryBenefits);
     outer->addWidget(header);
     connect(LayoutAncillaryBenefits, &QToolButton::clicked, this, [this] {
         if (TabControl1->currentWidget() == TabItemETA) ShowPersonalDetail();

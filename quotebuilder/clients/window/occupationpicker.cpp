@@ -51,6 +51,7 @@ TOccupationListPage::TOccupationListPage(QWidget* parent) : QWidget(parent) {
     top->addWidget(add_);
     list_ = new QListWidget(this);
     list_->setObjectName("ListViewOccupations");
+    list_->setAccessibleName("Occupations");
     list_->setAlternatingRowColors(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* v = new QVBoxLayout(this);

@@ -24,6 +24,7 @@
 
 #include "app/advisers/window/framepreparedby.h"
 #include "app/advisers/window/loginprompt.h"
+#include "app/controls/window/accessibility.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/delayedexecution.h"
@@ -575,6 +576,7 @@ void TfrmQuoteBuilderMainForm::BuildOverlays() {
     menu->setContentsMargins(4, 4, 4, 4);
     ListBoxBenefitOptionMenu_ = new QListWidget(PopupBenefitOptionMenu_);
     ListBoxBenefitOptionMenu_->setObjectName("ListBoxBenefitOptionMenu");
+    ListBoxBenefitOptionMenu_->setAccessibleName("Options");
     ListBoxBenefitOptionMenu_->setFrameShape(QFrame::NoFrame);
     ListBoxBenefitOptionMenu_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBoxBenefitOptionMenu_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -1146,6 +1148,8 @@ bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
         if (saved) {
             lblSaveStatus_->setText(kQuoteSavedInCallout);
             lblSaveStatus_->show();
+            // Said by a screen reader, which the focus on the callout would not reach.
+            controls::Announce(lblSaveStatus_, lblSaveStatus_->text());
             // The line takes a row of its own; its width is fixed, so the right edge stays
             // under the save icon.
             CalloutPanelSaveReport_->adjustSize();

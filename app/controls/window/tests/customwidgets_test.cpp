@@ -61,6 +61,19 @@ TEST_F(TopMenuTest, EightItemsShareTheWidthRoundedUp) {
     EXPECT_EQ(menu->Item(3)->property("tag").toInt(), 3);
 }
 
+TEST_F(TopMenuTest, EachItemIsHeardAsAPageTabByItsTextAndSaysWhichIsSelected) {
+    menu->SetActiveIndex(1);
+    QAccessibleInterface* lives = QAccessible::queryAccessibleInterface(menu->Item(0));
+    QAccessibleInterface* benefits = QAccessible::queryAccessibleInterface(menu->Item(1));
+    ASSERT_TRUE(lives && benefits);
+    EXPECT_EQ(lives->role(), QAccessible::PageTab);
+    EXPECT_EQ(lives->text(QAccessible::Name), "Lives");
+    EXPECT_EQ(benefits->text(QAccessible::Name), "Benefits");
+    EXPECT_FALSE(lives->state().selected);
+    EXPECT_TRUE(benefits->state().selected);
+    EXPECT_TRUE(vx::testing::AccessibilityProblems(&form).empty());
+}
+
 TEST_F(TopMenuTest, AHiddenItemTakesNoRoomAndKeepsItsIndex) {
     menu->SetItemVisible(5, false);
     EXPECT_FALSE(menu->ItemVisible(5));
@@ -610,6 +623,8 @@ TEST_F(WidgetTest, MenuAndTrackBarPicture) {
     bar.TransformIntoCorvaneSlider(layout, track, knob, nullptr,
                                    Lines({"0=None", "1=Blue", "2=Bronze", "3=Silver", "4=Gold"}));
     bar.SnapToItem(3);
+    // Placed by hand, with no caption beside it: the knob is named as a screen would.
+    knob->setAccessibleName("Discount");
     QCursor::setPos(2000, 2000);  // no item under the mouse
     vx::testing::TakePicture(form, "widgets_menu_trackbar", QSize(900, 200));
     // The menu with its six items, the second selected; the slider's five values as its

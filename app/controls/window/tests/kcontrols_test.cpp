@@ -2,6 +2,7 @@
 // lookup combos bound to the quote.
 #include "app/controls/window/kcontrols.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
 #include <QRadioButton>
@@ -379,6 +380,101 @@ TEST_F(ControlsTest, RadioGroupGlowsUntilAnswered) {
     EXPECT_TRUE(yes->isChecked());
     EXPECT_FALSE(no->isChecked());
     EXPECT_FALSE(yes->GlowVisible());
+}
+
+// Two groups of option buttons between two fields, as a person form has them.
+class RadioGroupKeys : public ControlsTest {
+protected:
+    void SetUp() override {
+        before = Add<TKEdit>("edtBefore");
+        id = Add<TKRadioButton>("rbID");
+        passport = Add<TKRadioButton>("rbPassport");
+        english = Add<TKRadioButton>("rbEnglish");
+        afrikaans = Add<TKRadioButton>("rbAfrikaans");
+        after = Add<TKEdit>("edtAfter");
+        for (TKRadioButton* r : {id, passport}) r->SetGroupName("idtype");
+        for (TKRadioButton* r : {english, afrikaans}) r->SetGroupName("language");
+        id->setText("ID");
+        passport->setText("Passport");
+        english->setText("English");
+        afrikaans->setText("Afrikaans");
+        Show();
+    }
+    QWidget* Focused() const { return QApplication::focusWidget(); }
+    QWidget* Key(int key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(Focused(), static_cast<Qt::Key>(key), mods);
+        return Focused();
+    }
+    TKEdit *before = nullptr, *after = nullptr;
+    TKRadioButton *id = nullptr, *passport = nullptr, *english = nullptr, *afrikaans = nullptr;
+};
+
+TEST_F(RadioGroupKeys, EachGroupIsOneTabStopThatLandsOnItsTickedButton) {
+    before->setFocus(Qt::TabFocusReason);
+    // Unanswered groups: Tab lands on the first button, Shift+Tab on the last.
+    EXPECT_EQ(Key(Qt::Key_Tab), id);
+    EXPECT_EQ(Key(Qt::Key_Tab), english);
+    EXPECT_EQ(Key(Qt::Key_Tab), after);
+    EXPECT_EQ(Key(Qt::Key_Tab, Qt::ShiftModifier), afrikaans);
+    EXPECT_EQ(Key(Qt::Key_Tab, Qt::ShiftModifier), passport);
+    EXPECT_EQ(Key(Qt::Key_Tab, Qt::ShiftModifier), before);
+    // Answered: the ticked button is the group's stop, both ways.
+    passport->setChecked(true);
+    english->setChecked(true);
+    EXPECT_EQ(Key(Qt::Key_Tab), passport);
+    EXPECT_EQ(Key(Qt::Key_Tab), english);
+    EXPECT_EQ(Key(Qt::Key_Tab), after);
+    EXPECT_EQ(Key(Qt::Key_Tab, Qt::ShiftModifier), english);
+    EXPECT_EQ(Key(Qt::Key_Tab, Qt::ShiftModifier), passport);
+    EXPECT_EQ(Key(Qt::Key_Tab, Qt::ShiftModifier), before);
+    // Nothing ticked or unticked by moving through.
+    EXPECT_TRUE(passport->isChecked());
+    EXPECT_FALSE(id->isChecked());
+    EXPECT_TRUE(english->isChecked());
+    EXPECT_FALSE(afrikaans->isChecked());
+}
+
+TEST_F(RadioGroupKeys, ArrowsMoveInsideTheGroupAndTickTheButtonReached) {
+    int changes = 0;
+    passport->SetOnChangeCallBack([&](QObject*) { ++changes; });
+    english->setChecked(true);
+    id->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Key(Qt::Key_Right), passport);
+    EXPECT_TRUE(passport->isChecked());
+    EXPECT_FALSE(id->isChecked());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Key(Qt::Key_Down), id);  // round to the first
+    EXPECT_TRUE(id->isChecked());
+    EXPECT_FALSE(passport->isChecked());
+    EXPECT_EQ(Key(Qt::Key_Left), passport);
+    EXPECT_EQ(Key(Qt::Key_Up), id);
+    // The other group is not touched.
+    EXPECT_TRUE(english->isChecked());
+    EXPECT_FALSE(afrikaans->isChecked());
+    // A hidden button of the group is passed over.
+    passport->hide();
+    EXPECT_EQ(Key(Qt::Key_Right), id);
+}
+
+TEST_F(RadioGroupKeys, TheGroupsKeepTheirAnswersAsStoredValuesNeedThem) {
+    // Still exclusive by group name only, and a group may be reset to unanswered (a form
+    // loaded with no answer), which an auto-exclusive group would refuse.
+    id->setChecked(true);
+    passport->setChecked(true);
+    EXPECT_FALSE(id->isChecked());
+    passport->setChecked(false);
+    EXPECT_FALSE(passport->isChecked());
+    EXPECT_TRUE(passport->GroupUnanswered());
+    // A click on the ticked answer keeps it.
+    vx::testing::Click(&window_, "rbID");
+    vx::testing::Click(&window_, "rbID");
+    EXPECT_TRUE(id->isChecked());
+    // Heard as option buttons, each named by its text.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(id);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::RadioButton);
+    EXPECT_EQ(iface->text(QAccessible::Name), "ID");
+    EXPECT_TRUE(iface->state().checked);
 }
 
 TEST_F(ControlsTest, PlainRadioButtonsInTheSameWindowAreNoPartOfAGroup) {

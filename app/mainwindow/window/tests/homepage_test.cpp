@@ -3,6 +3,7 @@
 // when its page opens, and the configuration label's place.
 #include "app/mainwindow/window/homepage.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
@@ -206,6 +207,11 @@ TEST_F(HomePage, Picture) {
     label->setObjectName("lblConfigurationSection");
     page_->AddConfigurationLabel(label);
     Enter(page_->CircleClients());
+    // Each circle is a button named by its caption.
+    QAccessibleInterface* clients = QAccessible::queryAccessibleInterface(page_->CircleClients());
+    ASSERT_NE(clients, nullptr);
+    EXPECT_EQ(clients->role(), QAccessible::Button);
+    EXPECT_EQ(clients->text(QAccessible::Name), "Clients");
     vx::testing::TakePicture(*backdrop_, "mainwindow_home_circles", QSize(1100, 640));
     // The three circles with their captions, the pointer's one (Clients) greyed; the
     // configuration label at the bottom left.

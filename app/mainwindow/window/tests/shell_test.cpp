@@ -1,6 +1,7 @@
 // The main window's shell as an adviser drives it: the side menu, its actions, the
 // registration page's continue paths, the sign-in before an online action, the quote
 // editor's hand-off and the older product's import programs.
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -777,6 +778,12 @@ TEST_F(Shell, PictureOfTheSideMenuOverTheDimmedHomePage) {
     StartRegistered();
     Click(form_.get(), "LayoutMainHamburgerMenu");
     ClickLabel("lblSavedQuotes");
+    // The entries are heard as the menu's items, named by their texts.
+    QAccessibleInterface* entry =
+        QAccessible::queryAccessibleInterface(form_->CalloutPanelMainMenu()->Label("lblSavedQuotes"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->role(), QAccessible::MenuItem);
+    EXPECT_EQ(entry->text(QAccessible::Name), "Saved quotes");
     vx::testing::TakePicture(*form_, "mainwindow_sidemenu");
     // The menu open over the dimmed home page, "Saved quotes" marked and not acted on yet.
     EXPECT_TRUE(Menu()->isVisible());

@@ -3,6 +3,7 @@
 // circle greyed out (no income benefit on the quote), acceptance still closed.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include "application/wizard/window/tests/hubfixture.h"
 
 namespace vx::wizard::testing {
@@ -32,6 +33,16 @@ TEST_F(THubTest, PictureOfTheMainPageOnTheSampleQuote) {
     EXPECT_FALSE(hub_->SectionRectangle("RectangleSection5IncomeBenefits")->isEnabled());
     EXPECT_FALSE(hub_->SectionRectangle("RectangleSection9Acceptance")->isEnabled());
     EXPECT_TRUE(hub_->SectionRectangle("RectangleSection7Beneficiaries")->isEnabled());
+    // Each circle is heard as a button by its caption and its completion.
+    auto heard = [&](const char* rect) {
+        for (QWidget* w : hub_->SectionRectangle(rect)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w); i && i->role() == QAccessible::Button)
+                return i->text(QAccessible::Name).toStdString();
+        return std::string("none");
+    };
+    EXPECT_NE(heard("RectangleSection4Underwriting").find(", 75%"), std::string::npos)
+        << heard("RectangleSection4Underwriting");
+    EXPECT_EQ(heard("RectangleSection9Acceptance").find('%'), std::string::npos) << heard("RectangleSection9Acceptance");
     vx::testing::TakePicture(*hub_, "application_hub", QSize(1100, 700));
 }
 

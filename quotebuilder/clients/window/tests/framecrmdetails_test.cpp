@@ -2,6 +2,7 @@
 // picking list items and saving into a client store in a temporary data root.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,6 +143,18 @@ protected:
     std::unique_ptr<TFrameCRMDetails> frame_;
     std::vector<int> created_, changed_;
 };
+
+TEST_F(FrameCRMDetailsTest, EveryFieldIsHeardByItsCaptionAndTheArrowByWhatItOpens) {
+    Open(StorePerson(170));
+    QApplication::processEvents();
+    EXPECT_EQ(FindControl<QWidget>(F(), "LayoutAncillaryBenefits")->accessibleName(), "Select existing customer");
+    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(FindControl<QWidget>(F(), "Title"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_FALSE(title->relations(QAccessible::Label).isEmpty()) << "the title list is heard by its value only";
+    EXPECT_EQ(title->relations(QAccessible::Label).front().first->text(QAccessible::Name), "Title");
+    EXPECT_EQ(FindControl<QWidget>(F(), "edtDay")->accessibleName(), "Date of birth, day");
+    vx::testing::ExpectAccessible(F(), "client details");
+}
 
 TEST_F(FrameCRMDetailsTest, ANewClientCanBeSavedAtOnceButNotEmpty) {
     Open(-1);

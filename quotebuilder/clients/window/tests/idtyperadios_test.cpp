@@ -2,7 +2,9 @@
 // insured life's: each shows the ID type of its own client, whatever the other shows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QRadioButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -72,6 +74,37 @@ TEST_F(IDTypeRadios, EachFormShowsItsOwnClientsIDType) {
     FindControl<QRadioButton>(forms_[1], "rbIDTypePermanent")->click();
     EXPECT_FALSE(Checked(forms_[1], "rbIDTypePassport"));
     EXPECT_TRUE(Checked(forms_[0], "rbIDTypePermanent"));
+}
+
+TEST_F(IDTypeRadios, TheIDTypeIsOneTabStopAndTheArrowsChooseAsAClickWould) {
+    const int resident = Client("Johan", "8001015009087", "RSA");
+    const int visitor = Client("Pieter", "A1234567", "UNKNO");
+    forms_[0]->SetCRMID(resident);
+    forms_[1]->SetCRMID(visitor);
+    delays_.RunAll();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    auto* permanent = FindControl<QRadioButton>(forms_[1], "rbIDTypePermanent");
+    auto* passport = FindControl<QRadioButton>(forms_[1], "rbIDTypePassport");
+    // Tab from the identity number lands on the ticked type, and the next Tab leaves both.
+    QWidget* id = FindControl(forms_[1], "ID");
+    id->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(id, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), passport);
+    QTest::keyClick(passport, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), permanent);
+    EXPECT_NE(QApplication::focusWidget(), passport);
+    // An arrow chooses the other type: the form holds it as changed, as after a click,
+    // and the other form keeps its own.
+    EXPECT_FALSE(forms_[1]->HasUserChanged());
+    passport->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(passport, Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), permanent);
+    EXPECT_TRUE(Checked(forms_[1], "rbIDTypePermanent"));
+    EXPECT_FALSE(Checked(forms_[1], "rbIDTypePassport"));
+    EXPECT_TRUE(forms_[1]->HasUserChanged());
+    EXPECT_TRUE(Checked(forms_[0], "rbIDTypePermanent"));
+    EXPECT_FALSE(Checked(forms_[0], "rbIDTypePassport"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "application/wizard/core/sectionvalues.h"
 #include "proposal/window/framereport.h"
 #include "proposal/window/framereportrequest.h"
+#include <QAccessible>
 #include <QComboBox>
 #include <QListWidget>
 
@@ -572,6 +573,11 @@ TEST_F(EditorWindow, EnterInTheNameFieldSavesUnderThatNameAMomentLater) {
     // The callout tells it and stays until Close.
     EXPECT_FALSE(e.CalloutPanelSaveReport()->isHidden());
     EXPECT_EQ(e.lblSaveStatus()->text(), "The quote has been saved.");
+    // Heard without the focus going there: an alert of that text.
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(e.lblSaveStatus());
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(said->text(QAccessible::Name), "The quote has been saved.");
     EXPECT_FALSE(e.TabControlMain()->isEnabled());
     vx::testing::Click(&e, "btnCloseSaveWindow");
     EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
