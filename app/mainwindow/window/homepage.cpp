@@ -210,7 +210,7 @@ void THomePage::CircleClientsClick(QObject* Sender) {
         [open] {
             if (open) open();
         },
-        kOpenPageDelayMs);
+        TDelayedExecution::AfterPaint);
 }
 
 void THomePage::RestoreCircle(QObject* circle) {

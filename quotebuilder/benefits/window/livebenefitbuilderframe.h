@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/window/delayedexecution.h"
 #include "quotebuilder/benefits/core/livebuilder.h"
 #include "quotebuilder/editor/core/hostedframe.h"
 #include "quotebuilder/editor/core/pageframes.h"
@@ -154,7 +155,7 @@ private:
     void ShowLoading(const std::string& msg, bool animation);
     void HideLoading();
     // Runs work after the overlay has painted, on the main thread.
-    void After(int delayMs, std::function<void()> work);
+    void After(controls::TDelay delay, std::function<void()> work);
     int SelectedLife() const;
     bool SelectLifeOfTab(int tab);
     void LoadBenefitDescriptions();
