@@ -60,8 +60,9 @@ QApplication& App() {
     static char name[] = "bench_adviserwaits";
     static char* argv[] = {name, nullptr};
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: the test library's pointing device goes at exit and needs it.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Answers every dialog with Yes (the save question, the sign-in question) and keeps
@@ -377,44 +378,70 @@ void BM_Closing(benchmark::State& state) {
 BENCHMARK(BM_Closing)->Apply(Sizes);
 
 // Yes to the sign-in question on entering Application (the question comes as the page
-// opens) to the sign-in panel painted.
+// opens) to the sign-in panel painted. range(2) 0: the first entry of the editor's life,
+// which builds the application hub; 1: an entry after that.
 void BM_SignInPanelAfterYes(benchmark::State& state) {
-    TEditorRun run;
-    run.Open(SavedQuote(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
-    TfrmQuoteBuilderMainForm& e = *run.editor;
+    App();
+    const std::string& file = SavedQuote(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const bool hubBuilt = state.range(2) != 0;
+    std::unique_ptr<TEditorRun> run;
     bool painted = false;
     struct TPanelPaint : QObject {
-        QWidget* panel;
-        bool* painted;
+        QWidget* panel = nullptr;
+        bool* painted = nullptr;
         bool eventFilter(QObject* o, QEvent* ev) override {
-            if (ev->type() == QEvent::Paint && (o == panel || panel->isAncestorOf(qobject_cast<QWidget*>(o))))
+            if (panel && ev->type() == QEvent::Paint &&
+                (o == panel || panel->isAncestorOf(qobject_cast<QWidget*>(o))))
                 *painted = true;
             return false;
         }
     } filter;
-    filter.panel = e.CalloutPanelLogin();
     filter.painted = &painted;
     qApp->installEventFilter(&filter);
+    const auto enter = [&](TfrmQuoteBuilderMainForm& e) {
+        // The page change shows the question, which the dialogs answer Yes at once.
+        e.ChangeMenu(quoteeditor::miPolicyInformation, quoteeditor::miApplication, true);
+        return Serve([&] { return painted && !e.CalloutPanelLogin()->isHidden(); });
+    };
     for (auto _ : state) {
         state.PauseTiming();
+        if (!run || !hubBuilt) {
+            filter.panel = nullptr;
+            run.reset();
+            run = std::make_unique<TEditorRun>();
+            run->Open(file);
+            filter.panel = run->editor->CalloutPanelLogin();
+            if (hubBuilt) {
+                painted = false;
+                enter(*run->editor);
+            }
+        }
+        TfrmQuoteBuilderMainForm& e = *run->editor;
         e.HideLoginScreen();
-        run.StandOn(quoteeditor::miPolicyInformation);
+        run->StandOn(quoteeditor::miPolicyInformation);
         painted = false;
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        // The page change shows the question, which the dialogs answer Yes at once.
-        e.ChangeMenu(quoteeditor::miPolicyInformation, quoteeditor::miApplication, true);
-        const bool ok = Serve([&] { return painted && !e.CalloutPanelLogin()->isHidden(); });
+        const bool ok = enter(e);
         state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
         if (!ok) {
             state.SkipWithError("the sign-in panel was not painted");
             break;
         }
     }
+    filter.panel = nullptr;
+    run.reset();
     qApp->removeEventFilter(&filter);
     state.counters["lives"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_SignInPanelAfterYes)->Apply(Sizes);
+BENCHMARK(BM_SignInPanelAfterYes)
+    ->ArgNames({"lives", "covers", "hub_built"})
+    ->Args({3, 4, 0})
+    ->Args({3, 4, 1})
+    ->Args({8, 12, 0})
+    ->Args({8, 12, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace
