@@ -2,7 +2,8 @@
 // after the busy overlay has gone, with the program's delayed execution and the real
 // event loop (offscreen): a saved quote opened as the main window hands it over, the
 // Proposal tab, a tab inside the proposal, the Benefits tab, Calculate all, saving, closing,
-// and the sign-in panel after Yes on entering Application. Each over the sample quote
+// and the sign-in panel after Yes on entering Application; beside them the Saved quotes
+// page over a library of 40 copies of the quote, from the menu's step to the list painted. Each over the sample quote
 // (3 lives x 4 term covers x 3 riders) and one of 8 lives x 12 covers x 3 riders, priced
 // and saved once. The editor is built once and reused as the program reuses it; what
 // leads to a path's start is untimed. Warm: the product model's answers in the
@@ -30,6 +31,7 @@
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/delayedexecution.h"
+#include "app/mainwindow/window/savedquotespage.h"
 #include "app/overlays/window/framebusy.h"
 #include "foundation/aesencrypt.h"
 #include "foundation/crmstore.h"
@@ -443,5 +445,66 @@ BENCHMARK(BM_SignInPanelAfterYes)
     ->Args({8, 12, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// The Saved quotes page as the side menu opens it (its busy text, painted, then the
+// library read on a worker) to the list painted, over 40 copies of the quote.
+void BM_SavedQuotesPage(benchmark::State& state) {
+    App();
+    controls::InstallDefaultFont();
+    const std::string& file = SavedQuote(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const fs::path library = fs::path(Folders().sQuoteLibPath).parent_path() /
+                             ("library-" + std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)));
+    fs::create_directories(library);
+    for (int i = 0; i < 40; ++i) {
+        const fs::path to = library / ("Copy " + std::to_string(i) + ".ini");
+        if (!fs::exists(to)) fs::copy_file(file, to);
+    }
+    bool busy = false;
+    mainwindow::TSavedQuotesPageHost host;
+    host.ShowLoading = [&busy](const std::string&, bool, bool, bool) { busy = true; };
+    host.HideLoading = [&busy] { busy = false; };
+    host.PageActive = [] { return true; };
+    host.DefaultAdviserType = [] { return 2; };
+    host.QuoteLibraryFolder = [library] { return library.string(); };
+    mainwindow::TSavedQuotesPage page(host);
+    page.resize(1100, 700);
+    page.show();
+    QApplication::processEvents();
+    bool painted = false;
+    struct TListPaint : QObject {
+        QWidget* list = nullptr;
+        bool* painted = nullptr;
+        const bool* busy = nullptr;
+        bool eventFilter(QObject* o, QEvent* ev) override {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (ev->type() == QEvent::Paint && !*busy && w && (w == list || list->isAncestorOf(w))) *painted = true;
+            return false;
+        }
+    } filter;
+    filter.list = page.findChild<QWidget*>("ListViewProposals");
+    filter.painted = &painted;
+    filter.busy = &busy;
+    qApp->installEventFilter(&filter);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        painted = false;
+        QElapsedTimer t;
+        t.start();
+        busy = true;
+        controls::TDelayedExecution::Execute(
+            &page, std::function<void()>([&page] { page.TimerLoadProposalsTimer(); }),
+            controls::TDelayedExecution::AfterPaint);
+        const bool ok = Serve([&] { return !page.Loading() && painted; });
+        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+        rows = page.List().Rows().size();
+        if (!ok || rows != 40) {
+            state.SkipWithError("the library was not listed");
+            break;
+        }
+    }
+    qApp->removeEventFilter(&filter);
+    state.counters["quotes"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_SavedQuotesPage)->Apply(Sizes);
 
 }  // namespace
