@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <map>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,9 +63,25 @@ struct TBulkBenchSetup {
     }
 };
 
+// Made once per size for the whole run: the embedded engine, once shut down, cannot be
+// started again in the same process, so repetitions share it and it goes at exit.
+TBulkBenchSetup& Setup(int quotes) {
+    static std::map<int, std::unique_ptr<TBulkBenchSetup>> made;
+    std::unique_ptr<TBulkBenchSetup>& s = made[quotes];
+    if (!s) {
+        static const bool shutdownAtExit = [] {
+            std::atexit([] { ShutdownFirebirdEngine(); });
+            return true;
+        }();
+        (void)shutdownAtExit;
+        s = std::make_unique<TBulkBenchSetup>(quotes);
+    }
+    return *s;
+}
+
 void BM_ExportOlderQuotes(benchmark::State& state) {
     const int quotes = static_cast<int>(state.range(0));
-    TBulkBenchSetup s(quotes);
+    TBulkBenchSetup& s = Setup(quotes);
     for (auto _ : state) {
         state.PauseTiming();
         s.EmptyLibrary();
@@ -84,7 +103,6 @@ void BM_ExportOlderQuotes(benchmark::State& state) {
         if (errors || r.Handled != quotes) state.SkipWithError("export failed");
     }
     state.counters["quotes"] = quotes;
-    ShutdownFirebirdEngine();
 }
 BENCHMARK(BM_ExportOlderQuotes)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

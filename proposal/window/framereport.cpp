@@ -278,7 +278,7 @@ void TFrameReport::TabControlReportsChange() {
         case tabTotalProjections: filler = &TFrameReport::TimerTotalProjectionsTimer; break;
         default: filler = &TFrameReport::TimerMedicalRequirementsTimer; break;
     }
-    controls::TDelayedExecution::Execute(this, filler, kTabFillerDelayMs);
+    controls::TDelayedExecution::Execute(this, filler, controls::TDelayedExecution::AfterPaint);
 }
 
 void TFrameReport::RunFiller(int tab, const std::function<void()>& fill, bool processMessages) {

@@ -125,6 +125,65 @@ void TVirtualDelays::Schedule(int waitMs, QObject* context, std::function<void()
     });
 }
 
+// ---- busy texts painted before their work
+
+TBusyPaintLog::TBusyPaintLog(QString busyLabelName) : name_(std::move(busyLabelName)) {
+    QApplication::instance()->installEventFilter(this);
+    controls::TDelayedExecution::SetAfterPaintObserver([this] { Work({}); });
+}
+
+TBusyPaintLog::~TBusyPaintLog() {
+    controls::TDelayedExecution::SetAfterPaintObserver({});
+    QApplication::instance()->removeEventFilter(this);
+}
+
+void TBusyPaintLog::Clear() {
+    Steps.clear();
+    Unpainted.clear();
+}
+
+bool TBusyPaintLog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched->objectName() == name_)
+        if (auto* label = qobject_cast<QLabel*>(watched)) {
+            Steps.push_back("painted: " + label->text().toStdString());
+            bool known = false;
+            for (auto& p : painted_)
+                if (p.first == label) {
+                    p.second = label->text();
+                    known = true;
+                }
+            if (!known) painted_.emplace_back(label, label->text());
+        }
+    return false;
+}
+
+void TBusyPaintLog::Work(const std::string& what) {
+    std::string step = what.empty() ? "work" : "work: " + what;
+    std::string showing;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        for (QLabel* label : top->findChildren<QLabel*>(name_)) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            showing += (showing.empty() ? "" : ", ") + label->text().toStdString();
+            bool seen = false;
+            for (const auto& p : painted_)
+                if (p.first == label && p.second == label->text()) seen = true;
+            if (!seen) Unpainted.push_back(step + " while \"" + label->text().toStdString() + "\" was not painted");
+        }
+    }
+    Steps.push_back(step + " [" + showing + "]");
+}
+
+bool TBusyPaintLog::PaintedBeforeWork(const std::string& text, const std::string& what) const {
+    const std::string work = what.empty() ? std::string() : "work: " + what;
+    bool painted = false;
+    for (const std::string& s : Steps) {
+        if (s == "painted: " + text) painted = true;
+        else if (painted && s.rfind(what.empty() ? std::string("work") : work + " [", 0) == 0) return true;
+    }
+    return false;
+}
+
 // ---- file picker
 
 TScriptedFilePicker::TScriptedFilePicker() { controls::SetFilePicker(this); }

@@ -83,10 +83,41 @@ public:
     // Moves on by ms, running what falls due; returns the number of steps run.
     int Advance(int ms) { return queue_.Advance(ms); }
     int RunAll() { return queue_.RunAll(); }
+    // One turn of the event loop: what is due now and was pending runs, not what it adds
+    // (an AfterPaint call paints on one turn and works on the next).
+    int RunTurn() { return queue_.RunTurn(); }
     int Pending() const { return queue_.Pending(); }
 
 private:
     controls::TDelayQueue queue_;
+};
+
+// Records, for its lifetime, each paint of the busy texts (labels of that object name,
+// in every window) and each start of a step that waits for a paint (delayed execution's
+// AfterPaint) or that a test marks with Work(). A start while a busy text is on screen
+// with a text not yet painted is kept in Unpainted: the adviser would not have seen it.
+class TBusyPaintLog : public QObject {
+public:
+    explicit TBusyPaintLog(QString busyLabelName = "lblWaitFormMessage");
+    ~TBusyPaintLog() override;
+    TBusyPaintLog(const TBusyPaintLog&) = delete;
+    TBusyPaintLog& operator=(const TBusyPaintLog&) = delete;
+
+    // A start of work the test marks itself ("validate", "save"); recorded as "work: what".
+    void Work(const std::string& what);
+    void Clear();
+    // "painted: <text>" and "work [<busy texts on screen>]" / "work: <what> [...]", in order.
+    std::vector<std::string> Steps;
+    // "<work> while \"<text>\" was not painted".
+    std::vector<std::string> Unpainted;
+    // Whether "painted: text" comes before a start of work (what, or any when empty).
+    bool PaintedBeforeWork(const std::string& text, const std::string& what = {}) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString name_;
+    std::vector<std::pair<const QObject*, QString>> painted_;
 };
 
 // A file picker answering by script, installed for its lifetime; with no answer left it

@@ -274,9 +274,11 @@ void TframeLoginPrompt::SignInAnswered(bool ok, const std::string& errMsg, const
     if (hasSender_) {
         QPointer<QObject> sender = FSender;
         controls::TDelayedExecution::Execute(
-            this, std::function<void()>([callback, sender] { callback(sender.data()); }), kContinuationDelayMs);
+            this, std::function<void()>([callback, sender] { callback(sender.data()); }),
+            controls::TDelayedExecution::AfterPaint);
     } else {
-        controls::TDelayedExecution::Execute(this, std::function<void(QObject*)>(callback), kContinuationDelayMs);
+        controls::TDelayedExecution::Execute(this, std::function<void(QObject*)>(callback),
+                                             controls::TDelayedExecution::AfterPaint);
     }
 }
 

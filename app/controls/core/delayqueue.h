@@ -4,6 +4,7 @@
 // without waiting.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace vx::controls {
@@ -18,6 +19,9 @@ public:
     int Advance(int ms);
     // Runs until nothing is pending; returns the number run.
     int RunAll();
+    // One turn of the event loop: runs the steps due now that were pending when called,
+    // not those they add; returns the number run.
+    int RunTurn();
     int Pending() const { return static_cast<int>(steps_.size()); }
     std::int64_t Now() const { return now_; }
 
@@ -27,8 +31,9 @@ private:
         std::uint64_t Order;
         std::function<void()> Run;
     };
-    // Takes out the earliest step due by limit, if any.
-    bool TakeDue(std::int64_t limit, TStep& out);
+    // Takes out the earliest step due by limit and added before addedBefore, if any.
+    bool TakeDue(std::int64_t limit, TStep& out,
+                 std::uint64_t addedBefore = std::numeric_limits<std::uint64_t>::max());
 
     std::vector<TStep> steps_;
     std::int64_t now_ = 0;

@@ -1,6 +1,7 @@
 #include "app/controls/window/delayedexecution.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -70,26 +71,69 @@ std::function<void()> Guarded(std::function<void()> proc) {
     };
 }
 
+std::function<void()>& AfterPaintObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
+// The procedure of a call; the observer hears where an AfterPaint call's work starts.
+std::function<void()> Observed(TDelay delay, std::function<void()> proc) {
+    if (delay.Kind() != TDelay::TKind::AfterPaint) return proc;
+    return [proc = std::move(proc)] {
+        if (const std::function<void()> observer = AfterPaintObserver()) observer();
+        proc();
+    };
+}
+
+void Schedule(TDelay delay, QObject* context, std::function<void()> step) {
+    if (delay.Kind() == TDelay::TKind::AfterPaint)
+        Scheduler().ScheduleAfterPaint(context, std::move(step));
+    else
+        Scheduler().Schedule(delay.WaitMs(), context, std::move(step));
+}
+
 }  // namespace
 
-void TDelayedExecution::Execute(std::function<void()> proc, int WaitTimeMS) {
+void PaintPendingUpdates() {
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+    // A text set or an overlay shown asks its layout first; laying out marks what moved
+    // for painting, so the paints go second.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+void IDelayScheduler::ScheduleAfterPaint(QObject* context, std::function<void()> step) {
+    const bool withContext = context != nullptr;
+    QPointer<QObject> guard(context);
+    Schedule(0, context, [this, guard, withContext, step = std::move(step)]() mutable {
+        if (withContext && !guard) return;
+        PaintPendingUpdates();
+        Schedule(0, guard.data(), std::move(step));
+    });
+}
+
+void TDelayedExecution::Execute(std::function<void()> proc, TDelay WaitTimeMS) {
     if (!proc) return;
-    Scheduler().Schedule(WaitTimeMS, nullptr, Guarded(std::move(proc)));
+    Schedule(WaitTimeMS, nullptr, Guarded(Observed(WaitTimeMS, std::move(proc))));
 }
 
-void TDelayedExecution::Execute(QObject* object, std::function<void()> method, int WaitTimeMs) {
+void TDelayedExecution::Execute(QObject* object, std::function<void()> method, TDelay WaitTimeMs) {
     if (!method) return;
-    Scheduler().Schedule(WaitTimeMs, object, Guarded(ForObject(object, std::move(method))));
+    Schedule(WaitTimeMs, object, Guarded(ForObject(object, Observed(WaitTimeMs, std::move(method)))));
 }
 
-void TDelayedExecution::Execute(QObject* object, std::function<void(QObject*)> handler, int WaitTimeMs) {
+void TDelayedExecution::Execute(QObject* object, std::function<void(QObject*)> handler, TDelay WaitTimeMs) {
     if (!handler) return;
-    Scheduler().Schedule(WaitTimeMs, object,
-                         Guarded(ForObject(object, [handler = std::move(handler)] { handler(nullptr); })));
+    Schedule(WaitTimeMs, object,
+             Guarded(ForObject(object, Observed(WaitTimeMs, [handler = std::move(handler)] { handler(nullptr); }))));
 }
 
 void TDelayedExecution::Cancel(QObject* object) {
     if (object) object->setProperty(kCancelledProperty, true);
+}
+
+void TDelayedExecution::SetAfterPaintObserver(std::function<void()> observer) {
+    AfterPaintObserver() = std::move(observer);
 }
 
 void TDelayedExecution::SetScheduler(IDelayScheduler* scheduler) { InstalledScheduler().store(scheduler); }

@@ -28,9 +28,6 @@ namespace vx::mainwindow {
 
 namespace {
 
-// The busy overlay stays up this long before a deletion or a reload after a new client,
-// so that it is painted first.
-constexpr int kBusyPaintDelayMs = 350;
 constexpr int kListWidth = 340;
 
 void InformUnsaved() {
@@ -310,7 +307,7 @@ void TClientsPage::frameSelectCRMUser1btnDeleteClientClick() {
                    if (self->host_.HideProgressBar) self->host_.HideProgressBar();
                    self->ShowLoading("Deleting user...");
                    controls::TDelayedExecution::Execute(self.data(), &TClientsPage::TimerDeleteUserTimer,
-                                                        kBusyPaintDelayMs);
+                                                        controls::TDelayedExecution::AfterPaint);
                });
 }
 
@@ -371,7 +368,7 @@ void TClientsPage::OnCRMUserCreated(int NewCRMID) {
             }
             HideLoading();
         }),
-        kBusyPaintDelayMs);
+        controls::TDelayedExecution::AfterPaint);
 }
 
 void TClientsPage::FUserChangedCallback(int) { list_->RefreshDisplayItems(details_->IsShowingLegalEntities()); }

@@ -214,7 +214,7 @@ void THomePage::CircleClientsClick(QObject* Sender) {
         [open] {
             if (open) open();
         },
-        kOpenPageDelayMs);
+        TDelayedExecution::AfterPaint);
 }
 
 void THomePage::RestoreCircle(QObject* circle) {

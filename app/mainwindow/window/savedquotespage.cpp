@@ -34,7 +34,6 @@ using controls::TDelayedExecution;
 namespace {
 
 // Sort, status and open steps wait this long so that the busy overlay paints first.
-constexpr int kSavedQuotesBusyDelayMs = 350;
 
 bool IsSavedQuoteFile(const std::string& path) {
     struct stat st {};
@@ -160,7 +159,7 @@ TSavedQuotesPage::TSavedQuotesPage(TSavedQuotesPageHost host, QWidget* parent)
         form_->TabControlProposals->setCurrentIndex(0);
         ShowLoading("Initialising...");
         TDelayedExecution::Execute(this, std::function<void()>([this] { PopulateProposalsFromDataSet(true); }),
-                                   kSavedQuotesBusyDelayMs);
+                                   TDelayedExecution::AfterPaint);
     });
     connect(form_->edtSearchProposals, &QLineEdit::textChanged, this, [this] { FilterProposals(nullptr, false); });
     for (QCheckBox* box : {form_->chkApplicants, form_->chkLifeAssureds, form_->chkFreeText})
@@ -170,7 +169,7 @@ TSavedQuotesPage::TSavedQuotesPage(TSavedQuotesPageHost host, QWidget* parent)
         TDelayedExecution::Execute(this, std::function<void()>([this] {
                                        FilterProposals(form_->cbSavedQuotesStatusSearchOption, true);
                                    }),
-                                   kSavedQuotesBusyDelayMs);
+                                   TDelayedExecution::AfterPaint);
     });
     connect(form_->ListViewProposals, &QListView::clicked, this,
             [this](const QModelIndex& i) { ListViewProposalsItemClick(i.row()); });
@@ -328,7 +327,7 @@ void TSavedQuotesPage::UpdateProposalDetails(const std::string& FileName, bool S
                                    }
                                    if (ShowBusy) HideLoading();
                                }),
-                               kSavedQuotesBusyDelayMs);
+                               TDelayedExecution::AfterPaint);
 }
 
 const TProposalItem* TSavedQuotesPage::SelectedSummaryItem() const {
@@ -411,7 +410,7 @@ void TSavedQuotesPage::ListViewProposalsPullRefresh() {
                                    PopulateProposalsFromDataSet(false);
                                    HideLoading();
                                }),
-                               kSavedQuotesBusyDelayMs);
+                               TDelayedExecution::AfterPaint);
 }
 
 void TSavedQuotesPage::keyPressEvent(QKeyEvent* event) {
@@ -466,7 +465,7 @@ void TSavedQuotesPage::btnOpenProposalClick() {
     TDelayedExecution::Execute(this, std::function<void()>([this, file] {
                                    if (host_.OpenQuote) host_.OpenQuote(file);
                                }),
-                               kSavedQuotesBusyDelayMs);
+                               TDelayedExecution::AfterPaint);
 }
 
 void TSavedQuotesPage::TabControlSavedQuotesChange(int index) {

@@ -821,7 +821,7 @@ void TfrmVextaMainForm::FormShow() {
         close();
         return;
     }
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeDatabasesTimer, 350);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeDatabasesTimer, TDelayedExecution::AfterPaint);
     AppVer->DownloadINIandParse();
     if (BetaUserListDownload) BetaUserListDownload->DownloadBetaUserList();
     QPointer<QLabel> noInternet = lblNoInternet_;
@@ -903,8 +903,11 @@ void TfrmVextaMainForm::TimerVerifyRegistrationTimer() {
         });
         return;
     }
+    // The registration page, chosen again from the menu, keeps the menu button off
+    // however soon after the choice this check comes.
+    const bool reregistering = TabRegistration_ && TabControl2_->currentWidget() == TabRegistration_;
     SetOpacity(menuPicture, 1);
-    LayoutMainHamburgerMenu_->setEnabled(true);
+    LayoutMainHamburgerMenu_->setEnabled(!reregistering);
     SetConfigurationSectionText();
     TClientStats::StatsConfig(FAppVersion, sDERoziVersion,
                               Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()),
@@ -996,20 +999,20 @@ void TfrmVextaMainForm::OnCloseApp(int ModalResult) {
     if (ModalResult != mrYes && ModalResult != mrOk) return;
     bCloseNow = true;
     ShowLoading(kShuttingDown, true, false, true);
-    TDelayedExecution::Execute(this, std::function<void()>([this] { close(); }), 350);
+    TDelayedExecution::Execute(this, std::function<void()>([this] { close(); }), TDelayedExecution::AfterPaint);
 }
 
 void TfrmVextaMainForm::OnUpdateApp(int ModalResult) {
     ShowLoading(kShuttingDown, true, false, true);
     if (ModalResult == mrYes || ModalResult == mrOk) {
-        TDelayedExecution::Execute(this, &TfrmVextaMainForm::lblNewVersionAvailableClick, 350);
+        TDelayedExecution::Execute(this, &TfrmVextaMainForm::lblNewVersionAvailableClick, TDelayedExecution::AfterPaint);
         return;
     }
     TDelayedExecution::Execute(this, std::function<void()>([this] {
                                    bCloseNow = true;
                                    close();
                                }),
-                               350);
+                               TDelayedExecution::AfterPaint);
 }
 
 void TfrmVextaMainForm::lblNewVersionAvailableClick() {
@@ -1210,7 +1213,7 @@ void TfrmVextaMainForm::ImageMainMenuClick() {
 void TfrmVextaMainForm::lblHomeClick(TMenuLabel* label) {
     FSelectMenuItem = label->MenuTag();
     label->SetMenuStyle("labelMenuSelected");
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::MainMenuSelected, 150);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::MainMenuSelected, TDelayedExecution::AfterPaint);
 }
 
 void TfrmVextaMainForm::LayoutMainMenuCloseClick() {
@@ -1416,7 +1419,7 @@ void TfrmVextaMainForm::StartNewQuote() {
     frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
     ShowLoading(kCreatingQuote, true, false, true);
     TClientStats::Stats(TKActionType::mtHomeNew, 0, 0);
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer, 50);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer, TDelayedExecution::AfterPaint);
 }
 
 void TfrmVextaMainForm::OpenSavedQuotes() {
@@ -1428,7 +1431,7 @@ void TfrmVextaMainForm::OpenSavedQuotes() {
     }
     ShowLoading(kLoadingQuote, true, false, true);
     TClientStats::Stats(TKActionType::mtHomeOpen, 0, 0);
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerLoadProposalsTimer, 50);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerLoadProposalsTimer, TDelayedExecution::AfterPaint);
 }
 
 void TfrmVextaMainForm::TimerLoadProposalsTimer() { SavedQuotesPage()->TimerLoadProposalsTimer(); }
@@ -1543,7 +1546,7 @@ void TfrmVextaMainForm::PlaceLoginPanel() {
 void TfrmVextaMainForm::OpenQuoteInEditor(const std::string& fileName) {
     FQuoteFileName = fileName;
     ShowLoading(kLoadingPleaseWait, true, false, true);
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer, 350);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer, TDelayedExecution::AfterPaint);
 }
 
 void TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer() {
@@ -1582,7 +1585,7 @@ void TfrmVextaMainForm::QuoteEditorNotAvailable() {
 void TfrmVextaMainForm::OnQuoteBuilderMainFormHide() {
     if (frmQuoteBuilderMainForm_) frmQuoteBuilderMainFormQuoteFileName = frmQuoteBuilderMainForm_->QuoteFileName();
     ShowLoading(kClosingQuote, true, false, true);
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::OnCloseQuoteBuilderMainForm, 150);
+    TDelayedExecution::Execute(this, &TfrmVextaMainForm::OnCloseQuoteBuilderMainForm, TDelayedExecution::AfterPaint);
 }
 
 void TfrmVextaMainForm::OnCloseQuoteBuilderMainForm() {
@@ -1600,10 +1603,11 @@ void TfrmVextaMainForm::OnCloseQuoteBuilderMainForm() {
                                        frmQuoteBuilderMainForm_->ClearComponents();
                                    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer,
                                                               5);
+                                   // The closed editor's own events end first; a busy one is asked again later.
                                    TDelayedExecution::Execute(
-                                       this, &TfrmVextaMainForm::TimerAndroidGarbageCollectionTimer, 350);
+                                       this, &TfrmVextaMainForm::TimerAndroidGarbageCollectionTimer, 0);
                                }),
-                               150);
+                               TDelayedExecution::AfterPaint);
 }
 
 void TfrmVextaMainForm::TimerAndroidGarbageCollectionTimer() {

@@ -625,7 +625,7 @@ void TFrameFullApplication::SaveQuote() {
             if (!saved) LogMessage("Error occured while saving the quote.");
             HideLoading();
         }),
-        250);
+        TDelayedExecution::AfterPaint);
 }
 
 bool TFrameFullApplication::IsQuoteApplicantNotALifeAssured() {
@@ -645,7 +645,8 @@ void TFrameFullApplication::CirclePolicyHolderClick(QObject* Sender) {
     if (!circle || !circle->Image()) return;
     circle->SetFill(QColor(0xCC, 0xCC, 0xCC));
     ShowLoading("Loading...", false);
-    TDelayedExecution::Execute(this, std::function<void()>([this, circle] { HandleCircleClicked(circle); }), 250);
+    TDelayedExecution::Execute(this, std::function<void()>([this, circle] { HandleCircleClicked(circle); }),
+                               TDelayedExecution::AfterPaint);
 }
 
 void TFrameFullApplication::UpdateDisplayHeaderWithName(QWidget* page, const std::string& name) {

@@ -258,7 +258,8 @@ void TFrameFullApplication::ListBoxQuoteUsersItemClick(QListWidgetItem* item) {
         FQuote->SelectLifeAssured(FSeqNo);
     PopupMultipleLivesClosePopup();
     ShowLoading("Loading...", false);
-    TDelayedExecution::Execute(this, std::function<void()>([this] { FMainMenuSelectionProc(); }), 250);
+    TDelayedExecution::Execute(this, std::function<void()>([this] { FMainMenuSelectionProc(); }),
+                               TDelayedExecution::AfterPaint);
 }
 
 // ---- a circle's click
@@ -372,7 +373,8 @@ void TFrameFullApplication::HandleCircleClicked(QObject* Sender) {
         FAOType = TRolePlayerKind::cLife;
     }
     ShowLoading(spec->OverlayText, spec->WaitAnimation);
-    TDelayedExecution::Execute(this, std::function<void()>([this] { FMainMenuSelectionProc(); }), 250);
+    TDelayedExecution::Execute(this, std::function<void()>([this] { FMainMenuSelectionProc(); }),
+                               TDelayedExecution::AfterPaint);
 }
 
 // ---- the opening procedures

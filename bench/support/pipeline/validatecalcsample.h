@@ -56,14 +56,15 @@ inline TValidateCalcSample& ValidateCalcSample() {
     return s;
 }
 
-inline void Build(TKDesignerQuoteDataEntity& quote, int lives) {
+// benefits: the term covers of each life (4 unless given), the four above repeated.
+inline void Build(TKDesignerQuoteDataEntity& quote, int lives, int benefits = 4) {
     quote.InitializeDAO("");
     engine::fixtures::TSampleQuoteBuilder b(quote);
     for (int l = 0; l < lives; ++l) {
         const std::string life = b.AddLife(l % 2 ? "F" : "M", EncodeDate(1972 + 3 * (l % 6), 3 + l % 9, 10));
-        for (int k = 0; k < 4; ++k) {
-            const std::string benefit =
-                b.AddBenefit(life, "WDLS", "TR", 500000 + 100000 * k, static_cast<std::int16_t>(10 + k));
+        for (int k = 0; k < benefits; ++k) {
+            const std::string benefit = b.AddBenefit(life, "WDLS", "TR", 500000 + 100000 * (k % 4),
+                                                     static_cast<std::int16_t>(10 + k % 4));
             b.AddRider(benefit, "DALF", "DT", 200000);
             b.AddRider(benefit, "WBOL", "WD", 0);
             b.AddRider(benefit, "DALE", "DT", 100000);

@@ -62,11 +62,11 @@ constexpr int kRowHeight = 44;
 // The rows' columns; the header and the totals line up with them.
 constexpr int kLongevityWidth = 72, kAmountWidth = 130, kPremiumWidth = 110, kButtonsWidth = 170;
 constexpr int kRowLeftMargin = 8, kRowRightMargin = 8, kColumnSpacing = 6;
-// Steps the quote work waits for, so the overlay has painted before the window stalls.
-constexpr int kPaintDelayMs = 10;
+// The quote work waits until the overlay has painted, so that it is seen before the window stalls.
+constexpr controls::TDelay kPaintDelay = TDelayedExecution::AfterPaint;
+constexpr controls::TDelay kRefreshDelay = TDelayedExecution::AfterPaint;
+constexpr controls::TDelay kListLoadedDelay = TDelayedExecution::AfterPaint;
 constexpr int kRefreshTriggerMs = 5;
-constexpr int kRefreshDelayMs = 350;
-constexpr int kListLoadedDelayMs = 250;
 constexpr int kTabChangeDelayMs = 10;
 constexpr const char* kOfferedLookup = "TBLFPDBNFTSPF";
 
@@ -253,7 +253,7 @@ void TframeLiveBenefitBuilder::HideLoading() {
     if (FHideLoadingScreen) FHideLoadingScreen();
 }
 
-void TframeLiveBenefitBuilder::After(int delayMs, std::function<void()> work) {
+void TframeLiveBenefitBuilder::After(controls::TDelay delay, std::function<void()> work) {
     TDelayedExecution::Execute(this, std::function<void()>([this, work = std::move(work)] {
                                    try {
                                        work();
@@ -264,7 +264,7 @@ void TframeLiveBenefitBuilder::After(int delayMs, std::function<void()> work) {
                                        AppMessageDlg(ex.what(), TMsgDlgType::mtError);
                                    }
                                }),
-                               delayMs);
+                               delay);
 }
 
 // ---- Initialising ----
@@ -460,7 +460,8 @@ void TframeLiveBenefitBuilder::LoadAvailableRiders() {
 // The one-shot trigger of 5 ms: requests before it fires, and while a refresh runs, are
 // served by that refresh.
 void TframeLiveBenefitBuilder::RequestRefresh() {
-    if (FRefreshPending) return;
+    // A running refresh has not rebuilt the rows yet until it ends: it serves this one.
+    if (FRefreshPending || FRefreshRunning) return;
     FRefreshPending = true;
     TDelayedExecution::Execute(this, std::function<void()>([this] {
                                    FRefreshPending = false;
@@ -477,7 +478,7 @@ void TframeLiveBenefitBuilder::RefreshStep() {
         FRefreshRunning = false;
         return;
     }
-    After(kRefreshDelayMs, [this] {
+    After(kRefreshDelay, [this] {
         // The keyboard on a row's control goes back to that control of the row built anew.
         QWidget* had = QApplication::focusWidget();
         const bool inList = had && isAncestorOf(had);
@@ -489,7 +490,7 @@ void TframeLiveBenefitBuilder::RefreshStep() {
         ShowLoading("Refreshing available benefits...", true);
         const int tab = SelectedLife();
         const bool loaded = tab >= 0 && !lifeTabs_[tab].Offered.empty();
-        After(loaded ? kListLoadedDelayMs : kPaintDelayMs, [this, inList, tag, name, hadControl] {
+        After(loaded ? kListLoadedDelay : kPaintDelay, [this, inList, tag, name, hadControl] {
             RebuildRows();
             HideLoading();
             FRefreshRunning = false;

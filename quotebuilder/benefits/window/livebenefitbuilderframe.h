@@ -14,6 +14,7 @@
 
 #include "app/controls/core/hostedframe.h"
 #include "app/controls/core/pageframes.h"
+#include "app/controls/window/delayedexecution.h"
 #include "quotebuilder/benefits/core/livebuilder.h"
 #include "services/clientstats.h"
 #include "app/advisers/core/quoteusage.h"
@@ -155,7 +156,7 @@ private:
     void ShowLoading(const std::string& msg, bool animation);
     void HideLoading();
     // Runs work after the overlay has painted, on the main thread.
-    void After(int delayMs, std::function<void()> work);
+    void After(controls::TDelay delay, std::function<void()> work);
     int SelectedLife() const;
     bool SelectLifeOfTab(int tab);
     void LoadBenefitDescriptions();

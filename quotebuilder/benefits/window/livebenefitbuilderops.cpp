@@ -44,13 +44,14 @@ using controls::TKTMSFMXEdit;
 
 namespace {
 
-constexpr int kPaintDelayMs = 10;
-constexpr int kDetailDelayMs = 250;
-constexpr int kCalculationDelayMs = 350;
-constexpr int kRiderListDelayMs = 50;
+// The quote work waits until the overlay has painted, so that it is seen before the window stalls.
+constexpr controls::TDelay kPaintDelay = controls::TDelayedExecution::AfterPaint;
+constexpr controls::TDelay kDetailDelay = controls::TDelayedExecution::AfterPaint;
+constexpr controls::TDelay kCalculationDelay = controls::TDelayedExecution::AfterPaint;
+constexpr controls::TDelay kRiderListDelay = controls::TDelayedExecution::AfterPaint;
+constexpr controls::TDelay kLoadingsDelay = controls::TDelayedExecution::AfterPaint;
 constexpr int kRiderSaveDelayMs = 50;
 constexpr int kLongevityUntickDelayMs = 10;
-constexpr int kLoadingsDelayMs = 250;
 
 std::string Str(const QString& s) { return s.toStdString(); }
 QString QStr(const std::string& s) { return QString::fromStdString(s); }
@@ -213,7 +214,7 @@ void TframeLiveBenefitBuilder::chkBenefitChange(QObject* sender) {
         ShowLoading("Preparing benefit detail...", true);
         RiderParentTab = pgDetail;
         const std::string life = FQuote->LifeAssuredSeqNo(), benefit = FQuote->BenefitSeqNo();
-        After(kDetailDelayMs, [this, life, benefit] { ShowBenefitDetail(life, benefit); });
+        After(kDetailDelay, [this, life, benefit] { ShowBenefitDetail(life, benefit); });
         return;
     }
     const TRowTag t = ParseRowTag(RowTag(row));
@@ -354,7 +355,7 @@ void TframeLiveBenefitBuilder::btnCalculateClick(QObject* sender) {
     FActiveRectangle = row;
     if (!SelectRowBenefit(row, false)) return;
     ShowLoading("Calculating and validating...", true);
-    After(kPaintDelayMs, [this, row] {
+    After(kPaintDelay, [this, row] {
         FQuote->ClearBindings();
         TValidationsHelper::UpdateCalcForLifeAssured(*FQuote);
         FQuote->MakeBenefitUnCalculated();
@@ -391,7 +392,7 @@ void TframeLiveBenefitBuilder::btnCalculateClick(QObject* sender) {
 
 void TframeLiveBenefitBuilder::btnCalculateAllClick() {
     ShowLoading("Calculating all benefits...", true);
-    After(kPaintDelayMs, [this] {
+    After(kPaintDelay, [this] {
         FQuote->ClearBindings();
         TValidationsHelper::UpdateCalcForLifeAssured(*FQuote);
         AllBenefitCalculation();
@@ -428,7 +429,7 @@ void TframeLiveBenefitBuilder::btnOpenBenefitDetailClick(QObject* sender) {
     if (!SelectRowBenefit(row, false)) return;
     ShowLoading("Preparing benefit detail...", true);
     const bool rider = RowTag(row).find(',') != std::string::npos;
-    After(kPaintDelayMs, [this, rider] {
+    After(kPaintDelay, [this, rider] {
         TValidationsHelper::UpdateCalcForLifeAssured(*FQuote);
         if (!rider) {
             RiderParentTab = pgDetail;
@@ -528,7 +529,7 @@ void TframeLiveBenefitBuilder::LayoutBenefitDetailBackClick() {
             return;
         }
         ShowLoading("Calculating loadings...", true);
-        After(kCalculationDelayMs, [this, details, loadings] {
+        After(kCalculationDelay, [this, details, loadings] {
             loadings->Calculate();
             HideLoading();
             ShowAncillaryLink(FQuote->BenefitDescription() != "WDIB");
@@ -548,7 +549,7 @@ void TframeLiveBenefitBuilder::LayoutBenefitDetailBackClick() {
         return;
     }
     ShowLoading("Calculating and refreshing...", true);
-    After(kCalculationDelayMs, [this] {
+    After(kCalculationDelay, [this] {
         if (!BenefitCalculation(true)) {
             HideLoading();
             return;
@@ -564,7 +565,7 @@ void TframeLiveBenefitBuilder::LayoutBenefitDetailBackClick() {
 
 void TframeLiveBenefitBuilder::QuoteBenefitFrame1BenefitCalcBtnClick() {
     ShowLoading(kCalculating, true);
-    After(kPaintDelayMs, [this] {
+    After(kPaintDelay, [this] {
         BenefitCalculation(true);
         HideLoading();
     });
@@ -574,7 +575,7 @@ void TframeLiveBenefitBuilder::QuoteBenefitFrame1btnBenefitCalculateClick() {
     // Where the keyboard was: the overlay takes it while the benefit is priced.
     QPointer<QWidget> from(QApplication::focusWidget());
     ShowLoading(kCalculating, true);
-    After(kCalculationDelayMs, [this, from] {
+    After(kCalculationDelay, [this, from] {
         BenefitCalculation(true);
         TQuoteBenefitFrame* details = designer_->QuoteBenefitFrame1();
         TRiderBenefitFrame* riders = details->RiderBenefitFrame1();
@@ -608,7 +609,7 @@ void TframeLiveBenefitBuilder::QuoteBenefitFrame1btnLoadingClick() {
         !designer_->ValidateBenefit())
         return;
     ShowLoading("Preparing loadings...", true);
-    After(kLoadingsDelayMs, [this] {
+    After(kLoadingsDelay, [this] {
         designer_->QuoteBenefitFrame1()->btnLoadingClick();
         ShowAncillaryLink(false);
         ShowDetailsPage(designer_, "TabItemLoadings");
@@ -701,7 +702,7 @@ std::vector<std::pair<std::string, std::string>> TframeLiveBenefitBuilder::Descr
 
 void TframeLiveBenefitBuilder::PopulateBenefitSelectionList(int group) {
     ShowLoading("Populating benefit list...", true);
-    After(kPaintDelayMs, [this, group] {
+    After(kPaintDelay, [this, group] {
         const int tab = SelectedLife();
         if (tab >= 0 && lifeTabs_[tab].Offered.empty()) LoadAvailableBenefits(tab);
         std::vector<std::pair<std::string, std::string>> codes;
@@ -721,7 +722,7 @@ void TframeLiveBenefitBuilder::PopulateBenefitSelectionList(int group) {
 
 void TframeLiveBenefitBuilder::PopulateRiderSelectionList(int group) {
     ShowLoading("Populating rider list...", true);
-    After(kRiderListDelayMs, [this, group] {
+    After(kRiderListDelay, [this, group] {
         const auto codes = Described(AvailableRidersForlife, true);
         FillPickList(Control<QListWidget>("ListViewRiderSelection"),
                      PickItems({&LiveBuilderSettings(), &codes}, group, true));
@@ -762,7 +763,7 @@ void TframeLiveBenefitBuilder::ListViewBenefitSelectionItemClick(QListWidgetItem
     ApplyBenefitDefaults(code);
     ShowLoading("Preparing benefit detail...", true);
     RiderParentTab = pgDetail;
-    After(kDetailDelayMs, [this, life, benefit] {
+    After(kDetailDelay, [this, life, benefit] {
         ClearAllAvailableBenefits();
         ShowBenefitDetail(life, benefit);
     });
@@ -784,7 +785,7 @@ void TframeLiveBenefitBuilder::chkLongevityChange(QObject* sender) {
             return;
         }
         ShowLoading("Loading and calculating...", true);
-        After(kPaintDelayMs, [this, row, box] {
+        After(kPaintDelay, [this, row, box] {
             SelectRowBenefit(row, false);
             bool calculated = FQuote->IsCurrentBenefitCalculated();
             if (!calculated) {
@@ -828,7 +829,7 @@ void TframeLiveBenefitBuilder::OnDeleteLongevityRider(bool yes, QWidget* row) {
         if (!TPMDefinitionDSNImpl::IsLongevityRider(FQuote->RiderBenefitDescription())) continue;
         ShowLoading("Removing longevity benefit...", true);
         const std::string rider = FQuote->RiderBenefitSeqNo();
-        After(kPaintDelayMs, [this, rider] {
+        After(kPaintDelay, [this, rider] {
             FQuote->RemoveRiderBenefit(FQuote->LifeAssuredSeqNo(), FQuote->BenefitSeqNo(), rider);
             FQuote->MakeBenefitUnCalculated();
             FQuote->ClearRiderPremiums();
@@ -862,7 +863,7 @@ void TframeLiveBenefitBuilder::OnDeleteRider(bool yes, QWidget* row) {
         FQuote->RemoveRiderBenefit(life, benefit, dependant);
     FQuote->RemoveRiderBenefit(life, benefit, rider);
     ShowLoading("Calculating and refreshing...", true);
-    After(kPaintDelayMs, [this] {
+    After(kPaintDelay, [this] {
         FQuote->MakeBenefitUnCalculated();
         FQuote->ClearRiderPremiums();
         BenefitCalculation(true);
@@ -875,7 +876,7 @@ void TframeLiveBenefitBuilder::RiderBenefitFrame1RiderBenefitAddBtnClick() {
     designer_->RiderBenefitFrame1RiderBenefitAddBtnClick();
     ShowLoading("Loading benefits...", true);
     AvailableRidersForlife.clear();
-    After(kPaintDelayMs, [this] {
+    After(kPaintDelay, [this] {
         LoadAvailableRiders();
         HideLoading();
         TickRadio(Control<TKRadioButton>("rbRiderLife"));
@@ -949,7 +950,7 @@ void TframeLiveBenefitBuilder::frameEditRiderBenefit1btnRiderSaveAndBackClick() 
         return;
     }
     ShowLoading("Calculating and refreshing...", true);
-    After(kPaintDelayMs, [this] {
+    After(kPaintDelay, [this] {
         bool calculated = true;
         if (riderEditor_->RiderHasChanged()) {
             FQuote->MakeBenefitUnCalculated();

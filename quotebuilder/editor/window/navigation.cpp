@@ -206,7 +206,7 @@ void TfrmQuoteBuilderMainForm::StartBenefitCalculation(int PreviousItem, int Sel
             ShowLoading(kGateLoading, true, true, true);
             RunLoadMenu(PreviousItem, SelectedItem);
         }),
-        kGateDelayMs);
+        TDelayedExecution::AfterPaint);
 }
 
 void TfrmQuoteBuilderMainForm::OpenLifeDetail(std::int64_t LifeCRMID, const std::string& Control) {
@@ -257,7 +257,7 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
     if (!maturityArea->isHidden() && FPolicyDetailPage->txtPolicyInfoMaturityDate()->text().isEmpty())
         ApplyRetirementAge(false);
     const auto later = [this](void (TfrmQuoteBuilderMainForm::*step)()) {
-        TDelayedExecution::Execute(this, step, kFillerDelayMs);
+        TDelayedExecution::Execute(this, step, TDelayedExecution::AfterPaint);
     };
     switch (TabControlMain_->currentIndex()) {
         case miPreparedFor:
@@ -275,7 +275,7 @@ void TfrmQuoteBuilderMainForm::TabControlMainChange() {
                                                TDelayedExecution::Execute(
                                                    this, &TfrmQuoteBuilderMainForm::ShowPendingLifeDetail, 20);
                                        }),
-                                       kFillerDelayMs);
+                                       TDelayedExecution::AfterPaint);
             break;
         case miPolicyInformation:
             TabControlFurtherInfo_->SetDisableChangeChecking(true);

@@ -29,7 +29,7 @@ void TfrmQuoteBuilderMainForm::rbPackagePersonalChange(int Group) {
                                    LoadPackageList(Group);
                                    HideLoading();
                                }),
-                               kPackageGroupDelayMs);
+                               TDelayedExecution::AfterPaint);
 }
 
 void TfrmQuoteBuilderMainForm::LoadPackageList(int Group) {
@@ -75,7 +75,7 @@ void TfrmQuoteBuilderMainForm::ListViewPackagesItemClick(int Row) {
                                    TimerShowApplicantTimer();
                                    HideLoading();
                                }),
-                               kPackageChosenDelayMs);
+                               TDelayedExecution::AfterPaint);
 }
 
 void TfrmQuoteBuilderMainForm::UpdateQuoteHeader() {

@@ -978,7 +978,7 @@ void TfrmQuoteBuilderMainForm::CorvaneTopMenu1MenuSelected(int PreviousItem, int
                                    if (LoadMenu) LoadMenu(PreviousItem, SelectedItem);
                                    else RunLoadMenu(PreviousItem, SelectedItem);
                                }),
-                               kGateDelayMs);
+                               TDelayedExecution::AfterPaint);
 }
 
 void TfrmQuoteBuilderMainForm::StepPage(int delta) {
@@ -1045,7 +1045,7 @@ void TfrmQuoteBuilderMainForm::ImageSaveFQuoteClick() {
             TDelayedExecution::Execute(this, std::function<void()>([this] {
                                            if (QuoteDataEntity()) ShowSaveQuoteCallout(false, true);
                                        }),
-                                       kMenuSaveDelayMs);
+                                       TDelayedExecution::AfterPaint);
         } else {
             ShowSaveQuoteCallout(true, true);
         }
@@ -1421,7 +1421,8 @@ void TfrmQuoteBuilderMainForm::CloseEditor(int ModalResult) {
     if (ModalResult == mrNo) {
         bClosePending = true;
         ShowLoading(kClosingPleaseWait, true, true, true);
-        TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::TimerCloseBenefitBuilderFormTimer, 250);
+        TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::TimerCloseBenefitBuilderFormTimer,
+                                   TDelayedExecution::AfterPaint);
     } else if (ModalResult == mrYes) {
         FSaveType = TSaveType::stSave;
         bFormClosing = true;

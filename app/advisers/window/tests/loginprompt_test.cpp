@@ -114,7 +114,7 @@ protected:
     QObject* continuationSender_ = reinterpret_cast<QObject*>(1);
 };
 
-TEST_F(LoginPrompt, SuccessKeepsTheCredentialsAndRunsTheContinuation150msAfterTheBusyOverlayIsGone) {
+TEST_F(LoginPrompt, SuccessKeepsTheCredentialsAndRunsTheContinuationOnceTheOverlayIsGoneFromTheScreen) {
     LoginTestSender sender;
     ShowWithContinuation(&sender);
     EXPECT_EQ(events_, (std::vector<std::string>{"show login"}));
@@ -132,16 +132,17 @@ TEST_F(LoginPrompt, SuccessKeepsTheCredentialsAndRunsTheContinuation150msAfterTh
 
     EXPECT_EQ(events_, (std::vector<std::string>{"show login", "hide login", "show busy: Verifying credentials... (all)",
                                                  "hide busy"}));
-    EXPECT_EQ(delays_.Advance(149), 0);
+    // The window is painted without the overlay first, then the continuation runs; no
+    // time has to pass.
     EXPECT_EQ(events_.back(), "hide busy");
-    EXPECT_EQ(delays_.Advance(1), 1);
+    EXPECT_EQ(delays_.Advance(0), 2);
     EXPECT_EQ(events_.back(), "continuation");
     EXPECT_EQ(continuationSender_, &sender);
 
     // The first form of ShowLogin hands the continuation no sender.
     ShowWithContinuation(nullptr);
     SignIn();
-    delays_.Advance(150);
+    delays_.Advance(0);
     EXPECT_EQ(events_.back(), "continuation");
     EXPECT_EQ(continuationSender_, nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 #include <QThread>
 
@@ -23,6 +24,22 @@ public:
     int calls = 0;
     void Run() { ++calls; }
     void TimerStep(QObject* sender) { senders.push_back(sender); }
+};
+
+// Records the texts a label is painted with into a shared list of steps.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder(QLabel& label, std::vector<std::string>& steps) : label_(label), steps_(steps) {
+        label.installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == &label_ && e->type() == QEvent::Paint) steps_.push_back("painted " + label_.text().toStdString());
+        return false;
+    }
+
+private:
+    QLabel& label_;
+    std::vector<std::string>& steps_;
 };
 
 class DelayedExecutionTest : public ::testing::Test {
@@ -138,6 +155,86 @@ TEST_F(DelayedExecutionTest, VirtualTimeRunsStepsInOrderWithoutWaiting) {
     EXPECT_EQ(delays.Pending(), 1);
     EXPECT_EQ(delays.RunAll(), 1);
     EXPECT_EQ(ran.back(), "busy text painted");
+}
+
+// The busy text on a window already on screen, changed by the handler that asks for its work.
+struct BusyWindow {
+    QWidget window;
+    QLabel* busy = new QLabel("Ready", &window);
+    BusyWindow() {
+        window.resize(300, 100);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(DelayedExecutionTest, AfterPaintRunsTheWorkOnceTheBusyTextIsPaintedThroughTheEventLoop) {
+    BusyWindow w;
+    std::vector<std::string> steps;
+    PaintRecorder recorder(*w.busy, steps);
+    bool done = false;
+    w.busy->setText("Saving, please wait...");
+    TDelayedExecution::Execute(&w.window, std::function<void()>([&] {
+                                   steps.push_back("work");
+                                   done = true;
+                               }),
+                               TDelayedExecution::AfterPaint);
+    steps.push_back("handler goes on");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps.front(), "handler goes on");
+    EXPECT_EQ(steps[1], "painted Saving, please wait...");
+    EXPECT_EQ(steps.back(), "work");
+}
+
+TEST_F(DelayedExecutionTest, AfterPaintInVirtualTimeNeedsNoTimeToPassAndPaintsFirst) {
+    BusyWindow w;
+    vx::testing::TVirtualDelays delays;
+    std::vector<std::string> steps;
+    PaintRecorder recorder(*w.busy, steps);
+    w.busy->setText("Loading, please wait...");
+    TDelayedExecution::Execute(&w.window, std::function<void()>([&] { steps.push_back("work"); }),
+                               TDelayedExecution::AfterPaint);
+    TDelayedExecution::Execute([&] { steps.push_back("a wait of 1 ms"); }, 1);
+    EXPECT_TRUE(steps.empty()) << "nothing runs before the kit moves on";
+    EXPECT_EQ(delays.Advance(0), 2) << "the paint and then the work, at the same virtual time";
+    EXPECT_EQ(steps, (std::vector<std::string>{"painted Loading, please wait...", "work"}));
+    EXPECT_EQ(delays.Advance(1), 1);
+}
+
+TEST_F(DelayedExecutionTest, AfterPaintInVirtualTimePaintsOnOneTurnAndWorksOnTheNext) {
+    BusyWindow w;
+    vx::testing::TVirtualDelays delays;
+    std::vector<std::string> steps;
+    PaintRecorder recorder(*w.busy, steps);
+    w.busy->setText("Calculating...");
+    TDelayedExecution::Execute(&w.window, std::function<void()>([&] { steps.push_back("work"); }),
+                               TDelayedExecution::AfterPaint);
+    EXPECT_EQ(delays.RunTurn(), 1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"painted Calculating..."}));
+    EXPECT_EQ(delays.RunTurn(), 1);
+    EXPECT_EQ(steps.back(), "work");
+    EXPECT_EQ(delays.RunTurn(), 0);
+}
+
+TEST_F(DelayedExecutionTest, AfterPaintForAWindowClosedBeforeItsWorkRunsNothing) {
+    vx::testing::TVirtualDelays delays;
+    auto w = std::make_unique<BusyWindow>();
+    bool ran = false;
+    TDelayedExecution::Execute(&w->window, std::function<void()>([&] { ran = true; }), TDelayedExecution::AfterPaint);
+    // The paint step runs; the window goes before the work's turn.
+    TDelayedExecution::Execute([&] { w.reset(); }, 0);
+    delays.RunAll();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(w, nullptr);
+}
+
+TEST_F(DelayedExecutionTest, ANumberIsAWaitAndAfterPaintIsNone) {
+    EXPECT_EQ(TDelay(350).Kind(), TDelay::TKind::Wait);
+    EXPECT_EQ(TDelay(350).WaitMs(), 350);
+    EXPECT_EQ(TDelayedExecution::AfterPaint.Kind(), TDelay::TKind::AfterPaint);
+    EXPECT_EQ(TDelayedExecution::AfterPaint.WaitMs(), 0);
 }
 
 }  // namespace

@@ -356,9 +356,9 @@ TEST_F(ClientsPage, YesDeletesAfterTheOverlayAndReloadsTheKindThatWasOn) {
         EXPECT_EQ(busy_, std::vector<std::string>{"Deleting user..."});
         const int progressBefore = progressHidden_, hiddenBefore = hidden_;
         EXPECT_EQ(progressBefore, 2) << "the progress bar goes before the overlay shows";
-        delays_.Advance(349);
+        // Deleted once the overlay has painted: nothing before the event loop turns.
         EXPECT_TRUE(Exists(gone));
-        delays_.Advance(1);
+        delays_.Advance(0);
         EXPECT_FALSE(Exists(gone));
         EXPECT_TRUE(Exists(stays));
         EXPECT_EQ(L().rbLegalEntity()->isChecked(), entities);

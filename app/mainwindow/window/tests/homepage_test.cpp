@@ -154,9 +154,9 @@ TEST_F(HomePage, AClickOnCircleOrCaptionShowsTheBusyTextAndOpensThePageLater) {
         EXPECT_EQ(Tag(c.circle), 1);
         EXPECT_EQ(c.circle->Fill(), kCircleHighlight);
         EXPECT_NE(Picture(c.circle), before);
-        delays_.Advance(349);
+        // Opened once the busy text has painted: nothing before the event loop turns.
         EXPECT_TRUE(opened_.empty());
-        delays_.Advance(1);
+        delays_.Advance(0);
         EXPECT_EQ(opened_, std::vector<std::string>{c.opened});
 
         // The page opened restores the circle that led there.

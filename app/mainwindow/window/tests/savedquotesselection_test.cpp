@@ -114,7 +114,7 @@ TEST_F(SavedQuotesSelection, OpeningAPersonsListLeavesNoOtherQuoteInThePanel) {
 
 TEST_F(SavedQuotesSelection, AQuoteAskedForAndLeftBeforeItShowsNeverShows) {
     ClickItem(summary_, Row(page_->SummaryModel(), Name("adams.ini")));
-    delays_.Advance(100);
+    // The next choice comes before the first one's busy text has painted.
     ClickItem(summary_, Row(page_->SummaryModel(), Name("doe1.ini")));
     delays_.RunAll();
     EXPECT_EQ(Shown(), "");

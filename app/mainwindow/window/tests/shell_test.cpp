@@ -166,16 +166,15 @@ TEST_F(Shell, MenuLabelsFillTheMenuFromTheTopWhateverIsHidden) {
     for (TMenuLabel* l : Menu()->Labels()) EXPECT_EQ(l->MenuStyle(), "labelMenu") << l->objectName().toStdString();
 }
 
-TEST_F(Shell, AChosenLabelIsMarkedAndActs150msLater) {
+TEST_F(Shell, AChosenLabelIsMarkedAndActsOnceTheMarkIsPainted) {
     StartRegistered();
     Click(form_.get(), "LayoutMainHamburgerMenu");
     ClickLabel("lblFeedback");
     EXPECT_EQ(Label("lblFeedback")->MenuStyle(), "labelMenuSelected");
     EXPECT_EQ(form_->SelectMenuItem(), 6);
-    delays_.Advance(149);
     EXPECT_EQ(Page(), form_->TabHome());
     EXPECT_TRUE(Menu()->isVisible());
-    delays_.Advance(1);
+    delays_.Advance(0);
     EXPECT_EQ(Page(), form_->TabFeedback());
     EXPECT_FALSE(Menu()->isVisible());
     EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
@@ -258,9 +257,8 @@ TEST_F(Shell, ANewQuoteOpensTheEditorAndItsReturnClearsItForTheNext) {
     StartRegistered();
     TConfigReader::SetCreateFormsDynamically(false);
     Choose("lblNewQuote");
+    // Made and shown once "Creating quote..." has painted, within the menu's step.
     EXPECT_EQ(Busy(), "Creating quote...");
-    EXPECT_EQ(editors_.created, 0);
-    delays_.Advance(50);
     ASSERT_EQ(editors_.shown, 1);
     EXPECT_EQ(editors_.openedFiles.back(), "");
     EXPECT_FALSE(form_->RectangleMaster()->isEnabled());
@@ -268,10 +266,10 @@ TEST_F(Shell, ANewQuoteOpensTheEditorAndItsReturnClearsItForTheNext) {
     last_->Leave("/lib/Smith.ini");
     EXPECT_EQ(form_->EditorQuoteFileName(), "/lib/Smith.ini");
     EXPECT_EQ(Busy(), "Closing quote...");
-    delays_.Advance(300);
-    EXPECT_EQ(editors_.cleared, 1);
     EXPECT_TRUE(BusyShown());
-    delays_.Advance(350);
+    // Cleared once the busy text has painted, and the overlay goes as the work ends.
+    delays_.Advance(0);
+    EXPECT_EQ(editors_.cleared, 1);
     EXPECT_FALSE(BusyShown());
     EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
     // Kept for the run: the next quote reuses it.
@@ -512,7 +510,7 @@ TEST_F(Shell, UnsavedClientDetailsHoldTheClientsPage) {
     EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
 }
 
-TEST_F(Shell, AHomeCircleOpensItsPage350msLaterAndIsRestoredThere) {
+TEST_F(Shell, AHomeCircleOpensItsPageOnceItsBusyTextIsPaintedAndIsRestoredThere) {
     StartRegistered();
     THomePage* home = form_->HomePage();
     struct Case {
@@ -529,9 +527,8 @@ TEST_F(Shell, AHomeCircleOpensItsPage350msLaterAndIsRestoredThere) {
         Choose("lblHome");
         QTest::mouseClick(c.circle, Qt::LeftButton, {}, c.circle->rect().center());
         EXPECT_EQ(Busy().toStdString(), c.busy);
-        delays_.Advance(349);
         EXPECT_EQ(Page(), form_->TabHome());
-        delays_.Advance(1);
+        delays_.Advance(0);
         EXPECT_EQ(Page(), c.page());
         AwaitLibrary();
         EXPECT_FALSE(BusyShown());

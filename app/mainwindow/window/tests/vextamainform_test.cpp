@@ -223,15 +223,15 @@ TEST_F(MainForm, TheCloseQuestionAnsweredNoKeepsTheWindowAndYesClosesIt) {
     EXPECT_TRUE(form_->isVisible());
     EXPECT_FALSE(BusyShown());
 
-    // Escape on the home page asks the same question; Yes shuts down 350 ms later.
+    // Escape on the home page asks the same question; Yes shuts down once the busy text
+    // has painted.
     dialogs_.Answer(mrYes, kCloseQuestion);
     QTest::keyClick(form_.get(), Qt::Key_Escape);
     EXPECT_EQ(Count("Are you sure you want to close the application?"), 2);
     EXPECT_TRUE(BusyShown());
     EXPECT_EQ(Busy(), "Shutting down...");
-    delays_.Advance(349);
     EXPECT_TRUE(form_->isVisible());
-    delays_.Advance(1);
+    delays_.Advance(0);
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(Count("Are you sure you want to close the application?"), 2);  // closing now does not ask again
 }

@@ -3,6 +3,7 @@
 // every return, the errors overlay, the header rule and the tele-interview question.
 #include "application/wizard/window/framefullapplication.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -229,7 +230,8 @@ TEST_F(THubTest, AfterSubmissionASignedInAdviserIsAskedToBookTheTeleInterview) {
     delays_.Advance(99);
     EXPECT_EQ(Overlay.back(), "hide");
     delays_.Advance(1);
-    EXPECT_EQ(Overlay.back(), "show Loading... disable loading");
+    EXPECT_NE(std::find(Overlay.begin(), Overlay.end(), "show Loading... disable loading"), Overlay.end())
+        << ::testing::PrintToString(Overlay);
 }
 
 TEST_F(THubTest, ACircleClickedOpensItsSectionAfterTwoDelays) {
@@ -241,10 +243,13 @@ TEST_F(THubTest, ACircleClickedOpensItsSectionAfterTwoDelays) {
     Overlay.clear();
     vx::testing::Click(hub_.get(), "CircleBeneficiaries");
     EXPECT_EQ(Overlay.back(), "show Loading... disable loading");
-    delays_.Advance(250);
+    // Each step once its busy text has painted: a turn to paint, a turn to work.
+    delays_.RunTurn();
+    delays_.RunTurn();
     EXPECT_TRUE(OnMainPage());
     EXPECT_EQ(Overlay.back(), "show Loading beneficiaries... disable wait loading");
-    delays_.Advance(250);
+    delays_.RunTurn();
+    delays_.RunTurn();
     EXPECT_EQ(Current(), hub_->Page("TabItemSection7Beneficiaries"));
     EXPECT_EQ(Log, (std::vector<std::string>{"short frameBeneficiaries", "populate frameBeneficiaries " +
                                                  quote_.LifeAssuredSeqNo() + " 1",

@@ -41,7 +41,9 @@ protected:
         Log.clear();
         Events.clear();
         vx::testing::Click(hub_.get(), name);
-        delays_.Advance(250);
+        // The busy text painted, then the circle's click handled.
+        delays_.RunTurn();
+        delays_.RunTurn();
     }
     // The texts of the popup's shown rows, the heading first.
     std::vector<std::string> ShownRows() {

@@ -3,6 +3,8 @@
 // file, scripted dialogs and virtual delays.
 #include <gtest/gtest.h>
 
+#include "app/controls/window/delayedexecution.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,10 +220,18 @@ TEST_F(LiveBenefitBuilderTest, RequestsCloseTogetherGiveOneRefresh) {
     const int before = frame->RefreshesDone();
     frame->RequestRefresh();
     frame->RequestRefresh();
-    delays.Advance(5);
-    EXPECT_TRUE(frame->RefreshRunning());
-    frame->RequestRefresh();  // while it runs: served by the running one
+    EXPECT_EQ(delays.Advance(4), 0);
+    // A request while it runs (as its steps wait for the overlay's paint): served by the
+    // running one.
+    bool askedWhileRunning = false;
+    controls::TDelayedExecution::SetAfterPaintObserver([&] {
+        if (askedWhileRunning || !frame->RefreshRunning()) return;
+        askedWhileRunning = true;
+        frame->RequestRefresh();
+    });
     delays.RunAll();
+    controls::TDelayedExecution::SetAfterPaintObserver({});
+    EXPECT_TRUE(askedWhileRunning);
     EXPECT_EQ(frame->RefreshesDone(), before + 1);
     EXPECT_FALSE(frame->RefreshRunning());
 }
@@ -301,9 +311,9 @@ TEST_F(LiveBenefitBuilderTest, TickingABenefitWithoutDefaultsOpensItsDetailLater
     Box(offered, "chkboxBenefitDesc")->setChecked(true);
     ASSERT_FALSE(host->Shown.empty());
     EXPECT_EQ(host->Shown.back().Message, "Preparing benefit detail...");
-    delays.Advance(249);
+    // Once the overlay has painted: nothing before the event loop turns, no time after.
     EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgList);
-    delays.Advance(1);
+    delays.Advance(0);
     EXPECT_EQ(frame->Pages()->currentIndex(), TframeLiveBenefitBuilder::pgDetail);
     EXPECT_FALSE(host->BusyShowing());
 }
@@ -695,14 +705,13 @@ TEST_F(LiveBenefitDetailTest, TheDesignersCalculateButtonsPriceBehindTheOverlay)
     EXPECT_TRUE(Q().IsCurrentBenefitCalculated());
     EXPECT_FALSE(host->BusyShowing());
 
-    // The other button waits for the overlay's 350 ms, then refreshes the rider list.
+    // The other button waits for the overlay's paint, then refreshes the rider list.
     Q().MakeBenefitUnCalculated();
     Details()->Control<QPushButton>("btnBenefitCalculate")->click();
     EXPECT_EQ(LastBusy(), "Calculating...");
-    delays.Advance(349);
     On(Man, Term);
     EXPECT_FALSE(Q().IsCurrentBenefitCalculated());
-    delays.Advance(1);
+    delays.Advance(0);
     delays.RunAll();
     On(Man, Term);
     EXPECT_TRUE(Q().IsCurrentBenefitCalculated());
@@ -951,9 +960,8 @@ TEST_F(LiveBenefitDetailTest, TheLoadingsPageIsLeftOnlyWithValidLoadingsAndThenP
     OpenDetail(TermTag(), 1);
     Details()->Control<QPushButton>("btnLoading")->click();
     EXPECT_EQ(LastBusy(), "Preparing loadings...");
-    delays.Advance(249);
     EXPECT_EQ(DetailsPage(), "TabItemBenefitDetail");
-    delays.Advance(1);
+    delays.Advance(0);
     EXPECT_EQ(DetailsPage(), "TabItemLoadings");
     EXPECT_FALSE(AncillaryLinkShown());
     EXPECT_FALSE(host->BusyShowing());
@@ -972,7 +980,6 @@ TEST_F(LiveBenefitDetailTest, TheLoadingsPageIsLeftOnlyWithValidLoadingsAndThenP
     loadings->MainEdit(3)->setText("50");
     Back();
     EXPECT_EQ(LastBusy(), "Calculating loadings...");
-    delays.Advance(349);
     EXPECT_EQ(DetailsPage(), "TabItemLoadings");
     delays.RunAll();
     EXPECT_TRUE(dialogs->Texts().empty()) << ::testing::PrintToString(dialogs->Texts());

@@ -61,7 +61,9 @@ TEST_F(BenefitPageStep, LeavingTheDetailOfAnUncalculatedBenefitCalculatesItFirst
     dialogs->Shown.clear();
 
     QTest::mouseClick(e.CorvaneTopMenu1()->Item(3), Qt::LeftButton);
-    delays.Advance(kGateDelayMs);
+    // The gate's busy text painted, then the gate: the calculation waits for its own paint.
+    delays.RunTurn();
+    delays.RunTurn();
     EXPECT_EQ(Busy(), "Calculating benefit...");
     EXPECT_EQ(e.CorvaneTopMenu1()->ActiveIndex(), 2);
     delays.RunAll();

@@ -71,13 +71,12 @@ protected:
         delays.RunAll();
         dialogs->Shown.clear();
     }
-    // A click on a menu item, then the gate 350 ms later.
+    // A click on a menu item, then the gate once its busy text has painted.
     void Choose(int item) {
         QTest::mouseClick(Editor().CorvaneTopMenu1()->Item(item), Qt::LeftButton);
         EXPECT_EQ(Busy(), kGateLoading);
-        delays.Advance(kGateDelayMs - 1);
-        EXPECT_TRUE(dialogs->Shown.empty());
-        delays.Advance(1);
+        EXPECT_TRUE(dialogs->Shown.empty()) << "nothing before the event loop turns";
+        delays.Advance(0);
     }
     int Menu() { return Editor().CorvaneTopMenu1()->ActiveIndex(); }
     int PageIndex() { return Editor().TabControlMain()->currentIndex(); }
@@ -307,7 +306,10 @@ TEST_F(EditorNavigation, LeavingBenefitsWithAnUncalculatedBenefitCalculatesItFir
     StandOn(2);
     benefits_.detail = true;
     benefits_.calculated = false;
-    Choose(3);
+    QTest::mouseClick(Editor().CorvaneTopMenu1()->Item(3), Qt::LeftButton);
+    // The gate's busy text painted, then the gate: the calculation waits for its own paint.
+    delays.RunTurn();
+    delays.RunTurn();
     EXPECT_EQ(Busy(), "Calculating benefit...");
     EXPECT_TRUE(Editor().frameBusyFrame()->isVisible());
     EXPECT_EQ(Menu(), 2);

@@ -74,9 +74,11 @@ TEST_F(EditorPackages, ANewQuoteListsPersonalAndARadioReloadsItsGroupLater) {
     page->Radio(3)->click();
     EXPECT_EQ(Busy(), "Updating packages...");
     EXPECT_TRUE(e.frameBusyFrame()->isVisible());
-    delays.Advance(kPackageGroupDelayMs - 1);
+    // Reloaded once the busy text has painted: nothing before the event loop turns.
     EXPECT_EQ(Row("Homeloan cover"), -1);
-    delays.Advance(1);
+    delays.Advance(0);
+    EXPECT_EQ(Listed(), (QStringList{"Homeloan cover", "Homeloan bond cover"}));
+    delays.RunAll();
     EXPECT_EQ(Listed(), (QStringList{"Homeloan cover", "Homeloan bond cover"}));
     EXPECT_FALSE(e.frameBusyFrame()->isVisible());
     // The button losing its check reloads nothing: one reload for one click.

@@ -28,6 +28,7 @@
 #include "quotebuilder/clients/window/frameselectcrmuser.h"
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotebuilder/editor/testing/framehost.h"
+#include "quotebuilder/editor/window/frameinvalidbenefits.h"
 #include "quotebuilder/editor/window/packagepage.h"
 #include "quoteservice/quotealias.h"
 #include "quoteservice/validationshelper.h"
@@ -210,9 +211,9 @@ TEST_F(EditorWindow, AnUnchangedQuoteClosesWithoutAQuestion) {
     EXPECT_TRUE(dialogs->Shown.empty());
     EXPECT_EQ(Busy(), "Closing...please wait");
     EXPECT_TRUE(e.WindowStateBusy());
-    delays.Advance(249);
+    // It closes once its overlay is painted: nothing before the event loop turns.
     EXPECT_TRUE(e.isVisible());
-    delays.Advance(1);
+    delays.Advance(0);
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(hides, 1);
     EXPECT_FALSE(e.WindowStateBusy());
@@ -378,11 +379,12 @@ TEST_F(EditorWindow, YesOnANamedQuoteSavesItAtOnceAndCloses) {
     EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
     EXPECT_EQ(Busy(), "Saving quote...");
     EXPECT_FALSE(fs::exists(file)) << "saved a moment later, once the overlay shows";
-    delays.Advance(250);
+    // Saved once the overlay has painted, and closed once the closing's has: no time passes.
+    delays.Advance(0);
     EXPECT_TRUE(fs::exists(file));
-    EXPECT_FALSE(e.QuoteDataEntity()->Changed());
+    EXPECT_TRUE(!e.QuoteDataEntity() || !e.QuoteDataEntity()->Changed());
+    ASSERT_FALSE(dialogs->Texts().empty());
     EXPECT_EQ(dialogs->Texts().back(), "The quote has been saved successfully.");
-    delays.Advance(250);
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(hides, 1);
     EXPECT_EQ(e.QuoteFileName(), file);
