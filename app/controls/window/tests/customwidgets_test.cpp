@@ -157,12 +157,14 @@ protected:
         // creation: before, the row (put back into the form after it), after.
         before = new QLineEdit(&form);
         before->setObjectName("before");
+        before->setAccessibleName("Before");
         before->setGeometry(0, 52, 100, 8);
         menu->setParent(nullptr);
         menu->setParent(&form);
         menu->setGeometry(0, 0, 1000, 50);
         after = new QLineEdit(&form);
         after->setObjectName("after");
+        after->setAccessibleName("After");
         after->setGeometry(200, 52, 100, 8);
         for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(menu), static_cast<QWidget*>(after)})
             w->show();

@@ -41,9 +41,11 @@ protected:
         plain_->setObjectName("btnDetail");
         underline_ = new TKEdit;
         underline_->setObjectName("Name");
+        underline_->setAccessibleName("Name");
         SetStyleLookup(underline_, "corvaneedit");
         combo_ = new QComboBox;
         combo_->setObjectName("Gender");
+        combo_->setAccessibleName("Gender");
         combo_->addItems({"Male", "Female"});
         box_ = new QCheckBox("Smoker");
         box_->setObjectName("Smoker");
