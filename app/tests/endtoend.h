@@ -358,10 +358,11 @@ protected:
     // A caret of 1 or 2 pixels' width in a line of text, with its anti-aliased edges.
     static constexpr int kCaretPixels = 80;
     // How often the display is looked at while it settles, and how long it must stand
-    // still: as long as the program's own short delays after a click (up to 400 ms).
-    static constexpr auto kFrame = 100ms;
-    static constexpr auto kStill = 400ms;
-    static constexpr auto kDeferredStill = 800ms;
+    // still: a busy text's work starts once the text is painted, so what is left are the
+    // program's own short timers after a click (up to 250 ms).
+    static constexpr auto kFrame = 50ms;
+    static constexpr auto kStill = 250ms;
+    static constexpr auto kDeferredStill = 500ms;
     void Escape() { Key("Escape", window_); }
     // The menu button in the top bar, then a label of the side menu (44 px rows under a
     // 56 px header).

@@ -33,6 +33,7 @@
 
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/stylesheet.h"
+#include "platform/formatsettings.h"
 #include "testsupport/buildfolder.h"
 
 namespace vx::testing {
@@ -49,6 +50,9 @@ QApplication& ScreenApp() {
         controls::InstallEnterPress(*a);
         controls::InstallAccessibleRoles();
         controls::LoadProgramStyleSheet(*a);
+        // The program's own forms of dates and amounts, as it sets them at its start; a
+        // test that wants others sets them after.
+        FormatSettings() = ApplicationFormatSettings(FormatSettings().CurrencyString);
         return a;
     }();
     return *app;
@@ -466,6 +470,12 @@ void ExpectAccessible(QWidget* root, const std::string& pageName) {
 
 std::string ScreenshotFolder() { return VX_SCREENSHOT_DIR; }
 
+namespace {
+constexpr const char* kOwnForms = "vxKeepsItsOwnForms";
+}  // namespace
+
+void KeepsItsOwnForms(QWidget& screen) { screen.setProperty(kOwnForms, true); }
+
 std::string TakePicture(QWidget& screen, const std::string& screenName, QSize expected) {
     ScreenApp();
     screen.show();
@@ -473,6 +483,9 @@ std::string TakePicture(QWidget& screen, const std::string& screenName, QSize ex
     // Every picture is also the page's accessibility sweep: what is pictured is what a
     // screen reader and the Tab key meet.
     ExpectAccessible(&screen, screenName);
+    // And every amount and date it shows is read back in the program's one form.
+    if (!screen.property(kOwnForms).toBool())
+        EXPECT_EQ(MisformedAmountsAndDates(ShownTexts(&screen)), "") << screenName;
     const QPixmap grab = screen.grab();
     std::filesystem::create_directories(ScreenshotFolder());
     const std::string file = ScreenshotFolder() + "/" + screenName + ".png";

@@ -215,5 +215,8 @@ std::vector<std::string> ShownTexts(const QWidget* root);
 // ("68,4"); a date as "yyyy-mm-dd" (not "CCYY", ISO with a time, a month's name or
 // slashes). One line each, with the text it stands in; empty when all are.
 std::string MisformedAmountsAndDates(const std::vector<std::string>& texts);
+// Every picture also checks that form (TakePicture); a window of another program whose
+// own forms are fixed otherwise (the bulk import's time stamps) is marked out of it.
+void KeepsItsOwnForms(QWidget& screen);
 
 }  // namespace vx::testing

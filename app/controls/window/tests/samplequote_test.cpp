@@ -38,7 +38,7 @@ TEST_F(SampleQuoteScreenTest, ThePricedQuotesFiguresReachTheBoundControls) {
     fees->SetEditType(TEditType::etMoney);
     auto* member_ = new TKEdit;
     member_->setObjectName("edtMember");
-    member_->setText("WDEF, R 15 000");
+    member_->setText("WDEF, R15 000");
     rows->addRow(new QLabel("Total monthly premium (R)"), premium);
     rows->addRow(new QLabel("Value-add fee (R)"), fees);
     rows->addRow(new QLabel("Extended-family member"), member_);

@@ -402,6 +402,8 @@ TEST_F(BulkImportWindowTest, PictureOfTheWindowWithARealisticList) {
     Open();
     vx::testing::Click(window_.get(), "btnSelectNone");
     for (int row : {0, 2, 3}) ClickLine(row);
+    // The tool stamps its rows in the system's own form, not the program's.
+    vx::testing::KeepsItsOwnForms(*window_);
     const std::string file = vx::testing::TakePicture(*window_, "bulkimport_window", QSize(1000, 650));
     EXPECT_TRUE(fs::exists(file));
     // The ten quotes listed, the three clicked ticked and counted, Export ready.
