@@ -97,6 +97,17 @@ protected:
         dialogs->Shown.clear();
     }
 
+    // The occupation typed as the adviser picks it, then the income field reached.
+    void EnterOccupation(QWidget& form, TfrmQuoteBuilderMainForm& e) {
+        auto* occupation = FindControl<QLineEdit>(&form, "Occupation2");
+        occupation->setFocus();
+        QTest::keyClicks(occupation, "Accountant | Rekenmeester");
+        if (QWidget* popup = occupation->completer() ? occupation->completer()->popup() : nullptr) popup->hide();
+        e.activateWindow();
+        FindControl<QWidget>(&form, "MonthlyIncome")->setFocus(Qt::TabFocusReason);
+        delays.RunAll();
+    }
+
     vx::testing::TFakeInsurer fake_;
     vx::testing::TFakeNewBusinessService nb_{fake_};
     TQuietViewer* viewer_ = nullptr;
@@ -147,15 +158,7 @@ TEST_F(EditorWalk, ANewQuoteIsBuiltPricedReportedSavedOpenedAgainAndClosed) {
         vx::testing::PickItem(&life, "Education", "Matric and a 4-year degree");
         vx::testing::PickItem(&life, "Smoking", "No");
         vx::testing::PickItem(&life, "OvalisMembership", "No membership");
-        {
-            auto* occupation = FindControl<QLineEdit>(&life, "Occupation2");
-            occupation->setFocus();
-            QTest::keyClicks(occupation, "Accountant | Rekenmeester");
-            if (QWidget* popup = occupation->completer() ? occupation->completer()->popup() : nullptr) popup->hide();
-            e.activateWindow();
-            FindControl<QWidget>(&life, "MonthlyIncome")->setFocus(Qt::TabFocusReason);
-            delays.RunAll();
-        }
+        EnterOccupation(life, e);
         FindControl<QLineEdit>(&life, "MonthlyIncome")->clear();
         vx::testing::TypeInto(&life, "MonthlyIncome", "45000");
         vx::testing::TypeInto(&life, "txtBMIHeight", "180");
@@ -340,15 +343,7 @@ TEST_F(EditorWalk, AReopenedPricedQuoteShowsItsPremiumsOnTheBenefitsPage) {
     vx::testing::PickItem(&form, "MaritalStatus", "Married");
     vx::testing::PickItem(&form, "SpouseEducation", "Grade 12 (matric)");
     vx::testing::PickItem(&form, "OvalisMembership", "No membership");
-    {
-        auto* occupation = FindControl<QLineEdit>(&form, "Occupation2");
-        occupation->setFocus();
-        QTest::keyClicks(occupation, "Accountant | Rekenmeester");
-        if (QWidget* popup = occupation->completer() ? occupation->completer()->popup() : nullptr) popup->hide();
-        e.activateWindow();
-        FindControl<QWidget>(&form, "MonthlyIncome")->setFocus(Qt::TabFocusReason);
-        delays.RunAll();
-    }
+    EnterOccupation(form, e);
     FindControl<QLineEdit>(&form, "MonthlyIncome")->clear();
     vx::testing::TypeInto(&form, "MonthlyIncome", "35000");
     FindControl<QWidget>(&form, "Surname")->setFocus(Qt::TabFocusReason);
