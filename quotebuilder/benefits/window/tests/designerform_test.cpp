@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -586,8 +587,11 @@ TEST_F(DesignerFormTest, TheDetailShowsEveryAmountInTheListsForm) {
     const QRegularExpression grouped(R"(^\d{1,3}( \d{3})*(,\d\d)?$)");
     const QRegularExpression withCents(R"(^\d{1,3}( \d{3})*,\d\d$)");
     int premiums = 0, amounts = 0;
-    for (auto* e : Page()->findChildren<vx::controls::TKTMSFMXEdit*>()) {
-        if (e->EditType() != vx::controls::TEditType::etMoney || e->text().isEmpty() || !e->isVisibleTo(Page())) continue;
+    // The money edit declares no meta-object of its own: a typed search would hand back
+    // every line edit, so each is asked what it is.
+    for (QLineEdit* line : Page()->findChildren<QLineEdit*>()) {
+        auto* e = dynamic_cast<vx::controls::TKTMSFMXEdit*>(line);
+        if (!e || e->EditType() != vx::controls::TEditType::etMoney || e->text().isEmpty() || !e->isVisibleTo(Page())) continue;
         const bool cents = e->MoneyWithCents();
         (cents ? premiums : amounts) += 1;
         EXPECT_TRUE((cents ? withCents : grouped).match(e->text()).hasMatch())

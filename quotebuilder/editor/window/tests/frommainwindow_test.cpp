@@ -2,6 +2,7 @@
 // a new quote opens in the real editor, and leaving it brings the adviser back.
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QStackedWidget>
 
 #include "app/mainwindow/window/tests/mainformfixture.h"
@@ -45,12 +46,12 @@ TEST_F(EditorFromTheMainWindow, ANewQuoteOpensTheEditorAndLeavingItReturnsHome) 
     EXPECT_EQ(editor->QuoteDataEntity()->IntermediaryCode(), "BR001");
     EXPECT_TRUE(dialogs_.Shown.empty()) << dialogs_.Texts().front();
 
+    // Closing runs once its busy text is painted (its order is held by the busy-text
+    // tests); made on demand, the editor is then released.
+    QPointer<QWidget> open(editor);
     vx::testing::Click(editor, "LayoutSubItemsGoBack");
-    delays_.Advance(250);
-    EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(Busy(), "Closing quote...");
     delays_.RunAll();
-    // Made on demand: released once it has closed.
+    EXPECT_TRUE(open.isNull());
     EXPECT_EQ(form_->frmQuoteBuilderMainForm(), nullptr);
     EXPECT_FALSE(BusyShown());
     EXPECT_TRUE(form_->RectangleMaster()->isEnabled());
