@@ -23,6 +23,15 @@ void FixTabOrder(QWidget* Container);
 // Whether the keyboard can be given to the widget: shown, enabled, of some size, taking
 // Tab.
 bool TakesKeyboard(const QWidget* w);
+// The widgets of class T below root. The program's own controls declare no meta-object of
+// their own, so findChildren<T*> would hand back every widget of their Qt base class.
+template <class T>
+QList<T*> OwnChildren(const QWidget* root) {
+    QList<T*> found;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w)) found.push_back(t);
+    return found;
+}
 // The first control below root, in its Tab order, that takes the keyboard; null when none.
 QWidget* FirstKeyboardControl(QWidget* root);
 // The first field below root, in its Tab order, that takes the keyboard (an edit, a list

@@ -65,8 +65,8 @@ int Section5ElapsedMs(std::chrono::steady_clock::time_point since) {
 
 TFrameSection5::TFrameSection5(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFrameSection5>()) {
     ui_->setupUi(this);
-    for (TKTMSFMXEdit* e : findChildren<TKTMSFMXEdit*>()) ApplySection5EditKind(e);
-    for (TKComboBox* c : findChildren<TKComboBox*>()) c->setCurrentIndex(-1);
+    for (TKTMSFMXEdit* e : controls::OwnChildren<TKTMSFMXEdit>(this)) ApplySection5EditKind(e);
+    for (TKComboBox* c : controls::OwnChildren<TKComboBox>(this)) c->setCurrentIndex(-1);
     // In the sheet, so that the program's default font leaves the titles as they are.
     for (QLabel* title : {ui_->lblTabItemSection5IntroTitle, ui_->lblTabItemSection5ATitle,
                           ui_->lblTabItemSection5BTitle, ui_->lblTabItemSection5CTitle})

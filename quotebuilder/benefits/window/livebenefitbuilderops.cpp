@@ -661,7 +661,7 @@ void TframeLiveBenefitBuilder::SelectBenefitDetail() { ShowDetailsPage(designer_
 
 void TframeLiveBenefitBuilder::TickRadio(TKRadioButton* radio) {
     FIgnoreRadio = true;
-    for (auto* b : radio->parentWidget()->findChildren<TKRadioButton*>()) b->setChecked(false);
+    for (auto* b : controls::OwnChildren<TKRadioButton>(radio->parentWidget())) b->setChecked(false);
     if (radio) radio->setChecked(true);
     FIgnoreRadio = false;
 }
@@ -734,7 +734,7 @@ void TframeLiveBenefitBuilder::PopulateRiderSelectionList(int group) {
 void TframeLiveBenefitBuilder::SearchChanged(bool riders) {
     QWidget* panel = Control<QWidget>(riders ? "GridPanelLayout2" : "GridPanelLayout1");
     int ticked = -1;
-    for (auto* b : panel->findChildren<TKRadioButton*>())
+    for (auto* b : controls::OwnChildren<TKRadioButton>(panel))
         if (b->isChecked()) ticked = b->property("Tag").toInt();
     const int tab = SelectedLife();
     if (!riders && tab < 0) return;
@@ -742,7 +742,7 @@ void TframeLiveBenefitBuilder::SearchChanged(bool riders) {
     const std::string text = UpperCase(Str(Control<QLineEdit>(riders ? "edtSearchRider" : "edtSearchBenefit")->text()));
     const TPickSearch found = SearchPickList({&LiveBuilderSettings(), &codes}, ticked, text);
     if (!found.Redrawn) return;
-    for (auto* b : panel->findChildren<TKRadioButton*>())
+    for (auto* b : controls::OwnChildren<TKRadioButton>(panel))
         if (b->property("Tag").toInt() == found.Group) TickRadio(b);
     FillPickList(Control<QListWidget>(riders ? "ListViewRiderSelection" : "ListViewBenefitSelection"), found.Items);
 }

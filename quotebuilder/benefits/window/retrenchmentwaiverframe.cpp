@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/controls/window/kcontrols.h"
+#include "app/controls/window/windowutils.h"
 #include "foundation/dialogservice.h"
 
 #include <ui_retrenchmentwaiverframe.h>
@@ -59,7 +60,7 @@ void TFrameRetrenchmentWaiver::SetAnswer(int i, TWaiverAnswer answer) {
 void TFrameRetrenchmentWaiver::FrameInitializeBeforeShow() {
     for (int i = 0; i < static_cast<int>(kWaiverQuestions.size()); ++i) SetAnswer(i, TWaiverAnswer::None);
     for (QGroupBox* group : findChildren<QGroupBox*>())
-        for (TKRadioButton* button : group->findChildren<TKRadioButton*>())
+        for (TKRadioButton* button : controls::OwnChildren<TKRadioButton>(group))
             controls::SetStyleLookup(button, "styleradiobuttoncorvane");
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/advisers/core/registrationhelper.h"
 #include "app/controls/window/kcontrols.h"
+#include "app/controls/window/windowutils.h"
 #include "application/wizard/window/tests/hubfixture.h"
 #include "engine/tests/pricingsteps.h"
 #include "platform/base64.h"
@@ -359,13 +360,13 @@ protected:
     // The marked edits' codes.
     std::vector<std::string> Marked() {
         std::vector<std::string> codes;
-        for (controls::TKEdit* e : hub_->findChildren<controls::TKEdit*>())
+        for (controls::TKEdit* e : controls::OwnChildren<controls::TKEdit>(hub_.get()))
             if (e->objectName().startsWith("mark_") && e->GlowVisible()) codes.push_back(e->objectName().mid(5).toStdString());
         std::sort(codes.begin(), codes.end());
         return codes;
     }
     void Open(const char* circle) {
-        for (controls::TKEdit* e : hub_->findChildren<controls::TKEdit*>()) e->SetShowInnerGlow(false);
+        for (controls::TKEdit* e : controls::OwnChildren<controls::TKEdit>(hub_.get())) e->SetShowInnerGlow(false);
         ClickCircle(circle);
         if (hub_->PopupMultipleLives()->isVisible())
             hub_->ListBoxQuoteUsersItemClick(hub_->ListBoxQuoteUsers()->item(1));

@@ -1182,7 +1182,7 @@ TEST_F(LiveBenefitRiderPickTest, EachPickPageHasOneGroupTickedAtATime) {
     OpenRiderPick();
     const auto ticked = [&](const char* panel) {
         std::vector<std::string> names;
-        for (auto* b : frame->Control<QWidget>(panel)->findChildren<controls::TKRadioButton*>())
+        for (auto* b : controls::OwnChildren<controls::TKRadioButton>(frame->Control<QWidget>(panel)))
             if (b->isChecked()) names.push_back(b->objectName().toStdString());
         return names;
     };
