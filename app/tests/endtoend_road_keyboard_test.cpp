@@ -115,8 +115,11 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
         keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
         Press("Return", kDeferred);
     };
+    // The tiles' badges of completeness on the hub (Policyholder, Insured lives,
+    // Underwriting), to see a section complete after it.
+    const auto badge = [&](int column) { return Region(editor_, 186 + column * 265, 156, 60, 30); };
     // The policyholder's badge on the hub, to see it complete after the section.
-    const QImage policyholderBadge = Region(editor_, 150, 120, 70, 40);
+    const QImage policyholderBadge = badge(0);
     tile(1);
     Picture("application_policyholder");
     // From the surname past the names, title and the identity's options to the contract
@@ -139,11 +142,11 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     Picture("application_policyholder_filled");
     next();
     Picture("application_hub_policyholder_done");
-    EXPECT_NE(Region(editor_, 150, 120, 70, 40), policyholderBadge) << "the policyholder's badge did not change";
+    EXPECT_NE(badge(0), policyholderBadge) << "the policyholder's badge did not change";
 
     // Insured lives: the popup of lives acts on Enter; the second life, at its foot, has
     // details of its own to give.
-    const QImage livesBadge = Region(editor_, 415, 120, 70, 40);
+    const QImage livesBadge = badge(1);
     tile(2);
     Picture("application_insuredlives_popup");
     Press("End", kHandled);
@@ -167,7 +170,108 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     Picture("application_insuredlife_second_filled");
     next();
     Picture("application_hub_lives_done");
-    EXPECT_NE(Region(editor_, 415, 120, 70, 40), livesBadge) << "the insured lives' badge did not change";
+    EXPECT_NE(badge(1), livesBadge) << "the insured lives' badge did not change";
+
+    // Underwriting, life by life, page by page. A page after the first opens with the
+    // keyboard on its scrolling area, whose Tab goes to the page's first question; Tab
+    // from its last goes to Back, then Next.
+    const auto onward = [&] {
+        keys({"Tab", "Tab"});
+        Press("Return", kDeferred);
+    };
+    const QImage underwritingBadge = badge(2);
+    for (int life = 0; life < 2; ++life) {
+        const std::string who = life == 0 ? "first" : "second";
+        tile(3);
+        // The popup's row stands where the popup was left: Up to the first, Down to the
+        // second.
+        keys({life == 0 ? "Up" : "Down", life == 0 ? "Up" : "Down"});
+        Press("Return", kDeferred);
+        Picture("application_underwriting_occupation_" + who);
+        // The occupation page has the keyboard in its first field.
+        Type("Bookkeeping", kHandled);
+        Press("Tab", kHandled);
+        Type("Sample Accountants", kHandled);
+        Press("Tab", kHandled);
+        Type("5", kHandled);
+        Press("Tab", kHandled);
+        Type("12", kHandled);
+        Press("Tab", kHandled);
+        Type("Accounting", kHandled);
+        Press("Tab", kHandled);
+        Type("No", kHandled);
+        Press("Tab", kHandled);
+        Type("No");
+        Picture("application_underwriting_occupation_filled_" + who);
+        onward();
+        // Foreign travel.
+        Press("Tab", kHandled);
+        Type("No", kHandled);
+        Press("Tab", kHandled);
+        Type("No");
+        Picture("application_underwriting_travel_" + who);
+        onward();
+        // Avocations.
+        Press("Tab", kHandled);
+        Type("No");
+        Picture("application_underwriting_avocation_" + who);
+        onward();
+        // "Continue on device to complete medical questions", the group's first option.
+        keys({"Tab", "space"});
+        Picture("application_underwriting_method_" + who);
+        onward();
+        // Habits: no alcohol, no advice, height and weight, no weight change, no family
+        // history.
+        Press("Tab", kHandled);
+        Type("No", kHandled);
+        Press("Tab", kHandled);
+        Type("No", kHandled);
+        Press("Tab", kHandled);
+        Type("178", kHandled);
+        Press("Tab", kHandled);
+        Type("80", kHandled);
+        Press("Tab", kHandled);
+        Type("No", kHandled);
+        Press("Tab", kHandled);
+        Type("No");
+        Picture("application_underwriting_habits_" + who);
+        onward();
+        // The doctor.
+        Press("Tab", kHandled);
+        Type("Anna Botha", kHandled);
+        Press("Tab", kHandled);
+        Type("Rondebosch Medical", kHandled);
+        Press("Tab", kHandled);
+        Type("0216851234", kHandled);
+        Press("Tab", kHandled);
+        Type("No");
+        Picture("application_underwriting_doctor_" + who);
+        onward();
+        // The medical history: the sixteen questions stand after the page's Next in Tab's
+        // order, behind the editor's top bar, page tabs and the section's buttons; each
+        // question one stop, Space on its first option, "No".
+        for (int i = 0; i < 8; ++i) Press("Tab", kHandled);
+        Press("space", kHandled);
+        for (int q = 1; q < 16; ++q) {
+            Press("Tab", kHandled);
+            Press("space", kHandled);
+        }
+        Settle();
+        Picture("application_underwriting_history_" + who);
+        // Back from the last question past the others to Next.
+        for (int q = 0; q < 16; ++q) Press("shift+Tab", kHandled);
+        Settle();
+        Press("Return", kDeferred);
+        // The medical tests: "I will arrange the medicals myself" by its first letter (a
+        // space would open the list), then Home.
+        Press("Tab", kHandled);
+        Type("I");
+        Picture("application_underwriting_tests_" + who);
+        onward();
+        ASSERT_FALSE(WindowShown("\"Confirm\"")) << "a key of the underwriting left the editor";
+    }
+    Picture("application_hub_underwriting_done");
+    EXPECT_NE(badge(2), underwritingBadge) << "the underwriting's badge did not change";
 }
 
 
