@@ -272,6 +272,35 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     }
     Picture("application_hub_underwriting_done");
     EXPECT_NE(badge(2), underwritingBadge) << "the underwriting's badge did not change";
+
+    // Beneficiaries: "Yes" after the cession's box, Next before it; then the one
+    // beneficiary the list holds, past the page's Back, Next, Add, Delete and the
+    // beneficiary's own delete button: the client's wife, her gender and birth date from
+    // her identity number, three stops of the date, for the first benefit.
+    const QImage beneficiariesBadge = Region(editor_, 451, 156 + 182, 60, 30);
+    tile(5);
+    Picture("application_beneficiaries");
+    keys({"Tab", "space", "shift+Tab", "shift+Tab"});
+    Press("Return", kDeferred);
+    Picture("application_beneficiaries_list");
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
+    Type("Nomsa", kHandled);
+    Press("Tab", kHandled);
+    Type(road_->ClientSurname, kHandled);
+    Press("Tab", kHandled);
+    Type("9001010123080", kHandled);
+    Press("Tab");
+    Type("Natural", kHandled);
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab"});
+    Type("Spouse", kHandled);
+    keys({"Tab", "Tab", "Tab"});
+    Type("[");
+    Picture("application_beneficiaries_nominated");
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
+    Press("Return", kDeferred);
+    EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
+    Picture("application_hub_beneficiaries_done");
+    EXPECT_NE(Region(editor_, 451, 156 + 182, 60, 30), beneficiariesBadge) << "the beneficiaries' badge did not change";
 }
 
 
