@@ -90,7 +90,9 @@ void CopyCommon(const QWidget* t, QWidget* c) {
     c->setToolTip(t->toolTip());
     c->setStyleSheet(t->styleSheet());
     c->setFont(t->font());
-    c->setEnabled(t->isEnabled());
+    // Only the template's own state: a template on a page disabled meanwhile would leave
+    // its copies disabled for good once the page is enabled.
+    c->setEnabled(!t->testAttribute(Qt::WA_ForceDisabled));
     // Only hidden is copied: showing a copy before it has a parent would open it as a window.
     if (t->isHidden()) c->hide();
     c->setCursor(t->cursor());

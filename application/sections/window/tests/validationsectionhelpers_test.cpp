@@ -407,5 +407,22 @@ TEST_F(CloneTemplate, ChildrenAreNamedByStyleOrOnlyTheTargetIsNamed) {
     EXPECT_EQ(TApplicationUIHelper::FindObjectByName("", &owner_), nullptr);
 }
 
+TEST_F(CloneTemplate, ACopyIsDisabledOnlyWhereTheTemplateItselfIs) {
+    // The template on a page that is disabled while it is hidden: its rows, copied then
+    // and shown once the page is enabled, must take the keyboard as the page does.
+    QWidget page;
+    tpl_->setParent(&page);
+    tpl_->findChild<QWidget*>("pnlTemplateB")->setEnabled(false);
+    page.setEnabled(false);
+    QWidget* n = TApplicationUIHelper::GetClonedRUVObject(tpl_.get(), &owner_, "N");
+    tpl_->setParent(nullptr);
+    ASSERT_NE(n, nullptr);
+    EXPECT_TRUE(n->isEnabled());
+    ASSERT_NE(n->findChild<QWidget*>("A_N"), nullptr);
+    EXPECT_TRUE(n->findChild<QWidget*>("A_N")->isEnabled());
+    ASSERT_NE(n->findChild<QWidget*>("B_N"), nullptr);
+    EXPECT_FALSE(n->findChild<QWidget*>("B_N")->isEnabled());
+}
+
 }  // namespace
 }  // namespace vx::sections
