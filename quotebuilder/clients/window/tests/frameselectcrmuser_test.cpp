@@ -15,6 +15,7 @@
 
 #include "foundation/crmstore.h"
 #include "foundation/crmuser.h"
+#include "platform/formatsettings.h"
 #include "quotemodel/testing/quotetesting.h"
 #include "testsupport/screens/screentesting.h"
 
@@ -25,6 +26,8 @@ class FrameSelectCRMUserTest : public ::testing::Test {
 protected:
     FrameSelectCRMUserTest() { testing::ScreenApp(); }
     void SetUp() override {
+        // The program's own forms, whatever a test before left.
+        FormatSettings() = ApplicationFormatSettings("R");
         ResetCRMStoreState();
         ASSERT_TRUE(TCRMUser::InitilizeCRMDBStore());
         TCRMUser::PrepareCRMDatabase();
@@ -36,7 +39,9 @@ protected:
     void TearDown() override {
         frame_.reset();
         TCRMUser::FinalizeCRMDBStore();
+        FormatSettings() = formsBefore_;
     }
+    const TFormatSettings formsBefore_ = FormatSettings();
     static std::int64_t Person(const std::string& first, const std::string& surname, int title = 1) {
         std::unique_ptr<TCRMUser> u = TCRMUser::CreateNewUser();
         u->SetTitle(title);
