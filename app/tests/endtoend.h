@@ -359,10 +359,11 @@ protected:
     static constexpr int kCaretPixels = 80;
     // How often the display is looked at while it settles, and how long it must stand
     // still: a busy text's work starts once the text is painted, so what is left are the
-    // program's own short timers after a click (up to 250 ms).
+    // program's own short timers after a click (up to 250 ms), and after deferred work a
+    // timer that may start late on a loaded machine (the automatic save's).
     static constexpr auto kFrame = 50ms;
     static constexpr auto kStill = 250ms;
-    static constexpr auto kDeferredStill = 500ms;
+    static constexpr auto kDeferredStill = 800ms;
     void Escape() { Key("Escape", window_); }
     // The menu button in the top bar, then a label of the side menu (44 px rows under a
     // 56 px header).
