@@ -18,6 +18,7 @@
 
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/kcontrols.h"
+#include "app/controls/window/windowutils.h"
 #include "app/controls/window/vdateedit.h"
 #include "foundation/crmstore.h"
 #include "foundation/crmuser.h"
@@ -586,19 +587,17 @@ TEST_F(DesignerFormTest, TheDetailShowsEveryAmountInTheListsForm) {
     ASSERT_GT(Q().BenefitTotalPremium(), 0);
     const QRegularExpression grouped(R"(^\d{1,3}( \d{3})*(,\d\d)?$)");
     const QRegularExpression withCents(R"(^\d{1,3}( \d{3})*,\d\d$)");
-    int premiums = 0, amounts = 0;
-    // The money edit declares no meta-object of its own: a typed search would hand back
-    // every line edit, so each is asked what it is.
-    for (QLineEdit* line : Page()->findChildren<QLineEdit*>()) {
-        auto* e = dynamic_cast<vx::controls::TKTMSFMXEdit*>(line);
-        if (!e || e->EditType() != vx::controls::TEditType::etMoney || e->text().isEmpty() || !e->isVisibleTo(Page())) continue;
+    int premiumFields = 0, coverFields = 0;
+    for (auto* e : vx::controls::OwnChildren<vx::controls::TKTMSFMXEdit>(Page())) {
+        if (e->EditType() != vx::controls::TEditType::etMoney || e->text().isEmpty() || !e->isVisibleTo(Page())) continue;
         const bool cents = e->MoneyWithCents();
-        (cents ? premiums : amounts) += 1;
+        (cents ? premiumFields : coverFields) += 1;
         EXPECT_TRUE((cents ? withCents : grouped).match(e->text()).hasMatch())
             << e->objectName().toStdString() << ": " << e->text().toStdString();
     }
-    EXPECT_GT(premiums, 0) << "the premium is shown";
-    EXPECT_GT(amounts, 0) << "the cover is shown";
+    // The page shows both kinds of amount, so both forms were read.
+    EXPECT_NE(premiumFields, 0) << "no premium field shown";
+    EXPECT_NE(coverFields, 0) << "no cover field shown";
     // Nor does any other text of the page show an amount of one decimal or another date form.
     EXPECT_EQ(vx::testing::MisformedAmountsAndDates(vx::testing::ShownTexts(Page())), "");
     // A typed cover shows grouped once left.
