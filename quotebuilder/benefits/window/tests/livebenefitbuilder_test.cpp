@@ -633,6 +633,19 @@ TEST_F(RoadQuoteOnTheBenefitPage, EachLifesTabShowsItsHandWorkedTotal) {
 
 class LiveBenefitDetailTest : public LiveBenefitBuilderTest {
 protected:
+    // The page in an active window, so the keyboard's focus is real, on the second life.
+    void ShowActiveOnTheSecondLife() {
+        Show();
+        SelectLife(1);
+        QWidget* window = frame->window();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    static std::string FocusName() {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string("(nothing)");
+    }
     void OpenDetail(const std::string& tag, int tab) {
         Show();
         SelectLife(tab);
@@ -815,16 +828,8 @@ TEST_F(LiveBenefitDetailTest, MovingThroughAnUnchangedTermKeepsThePremium) {
 // By keyboard: Detail on a row leaves the keyboard in the benefit's fields, Calculate
 // gives it back to the Calculate button once the benefit is priced.
 TEST_F(LiveBenefitDetailTest, TheKeyboardGoesOnAfterDetailAndCalculate) {
-    Show();
-    SelectLife(1);
-    QWidget* window = frame->window();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    const auto focusName = [] {
-        QWidget* w = QApplication::focusWidget();
-        return w ? w->objectName().toStdString() : std::string("(nothing)");
-    };
+    ASSERT_NO_FATAL_FAILURE(ShowActiveOnTheSecondLife());
+    const auto focusName = [] { return FocusName(); };
     QWidget* row = Row(TermTag());
     ASSERT_NE(row, nullptr);
     auto* open = TframeLiveBenefitBuilder::GetObj<QPushButton>(row, "btnOpenBenefitDetail");
@@ -851,16 +856,8 @@ TEST_F(LiveBenefitDetailTest, TheKeyboardGoesOnAfterDetailAndCalculate) {
 // Calculate on a row of the list, by keyboard, leaves the keyboard on that row's button,
 // also when the list is built again.
 TEST_F(LiveBenefitDetailTest, CalculateOnARowKeepsTheKeyboardOnTheRow) {
-    Show();
-    SelectLife(1);
-    QWidget* window = frame->window();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    const auto focusName = [] {
-        QWidget* w = QApplication::focusWidget();
-        return w ? w->objectName().toStdString() : std::string("(nothing)");
-    };
+    ASSERT_NO_FATAL_FAILURE(ShowActiveOnTheSecondLife());
+    const auto focusName = [] { return FocusName(); };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         QWidget* row = Row(TermTag());
