@@ -654,6 +654,9 @@ void TfrmQuoteBuilderMainForm::ShowLoading(const std::string& Msg, bool DisableC
                                            ShowWaitAnimation);
         frameBusyFrame_->raise();
     }
+    if (QWidget* f = QApplication::focusWidget();
+        DisableControls && f && (TabControlMain_->isAncestorOf(f) || CorvaneTopMenu1_->isAncestorOf(f)))
+        focusBeforeBusy_ = f;
     TabControlMain_->setEnabled(!DisableControls);
     CorvaneTopMenu1_->setEnabled(!DisableControls);
 }
@@ -664,6 +667,10 @@ void TfrmQuoteBuilderMainForm::HideLoading() {
     frameBusyFrame_->lower();
     TabControlMain_->setEnabled(true);
     CorvaneTopMenu1_->setEnabled(true);
+    // Disabled pages dropped the keyboard; it goes back unless something took it since.
+    if (QWidget* f = focusBeforeBusy_.data(); f && !QApplication::focusWidget() && f->isVisible() && f->isEnabled())
+        f->setFocus(Qt::OtherFocusReason);
+    focusBeforeBusy_.clear();
 }
 
 void TfrmQuoteBuilderMainForm::UpdateHeader(const std::string& Caption) {

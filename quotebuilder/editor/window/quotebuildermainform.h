@@ -5,6 +5,7 @@
 // saved quote, and closes through the save question. The main window knows it only as
 // IQuoteEditorWindow.
 #include <QFrame>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -518,6 +519,9 @@ private:
     IQuoteEditorFrame* FBenefitBuilderFrame = nullptr;
 
     overlays::TframeBusy* frameBusyFrame_ = nullptr;
+    // The field the keyboard was in when the overlay disabled the pages, given it back
+    // when the overlay goes.
+    QPointer<QWidget> focusBeforeBusy_;
     QFrame* CalloutPanelLogin_ = nullptr;
     advisers::TframeLoginPrompt* frameLoginPrompt_ = nullptr;
     QFrame* CalloutPanelCustomMessage_ = nullptr;

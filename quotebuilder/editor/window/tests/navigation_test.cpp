@@ -547,5 +547,27 @@ TEST_F(EditorNavigation, ThePageKeysWaitWhileACalloutOrTheOverlayStandsOverThePa
     EXPECT_EQ(Menu(), 1);
 }
 
+// The overlay over disabled pages takes the keyboard from the field the adviser is in (a
+// bank chosen by arrow, a list loading): once it goes, the keyboard is back in that field.
+TEST_F(EditorNavigation, TheKeyboardComesBackToItsFieldWhenTheOverlayGoes) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    StandOn(1);
+    QLineEdit* field = nullptr;
+    for (QLineEdit* l : e.findChildren<QLineEdit*>())
+        if (l->isVisible() && l->isEnabled() && !l->isReadOnly() && (l->focusPolicy() & Qt::TabFocus)) {
+            field = l;
+            break;
+        }
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    e.ShowLoading("Busy", true, true, true);
+    e.ShowLoading("Still busy", true, true, true);
+    e.HideLoading();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
 }  // namespace
 }  // namespace vx::quoteeditor::testing
