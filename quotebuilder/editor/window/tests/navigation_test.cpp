@@ -5,6 +5,7 @@
 #include "quotebuilder/editor/window/tests/editorfixture.h"
 
 #include <QEvent>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -567,6 +568,19 @@ TEST_F(EditorNavigation, TheKeyboardComesBackToItsFieldWhenTheOverlayGoes) {
     e.ShowLoading("Still busy", true, true, true);
     e.HideLoading();
     EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // What took the keyboard meanwhile (a button the overlay left enabled) keeps it.
+    e.ShowLoading("Busy", true, true, true);
+    QAbstractButton* other = nullptr;
+    for (QAbstractButton* b : e.findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus)) {
+            other = b;
+            break;
+        }
+    ASSERT_NE(other, nullptr);
+    other->setFocus();
+    e.HideLoading();
+    EXPECT_EQ(QApplication::focusWidget(), other);
 }
 
 }  // namespace
