@@ -1,5 +1,7 @@
 #include "app/mainwindow/window/sidemenu.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -31,11 +33,34 @@ TMenuLabel::TMenuLabel(const QString& name, const QString& text, int menuTag, QW
     controls::SetAccessibleRole(this, QAccessible::MenuItem);
 }
 
+namespace {
+// The shown labels beside this one, top to bottom as they stand. Found by what they are:
+// the label declares no meta-object, so Qt's typed search would take every QLabel.
+std::vector<TMenuLabel*> ShownLabels(QWidget* host) {
+    std::vector<TMenuLabel*> shown;
+    for (QObject* o : host->children())
+        if (auto* l = dynamic_cast<TMenuLabel*>(o); l && !l->isHidden()) shown.push_back(l);
+    std::sort(shown.begin(), shown.end(), [](TMenuLabel* a, TMenuLabel* b) { return a->y() < b->y(); });
+    return shown;
+}
+}  // namespace
+
 void TMenuLabel::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
     if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !e->isAutoRepeat() && OnClick) {
         e->accept();
         OnClick(this);
+        return;
+    }
+    // Up and Down step through the entries as in any menu, stopping at its ends.
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && parentWidget()) {
+        const std::vector<TMenuLabel*> shown = ShownLabels(parentWidget());
+        const auto at = std::find(shown.begin(), shown.end(), this);
+        if (at != shown.end()) {
+            if (key == Qt::Key_Down && at + 1 != shown.end()) (*(at + 1))->setFocus(Qt::TabFocusReason);
+            if (key == Qt::Key_Up && at != shown.begin()) (*(at - 1))->setFocus(Qt::BacktabFocusReason);
+        }
+        e->accept();
         return;
     }
     QLabel::keyPressEvent(e);
@@ -126,6 +151,12 @@ void TSideMenu::UpdateMenuLabelOrder() {
 }
 
 void TSideMenu::TakeFocus() {
+    // On its first entry, where the keyboard can be seen; the frame itself as a fallback.
+    const std::vector<TMenuLabel*> shown = host_ ? ShownLabels(host_) : std::vector<TMenuLabel*>{};
+    if (!shown.empty()) {
+        shown.front()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     setFocusPolicy(Qt::ClickFocus);
     setFocus(Qt::OtherFocusReason);
 }

@@ -27,7 +27,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
-    // Enter or Space presses the label that has the focus.
+    // Enter or Space presses the label that has the focus; Up and Down move between them.
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -43,7 +43,7 @@ public:
     void UpdateMenuLabelOrder();
     // Every label back to "labelMenu".
     void ResetLabelStyles();
-    // The menu, just opened, takes the keyboard: the next Tab reaches its close button.
+    // The menu, just opened, takes the keyboard on its first shown entry.
     void TakeFocus();
 
     TMenuLabel* Label(const char* name) const;

@@ -1206,7 +1206,7 @@ void TfrmVextaMainForm::ImageMainMenuClick() {
     PlaceSideMenu();
     CalloutPanelMainMenu_->raise();
     DimPageArea();
-    // The keyboard moves into the menu: Tab goes on from its close button to its labels.
+    // The keyboard moves into the menu, on its first entry.
     CalloutPanelMainMenu_->TakeFocus();
 }
 

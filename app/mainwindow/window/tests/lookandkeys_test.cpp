@@ -467,12 +467,31 @@ TEST_F(Look, TheSideMenuLabelsTakeTheKeyboardInTheirOrder) {
     TSideMenu* menu = form_->CalloutPanelMainMenu();
     Click(form_.get(), "LayoutMainHamburgerMenu");
     ASSERT_TRUE(menu->isVisible());
-    ASSERT_TRUE(menu->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == menu);
-    std::vector<std::string> expected{"LayoutMainMenuClose"};
     std::vector<TMenuLabel*> shown;
     for (TMenuLabel* l : menu->Labels())
         if (!l->isHidden()) shown.push_back(l);
     std::sort(shown.begin(), shown.end(), [](TMenuLabel* a, TMenuLabel* b) { return a->y() < b->y(); });
+    ASSERT_GE(shown.size(), 3u);
+    // Opened, the menu has the keyboard on its first entry, where it can be seen.
+    ASSERT_EQ(QApplication::focusWidget(), shown.front());
+    // Up and Down step through the shown entries (hidden ones skipped), stopping at the ends.
+    const auto focused = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string("(nothing)");
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(focused(), shown.front()->objectName().toStdString());
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(focused(), shown[i]->objectName().toStdString());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(focused(), shown.back()->objectName().toStdString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(focused(), shown[shown.size() - 2]->objectName().toStdString());
+    // Tab goes from the close button down the entries.
+    menu->LayoutMainMenuClose()->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> expected;
     for (TMenuLabel* l : shown) expected.push_back(l->objectName().toStdString());
     const std::vector<std::string> chain = TabChain(static_cast<int>(expected.size()));
     EXPECT_EQ(chain, expected);
