@@ -1152,9 +1152,11 @@ void TfrmVextaMainForm::keyPressEvent(QKeyEvent* e) {
         HideLoginScreen();
         return;
     }
-    const bool menuOrCallout =
-        MainMenuShown() || (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden());
+    const bool menuShown = MainMenuShown();
+    const bool menuOrCallout = menuShown || (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden());
     CloseMenuAndCallout();
+    // The menu's entry had the keyboard; it goes back to the button that opened the menu.
+    if (menuShown) controls::FocusAfterAction(LayoutMainHamburgerMenu_, TabControl2_->currentWidget());
     if (menuOrCallout) return;
     if (TabControl2_->currentWidget() == TabHome_) {
         if (frameMessage_) frameMessage_->hide();

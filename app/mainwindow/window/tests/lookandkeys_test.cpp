@@ -538,6 +538,13 @@ TEST_F(Look, TheKeyboardGoesOnAfterTheMenuAndThePagesItOpens) {
     press(menu->LayoutMainMenuClose(), Qt::Key_Space);
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(focusName(), "LayoutMainHamburgerMenu");
+    // Escape from an entry closes the menu the same way.
+    press(hamburger, Qt::Key_Space);
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(focusName(), "LayoutMainHamburgerMenu");
 
     struct TCase {
         const char* label;
