@@ -1586,6 +1586,9 @@ void TfrmVextaMainForm::QuoteEditorNotAvailable() {
 
 void TfrmVextaMainForm::OnQuoteBuilderMainFormHide() {
     if (frmQuoteBuilderMainForm_) frmQuoteBuilderMainFormQuoteFileName = frmQuoteBuilderMainForm_->QuoteFileName();
+    // The keyboard comes back with the window, to where it was before the editor opened;
+    // without a window manager to hand it over nothing had it.
+    activateWindow();
     ShowLoading(kClosingQuote, true, false, true);
     TDelayedExecution::Execute(this, &TfrmVextaMainForm::OnCloseQuoteBuilderMainForm, TDelayedExecution::AfterPaint);
 }

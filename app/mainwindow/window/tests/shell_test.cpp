@@ -279,6 +279,20 @@ TEST_F(Shell, ANewQuoteOpensTheEditorAndItsReturnClearsItForTheNext) {
     EXPECT_EQ(editors_.shown, 2);
 }
 
+TEST_F(Shell, TheMainWindowTakesTheKeyboardBackWhenTheEditorGoes) {
+    StartRegistered();
+    Choose("lblNewQuote");
+    ASSERT_EQ(editors_.shown, 1);
+    // The editor's own window had the keyboard.
+    QWidget editorWindow;
+    editorWindow.show();
+    editorWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editorWindow));
+    last_->Leave("/lib/Smith.ini");
+    delays_.Advance(0);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+}
+
 TEST_F(Shell, EditorsMadeOnDemandComeOneAfterTheOtherNeverTwoAtOnce) {
     StartRegistered();
     TConfigReader::SetCreateFormsDynamically(true);
