@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <thread>
 #include <fstream>
 
@@ -540,10 +541,12 @@ TEST_F(MainFormOnline, WithoutABetaServerNothingIsFetched) {
 TEST_F(MainFormOnline, AWindowGoingBeforeItsStartUpStepFallsDueStartsNoThreadWhileItIsDestroyed) {
     // The insurer holds the versions file: the destructor serves the main thread until the
     // update check has ended.
-    std::atomic<bool> release{false};
+    // Shared with the handler: a request that comes in after the test's body must not
+    // wait on a flag that is gone.
+    const auto release = std::make_shared<std::atomic<bool>>(false);
     for (const char* m : {"GET", "HEAD"})
-        fake_.Handle(TServiceAddress::GetVersionCheckURL, m, [&release](const TRecordedRequest&) {
-            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        fake_.Handle(TServiceAddress::GetVersionCheckURL, m, [release](const TRecordedRequest&) {
+            while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return TextReply(404, "");
         });
     UseFake("");
@@ -558,11 +561,11 @@ TEST_F(MainFormOnline, AWindowGoingBeforeItsStartUpStepFallsDueStartsNoThreadWhi
             served = true;
             delays_.Advance(350);
             started = !going->StartUpThreadDone();
-            release = true;
+            *release = true;
         },
         Qt::QueuedConnection);
     form_.reset();
-    release = true;
+    *release = true;
     ASSERT_TRUE(served);
     EXPECT_FALSE(started) << "a start-up thread reports to a window that is gone";
     EXPECT_FALSE(fs::exists(Folders().sAppDBPath));
