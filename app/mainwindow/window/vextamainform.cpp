@@ -771,6 +771,7 @@ void TfrmVextaMainForm::ShowLoading(const std::string& Msg, bool DisableAll, boo
                                            ShowWaitAnimation);
         frameBusyFrame_->raise();
     }
+    if (QWidget* f = focusWidget(); DisableAll && f && RectangleMaster_->isAncestorOf(f)) focusBeforeBusy_ = f;
     RectangleMaster_->setEnabled(!DisableAll);
 }
 
@@ -793,6 +794,11 @@ void TfrmVextaMainForm::HideLoading() {
     frameBusyFrame_->hide();
     frameBusyFrame_->lower();
     RectangleMaster_->setEnabled(true);
+    // The disabled pages dropped the keyboard (the editor's time included); it goes back
+    // unless something took it since.
+    if (QWidget* f = focusBeforeBusy_.data(); f && !focusWidget() && f->isVisible() && f->isEnabled())
+        f->setFocus(Qt::OtherFocusReason);
+    focusBeforeBusy_.clear();
 }
 
 void TfrmVextaMainForm::ShowError(const std::string& msg) {

@@ -4,6 +4,7 @@
 // overlay every page uses, the side menu and its pages, the hand-off of a quote to the
 // quote editor, closing, Escape and the background picture.
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -375,6 +376,8 @@ private:
     advisers::TframeLoginPrompt* frameLoginPrompt_ = nullptr;
     overlays::TframePasswordPrompt* framePasswordPrompt_ = nullptr;
     overlays::TframeBusy* frameBusyFrame_ = nullptr;
+    // The control the keyboard was on when the busy overlay disabled the pages.
+    QPointer<QWidget> focusBeforeBusy_;
     overlays::TframeMessage* frameMessage_ = nullptr;
 };
 

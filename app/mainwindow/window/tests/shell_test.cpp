@@ -281,7 +281,10 @@ TEST_F(Shell, ANewQuoteOpensTheEditorAndItsReturnClearsItForTheNext) {
 
 TEST_F(Shell, TheMainWindowTakesTheKeyboardBackWhenTheEditorGoes) {
     StartRegistered();
-    Choose("lblNewQuote");
+    THomeCircle* newQuote = form_->HomePage()->CircleGetANewQuote();
+    newQuote->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(newQuote, Qt::Key_Return);
+    delays_.Advance(350);
     ASSERT_EQ(editors_.shown, 1);
     // The editor's own window had the keyboard.
     QWidget editorWindow;
@@ -291,6 +294,8 @@ TEST_F(Shell, TheMainWindowTakesTheKeyboardBackWhenTheEditorGoes) {
     last_->Leave("/lib/Smith.ini");
     delays_.Advance(0);
     EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    // On the circle that opened the editor, not nowhere.
+    EXPECT_EQ(QApplication::focusWidget(), newQuote);
 }
 
 TEST_F(Shell, EditorsMadeOnDemandComeOneAfterTheOtherNeverTwoAtOnce) {
