@@ -75,8 +75,9 @@ QWidget* TFocusRing::Target() const { return isVisible() ? target_.data() : null
 
 void TFocusRing::Follow(QWidget* focused) {
     QWidget* next = Shown(focused);
-    // A window or a drop-down list of its own has no ground around it to draw on.
-    if (next && (next->isWindow() || (next->window()->windowFlags() & Qt::Popup) == Qt::Popup)) next = nullptr;
+    // A window or a drop-down's list of its own has no ground around it to draw on; a
+    // panel that pops up over the window (with a close button, say) has.
+    if (next && (next->isWindow() || next->window()->inherits("QComboBoxPrivateContainer"))) next = nullptr;
     if (target_ && target_ != next) target_->removeEventFilter(this);
     if (!next) {
         target_ = nullptr;

@@ -38,7 +38,9 @@ TTechSupportPopup::TTechSupportPopup(TTechSupportPopupHost host, QWidget* parent
     close_->setFixedSize(kCloseSize, kCloseSize);
     close_->setStyleSheet(
         "QToolButton { color: #FFFFFF; background: #333333; border: none; border-radius: 16px; font-size: 16px; }"
-        "QToolButton:hover { background: #E11B22; }");
+        "QToolButton:hover, QToolButton:focus { background: #E11B22; }");
+    close_->setAccessibleName("Close");
+    view_->setAccessibleName("Technical support");
     connect(close_, &QToolButton::clicked, this, [this] { ClosePopup(); });
     PlaceCloseButton();
 }
@@ -64,6 +66,9 @@ bool TTechSupportPopup::Open(QWidget* anchorWidget) {
     open_ = true;
     show();
     raise();
+    // The keyboard on the close button, where Enter or Escape closes the page and Tab
+    // goes to its text.
+    close_->setFocus(Qt::OtherFocusReason);
     if (host_.Opened) host_.Opened();
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -118,6 +119,30 @@ TEST_F(FocusRingTest, TheRingGoesWithTheFocusAndLetsTheMouseThrough) {
     QApplication::processEvents();
     EXPECT_EQ(ring->Target(), nullptr);
     EXPECT_FALSE(ring->isVisible());
+}
+
+TEST_F(FocusRingTest, AControlOnAPopUpPanelIsRingedButADropDownsListIsNot) {
+    QFrame panel(nullptr, Qt::Popup);
+    panel.setStyleSheet("QFrame { background: #FFFFFF; }");
+    panel.resize(200, 100);
+    auto* close = new QPushButton("Close", &panel);
+    close->setGeometry(100, 20, 60, 30);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    FocusOn(close);
+    TFocusRing* ring = TFocusRing::Current();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->Target(), close);
+    panel.hide();
+
+    FocusOn(combo_);
+    combo_->showPopup();
+    QApplication::processEvents();
+    QWidget* list = QApplication::focusWidget();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list, combo_);
+    EXPECT_NE(ring->Target(), list);
+    combo_->hidePopup();
 }
 
 // A control clicked is shown by the pointer: the ring goes, and the click does what it

@@ -76,6 +76,10 @@ TEST_F(TechSupportPopup, OpensBelowTheMenuButtonWithTheSupportPage) {
     EXPECT_TRUE(close->isVisible());
     EXPECT_GT(close->geometry().left(), popup_->width() / 2);
     EXPECT_LT(close->geometry().top(), 20);
+    // Opened, the keyboard stands on the close button; Tab reaches the text.
+    EXPECT_EQ(QApplication::focusWidget(), close);
+    QTest::keyClick(close, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), vx::testing::FindControl<QTextBrowser>(popup_, "htTechnicalSupport"));
 }
 
 TEST_F(TechSupportPopup, TheCloseButtonAndEscapeCloseIt) {
