@@ -64,6 +64,9 @@ void TConfigCallout::Open() {
     form_->chkExternalPDFViewer->setChecked(true);
     form_->chkDownloadEAPPVXPs->setChecked(TConfigReader::GetLoadAllVXPs());
     ShowInFront();
+    // The keyboard in the callout's first field (the menu entry that opened it is gone).
+    QWidget* first = form_->cbEnvironment->isVisible() ? form_->cbEnvironment : form_->cbConfigCountry;
+    first->setFocus(Qt::OtherFocusReason);
 }
 
 void TConfigCallout::TMSFMXImageCallOutPanelConfigCloseClick() {

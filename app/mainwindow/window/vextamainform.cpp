@@ -641,7 +641,11 @@ TTechSupportPopup* TfrmVextaMainForm::PopupContactUs() {
     if (PopupContactUs_) return PopupContactUs_;
     TTechSupportPopupHost support;
     support.Opened = [this] { RectangleMaster_->setEnabled(false); };
-    support.Closed = [this] { RectangleMaster_->setEnabled(true); };
+    support.Closed = [this] {
+        RectangleMaster_->setEnabled(true);
+        // Back to the button of the menu it was opened from.
+        controls::FocusAfterAction(LayoutMainHamburgerMenu_, TabControl2_->currentWidget());
+    };
     PopupContactUs_ = new TTechSupportPopup(std::move(support), this);
     return PopupContactUs_;
 }
@@ -655,6 +659,7 @@ TConfigCallout* TfrmVextaMainForm::CalloutPanelConfig() {
     config.Closed = [this] {
         RestorePageArea();
         ShowCaptionAndVersion();
+        controls::FocusAfterAction(LayoutMainHamburgerMenu_, TabControl2_->currentWidget());
     };
     config.ConfigurationReloaded = [this] { SetConfigurationSectionText(); };
     config.ShowPasswordPrompt = [this](std::function<void()> onCorrect) {

@@ -574,6 +574,42 @@ TEST_F(Look, TheKeyboardGoesOnAfterTheMenuAndThePagesItOpens) {
     }
 }
 
+// The configuration callout and the technical support page, opened from the menu, take the
+// keyboard on a control that can be seen, and give it back to the menu's button as they close.
+TEST_F(Look, TheMenusCalloutsTakeTheKeyboardAndGiveItBack) {
+    StartRegistered();
+    Activate();
+    TSideMenu* menu = form_->CalloutPanelMainMenu();
+    QWidget* hamburger = FindControl<QWidget>(form_.get(), "LayoutMainHamburgerMenu");
+    const auto focusName = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string("(nothing)");
+    };
+    const auto open = [&](const char* label) {
+        hamburger->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(hamburger, Qt::Key_Space);
+        delays_.Advance(150);
+        QTest::keyClick(menu->Label(label), Qt::Key_Return);
+        delays_.Advance(150);
+        QApplication::processEvents();
+    };
+    open("lblConfig");
+    // Its first field shown: the environment where that row shows, else the country.
+    const std::string first = form_->CalloutPanelConfig()->findChild<QWidget*>("cbEnvironment")->isVisible()
+                                  ? "cbEnvironment"
+                                  : "cbConfigCountry";
+    EXPECT_EQ(focusName(), first);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(focusName(), "LayoutMainHamburgerMenu");
+
+    open("lblTechnicalSupport");
+    EXPECT_EQ(focusName(), "TMSFMXImageCloseHelpPopup");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(focusName(), "LayoutMainHamburgerMenu");
+}
+
 // Yes on the discard question leaves the page; the keyboard goes on on the page reached,
 // not on the back button left behind.
 TEST_F(Look, YesOnTheDiscardQuestionLeavesTheKeyboardOnThePageReached) {
