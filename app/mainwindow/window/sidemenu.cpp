@@ -52,13 +52,16 @@ void TMenuLabel::keyPressEvent(QKeyEvent* e) {
         OnClick(this);
         return;
     }
-    // Up and Down step through the entries as in any menu, stopping at its ends.
-    if ((key == Qt::Key_Up || key == Qt::Key_Down) && parentWidget()) {
+    // Up and Down step through the entries as in any menu, stopping at its ends; Home and
+    // End go to them.
+    if ((key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_End) && parentWidget()) {
         const std::vector<TMenuLabel*> shown = ShownLabels(parentWidget());
         const auto at = std::find(shown.begin(), shown.end(), this);
         if (at != shown.end()) {
             if (key == Qt::Key_Down && at + 1 != shown.end()) (*(at + 1))->setFocus(Qt::TabFocusReason);
             if (key == Qt::Key_Up && at != shown.begin()) (*(at - 1))->setFocus(Qt::BacktabFocusReason);
+            if (key == Qt::Key_Home) shown.front()->setFocus(Qt::BacktabFocusReason);
+            if (key == Qt::Key_End) shown.back()->setFocus(Qt::TabFocusReason);
         }
         e->accept();
         return;

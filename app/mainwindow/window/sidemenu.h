@@ -27,7 +27,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
-    // Enter or Space presses the label that has the focus; Up and Down move between them.
+    // Enter or Space presses the label that has the focus; Up, Down, Home and End move between them.
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -489,6 +489,10 @@ TEST_F(Look, TheSideMenuLabelsTakeTheKeyboardInTheirOrder) {
     EXPECT_EQ(focused(), shown.back()->objectName().toStdString());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(focused(), shown[shown.size() - 2]->objectName().toStdString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    EXPECT_EQ(focused(), shown.front()->objectName().toStdString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    EXPECT_EQ(focused(), shown.back()->objectName().toStdString());
     // Tab goes from the close button down the entries.
     menu->LayoutMainMenuClose()->setFocus(Qt::TabFocusReason);
     std::vector<std::string> expected;
