@@ -431,6 +431,15 @@ private:
     friend class TEditorPackages;
     friend class TEditorOnlineActions;
 
+    // The window's work by concern: made first and gone last of what the window holds,
+    // so that nothing it holds reaches one that has gone.
+    TEditorNavigation FNavigation{*this};
+    TEditorSaving FSaving{*this};
+    TEditorClients FClients{*this};
+    TEditorPolicyInformation FPolicyInformation{*this};
+    TEditorPackages FPackages{*this};
+    TEditorOnlineActions FOnlineActions{*this};
+
     TEditorQuoteObjects FObjects;
     std::string FQuoteFilename;
     std::string FCaption;
@@ -520,14 +529,6 @@ private:
     QLabel* lblSaveStatus_ = nullptr;
     QLabel* lblQuoteNameTooLong_ = nullptr;
     QTimer* TimerCheckInternet_ = nullptr;
-
-    // The window's work by concern.
-    TEditorNavigation FNavigation{*this};
-    TEditorSaving FSaving{*this};
-    TEditorClients FClients{*this};
-    TEditorPolicyInformation FPolicyInformation{*this};
-    TEditorPackages FPackages{*this};
-    TEditorOnlineActions FOnlineActions{*this};
 };
 
 // Installs this window as the editor the main window creates.
