@@ -278,12 +278,12 @@ TfrmVextaMainForm::TfrmVextaMainForm(TMainFormEnvironment environment, QWidget* 
     sDERoziVersion.clear();
     lblVersion_->setText(QString::fromStdString(VersionLabelText(FDisplayAppVersion, CountryCodeText(), "")));
     LogMessage("Versions download URL: " + TConfigReader::GetVersionCheckURL());
-    CreateUpdateChecker();
-    FDownloadCompletedFileName.clear();
+    FUpdates.CreateUpdateChecker();
+    FUpdates.FDownloadCompletedFileName.clear();
     lblNewVersionAvailable_->hide();
     lblDownloadPercentage_->hide();
     FNewVersionAvailable = false;
-    CreateBetaUserListDownload();
+    FUpdates.CreateBetaUserListDownload();
 
     LogMessage(QSysInfo::prettyProductName().toStdString() + " " + QSysInfo::kernelType().toStdString() + " " +
                QSysInfo::kernelVersion().toStdString() + " " + QSysInfo::currentCpuArchitecture().toStdString());
@@ -755,7 +755,7 @@ void TfrmVextaMainForm::PlaceOverlays() {
     RectangleMaster_->setGeometry(rect());
     frameBusyFrame_->setGeometry(rect());
     if (frameMessage_) frameMessage_->setGeometry(rect());
-    PlaceLoginPanel();
+    FRegistration.PlaceLoginPanel();
     if (framePasswordPrompt_) framePasswordPrompt_->setGeometry(rect());
     PlaceSideMenu();
     PlaceConfigCallout();
@@ -1013,119 +1013,6 @@ void TfrmVextaMainForm::OnCloseApp(int ModalResult) {
     TDelayedExecution::Execute(this, std::function<void()>([this] { close(); }), TDelayedExecution::AfterPaint);
 }
 
-void TfrmVextaMainForm::OnUpdateApp(int ModalResult) {
-    ShowLoading(kShuttingDown, true, false, true);
-    if (ModalResult == mrYes || ModalResult == mrOk) {
-        TDelayedExecution::Execute(this, &TfrmVextaMainForm::lblNewVersionAvailableClick, TDelayedExecution::AfterPaint);
-        return;
-    }
-    TDelayedExecution::Execute(this, std::function<void()>([this] {
-                                   bCloseNow = true;
-                                   close();
-                               }),
-                               TDelayedExecution::AfterPaint);
-}
-
-void TfrmVextaMainForm::lblNewVersionAvailableClick() {
-    // A downloaded package is never started on Linux: the adviser is shown where it lies
-    // and installs it through the system's package tools.
-    if (FDownloadCompletedFileName.empty()) return;
-    LogMessage("Update package downloaded: " + FDownloadCompletedFileName);
-    const QString folder = QFileInfo(QString::fromStdString(FDownloadCompletedFileName)).absolutePath();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-}
-
-void TfrmVextaMainForm::SetNewVersionAvailable(bool available, const std::string& downloadedFile) {
-    FNewVersionAvailable = available;
-    FDownloadCompletedFileName = downloadedFile;
-}
-
-void TfrmVextaMainForm::CreateUpdateChecker() {
-    AppVer = std::make_unique<TDownloadAndParseVersions>(FAppVersion, Folders().sTempPath,
-                                                         TConfigReader::GetVersionCheckURL());
-    // Each reply is queued: the checker's thread is not held while the window acts on
-    // it, and a reply arriving after the window has gone finds nothing to touch.
-    QPointer<TfrmVextaMainForm> self(this);
-    AppVer->VersionParseCallback = [self](const std::string& version, const std::string& url, std::int64_t size) {
-        MainThreadDispatcher().Queue([self, version, url, size] {
-            if (self && !self->FDestroying) self->VersionParsed(version, url, size);
-        });
-    };
-    AppVer->PackageDownloadStatus = [self](TDownloadStatus status, const std::string& file) {
-        MainThreadDispatcher().Queue([self, status, file] {
-            if (self && !self->FDestroying) self->PackageDownloadStatus(status, file);
-        });
-    };
-    AppVer->PackageDownloadProgress = [self](std::int64_t size, std::int64_t read) {
-        MainThreadDispatcher().Queue([self, size, read] {
-            if (self && !self->FDestroying) self->PackageDownloadProgress(size, read);
-        });
-    };
-}
-
-void TfrmVextaMainForm::CreateBetaUserListDownload() {
-    // The production list only for a production set-up the adviser has not redirected.
-    const bool production = TConfigReader::GetEnvironmentFromExternalConfig() == 0 && !TConfigReader::UseLocalConfig();
-    const std::string name = production ? "betausersv2.ini" : "betausersv2_pre.ini";
-    std::string server = TConfigReader::CreateINIConfig(true)->ReadString("CONFIG", kBetaUserServerKey, "");
-    while (!server.empty() && server.back() == '/') server.pop_back();
-    FBetaUserListSourceFilename = server.empty() ? std::string() : server + "/vextor/" + name;
-    FBetaUserListTargetFilename = (std::filesystem::path(Folders().sTempPath) / name).string();
-    TBetaUser::RefreshBetaUserList(FBetaUserListTargetFilename);
-    if (FBetaUserListSourceFilename.empty()) {
-        LogMessage("Beta-user list server not configured: the list is not downloaded.");
-        return;
-    }
-    BetaUserListDownload =
-        std::make_unique<TDownloadBetaUserList>(FBetaUserListTargetFilename, FBetaUserListSourceFilename);
-}
-
-void TfrmVextaMainForm::VersionParsed(const std::string& NewVersionNumber, const std::string& PackageURL,
-                                      std::int64_t FileSize) {
-    if (AppVer && AppVer->DownloadFromStore()) {
-        lblNewVersionAvailable_->setText(QString::fromStdString(Format(kUpdateFromStore, {NewVersionNumber})));
-        lblNewVersionAvailable_->show();
-        return;
-    }
-    lblDownloadPercentage_->show();
-    lblNewVersionAvailable_->setText(QString::fromStdString(Format(kUpdateDownloading, {NewVersionNumber})));
-    lblNewVersionAvailable_->show();
-    if (AppVer) AppVer->DownloadPackage(NewVersionNumber, PackageURL, FileSize);
-}
-
-void TfrmVextaMainForm::PackageDownloadProgress(std::int64_t FileSize, std::int64_t AReadCount) {
-    if (FileSize <= 0) return;  // no size announced: no share to show
-    // nearbyint rounds halves to even in the default rounding mode.
-    const double percent = std::nearbyint(static_cast<double>(AReadCount) / static_cast<double>(FileSize) * 100.0);
-    lblDownloadPercentage_->setText(QString::number(static_cast<long long>(percent)) + " %");
-}
-
-void TfrmVextaMainForm::PackageDownloadStatus(TDownloadStatus StatusUpdate, const std::string& DownloadCompletedFileName) {
-    const bool fromStore = AppVer && AppVer->DownloadFromStore();
-    if (StatusUpdate == TDownloadStatus::stDownloaded && !fromStore) {
-        lblDownloadPercentage_->hide();
-        FNewVersionAvailable = true;
-        // The red text on a white chip: red does not read on the navy bar.
-        lblNewVersionAvailable_->setStyleSheet(
-            "color: #E11B22; font-weight: bold; background: #FFFFFF; border-radius: 3px; padding: 2px 6px;");
-        lblNewVersionAvailable_->setText(kUpdateReady);
-        lblNewVersionAvailable_->setCursor(Qt::PointingHandCursor);
-        controls::SetAccessibleRole(lblNewVersionAvailable_, QAccessible::Link);
-        lblNewVersionAvailable_->show();
-        FDownloadCompletedFileName = DownloadCompletedFileName;
-    } else if (StatusUpdate == TDownloadStatus::stError) {
-        // Backs off from 10 s up to 10 minutes rather than asking every 10 s.
-        const auto wait = AppVer ? AppVer->NextRetryDelay() : std::chrono::milliseconds(10000);
-        TDelayedExecution::Execute(this, std::function<void()>([this] {
-                                       if (AppVer) AppVer->DownloadINIandParse();
-                                   }),
-                                   static_cast<int>(wait.count()));
-    } else if (StatusUpdate == TDownloadStatus::stMajorError) {
-        lblDownloadPercentage_->hide();
-        lblNewVersionAvailable_->setText(kUpdateFailed);
-    }
-}
-
 bool TfrmVextaMainForm::eventFilter(QObject* watched, QEvent* event) {
     // Only the ready update makes the label clickable.
     if (watched == lblNewVersionAvailable_ && event->type() == QEvent::MouseButtonRelease && FNewVersionAvailable) {
@@ -1163,9 +1050,9 @@ void TfrmVextaMainForm::keyPressEvent(QKeyEvent* e) {
         HideLoginScreen();
         return;
     }
-    const bool menuShown = MainMenuShown();
+    const bool menuShown = FSideMenu.MainMenuShown();
     const bool menuOrCallout = menuShown || (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden());
-    CloseMenuAndCallout();
+    FSideMenu.CloseMenuAndCallout();
     // The menu's entry had the keyboard; it goes back to the button that opened the menu.
     if (menuShown) controls::FocusAfterAction(LayoutMainHamburgerMenu_, TabControl2_->currentWidget());
     if (menuOrCallout) return;
@@ -1191,9 +1078,9 @@ void TfrmVextaMainForm::keyReleaseEvent(QKeyEvent* e) {
 void TfrmVextaMainForm::mousePressEvent(QMouseEvent* e) {
     // A press beside the side menu closes it, as its close button does.
     if ((!frameLoginPrompt_ || frameLoginPrompt_->isHidden()) &&
-        (RectangleMaster_->isEnabled() || MainMenuShown() ||
+        (RectangleMaster_->isEnabled() || FSideMenu.MainMenuShown() ||
          (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden())))
-        CloseMenuAndCallout();
+        FSideMenu.CloseMenuAndCallout();
     QWidget::mousePressEvent(e);
 }
 
@@ -1208,41 +1095,7 @@ void TfrmVextaMainForm::resizeEvent(QResizeEvent* e) {
     if (bShowing) LayoutBackground();
 }
 
-// ---- The side menu ----
-
-bool TfrmVextaMainForm::MainMenuShown() const { return CalloutPanelMainMenu_ && !CalloutPanelMainMenu_->isHidden(); }
-
-void TfrmVextaMainForm::ImageMainMenuClick() {
-    CalloutPanelMainMenu()->ResetLabelStyles();
-    CalloutPanelMainMenu_->show();
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer, 1);
-    PlaceSideMenu();
-    CalloutPanelMainMenu_->raise();
-    DimPageArea();
-    // The keyboard moves into the menu, on its first entry.
-    CalloutPanelMainMenu_->TakeFocus();
-}
-
-void TfrmVextaMainForm::lblHomeClick(TMenuLabel* label) {
-    FSelectMenuItem = label->MenuTag();
-    label->SetMenuStyle("labelMenuSelected");
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::MainMenuSelected, TDelayedExecution::AfterPaint);
-}
-
-void TfrmVextaMainForm::LayoutMainMenuCloseClick() {
-    if (CalloutPanelMainMenu_) CalloutPanelMainMenu_->hide();
-    RestorePageArea();
-    // Back to the button that opened the menu.
-    controls::FocusAfterAction(LayoutMainHamburgerMenu_, TabControl2_->currentWidget());
-}
-
-void TfrmVextaMainForm::KeyboardAfterAction(QWidget* preferred) {
-    QWidget* now = QApplication::focusWidget();
-    const bool usable = now && now->window() == this && controls::TakesKeyboard(now) &&
-                        !(CalloutPanelMainMenu_ && CalloutPanelMainMenu_->isAncestorOf(now));
-    if (usable && now != CalloutPanelMainMenu_) return;
-    controls::FocusAfterAction(preferred, TabControl2_->currentWidget());
-}
+// ---- The page area under the menu and the callouts ----
 
 void TfrmVextaMainForm::SetPageAreaOpacity(double opacity) {
     SetOpacity(RectangleMaster_, opacity);
@@ -1259,84 +1112,16 @@ void TfrmVextaMainForm::RestorePageArea() {
     SetPageAreaOpacity(1);
 }
 
-void TfrmVextaMainForm::CloseSideMenu() {
-    if (CalloutPanelMainMenu_) CalloutPanelMainMenu_->hide();
-    SetPageAreaOpacity(1);
-}
-
-void TfrmVextaMainForm::CloseMenuAndCallout() {
-    if (CalloutPanelMainMenu_) CalloutPanelMainMenu_->hide();
-    // The callout applies as its close button does.
-    if (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden())
-        CalloutPanelConfig_->TMSFMXImageCallOutPanelConfigCloseClick();
-    RestorePageArea();
-}
-
-void TfrmVextaMainForm::MainMenuSelected() {
-    CloseSideMenu();
-    switch (MenuActionOf(FSelectMenuItem)) {
-        case TMenuAction::Home: ImageSubItemsGoBackClick(); break;
-        case TMenuAction::Clients: OpenClients(); break;
-        case TMenuAction::NewQuote: StartNewQuote(); break;
-        case TMenuAction::SavedQuotes: OpenSavedQuotes(); break;
-        case TMenuAction::Reregister:
-            RectangleMaster_->setEnabled(true);
-            TimerRegistrationFormTimer();
-            break;
-        case TMenuAction::TechnicalSupport: ShowTechnicalSupport(); break;
-        case TMenuAction::Feedback:
-            ChangePage(TabFeedback());
-            RectangleMaster_->setEnabled(true);
-            break;
-        case TMenuAction::TermsAndConditions: ShowInformationPage(kTermsFileName, kTermsTitle); break;
-        case TMenuAction::About: ShowInformationPage(kAboutFileName, kAboutTitle); break;
-        case TMenuAction::ImportQuote:
-            RectangleMaster_->setEnabled(true);
-            QuoteImport_->Run();
-            break;
-        case TMenuAction::Configuration: ShowConfiguration(); break;
-        case TMenuAction::None: RectangleMaster_->setEnabled(true); break;
-    }
-    KeyboardAfterAction(nullptr);
-}
-
-void TfrmVextaMainForm::ShowTechnicalSupport() {
-    // The pop-up disables the page area while it is open; a document that cannot be
-    // shown leaves the page area as it was.
-    RectangleMaster_->setEnabled(true);
-    PopupContactUs()->Open(LayoutMainHamburgerMenu_);
-}
-
-void TfrmVextaMainForm::ShowConfiguration() {
-    CalloutPanelConfig()->Open();
-    PlaceConfigCallout();
-}
-
 void TfrmVextaMainForm::PlaceConfigCallout() {
     if (!CalloutPanelConfig_) return;
     CalloutPanelConfig_->adjustSize();
     CalloutPanelConfig_->move(std::max(0, (width() - CalloutPanelConfig_->width()) / 2), kTopBarHeight + 24);
 }
 
-void TfrmVextaMainForm::SetConfigurationSectionText() {
-    lblConfigurationSection_->SetConfigurationSectionText(advisers::TRegistrationHelper::GetRegisteredUserName());
-}
-
 void TfrmVextaMainForm::ShowCaptionAndVersion() {
     setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText())));
     lblVersion_->setText(
         QString::fromStdString(VersionLabelText(FDisplayAppVersion, CountryCodeText(), sDERoziVersion)));
-}
-
-void TfrmVextaMainForm::ShowInformationPage(const char* fileName, const char* title) {
-    if (!ChangePage(TabInformation())) {
-        RectangleMaster_->setEnabled(true);
-        return;
-    }
-    const bool loaded = InformationPage_->LoadDocument(fileName, title);
-    RectangleMaster_->setEnabled(true);
-    // The document is read by keyboard from its text.
-    if (loaded) controls::FocusAfterAction(InformationPage_->FPdfView(), TabItemInformation_);
 }
 
 // ---- Pages ----
@@ -1378,7 +1163,7 @@ void TfrmVextaMainForm::TabControl2Change() {
         EAppOnlineTab_->rctBrokerDetails()->hide();
     }
     // The control that led here (a back button, a label of the page left) is hidden now.
-    KeyboardAfterAction(nullptr);
+    FSideMenu.KeyboardAfterAction(nullptr);
 }
 
 void TfrmVextaMainForm::ImageSubItemsGoBackClick() {
@@ -1403,7 +1188,7 @@ void TfrmVextaMainForm::LayoutBackToRegisterClick() {
 
 void TfrmVextaMainForm::OpenClients() {
     HomePage_->RestoreCircle(HomePage_->CircleClients());
-    CloseSideMenu();
+    FSideMenu.CloseSideMenu();
     frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
     // Opened again from its own page: unsaved details are not swept away by the reload,
     // nor typed entries without a word.
@@ -1422,7 +1207,7 @@ void TfrmVextaMainForm::OpenClients() {
 
 void TfrmVextaMainForm::StartNewQuote() {
     HomePage_->RestoreCircle(HomePage_->CircleGetANewQuote());
-    CloseSideMenu();
+    FSideMenu.CloseSideMenu();
     if (TabControl2_->currentWidget() == TabClients_ && ClientsPage_->HasUnsavedDetails()) {
         HideLoading();
         MessageDlg(kUnsavedClientDetails, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
@@ -1437,7 +1222,7 @@ void TfrmVextaMainForm::StartNewQuote() {
 
 void TfrmVextaMainForm::OpenSavedQuotes() {
     HomePage_->RestoreCircle(HomePage_->CircleSavedQuotes());
-    CloseSideMenu();
+    FSideMenu.CloseSideMenu();
     if (!ChangePage(TabLibrary())) {
         HideLoading();
         return;
@@ -1448,272 +1233,6 @@ void TfrmVextaMainForm::OpenSavedQuotes() {
 }
 
 void TfrmVextaMainForm::TimerLoadProposalsTimer() { SavedQuotesPage()->TimerLoadProposalsTimer(); }
-
-// ---- The registration page ----
-
-void TfrmVextaMainForm::framePreparedBy2btnPreparedByContinueClick() {
-    const advisers::TUserRegInfo registered = advisers::TRegistrationHelper::GetDefaultRegisteredUser();
-    const advisers::TAdviserProfile entered = framePreparedBy2()->EnteredProfile();
-    const bool changed = !(entered.Code == registered.Usercode && entered.HouseCode == registered.UserHouse);
-    if (TConfigReader::NeedRegistrationAuthentication(entered.Name) && SessionUserName().empty()) {
-        // Nothing is saved before the sign-in has succeeded: a No, a closed sign-in or a
-        // failed one leaves the registration page as it was.
-        if (!framePreparedBy2()->CheckEntry()) return;
-        AskLoginThenRun([this] { CompleteRegistration(); }, entered.Code, entered.HouseCode);
-        FRegistrationSignIn = true;
-        FRegistrationBrokerCode = entered.Code;
-        FRegistrationHouseCode = entered.HouseCode;
-        return;
-    }
-    if (!framePreparedBy2()->VerifyAndApplyClick()) return;
-    CompleteRegistration();
-    ClearSessionIfAdviserChanged(changed);
-}
-
-void TfrmVextaMainForm::ClearSessionIfAdviserChanged(bool changed) {
-    // Another adviser signs in again before the next online action.
-    if (changed) ClearSessionCredentials();
-}
-
-void TfrmVextaMainForm::CompleteRegistration() {
-    FRegistrationSignIn = false;
-    if (!framePreparedBy2()->VerifyAndApplyClick()) return;
-    const std::string key = framePreparedBy2()->CurrentSelectedGUID();
-    if (!key.empty() && Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()).empty())
-        advisers::TRegistrationHelper::SetAsDefaultRegUser(key);
-    ShowCaptionAndVersion();
-    TClientStats::StatsConfig(FAppVersion, sDERoziVersion,
-                              Trim(advisers::TRegistrationHelper::GetDefaultRegisteredUserCode()),
-                              advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode());
-    TClientStats::Stats(TKActionType::mtRegister, 0, 0);
-    LayoutMainHamburgerMenu_->setEnabled(true);
-    GoHome();
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer, 1);
-}
-
-void TfrmVextaMainForm::framePreparedBy2btnVerifyClick() {
-    frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
-}
-
-void TfrmVextaMainForm::framePreparedBy2lblTandCViewClick() {
-    bReturnToRegistration = true;
-    FSelectMenuItem = 7;
-    MainMenuSelected();
-}
-
-// ---- Sign-in before an online action ----
-
-void TfrmVextaMainForm::AskLoginThenRun(std::function<void()> action, const std::string& overrideBrokerCode,
-                                        const std::string& overrideHouseCode) {
-    FRegistrationSignIn = false;
-    QPointer<TfrmVextaMainForm> self(this);
-    MessageDlg(kNeedLoginQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
-               TMsgDlgBtn::mbNo, 0,
-               [self, action = std::move(action), overrideBrokerCode, overrideHouseCode](int result) {
-                   if (!self || (result != mrYes && result != mrOk)) return;
-                   if (!overrideBrokerCode.empty() || !overrideHouseCode.empty()) {
-                       self->frameLoginPrompt()->SetOverrideBrokerCode(overrideBrokerCode);
-                       self->frameLoginPrompt()->SetOverrideHouseCode(overrideHouseCode);
-                   }
-                   self->frameLoginPrompt()->ShowLogin([action](QObject*) {
-                       if (action) action();
-                   });
-               });
-}
-
-void TfrmVextaMainForm::ShowLoginScreen() {
-    frameLoginPrompt();
-    if (FRegistrationSignIn && TabControl2_->currentWidget() == TabRegistration_) {
-        frameLoginPrompt_->SetOverrideBrokerCode(FRegistrationBrokerCode);
-        frameLoginPrompt_->SetOverrideHouseCode(FRegistrationHouseCode);
-    }
-    DimPageArea();
-    PlaceLoginPanel();
-    frameLoginPrompt_->show();
-    frameLoginPrompt_->raise();
-    QPointer<advisers::TframeLoginPrompt> login = frameLoginPrompt_;
-    TDelayedExecution::Execute(this, std::function<void()>([this, login] {
-                                   if (!login || login->isHidden()) return;
-                                   update();
-                                   login->FocusUserName();
-                               }),
-                               30);
-}
-
-void TfrmVextaMainForm::HideLoginScreen() {
-    RestorePageArea();
-    if (frameLoginPrompt_) frameLoginPrompt_->hide();
-}
-
-void TfrmVextaMainForm::PlaceLoginPanel() {
-    if (!frameLoginPrompt_) return;
-    // A panel of its own size, centred over the page area.
-    frameLoginPrompt_->resize(frameLoginPrompt_->sizeHint().expandedTo(frameLoginPrompt_->minimumSize()));
-    const QRect area = RectangleMaster_->geometry();
-    frameLoginPrompt_->move(area.left() + std::max(0, (area.width() - frameLoginPrompt_->width()) / 2),
-                            area.top() + std::max(0, (area.height() - frameLoginPrompt_->height()) / 2));
-}
-
-// ---- The quote editor ----
-
-void TfrmVextaMainForm::OpenQuoteInEditor(const std::string& fileName) {
-    FQuoteFileName = fileName;
-    ShowLoading(kLoadingPleaseWait, true, false, true);
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer, TDelayedExecution::AfterPaint);
-}
-
-void TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer() {
-    RectangleMaster_->setEnabled(false);
-    if (TConfigReader::GetCreateFormsDynamically() || !frmQuoteBuilderMainForm_) {
-        const TQuoteEditorFactory& factory = QuoteEditorFactory();
-        // One editor at a time: one left from an earlier quote goes first.
-        frmQuoteBuilderMainForm_.reset();
-        if (factory) frmQuoteBuilderMainForm_ = factory();
-        if (!frmQuoteBuilderMainForm_) {
-            QuoteEditorNotAvailable();
-            return;
-        }
-    }
-    frmQuoteBuilderMainForm_->SetQuoteFileName(FQuoteFileName);
-    frmQuoteBuilderMainForm_->SetOnHide([self = QPointer<TfrmVextaMainForm>(this)] {
-        if (self) self->OnQuoteBuilderMainFormHide();
-    });
-    frmQuoteBuilderMainForm_->Show();
-}
-
-void TfrmVextaMainForm::QuoteEditorNotAvailable() {
-    LogMessage(std::string(kQuoteEditorNotAvailable) + " (" + FQuoteFileName + ")");
-    HideLoading();
-    if (FBulkRunning) {
-        // The batch cannot go on without the editor: it ends here, and says why.
-        const std::string file = FQuoteFileName;
-        TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::Error);
-        TConfigReader::SetBulkQuoteActive(false, FBulkRun.Opened());
-        EndBulkTesting(Format(kBulkEditorNotAvailable, {file}));
-        return;
-    }
-    MessageDlg(kQuoteEditorNotAvailable, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
-}
-
-void TfrmVextaMainForm::OnQuoteBuilderMainFormHide() {
-    if (frmQuoteBuilderMainForm_) frmQuoteBuilderMainFormQuoteFileName = frmQuoteBuilderMainForm_->QuoteFileName();
-    // The keyboard comes back with the window, to where it was before the editor opened;
-    // without a window manager to hand it over nothing had it.
-    activateWindow();
-    ShowLoading(kClosingQuote, true, false, true);
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::OnCloseQuoteBuilderMainForm, TDelayedExecution::AfterPaint);
-}
-
-void TfrmVextaMainForm::OnCloseQuoteBuilderMainForm() {
-    TClientStats::Stats(TKActionType::mtCloseQuote, 0, 0);
-    TDelayedExecution::Execute(this, std::function<void()>([this] {
-                                   TDBCache::SaveDBCache();
-                                   if (FSavedQuotes && TabControl2_->currentWidget() == TabLibrary_)
-                                       RefreshSavedQuotesAfterEditor(
-                                           *FSavedQuotes, frmQuoteBuilderMainFormQuoteFileName,
-                                           [](const std::string& f) {
-                                               std::error_code ec;
-                                               return std::filesystem::is_regular_file(f, ec);
-                                           });
-                                   if (!TConfigReader::GetCreateFormsDynamically() && frmQuoteBuilderMainForm_)
-                                       frmQuoteBuilderMainForm_->ClearComponents();
-                                   TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerVerifyRegistrationTimer,
-                                                              5);
-                                   // The closed editor's own events end first; a busy one is asked again later.
-                                   TDelayedExecution::Execute(
-                                       this, &TfrmVextaMainForm::TimerAndroidGarbageCollectionTimer, 0);
-                               }),
-                               TDelayedExecution::AfterPaint);
-}
-
-void TfrmVextaMainForm::TimerAndroidGarbageCollectionTimer() {
-    if (TConfigReader::GetCreateFormsDynamically() && frmQuoteBuilderMainForm_) {
-        if (frmQuoteBuilderMainForm_->WindowStateBusy()) {
-            TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerAndroidGarbageCollectionTimer, 350);
-            return;
-        }
-        frmQuoteBuilderMainForm_.reset();
-    }
-    HideLoading();
-}
-
-// ---- Bulk quote testing ----
-
-void TfrmVextaMainForm::ScheduleBulkQuoteTesting() {
-    if (TConfigReader::IsBulkTesting())
-        TDelayedExecution::Execute(this, &TfrmVextaMainForm::RunBulkQuoteTesting, 2000);
-}
-
-void TfrmVextaMainForm::RunBulkQuoteTesting() {
-    const TBulkCredentials sign = BulkCredentialsFromEnvironment();
-    if (const auto refusal = BulkTestingRefusal(TConfigReader::URLConfigSection(), sign)) {
-        // Told while the mode is still on: the dialog is logged and answered at once.
-        MessageDlg(*refusal, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
-        TConfigReader::SetBulkTesting(false);
-        SetConfigurationSectionText();
-        return;
-    }
-    showMaximized();
-    frameBusyFrame_->TMSFMXProgressBarLoadingScreen()->hide();
-    ShowLoading(kLoadingBulkTests, true, false, true);
-    SetSessionCredentials(sign.UserName, sign.Password);
-    FBulkRun = TBulkRun::Load(TConfigReader::BulkTestingFileName());
-    FBulkRunning = true;
-    BulkNextQuote();
-}
-
-void TfrmVextaMainForm::BulkNextQuote() {
-    std::string fileName;
-    const auto exists = [](const std::string& f) {
-        std::error_code ec;
-        return !f.empty() && std::filesystem::is_regular_file(f, ec);
-    };
-    if (!FBulkRun.Next(fileName, exists)) {
-        EndBulkTesting();
-        return;
-    }
-    FQuoteFileName = fileName;
-    TConfigReader::SetBulkQuoteActive(true, FBulkRun.Opened());
-    TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::Opening);
-    FBulkWaitedMs = 0;
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::TimerInitializeQuoteBuilderTimer, 2000);
-    TDelayedExecution::Execute(this, &TfrmVextaMainForm::BulkWaitForQuote, kBulkWaitStepMs);
-}
-
-void TfrmVextaMainForm::BulkWaitForQuote() {
-    if (!FBulkRunning) return;  // ended meanwhile
-    // The editor clears the flag once it has closed the quote, also after a failed step;
-    // one that never does ends the batch after a generous time, with a word.
-    if (TConfigReader::IsBulkQuoteActive()) {
-        FBulkWaitedMs += kBulkWaitStepMs;
-        if (FBulkWaitedMs >= kBulkQuoteTimeLimitMs) {
-            const std::string file = FQuoteFileName;
-            TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::Error);
-            TConfigReader::SetBulkQuoteActive(false, FBulkRun.Opened());
-            HideLoading();
-            EndBulkTesting(Format(kBulkQuoteTimedOut, {file, IntToStr(kBulkQuoteTimeLimitMs / 60000)}));
-            return;
-        }
-        TDelayedExecution::Execute(this, &TfrmVextaMainForm::BulkWaitForQuote, kBulkWaitStepMs);
-        return;
-    }
-    setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText()) + " " +
-                                          BulkProgressText(FBulkRun.Handled(), FBulkRun.Total())));
-    BulkNextQuote();
-}
-
-void TfrmVextaMainForm::EndBulkTesting(const std::string& stoppedBecause) {
-    setWindowTitle(QString::fromStdString(MainWindowCaption(FDisplayAppVersion, CountryCodeText()) +
-                                          (stoppedBecause.empty() ? kBulkTestingDone : kBulkTestingStopped)));
-    HideLoading();
-    TConfigReader::SetBulkTesting(false);
-    SetConfigurationSectionText();  // without " [BULK TESTING] " from here on
-    FBulkRun = TBulkRun();
-    FBulkRunning = false;
-    // Told once the mode is off, so that the dialog waits for the reader.
-    if (!stoppedBecause.empty())
-        MessageDlg(stoppedBecause, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
-}
 
 // ---- The older product's import programs ----
 

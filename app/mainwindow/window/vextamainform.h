@@ -2,7 +2,20 @@
 // The program's main window: its creation and first showing, the start-up thread that
 // deploys the databases and mounts the client store, the registration gate, the busy
 // overlay every page uses, the side menu and its pages, the hand-off of a quote to the
-// quote editor, closing, Escape and the background picture.
+// quote editor, closing, Escape and the background picture. Its work by concern where
+// one fills a file stands in classes of their own that the window holds and forwards
+// to, each declared apart from the window (which includes only those declarations) and
+// defined beside it:
+// - TMainWindowSideMenu (mainwindowsidemenu.h, menuactions.cpp): the side menu and what
+//   each of its items does;
+// - TMainWindowRegistration (mainwindowregistration.h, registration.cpp): the
+//   registration page and the sign-in before an online action;
+// - TMainWindowQuoteEditor (mainwindowquoteeditor.h, editorhandoff.cpp): the hand-off of
+//   a quote to the quote editor and its return;
+// - TMainWindowBulkTesting (mainwindowbulktesting.h, bulkquotetesting.cpp): bulk quote
+//   testing;
+// - TMainWindowUpdates (mainwindowupdates.h, updateoffer.cpp): the update offer and the
+//   beta-user list.
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +30,11 @@
 #include "foundation/constants.h"
 #include "app/mainwindow/core/databasedeployment.h"
 #include "app/mainwindow/core/quoteeditorhandoff.h"
+#include "app/mainwindow/window/mainwindowbulktesting.h"
+#include "app/mainwindow/window/mainwindowquoteeditor.h"
+#include "app/mainwindow/window/mainwindowregistration.h"
+#include "app/mainwindow/window/mainwindowsidemenu.h"
+#include "app/mainwindow/window/mainwindowupdates.h"
 #include "services/downloadthread.h"
 
 class QLabel;
@@ -138,28 +156,36 @@ public:
 
     // The answers to the close and update questions (dialog results).
     void OnCloseApp(int ModalResult);
-    void OnUpdateApp(int ModalResult);
+    void OnUpdateApp(int ModalResult) { FUpdates.OnUpdateApp(ModalResult); }
     // Closes without asking (the session ends, the program is told to stop).
     void CloseNow();
     // The installer handed over by the update offer; on Linux it is only shown where it lies.
-    void lblNewVersionAvailableClick();
-    void SetNewVersionAvailable(bool available, const std::string& downloadedFile);
+    void lblNewVersionAvailableClick() { FUpdates.lblNewVersionAvailableClick(); }
+    void SetNewVersionAvailable(bool available, const std::string& downloadedFile) {
+        FUpdates.SetNewVersionAvailable(available, downloadedFile);
+    }
 
     // The update offer: the checker's replies, each on the main thread.
-    void VersionParsed(const std::string& NewVersionNumber, const std::string& PackageURL, std::int64_t FileSize);
-    void PackageDownloadProgress(std::int64_t FileSize, std::int64_t AReadCount);
-    void PackageDownloadStatus(TDownloadStatus StatusUpdate, const std::string& DownloadCompletedFileName);
+    void VersionParsed(const std::string& NewVersionNumber, const std::string& PackageURL, std::int64_t FileSize) {
+        FUpdates.VersionParsed(NewVersionNumber, PackageURL, FileSize);
+    }
+    void PackageDownloadProgress(std::int64_t FileSize, std::int64_t AReadCount) {
+        FUpdates.PackageDownloadProgress(FileSize, AReadCount);
+    }
+    void PackageDownloadStatus(TDownloadStatus StatusUpdate, const std::string& DownloadCompletedFileName) {
+        FUpdates.PackageDownloadStatus(StatusUpdate, DownloadCompletedFileName);
+    }
     bool NewVersionAvailable() const { return FNewVersionAvailable; }
-    const std::string& DownloadCompletedFileName() const { return FDownloadCompletedFileName; }
+    const std::string& DownloadCompletedFileName() const { return FUpdates.FDownloadCompletedFileName; }
     // The beta-user list: its address (empty: no download) and local file.
-    const std::string& BetaUserListSourceFilename() const { return FBetaUserListSourceFilename; }
-    const std::string& BetaUserListTargetFilename() const { return FBetaUserListTargetFilename; }
+    const std::string& BetaUserListSourceFilename() const { return FUpdates.FBetaUserListSourceFilename; }
+    const std::string& BetaUserListTargetFilename() const { return FUpdates.FBetaUserListTargetFilename; }
 
     // The side menu.
-    void ImageMainMenuClick();
-    void lblHomeClick(TMenuLabel* label);
-    void LayoutMainMenuCloseClick();
-    void MainMenuSelected();
+    void ImageMainMenuClick() { FSideMenu.ImageMainMenuClick(); }
+    void lblHomeClick(TMenuLabel* label) { FSideMenu.lblHomeClick(label); }
+    void LayoutMainMenuCloseClick() { FSideMenu.LayoutMainMenuCloseClick(); }
+    void MainMenuSelected() { FSideMenu.MainMenuSelected(); }
     int SelectMenuItem() const { return FSelectMenuItem; }
 
     // Pages. ChangePage is false when leaving the current page was refused.
@@ -174,42 +200,44 @@ public:
     void TimerLoadProposalsTimer();
 
     // The registration page.
-    void framePreparedBy2btnPreparedByContinueClick();
-    void CompleteRegistration();
-    void framePreparedBy2btnVerifyClick();
-    void framePreparedBy2lblTandCViewClick();
+    void framePreparedBy2btnPreparedByContinueClick() { FRegistration.framePreparedBy2btnPreparedByContinueClick(); }
+    void CompleteRegistration() { FRegistration.CompleteRegistration(); }
+    void framePreparedBy2btnVerifyClick() { FRegistration.framePreparedBy2btnVerifyClick(); }
+    void framePreparedBy2lblTandCViewClick() { FRegistration.framePreparedBy2lblTandCViewClick(); }
 
     // An online action without a sign-in in this run: the question, then the sign-in
     // overlay, then the action. With codes given, the sign-in uses them in place of the
     // registered adviser's.
     void AskLoginThenRun(std::function<void()> action, const std::string& overrideBrokerCode = {},
-                         const std::string& overrideHouseCode = {});
-    void ShowLoginScreen();
-    void HideLoginScreen();
+                         const std::string& overrideHouseCode = {}) {
+        FRegistration.AskLoginThenRun(std::move(action), overrideBrokerCode, overrideHouseCode);
+    }
+    void ShowLoginScreen() { FRegistration.ShowLoginScreen(); }
+    void HideLoginScreen() { FRegistration.HideLoginScreen(); }
 
     // The quote editor: a page that opens a quote stores its file (empty: a new quote)
     // and the editor is shown 350 ms later.
-    void OpenQuoteInEditor(const std::string& fileName);
-    void TimerInitializeQuoteBuilderTimer();
-    void OnQuoteBuilderMainFormHide();
-    void OnCloseQuoteBuilderMainForm();
-    void TimerAndroidGarbageCollectionTimer();
+    void OpenQuoteInEditor(const std::string& fileName) { FQuoteEditor.OpenQuoteInEditor(fileName); }
+    void TimerInitializeQuoteBuilderTimer() { FQuoteEditor.TimerInitializeQuoteBuilderTimer(); }
+    void OnQuoteBuilderMainFormHide() { FQuoteEditor.OnQuoteBuilderMainFormHide(); }
+    void OnCloseQuoteBuilderMainForm() { FQuoteEditor.OnCloseQuoteBuilderMainForm(); }
+    void TimerAndroidGarbageCollectionTimer() { FQuoteEditor.TimerAndroidGarbageCollectionTimer(); }
     IQuoteEditorWindow* frmQuoteBuilderMainForm() const { return frmQuoteBuilderMainForm_.get(); }
     const std::string& QuoteFileName() const { return FQuoteFileName; }
-    const std::string& EditorQuoteFileName() const { return frmQuoteBuilderMainFormQuoteFileName; }
+    const std::string& EditorQuoteFileName() const { return FQuoteEditor.frmQuoteBuilderMainFormQuoteFileName; }
     // The saved-quotes page's list, for the return from the editor (none: skipped).
     void SetSavedQuotesList(ISavedQuotesList* list);
 
     // The configuration label on the home page (visibility, text and the notice).
-    void SetConfigurationSectionText();
+    void SetConfigurationSectionText() { FSideMenu.SetConfigurationSectionText(); }
     // Built the first time it is asked for, as the sign-in overlay is.
     TConfigCallout* CalloutPanelConfig();
     TConfigurationLabel* lblConfigurationSection() const { return lblConfigurationSection_; }
 
     // Bulk quote testing: started 2000 ms after creation when the program was asked to.
-    void ScheduleBulkQuoteTesting();
-    void RunBulkQuoteTesting();
-    bool BulkTestingRunning() const { return FBulkRunning; }
+    void ScheduleBulkQuoteTesting() { FBulkTesting.ScheduleBulkQuoteTesting(); }
+    void RunBulkQuoteTesting() { FBulkTesting.RunBulkQuoteTesting(); }
+    bool BulkTestingRunning() const { return FBulkTesting.FBulkRunning; }
 
     // The older product's import programs.
     void lblBulkImportClick();
@@ -261,6 +289,11 @@ protected:
 
 private:
     friend struct TStartUpLink;
+    friend class TMainWindowSideMenu;
+    friend class TMainWindowRegistration;
+    friend class TMainWindowQuoteEditor;
+    friend class TMainWindowBulkTesting;
+    friend class TMainWindowUpdates;
     void BuildControls();
     void FormShow();
     void GoHome();
@@ -269,35 +302,25 @@ private:
     void BuildPages(QVBoxLayout* master);
     void AddPage(QWidget* page);
     void InitializeRegistrationFrame();
-    void ShowInformationPage(const char* fileName, const char* title);
-    void ShowTechnicalSupport();
-    void ShowConfiguration();
     void ShowCaptionAndVersion();
     // The busy overlay's steps as the pages and overlays take them.
     TShowLoadingScreen LoadingStep();
     THideLoadingScreen HideLoadingStep();
     std::function<void()> HideProgressBarStep();
-    void CloseSideMenu();
-    // After an action the keyboard stays where the action left it when that control can
-    // still take it, else it goes to the preferred control or the page's first.
-    void KeyboardAfterAction(QWidget* preferred);
-    void CloseMenuAndCallout();
     void SetPageAreaOpacity(double opacity);
     void DimPageArea();
     void RestorePageArea();
-    void ClearSessionIfAdviserChanged(bool changed);
     void PlaceSideMenu();
-    bool MainMenuShown() const;
-    void BulkNextQuote();
-    void BulkWaitForQuote();
-    // Ends the batch; with a reason it was stopped, which is shown.
-    void EndBulkTesting(const std::string& stoppedBecause = {});
-    void QuoteEditorNotAvailable();
     void PlaceConfigCallout();
     void PlaceOverlays();
-    void PlaceLoginPanel();
-    void CreateUpdateChecker();
-    void CreateBetaUserListDownload();
+
+    // The window's work by concern: made first and gone last of what the window holds,
+    // so that nothing it holds reaches one that has gone.
+    TMainWindowSideMenu FSideMenu{*this};
+    TMainWindowRegistration FRegistration{*this};
+    TMainWindowQuoteEditor FQuoteEditor{*this};
+    TMainWindowBulkTesting FBulkTesting{*this};
+    TMainWindowUpdates FUpdates{*this};
 
     TMainFormEnvironment FEnvironment;
     std::string FAppVersion;
@@ -309,7 +332,6 @@ private:
     bool bShowing = false;
     bool bCloseNow = false;
     bool FNewVersionAvailable = false;
-    std::string FDownloadCompletedFileName;
     int FSelectMenuItem = -1;
     bool bReturnToRegistration = false;
     bool FStartUpStopped = false;
@@ -320,23 +342,12 @@ private:
     std::shared_ptr<TStartUpLink> FStartUp;
     std::unique_ptr<TDownloadAndParseVersions> AppVer;
     std::unique_ptr<TDownloadBetaUserList> BetaUserListDownload;
-    std::string FBetaUserListSourceFilename;
-    std::string FBetaUserListTargetFilename;
 
     std::string FQuoteFileName;
-    std::string frmQuoteBuilderMainFormQuoteFileName;
     std::unique_ptr<IQuoteEditorWindow> frmQuoteBuilderMainForm_;
     ISavedQuotesList* FSavedQuotes = nullptr;
     bool FSavedQuotesSet = false;
     int FSavedTopBarHeight = 0;
-    // A registration waiting for its sign-in: every showing of the sign-in overlay, a
-    // retry after a failure too, signs in with the codes entered.
-    bool FRegistrationSignIn = false;
-    std::string FRegistrationBrokerCode;
-    std::string FRegistrationHouseCode;
-    TBulkRun FBulkRun;
-    bool FBulkRunning = false;
-    int FBulkWaitedMs = 0;
 
     std::string FBackgroundFile;
     QPixmap FBackground;      // scaled to cover the window of FBackgroundFor

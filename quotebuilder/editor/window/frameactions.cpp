@@ -1,5 +1,7 @@
 // The editor's handlers of controls that belong to the frames it hosts: the online ones
 // pass the sign-in gate first, then every handler runs the frame's own action.
+#include "quotebuilder/editor/window/editoronlineactions.h"
+
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -15,6 +17,7 @@
 #include "application/wizard/window/framesubmission.h"
 #include "foundation/dialogservice.h"
 #include "platform/base64.h"
+#include "proposal/window/framereportrequest.h"
 #include "quotebuilder/clients/window/clientchecksonline.h"
 #include "quotebuilder/clients/window/framebenefitbuilder.h"
 #include "quotebuilder/clients/window/framecrmdetails.h"
@@ -51,14 +54,16 @@ void Rebind(QAbstractButton* button, QObject* frame, QObject* editor, Handler ha
 
 }  // namespace
 
-bool TfrmQuoteBuilderMainForm::SignedIn() const { return AdviserSignedIn ? AdviserSignedIn() : AdviserIsSignedIn(); }
+TEditorOnlineActions::TEditorOnlineActions(TfrmQuoteBuilderMainForm& editor) : e_(editor) {}
 
-void TfrmQuoteBuilderMainForm::SignInThenRun(std::function<void()> Action) {
+bool TEditorOnlineActions::SignedIn() const { return e_.AdviserSignedIn ? e_.AdviserSignedIn() : AdviserIsSignedIn(); }
+
+void TEditorOnlineActions::SignInThenRun(std::function<void()> Action) {
     if (SignedIn()) {
         if (Action) Action();
         return;
     }
-    QPointer<TfrmQuoteBuilderMainForm> self(this);
+    QPointer<TfrmQuoteBuilderMainForm> self(&e_);
     MessageDlg(mainwindow::kNeedLoginQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
                TMsgDlgBtn::mbNo, 0, [self, Action = std::move(Action)](int answer) {
                    if (!self || (answer != mrYes && answer != mrOk)) return;
@@ -70,7 +75,7 @@ void TfrmQuoteBuilderMainForm::SignInThenRun(std::function<void()> Action) {
                });
 }
 
-void TfrmQuoteBuilderMainForm::ClientCheckButtonClick(TFrameCRMDetails& Form, TCheckButton Button) {
+void TEditorOnlineActions::ClientCheckButtonClick(TFrameCRMDetails& Form, TCheckButton Button) {
     QPointer<TFrameCRMDetails> form(&Form);
     switch (Button) {
         case TCheckButton::btnRequestETA: {
@@ -80,7 +85,7 @@ void TfrmQuoteBuilderMainForm::ClientCheckButtonClick(TFrameCRMDetails& Form, TC
             }
             const auto* button = Form.findChild<QPushButton*>("btnRequestETA");
             FLoginPostAction = button ? button->property("Tag").toInt() : 0;
-            QPointer<TfrmQuoteBuilderMainForm> self(this);
+            QPointer<TfrmQuoteBuilderMainForm> self(&e_);
             SignInThenRun([self] {
                 if (self) self->RunLoginPostAction();
             });
@@ -100,16 +105,17 @@ void TfrmQuoteBuilderMainForm::ClientCheckButtonClick(TFrameCRMDetails& Form, TC
     }
 }
 
-void TfrmQuoteBuilderMainForm::RunLoginPostAction() {
+void TEditorOnlineActions::RunLoginPostAction() {
     const int target = FLoginPostAction;
     FLoginPostAction = 0;
-    if (target == kPreparedForETA) FrameCRMDetails1_->ClientChecks()->btnRequestETAClick();
-    else if (target == kInsuredLivesETA) frameBenefitBuilder1_->FrameCRMDetails1()->ClientChecks()->btnRequestETAClick();
+    if (target == kPreparedForETA) e_.FrameCRMDetails1_->ClientChecks()->btnRequestETAClick();
+    else if (target == kInsuredLivesETA)
+        e_.frameBenefitBuilder1_->FrameCRMDetails1()->ClientChecks()->btnRequestETAClick();
 }
 
 // The form checked is the one of the page open when the check runs.
-void TfrmQuoteBuilderMainForm::btnVerifyRICAClick() {
-    QPointer<TfrmQuoteBuilderMainForm> self(this);
+void TEditorOnlineActions::btnVerifyRICAClick() {
+    QPointer<TfrmQuoteBuilderMainForm> self(&e_);
     SignInThenRun([self] {
         if (!self) return;
         const int tab = self->TabControlMain_->currentIndex();
@@ -118,21 +124,21 @@ void TfrmQuoteBuilderMainForm::btnVerifyRICAClick() {
     });
 }
 
-void TfrmQuoteBuilderMainForm::LayoutCloseLoginClick() {
+void TEditorOnlineActions::LayoutCloseLoginClick() {
     FLoginPostAction = 0;
-    HideLoginScreen();
+    e_.HideLoginScreen();
 }
 
-void TfrmQuoteBuilderMainForm::SaveApplicationSection(bool UpdatePercentages) {
+void TEditorOnlineActions::SaveApplicationSection(bool UpdatePercentages) {
     // An unbuilt hub has shown no section.
-    if (!frameFullApplication_) return;
-    wizard::TFrameFullApplication& hub = *frameFullApplication_;
+    if (!e_.frameFullApplication_) return;
+    wizard::TFrameFullApplication& hub = *e_.frameFullApplication_;
     QWidget* notesPage = hub.Page("TabItemNotes");
     const bool notes = notesPage && hub.TabControlApplicationMain()->currentWidget() == notesPage;
     hub.SaveToDataEntityAtAnyTime(UpdatePercentages);
     // Writing the notes empties their editor; the adviser is still on the page, and
     // leaving it would store the emptied text over what was just written.
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     TStringList* app = q ? q->Store(TQuoteStore::FullApplication) : nullptr;
     if (notes && app) {
         const QSignalBlocker quiet(hub.NotesEditor());
@@ -140,40 +146,40 @@ void TfrmQuoteBuilderMainForm::SaveApplicationSection(bool UpdatePercentages) {
     }
 }
 
-void TfrmQuoteBuilderMainForm::WireEmbeddedFrameActions() {
+void TEditorOnlineActions::WireEmbeddedFrameActions() {
     // The client forms' online checks.
-    for (TFrameCRMDetails* form : {FrameCRMDetails1_, frameBenefitBuilder1_->FrameCRMDetails1()}) {
+    for (TFrameCRMDetails* form : {e_.FrameCRMDetails1_, e_.frameBenefitBuilder1_->FrameCRMDetails1()}) {
         if (!form || !form->ClientChecks()) continue;
         if (auto* eta = form->findChild<QPushButton*>("btnRequestETA"))
-            eta->setProperty("Tag", form == FrameCRMDetails1_ ? kPreparedForETA : kInsuredLivesETA);
+            eta->setProperty("Tag", form == e_.FrameCRMDetails1_ ? kPreparedForETA : kInsuredLivesETA);
         QPointer<TFrameCRMDetails> f(form);
         form->ClientChecks()->SetOnButtonClick([this, f](TCheckButton b) {
             if (f) ClientCheckButtonClick(*f, b);
         });
     }
-    if (auto* close = frameLoginPrompt_->findChild<QAbstractButton*>("LayoutCloseLogin"))
-        QObject::connect(close, &QAbstractButton::clicked, this, [this] { FLoginPostAction = 0; });
+    if (auto* close = e_.frameLoginPrompt_->findChild<QAbstractButton*>("LayoutCloseLogin"))
+        QObject::connect(close, &QAbstractButton::clicked, &e_, [this] { FLoginPostAction = 0; });
 
     // The cover check the Application page runs once the adviser is signed in.
-    VerifyFastTrackLOAandSumAtRisk = [this] { ApplicationHub().VerifyFastTrackLOAandSumAtRisk(); };
+    e_.VerifyFastTrackLOAandSumAtRisk = [this] { e_.ApplicationHub().VerifyFastTrackLOAandSumAtRisk(); };
 }
 
 // The hub's controls, bound as it is built.
-void TfrmQuoteBuilderMainForm::WireApplicationHubActions(wizard::TFrameFullApplication& hub) {
+void TEditorOnlineActions::WireApplicationHubActions(wizard::TFrameFullApplication& hub) {
     // The acceptance methods that reach the insurer.
     if (auto* acceptance = HubFrame<sections::TframeApplicationAcceptance>(hub, TSectionFrameKind::Acceptance)) {
         QPointer<sections::TframeApplicationAcceptance> a(acceptance);
-        Rebind(acceptance->findChild<QAbstractButton*>("bntDownloadSignature"), acceptance, this, [this, a] {
+        Rebind(acceptance->findChild<QAbstractButton*>("bntDownloadSignature"), acceptance, &e_, [this, a] {
             SignInThenRun([a] {
                 if (a) a->bntDownloadSignatureClick();
             });
         });
-        Rebind(acceptance->findChild<QAbstractButton*>("btnUSSDAcceptance"), acceptance, this, [this, a] {
+        Rebind(acceptance->findChild<QAbstractButton*>("btnUSSDAcceptance"), acceptance, &e_, [this, a] {
             SignInThenRun([a] {
                 if (a) a->btnUSSDAcceptanceClick();
             });
         });
-        Rebind(acceptance->findChild<QAbstractButton*>("btnVerifyUSSD"), acceptance, this, [this, a] {
+        Rebind(acceptance->findChild<QAbstractButton*>("btnVerifyUSSD"), acceptance, &e_, [this, a] {
             SignInThenRun([a] {
                 if (a) a->btnVerifyUSSDClick();
             });
@@ -193,7 +199,7 @@ void TfrmQuoteBuilderMainForm::WireApplicationHubActions(wizard::TFrameFullAppli
                 if (d) d->btnRequestDCFClick();
             });
         };
-        Rebind(documents->btnRequestDCF(), documents, this, request);
+        Rebind(documents->btnRequestDCF(), documents, &e_, request);
         documents->BeforeOnlineCall = [this, request] {
             if (SignedIn()) return true;
             request();
@@ -209,7 +215,7 @@ void TfrmQuoteBuilderMainForm::WireApplicationHubActions(wizard::TFrameFullAppli
         };
         if (wizard::TframeDocumentUpload* upload = submission->frameDocumentUpload1()) {
             QPointer<wizard::TframeDocumentUpload> u(upload);
-            Rebind(upload->findChild<QAbstractButton*>("btnUploadDocuments"), upload, this, [this, u] {
+            Rebind(upload->findChild<QAbstractButton*>("btnUploadDocuments"), upload, &e_, [this, u] {
                 SignInThenRun([u] {
                     if (u) u->btnUploadDocumentsClick();
                 });
@@ -226,6 +232,19 @@ void TfrmQuoteBuilderMainForm::WireApplicationHubActions(wizard::TFrameFullAppli
             });
         };
     }
+}
+
+// The report frame's download needs a signed-in adviser: signed in, it goes on with the
+// button pressed; otherwise the gate first, then the download of the selected report.
+void TEditorOnlineActions::OnRequestReportFrameCallback(QAbstractButton* Sender) {
+    if (SignedIn()) {
+        e_.frameReportRequestFrame1_->ButtonDownloadPDF(Sender);
+        return;
+    }
+    QPointer<proposal::TframeReportRequestFrame> frame = e_.frameReportRequestFrame1_;
+    SignInThenRun([frame] {
+        if (frame) frame->ButtonDownloadPDF(nullptr);
+    });
 }
 
 }  // namespace vx::quoteeditor

@@ -1,5 +1,7 @@
 // The quote editor's navigation: the gate over its pages, the page change and the page
 // fillers that run 350 ms after a page opens.
+#include "quotebuilder/editor/window/editornavigation.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include "app/advisers/window/loginprompt.h"
 #include "app/controls/window/customwidgets.h"
 #include "app/controls/window/delayedexecution.h"
+#include "app/overlays/window/framebusy.h"
 #include "application/wizard/window/framefullapplication.h"
 #include "application/wizard/window/framesubmission.h"
 #include "foundation/configreader.h"
@@ -20,6 +23,7 @@
 #include "foundation/logger.h"
 #include "foundation/startupstate.h"
 #include "quotebuilder/benefits/window/livebenefitbuilderframe.h"
+#include "quotebuilder/clients/window/framebenefitbuilder.h"
 #include "quotebuilder/clients/window/framecrmdetails.h"
 #include "quotebuilder/editor/core/navigationgate.h"
 #include "quotebuilder/editor/window/frameovalisrewards.h"
@@ -65,7 +69,7 @@ private:
 // The editor as the gate's host.
 class TEditorGateHost : public IGateHost {
 public:
-    explicit TEditorGateHost(TfrmQuoteBuilderMainForm& e) : e_(e) {}
+    explicit TEditorGateHost(TEditorNavigation& n) : e_(n.e_), n_(n) {}
 
     TKDesignerQuoteDataEntity* GateQuote() override { return e_.QuoteDataEntity(); }
     TKLumoraQuoteService* GateQuoteService() override { return e_.QuoteService(); }
@@ -95,7 +99,7 @@ public:
         e_.QuoteDataEntity()->ClearBindings();
     }
     void StartBenefitCalculation(int previousItem, int selectedItem) override {
-        e_.StartBenefitCalculation(previousItem, selectedItem);
+        n_.StartBenefitCalculation(previousItem, selectedItem);
     }
     TPolicyInfoSubPage PolicyInfoSubPage() override {
         QWidget* page = e_.TabControlFurtherInfo_->currentWidget();
@@ -114,7 +118,7 @@ public:
         TDelayedExecution::Execute(&e_, &TfrmQuoteBuilderMainForm::TimerAutoSaveTimer, kAutoSaveDelayMs);
     }
     bool ValidateAndCalcQuote(std::string& errorMessage) override {
-        const TRepricingKeepsChangedFlag keep(e_.QuoteDataEntity(), e_.bPricedWhenMoveStarted);
+        const TRepricingKeepsChangedFlag keep(e_.QuoteDataEntity(), n_.bPricedWhenMoveStarted);
         if (e_.ValidateAndCalc) return e_.ValidateAndCalc(errorMessage);
         return e_.QuoteService()->ValidateAndCalcQuote(errorMessage, true, false);
     }
@@ -139,36 +143,35 @@ private:
     IInsuredLivesPage& InsuredLives() {
         return e_.FInsuredLivesPage ? *e_.FInsuredLivesPage : *e_.FInsuredLivesGate;
     }
-    IPolicyInformationPage& PolicyInformation() { return e_.PolicyInformationGate(); }
+    IPolicyInformationPage& PolicyInformation() { return e_.FPolicyInformation.PolicyInformationGate(); }
     IProposalPage& Proposal() { return e_.ProposalPage(); }
     TfrmQuoteBuilderMainForm& e_;
+    TEditorNavigation& n_;
 };
 
-ILiveBenefitBuilderPage* TfrmQuoteBuilderMainForm::BenefitsPage() const {
-    if (FBenefitsPage) return FBenefitsPage;
-    return frameLiveBenefitBuilder1_;
-}
+TEditorNavigation::TEditorNavigation(TfrmQuoteBuilderMainForm& editor) : e_(editor) {}
 
-void TfrmQuoteBuilderMainForm::RunLoadMenu(int PreviousItem, int SelectedItem) {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorNavigation::RunLoadMenu(int PreviousItem, int SelectedItem) {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     bPricedWhenMoveStarted = q && q->IsQuoteCalculated();
     TEditorGateHost host(*this);
     const TGateOutcome outcome = quoteeditor::LoadMenu(host, PreviousItem, SelectedItem);
-    if (outcome.HideOverlayAfter) HideLoading();
+    if (outcome.HideOverlayAfter) e_.HideLoading();
 }
 
-void TfrmQuoteBuilderMainForm::ChangeMenu(int PreviousItem, int SelectedItem, bool Allowed) {
-    CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
-    CorvaneTopMenu1_->SetActiveIndex(Allowed ? SelectedItem : PreviousItem);
-    CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
+void TEditorNavigation::ChangeMenu(int PreviousItem, int SelectedItem, bool Allowed) {
+    e_.CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
+    e_.CorvaneTopMenu1_->SetActiveIndex(Allowed ? SelectedItem : PreviousItem);
+    e_.CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
     if (!Allowed) {
         // A detail to show waits for a page that did not open.
         if (SelectedItem == miInsuredLives) FPendingLifeDetail.reset();
         return;
     }
-    if (SelectedItem >= 0 && SelectedItem < TabControlMain_->count()) TabControlMain_->setCurrentIndex(SelectedItem);
+    if (SelectedItem >= 0 && SelectedItem < e_.TabControlMain_->count())
+        e_.TabControlMain_->setCurrentIndex(SelectedItem);
     if (SelectedItem == miProposal)
-        TDelayedExecution::Execute(this, std::function<void()>([] {
+        TDelayedExecution::Execute(&e_, std::function<void()>([] {
                                        TConfigReader::SetBulkQuoteCurrentStep(TBulkQuoteCurrentStep::ProposalValidated);
                                    }),
                                    kProposalBulkStepDelayMs);
@@ -177,57 +180,58 @@ void TfrmQuoteBuilderMainForm::ChangeMenu(int PreviousItem, int SelectedItem, bo
 // The benefit being left is calculated on the main thread once the overlay has painted
 // (the quote and its bound controls are never used from a worker), and after a success
 // the gate runs again for the chosen page, so its own checks run and the page opens.
-void TfrmQuoteBuilderMainForm::StartBenefitCalculation(int PreviousItem, int SelectedItem) {
+void TEditorNavigation::StartBenefitCalculation(int PreviousItem, int SelectedItem) {
     if (bCalculatingBenefit) return;
     bCalculatingBenefit = true;
     TDelayedExecution::Execute(
-        this, std::function<void()>([this, PreviousItem, SelectedItem] {
-            TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+        &e_, std::function<void()>([this, PreviousItem, SelectedItem] {
+            TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
             bool ok = false;
             try {
                 if (q) {
                     TValidationsHelper::UpdateCalcForLifeAssured(*q);
-                    ok = BenefitsPage()->BenefitCalculation(true);
+                    ok = e_.BenefitsPage()->BenefitCalculation(true);
                 }
             } catch (const std::exception& ex) {
                 LogMessage(std::string("Exception(TfrmQuoteBuilderMainForm.BenefitCalculation) ") + ex.what());
             }
-            HideLoading();
-            if (!ok || !BenefitsPage()->IsCurrentBenefitCalculated()) {
+            e_.HideLoading();
+            if (!ok || !e_.BenefitsPage()->IsCurrentBenefitCalculated()) {
                 bCalculatingBenefit = false;
                 return;
             }
-            BenefitsPage()->SelectBenefitDetail();
+            e_.BenefitsPage()->SelectBenefitDetail();
             q->ClearBindings();
-            CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
-            CorvaneTopMenu1_->SetActiveIndex(SelectedItem);
-            CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
+            e_.CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
+            e_.CorvaneTopMenu1_->SetActiveIndex(SelectedItem);
+            e_.CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
             bCalculatingBenefit = false;
-            ShowLoading(kGateLoading, true, true, true);
+            e_.ShowLoading(kGateLoading, true, true, true);
             RunLoadMenu(PreviousItem, SelectedItem);
         }),
         TDelayedExecution::AfterPaint);
 }
 
-void TfrmQuoteBuilderMainForm::OpenLifeDetail(std::int64_t LifeCRMID, const std::string& Control) {
+void TEditorNavigation::OpenLifeDetail(std::int64_t LifeCRMID, const std::string& Control) {
     // After the refused move has put the menu back.
-    TDelayedExecution::Execute(this, std::function<void()>([this, LifeCRMID, Control] {
+    TDelayedExecution::Execute(&e_, std::function<void()>([this, LifeCRMID, Control] {
                                    FPendingLifeDetail = TPendingLifeDetail{LifeCRMID, Control};
-                                   if (TabControlMain_->currentIndex() == miInsuredLives &&
-                                       CorvaneTopMenu1_->ActiveIndex() == miInsuredLives)
+                                   if (e_.TabControlMain_->currentIndex() == miInsuredLives &&
+                                       e_.CorvaneTopMenu1_->ActiveIndex() == miInsuredLives)
                                        ShowPendingLifeDetail();
                                    else
-                                       CorvaneTopMenu1_->SetActiveIndex(miInsuredLives);
+                                       e_.CorvaneTopMenu1_->SetActiveIndex(miInsuredLives);
                                }),
                                0);
 }
 
-void TfrmQuoteBuilderMainForm::ShowPendingLifeDetail() {
+void TEditorNavigation::ShowPendingLifeDetail() {
     if (!FPendingLifeDetail) return;
     const TPendingLifeDetail pending = *FPendingLifeDetail;
     FPendingLifeDetail.reset();
-    frameBenefitBuilder1_->SelectLifeByCRMID(pending.LifeCRMID);
-    QWidget* control = frameBenefitBuilder1_->FrameCRMDetails1()->findChild<QWidget*>(QString::fromStdString(pending.Control));
+    e_.frameBenefitBuilder1_->SelectLifeByCRMID(pending.LifeCRMID);
+    QWidget* control =
+        e_.frameBenefitBuilder1_->FrameCRMDetails1()->findChild<QWidget*>(QString::fromStdString(pending.Control));
     if (!control) return;
     for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
         if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
@@ -237,101 +241,100 @@ void TfrmQuoteBuilderMainForm::ShowPendingLifeDetail() {
     control->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmQuoteBuilderMainForm::TimerAutoSaveTimer() {
+void TEditorNavigation::TimerAutoSaveTimer() {
     // A submission run keeps the window behind its overlay; the save's end waits for it.
     if (wizard::TframeSubmission::AnyRunActive()) {
-        TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::TimerAutoSaveTimer, kAutoSaveDelayMs);
+        TDelayedExecution::Execute(&e_, &TfrmQuoteBuilderMainForm::TimerAutoSaveTimer, kAutoSaveDelayMs);
         return;
     }
-    HideLoading();
-    bAutoSaveOn = false;
+    e_.HideLoading();
+    e_.bAutoSaveOn = false;
 }
 
 // ---- The page fillers ----
 
-void TfrmQuoteBuilderMainForm::TabControlMainChange() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    if (!q || bBusySynching || !bAlreadyInitialized) return;
-    ApplyQuoteLockState();
-    QFrame* maturityArea = FPolicyDetailPage->RectanglePolicyInfomationMaturityDate();
-    if (!maturityArea->isHidden() && FPolicyDetailPage->txtPolicyInfoMaturityDate()->text().isEmpty())
-        ApplyRetirementAge(false);
+void TEditorNavigation::TabControlMainChange() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
+    if (!q || e_.bBusySynching || !e_.bAlreadyInitialized) return;
+    e_.ApplyQuoteLockState();
+    QFrame* maturityArea = e_.FPolicyDetailPage->RectanglePolicyInfomationMaturityDate();
+    if (!maturityArea->isHidden() && e_.FPolicyDetailPage->txtPolicyInfoMaturityDate()->text().isEmpty())
+        e_.ApplyRetirementAge(false);
     const auto later = [this](void (TfrmQuoteBuilderMainForm::*step)()) {
-        TDelayedExecution::Execute(this, step, TDelayedExecution::AfterPaint);
+        TDelayedExecution::Execute(&e_, step, TDelayedExecution::AfterPaint);
     };
-    switch (TabControlMain_->currentIndex()) {
+    switch (e_.TabControlMain_->currentIndex()) {
         case miPreparedFor:
-            ShowLoading(kLoadingPleaseWait, true, true, true);
-            FrameCRMDetails1_->SetTaxStatusEnabled(!QuoteHasBenefits(*q));
+            e_.ShowLoading(kLoadingPleaseWait, true, true, true);
+            e_.FrameCRMDetails1_->SetTaxStatusEnabled(!QuoteHasBenefits(*q));
             later(&TfrmQuoteBuilderMainForm::TimerShowApplicantTimer);
             break;
         case miInsuredLives:
-            ShowLoading(kBusyLoadingBenefitData, true, true, true);
-            TDelayedExecution::Execute(this, std::function<void()>([this] {
-                                           if (FBenefitBuilderFrame) FBenefitBuilderFrame->FrameInitializeBeforeShow();
-                                           HideLoading();
-                                           // After the page's own fill of its list, a moment later.
-                                           if (FPendingLifeDetail)
-                                               TDelayedExecution::Execute(
-                                                   this, &TfrmQuoteBuilderMainForm::ShowPendingLifeDetail, 20);
-                                       }),
+            e_.ShowLoading(kBusyLoadingBenefitData, true, true, true);
+            TDelayedExecution::Execute(&e_, std::function<void()>([this] {
+                if (e_.FBenefitBuilderFrame) e_.FBenefitBuilderFrame->FrameInitializeBeforeShow();
+                e_.HideLoading();
+                // After the page's own fill of its list, a moment later.
+                if (FPendingLifeDetail)
+                    TDelayedExecution::Execute(&e_, std::function<void()>([this] { ShowPendingLifeDetail(); }), 20);
+            }),
                                        TDelayedExecution::AfterPaint);
             break;
         case miPolicyInformation:
-            TabControlFurtherInfo_->SetDisableChangeChecking(true);
-            TabControlFurtherInfo_->setCurrentWidget(tabPolicyInfo_);
-            TabControlFurtherInfo_->SetDisableChangeChecking(false);
-            TabControlFurtherInfo_->RefreshTabItems();
-            dtOldInceptionDate = q->InceptionDate();
-            UpdateMaturityDateArea();
-            InitializeCommisionSplit();
+            e_.TabControlFurtherInfo_->SetDisableChangeChecking(true);
+            e_.TabControlFurtherInfo_->setCurrentWidget(e_.tabPolicyInfo_);
+            e_.TabControlFurtherInfo_->SetDisableChangeChecking(false);
+            e_.TabControlFurtherInfo_->RefreshTabItems();
+            e_.dtOldInceptionDate = q->InceptionDate();
+            e_.UpdateMaturityDateArea();
+            e_.FPolicyInformation.InitializeCommisionSplit();
             break;
         case miProposal:
-            ProposalPage().ShowFirstTab();
-            ShowLoading(kValidatingAndCalculating, true, true, true);
+            e_.ProposalPage().ShowFirstTab();
+            e_.ShowLoading(kValidatingAndCalculating, true, true, true);
             later(&TfrmQuoteBuilderMainForm::TimerShowProposalTimer);
             break;
         case miReports:
-            ShowLoading(kValidatingAndCalculating, true, true, true);
+            e_.ShowLoading(kValidatingAndCalculating, true, true, true);
             later(&TfrmQuoteBuilderMainForm::TimerShowRequestReportTimer);
             break;
         case miOvalis:
-            RecordMenuUsage(TKActionType::mtOvalisSimulator);
-            ShowLoading(kCalculatingDiscounts, true, true, true);
+            e_.FSaving.RecordMenuUsage(TKActionType::mtOvalisSimulator);
+            e_.ShowLoading(kCalculatingDiscounts, true, true, true);
             later(&TfrmQuoteBuilderMainForm::TimerShowOvalisTimerTimer);
             break;
         case miBenefits:
-            ShowLoading(kLoadingDetails, true, true, true);
+            e_.ShowLoading(kLoadingDetails, true, true, true);
             later(&TfrmQuoteBuilderMainForm::TimerTimerLiveBenefitBuilderTimer);
             break;
         case miApplication:
-            ShowLoading(kLoadingDetails, true, true, true);
-            RecordMenuUsage(TKActionType::mtApplicationTab);
+            e_.ShowLoading(kLoadingDetails, true, true, true);
+            e_.FSaving.RecordMenuUsage(TKActionType::mtApplicationTab);
             ShowApplicationPage();
             break;
         default: break;
     }
 }
 
-void TfrmQuoteBuilderMainForm::TimerShowApplicantTimer() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorNavigation::TimerShowApplicantTimer() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
-    FSelectedApplicantCRMID = -1;
-    TabControlPreparedFor_->setCurrentWidget(TabItemPreparedForLeft_);
-    FrameCRMDetails1_->SetInceptionDate(q->InceptionDate());
-    ShowEnvironmentMarker();
-    auto* same = FrameCRMDetails1_->findChild<QCheckBox*>("CheckBoxApplicantSameAsLifeAssured");
-    auto* cancel = FrameCRMDetails1_->findChild<QWidget*>("btnCancel");
+    e_.FSelectedApplicantCRMID = -1;
+    e_.TabControlPreparedFor_->setCurrentWidget(e_.TabItemPreparedForLeft_);
+    e_.FrameCRMDetails1_->SetInceptionDate(q->InceptionDate());
+    e_.ShowEnvironmentMarker();
+    auto* same = e_.FrameCRMDetails1_->findChild<QCheckBox*>("CheckBoxApplicantSameAsLifeAssured");
+    auto* cancel = e_.FrameCRMDetails1_->findChild<QWidget*>("btnCancel");
     const bool applicant = QuoteHasApplicant(*q);
-    FrameCRMDetails1_->SetCRMID(applicant ? static_cast<int>(q->ApplicantCRMClientID()) : -1);
+    e_.FrameCRMDetails1_->SetCRMID(applicant ? static_cast<int>(q->ApplicantCRMClientID()) : -1);
     if (same) {
         // Set from the quote: the client form stays unchanged.
         const QSignalBlocker quiet(same);
         same->setChecked(applicant && q->IsLifeAssuredSameAsMainApplicant());
     }
-    FrameCRMDetails1_->ApplyApplicantRowsRule();
+    e_.FrameCRMDetails1_->ApplyApplicantRowsRule();
     if (!applicant && cancel) cancel->setEnabled(false);
-    HideLoading();
+    e_.HideLoading();
 }
 
 namespace {
@@ -348,110 +351,135 @@ bool FillValidated(IProposalPage& proposal, TKDesignerQuoteDataEntity* q, bool p
 }
 }  // namespace
 
-IProposalPage& TfrmQuoteBuilderMainForm::ProposalPage() const {
-    if (FProposalPage) return *FProposalPage;
-    return *FrameReport1_;
-}
 
-void TfrmQuoteBuilderMainForm::TimerShowProposalTimer() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    IProposalPage& proposal = ProposalPage();
+void TEditorNavigation::TimerShowProposalTimer() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
+    IProposalPage& proposal = e_.ProposalPage();
     if (FillValidated(proposal, q, bPricedWhenMoveStarted)) {
         if (auto* frame = dynamic_cast<IQuoteEditorFrame*>(&proposal)) frame->FrameInitializeBeforeShow();
         proposal.ShowFirstTab();
         proposal.FrameInitializeBeforeShowAndValidated();
-        HideLoading();
-        auto* taxStatus = FrameCRMDetails1_->findChild<QComboBox*>("cbTaxStatus");
+        e_.HideLoading();
+        auto* taxStatus = e_.FrameCRMDetails1_->findChild<QComboBox*>("cbTaxStatus");
         proposal.SetTaxStatusText("Tax status: " + (taxStatus ? taxStatus->currentText().toStdString() : std::string()));
     } else {
-        ErrLifeAssuredCRMID = static_cast<int>(q->LifeAssuredCRMClientID());
-        ErrBenefitSeqNo = q->BenefitSeqNo();
-        HideLoading();
-        TabControlMain_->setCurrentIndex(miInsuredLives);
+        e_.ErrLifeAssuredCRMID = static_cast<int>(q->LifeAssuredCRMClientID());
+        e_.ErrBenefitSeqNo = q->BenefitSeqNo();
+        e_.HideLoading();
+        e_.TabControlMain_->setCurrentIndex(miInsuredLives);
     }
-    TabControlMain_->setEnabled(true);
-    TabControlFurtherInfo_->setEnabled(true);
+    e_.TabControlMain_->setEnabled(true);
+    e_.TabControlFurtherInfo_->setEnabled(true);
 }
 
-void TfrmQuoteBuilderMainForm::TimerShowRequestReportTimer() {
-    IProposalPage& proposal = ProposalPage();
-    const bool valid = FillValidated(proposal, QuoteDataEntity(), bPricedWhenMoveStarted);
-    HideLoading();
+void TEditorNavigation::TimerShowRequestReportTimer() {
+    IProposalPage& proposal = e_.ProposalPage();
+    const bool valid = FillValidated(proposal, e_.QuoteDataEntity(), bPricedWhenMoveStarted);
+    e_.HideLoading();
     if (valid) {
-        frameReportRequestFrame1_->FrameInitializeBeforeShow();
-        frameReportRequestFrame1_->FrameInitializeAfterShowAndValidated();
+        e_.frameReportRequestFrame1_->FrameInitializeBeforeShow();
+        e_.frameReportRequestFrame1_->FrameInitializeAfterShowAndValidated();
     }
-    if (!valid) TabControlMain_->setCurrentIndex(miInsuredLives);
+    if (!valid) e_.TabControlMain_->setCurrentIndex(miInsuredLives);
 }
 
-void TfrmQuoteBuilderMainForm::TimerShowOvalisTimerTimer() {
-    IProposalPage& proposal = ProposalPage();
-    const bool valid = FillValidated(proposal, QuoteDataEntity(), bPricedWhenMoveStarted);
-    if (valid) frameOvalis1_->FillRewards();
-    HideLoading();
-    if (!valid) TabControlMain_->setCurrentIndex(miInsuredLives);
+void TEditorNavigation::TimerShowOvalisTimerTimer() {
+    IProposalPage& proposal = e_.ProposalPage();
+    const bool valid = FillValidated(proposal, e_.QuoteDataEntity(), bPricedWhenMoveStarted);
+    if (valid) e_.frameOvalis1_->FillRewards();
+    e_.HideLoading();
+    if (!valid) e_.TabControlMain_->setCurrentIndex(miInsuredLives);
 }
 
-void TfrmQuoteBuilderMainForm::TimerTimerLiveBenefitBuilderTimer() {
-    frameLiveBenefitBuilder1_->FrameInitializeBeforeShow();
-    HideLoading();
+void TEditorNavigation::TimerTimerLiveBenefitBuilderTimer() {
+    e_.frameLiveBenefitBuilder1_->FrameInitializeBeforeShow();
+    e_.HideLoading();
 }
 
-void TfrmQuoteBuilderMainForm::ShowApplicationPage() {
-    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
+void TEditorNavigation::ShowApplicationPage() {
+    TKDesignerQuoteDataEntity& q = *e_.QuoteDataEntity();
     // Saved without the name callout and without the saving overlay.
     const TProposedQuoteName proposed = ProposeQuoteName(q);
-    if (FQuoteFilename.empty()) FQuoteFilename = proposed.FileName;
+    if (e_.FQuoteFilename.empty()) e_.FQuoteFilename = proposed.FileName;
     if (Trim(q.Alias()).empty() && !proposed.Alias.empty()) q.SetAlias(proposed.Alias);
-    if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace())) {
+    if (!e_.FQuoteFilename.empty() && (e_.SaveQuoteStep ? e_.SaveQuoteStep() : e_.FSaving.SaveQuoteInPlace())) {
         q.SetChanged(false);
-        KeepAnswersAsSaved();
+        e_.FSaving.KeepAnswersAsSaved();
     }
     q.SetQuoteStatus(static_cast<std::int8_t>(ApplicationEntryStatus(q.GetQuoteStatus())));
-    ApplicationHub().FrameShortInitialize();
-    HideLoading();
-    const bool signedIn = AdviserSignedIn ? AdviserSignedIn() : AdviserIsSignedIn();
+    e_.ApplicationHub().FrameShortInitialize();
+    e_.HideLoading();
+    const bool signedIn = e_.AdviserSignedIn ? e_.AdviserSignedIn() : AdviserIsSignedIn();
     if (signedIn) {
-        if (VerifyFastTrackLOAandSumAtRisk) VerifyFastTrackLOAandSumAtRisk();
+        if (e_.VerifyFastTrackLOAandSumAtRisk) e_.VerifyFastTrackLOAandSumAtRisk();
         return;
     }
     MessageDlg(kLoginToSubmit, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbNo,
                0, [this](int answer) {
-                   TKDesignerQuoteDataEntity* quote = QuoteDataEntity();
+                   TKDesignerQuoteDataEntity* quote = e_.QuoteDataEntity();
                    if (!quote) return;
                    if (answer == mrYes) {
                        const auto after = [this] {
-                           if (VerifyFastTrackLOAandSumAtRisk) VerifyFastTrackLOAandSumAtRisk();
+                           if (e_.VerifyFastTrackLOAandSumAtRisk) e_.VerifyFastTrackLOAandSumAtRisk();
                        };
-                       if (ShowLoginForSubmission) ShowLoginForSubmission(after);
-                       else frameLoginPrompt_->ShowLogin([after](QObject*) { after(); });
+                       if (e_.ShowLoginForSubmission) e_.ShowLoginForSubmission(after);
+                       else e_.frameLoginPrompt_->ShowLogin([after](QObject*) { after(); });
                        return;
                    }
                    if (TStringList* app = quote->Store(TQuoteStore::FullApplication))
                        app->SetValues(quote->LifeAssuredSeqNo() + "_LOASumAssuredCheck", "0");
-                   if (!FQuoteFilename.empty() && (SaveQuoteStep ? SaveQuoteStep() : SaveQuoteInPlace())) {
+                   if (!e_.FQuoteFilename.empty() &&
+                       (e_.SaveQuoteStep ? e_.SaveQuoteStep() : e_.FSaving.SaveQuoteInPlace())) {
                        quote->SetChanged(false);
-                       KeepAnswersAsSaved();
+                       e_.FSaving.KeepAnswersAsSaved();
                    }
                });
 }
 
-void TfrmQuoteBuilderMainForm::TabControlRootChange() {
-    if (TabControlRoot_->currentWidget() != TabItemQuoteMain_ || !FPackagePage) return;
-    FPackagePage->Model().Clear();
-    CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
-    CorvaneTopMenu1_->SetActiveIndex(miPreparedFor);
-    CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
+void TEditorNavigation::TabControlRootChange() {
+    if (e_.TabControlRoot_->currentWidget() != e_.TabItemQuoteMain_ || !e_.FPackagePage) return;
+    e_.FPackagePage->Model().Clear();
+    e_.CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
+    e_.CorvaneTopMenu1_->SetActiveIndex(miPreparedFor);
+    e_.CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
 }
 
-void TfrmQuoteBuilderMainForm::TabItemApplicationClick() {
+void TEditorNavigation::TabItemApplicationClick() {
     // An unbuilt hub is on no other page than its main one.
-    if (!frameFullApplication_) return;
-    QStackedWidget* hub = frameFullApplication_->TabControlApplicationMain();
-    if (hub->currentWidget() != frameFullApplication_->Page("TabItemMainPage")) {
-        frameFullApplication_->UpdateMainMenuPercentages();
-        frameFullApplication_->ShowMainPage();
+    if (!e_.frameFullApplication_) return;
+    QStackedWidget* hub = e_.frameFullApplication_->TabControlApplicationMain();
+    if (hub->currentWidget() != e_.frameFullApplication_->Page("TabItemMainPage")) {
+        e_.frameFullApplication_->UpdateMainMenuPercentages();
+        e_.frameFullApplication_->ShowMainPage();
     }
+}
+
+// ---- The top menu ----
+
+void TEditorNavigation::ShowQuotePage(int item) {
+    if (item < 0 || item > miApplication) return;
+    e_.TabControlMain_->setCurrentIndex(item);
+    // The insured-lives page is prepared each time it is entered.
+    if (item == miInsuredLives && e_.FBenefitBuilderFrame) e_.FBenefitBuilderFrame->FrameInitializeBeforeShow();
+}
+
+void TEditorNavigation::CorvaneTopMenu1MenuSelected(int PreviousItem, int SelectedItem) {
+    if (PreviousItem == SelectedItem || !e_.bAlreadyInitialized || e_.bBusySynching) return;
+    e_.ShowLoading(kGateLoading, true, true, true);
+    TDelayedExecution::Execute(&e_, std::function<void()>([this, PreviousItem, SelectedItem] {
+                                   if (e_.LoadMenu) e_.LoadMenu(PreviousItem, SelectedItem);
+                                   else RunLoadMenu(PreviousItem, SelectedItem);
+                               }),
+                               TDelayedExecution::AfterPaint);
+}
+
+void TEditorNavigation::StepPage(int delta) {
+    // Only where a click could reach the menu: no callout, login or message over the pages.
+    if (!e_.bAlreadyInitialized || e_.bBusySynching || !e_.TabControlMain_->isEnabled()) return;
+    if (!e_.CalloutPanelLogin_->isHidden() || !e_.CalloutPanelSaveReport_->isHidden() ||
+        !e_.CalloutPanelCustomMessage_->isHidden() || !e_.frameBusyFrame_->isHidden())
+        return;
+    e_.CorvaneTopMenu1_->StepActive(delta);
 }
 
 }  // namespace vx::quoteeditor

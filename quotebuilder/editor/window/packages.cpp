@@ -1,6 +1,8 @@
 // The quote editor's package page: the group radios, the package list, the chosen
 // package written into the quote, the header, the package notices and the automatic
 // jump to Policy information.
+#include "quotebuilder/editor/window/editorpackages.h"
+
 #include <QListView>
 #include <QStackedWidget>
 
@@ -23,17 +25,19 @@ namespace vx::quoteeditor {
 using advisers::TRegistrationHelper;
 using controls::TDelayedExecution;
 
-void TfrmQuoteBuilderMainForm::rbPackagePersonalChange(int Group) {
-    ShowLoading(kUpdatingPackages, true, false, true);
-    TDelayedExecution::Execute(this, std::function<void()>([this, Group] {
+TEditorPackages::TEditorPackages(TfrmQuoteBuilderMainForm& editor) : e_(editor) {}
+
+void TEditorPackages::rbPackagePersonalChange(int Group) {
+    e_.ShowLoading(kUpdatingPackages, true, false, true);
+    TDelayedExecution::Execute(&e_, std::function<void()>([this, Group] {
                                    LoadPackageList(Group);
-                                   HideLoading();
+                                   e_.HideLoading();
                                }),
                                TDelayedExecution::AfterPaint);
 }
 
-void TfrmQuoteBuilderMainForm::LoadPackageList(int Group) {
-    TPackageListModel& model = FPackagePage->Model();
+void TEditorPackages::LoadPackageList(int Group) {
+    TPackageListModel& model = e_.FPackagePage->Model();
     model.Clear();
     try {
         ReadPackageItems(
@@ -46,47 +50,47 @@ void TfrmQuoteBuilderMainForm::LoadPackageList(int Group) {
     }
 }
 
-void TfrmQuoteBuilderMainForm::ListViewPackagesItemClick(int Row) {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    TPackageListModel& model = FPackagePage->Model();
+void TEditorPackages::ListViewPackagesItemClick(int Row) {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
+    TPackageListModel& model = e_.FPackagePage->Model();
     if (!q || Row < 0 || Row >= model.rowCount()) return;
     const TPackageItem item = model.Item(Row);
-    ShowLoading(kPreparingPackageSelection, true, true, true);
+    e_.ShowLoading(kPreparingPackageSelection, true, true, true);
     try {
         WritePackageIntoQuote(*q, item.ProductCode, item.PlanCode);
     } catch (const std::exception& e) {
         // The adviser stays on the package page and may pick another.
         LogMessage(std::string("Exception(TfrmQuoteBuilderMainForm.ListViewPackagesItemClick) ") + e.what());
-        HideLoading();
+        e_.HideLoading();
         MessageDlg(Format(kPackageNotWritten, {std::string(e.what())}), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK},
                    TMsgDlgBtn::mbOK, 0);
         return;
     }
     if (TPMDefinitionDSNImpl::IsOptionPolicy(q->InsurableInterestSubcode())) {
-        FrameCRMDetails1_->ShowOptionPolicy(true);
-        FrameCRMDetails1_->DisableInteractiveForOptionPolicies();
+        e_.FrameCRMDetails1_->ShowOptionPolicy(true);
+        e_.FrameCRMDetails1_->DisableInteractiveForOptionPolicies();
     }
-    TDelayedExecution::Execute(this, std::function<void()>([this] {
+    TDelayedExecution::Execute(&e_, std::function<void()>([this] {
                                    UpdateQuoteHeader();
-                                   LoadTaxStatusList();
-                                   TabControlRoot_->setCurrentWidget(TabItemQuoteMain_);
+                                   e_.LoadTaxStatusList();
+                                   e_.TabControlRoot_->setCurrentWidget(e_.TabItemQuoteMain_);
                                    // Prepared for is shown as its filler leaves it: an empty
                                    // client form, ready for the policyholder.
-                                   TimerShowApplicantTimer();
-                                   HideLoading();
+                                   e_.TimerShowApplicantTimer();
+                                   e_.HideLoading();
                                }),
                                TDelayedExecution::AfterPaint);
 }
 
-void TfrmQuoteBuilderMainForm::UpdateQuoteHeader() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorPackages::UpdateQuoteHeader() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
-    lblHeader_->setText(
+    e_.lblHeader_->setText(
         QString::fromStdString(QuoteHeaderText(TPMDefinitionDSNImpl::GetPackageDescription(*q), q->Alias())));
 }
 
-void TfrmQuoteBuilderMainForm::CheckPackageForAdviser() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorPackages::CheckPackageForAdviser() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
     const advisers::TUserRegInfo adviser = TRegistrationHelper::GetDefaultRegisteredUser();
     const int type = adviser.Usercode.empty() ? 0 : static_cast<int>(TRegistrationHelper::GetUserType(adviser));
@@ -105,15 +109,15 @@ void TfrmQuoteBuilderMainForm::CheckPackageForAdviser() {
     }
 }
 
-void TfrmQuoteBuilderMainForm::PerformAutoNavigation() {
+void TEditorPackages::PerformAutoNavigation() {
     try {
-        if (FQuoteAutoNavigate == TKQuoteScreenAutoNavigate::qanPolicyInformation &&
-            TabControlRoot_->currentWidget() == TabItemQuoteMain_)
-            TabControlMain_->setCurrentWidget(tabFurtherInfo_);
+        if (e_.FQuoteAutoNavigate == TKQuoteScreenAutoNavigate::qanPolicyInformation &&
+            e_.TabControlRoot_->currentWidget() == e_.TabItemQuoteMain_)
+            e_.TabControlMain_->setCurrentWidget(e_.tabFurtherInfo_);
     } catch (const std::exception& e) {
         LogMessage(std::string(kAutoNavigateFailedLog) + e.what());
     }
-    FQuoteAutoNavigate = TKQuoteScreenAutoNavigate::qanNone;
+    e_.FQuoteAutoNavigate = TKQuoteScreenAutoNavigate::qanNone;
 }
 
 }  // namespace vx::quoteeditor

@@ -1,6 +1,8 @@
 // The quote editor's policy-information page: the policy-detail sub-page with the
 // inception date, frequency and retirement age, the sub-page changes with their checks,
 // the header check before the page is left, and the invalid-benefits page's way back.
+#include "quotebuilder/editor/window/editorpolicyinformation.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include "quotemodel/quotedataentity.h"
 #include "quoteservice/quotehelper.h"
 #include "quoteservice/quoteservice.h"
+#include "quoteservice/validationshelper.h"
 #include "services/clientstats.h"
 
 namespace vx::quoteeditor {
@@ -47,25 +50,27 @@ private:
     TfrmQuoteBuilderMainForm& e_;
 };
 
-IPolicyInformationPage& TfrmQuoteBuilderMainForm::PolicyInformationGate() {
-    if (FPolicyInformationPage) return *FPolicyInformationPage;
-    if (!FPolicyInformationGate) FPolicyInformationGate = std::make_unique<TPolicyInformationGatePage>(*this);
+TEditorPolicyInformation::TEditorPolicyInformation(TfrmQuoteBuilderMainForm& editor) : e_(editor) {}
+
+IPolicyInformationPage& TEditorPolicyInformation::PolicyInformationGate() {
+    if (e_.FPolicyInformationPage) return *e_.FPolicyInformationPage;
+    if (!FPolicyInformationGate) FPolicyInformationGate = std::make_unique<TPolicyInformationGatePage>(e_);
     return *FPolicyInformationGate;
 }
 
-void TfrmQuoteBuilderMainForm::WirePolicyDetailPage() {
-    TPolicyDetailPage& p = *FPolicyDetailPage;
+void TEditorPolicyInformation::WirePolicyDetailPage() {
+    TPolicyDetailPage& p = *e_.FPolicyDetailPage;
     p.dtInceptionDate()->SetOnDateChanged([this](TDateTime) { dtInceptionDateDateChanged(); });
-    QObject::connect(p.cbFrequency(), qOverload<int>(&QComboBox::currentIndexChanged), this,
+    QObject::connect(p.cbFrequency(), qOverload<int>(&QComboBox::currentIndexChanged), &e_,
                      [this](int) { cbFrequencyChange(); });
-    QObject::connect(p.spinboxPolicyInfoRetirementAge(), qOverload<int>(&QSpinBox::valueChanged), this,
+    QObject::connect(p.spinboxPolicyInfoRetirementAge(), qOverload<int>(&QSpinBox::valueChanged), &e_,
                      [this](int) { spinboxPolicyInfoRetirementAgeChange(); });
 }
 
-void TfrmQuoteBuilderMainForm::TimerPolicyInfoInitializeTimer() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorPolicyInformation::TimerPolicyInfoInitializeTimer() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
-    TPolicyDetailPage& p = *FPolicyDetailPage;
+    TPolicyDetailPage& p = *e_.FPolicyDetailPage;
     {
         const QSignalBlocker quiet(p.dtInceptionDate());
         p.dtInceptionDate()->SetOnDateChanged({});
@@ -88,135 +93,136 @@ void TfrmQuoteBuilderMainForm::TimerPolicyInfoInitializeTimer() {
         p.spinboxPolicyInfoRetirementAge()->setValue(StartingRetirementAge(*q));
     }
     p.txtPolicyInfoMaturityDate()->clear();
-    controls::TFMXFontChanger::SetDefaultFont(tabPolicyInfo_);
+    controls::TFMXFontChanger::SetDefaultFont(e_.tabPolicyInfo_);
 }
 
-void TfrmQuoteBuilderMainForm::dtInceptionDateDateChanged() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorPolicyInformation::dtInceptionDateDateChanged() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
-    const TDateTime date = FPolicyDetailPage->dtInceptionDate()->Date();
+    const TDateTime date = e_.FPolicyDetailPage->dtInceptionDate()->Date();
     if (date == 0) return;
     q->SetInceptionDate(date);
     q->ClearCalculatedValues();
 }
 
-void TfrmQuoteBuilderMainForm::spinboxPolicyInfoRetirementAgeChange() { ApplyRetirementAge(true); }
+void TEditorPolicyInformation::spinboxPolicyInfoRetirementAgeChange() { ApplyRetirementAge(true); }
 
-void TfrmQuoteBuilderMainForm::ApplyRetirementAge(bool ClearLifeValues) {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorPolicyInformation::ApplyRetirementAge(bool ClearLifeValues) {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
     // Filled in by the page itself rather than by the adviser, the booster's date leaves
     // the quote as unchanged as it was.
     const bool changed = q->Changed();
     const TDateTime maturity = quoteeditor::ApplyRetirementAge(
-        *q, FPolicyDetailPage->spinboxPolicyInfoRetirementAge()->value(), ClearLifeValues, ClockNow());
+        *q, e_.FPolicyDetailPage->spinboxPolicyInfoRetirementAge()->value(), ClearLifeValues, ClockNow());
     if (!ClearLifeValues) q->SetChanged(changed);
-    if (maturity != 0) FPolicyDetailPage->txtPolicyInfoMaturityDate()->setText(QString::fromStdString(DateToStr(maturity)));
+    if (maturity != 0)
+        e_.FPolicyDetailPage->txtPolicyInfoMaturityDate()->setText(QString::fromStdString(DateToStr(maturity)));
 }
 
-void TfrmQuoteBuilderMainForm::UpdateMaturityDateArea() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorPolicyInformation::UpdateMaturityDateArea() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     const bool show = q && CountryState().CurrentCountry == 0 && q->IsLifeAssuredSameAsMainApplicant();
-    FPolicyDetailPage->RectanglePolicyInfomationMaturityDate()->setVisible(show);
+    e_.FPolicyDetailPage->RectanglePolicyInfomationMaturityDate()->setVisible(show);
 }
 
-void TfrmQuoteBuilderMainForm::InitializeCommisionSplit() {
-    frameCommisionSplit1_->SetQuote(QuoteDataEntity());
-    frameCommisionSplit1_->SetShowLoadingScreen(
-        [this](const std::string& m, bool d, bool a, bool o) { ShowLoading(m, d, a, o); });
-    frameCommisionSplit1_->SetHideLoadingScreen([this] { HideLoading(); });
-    frameCommisionSplit1_->FrameInitializeBeforeShow();
+void TEditorPolicyInformation::InitializeCommisionSplit() {
+    e_.frameCommisionSplit1_->SetQuote(e_.QuoteDataEntity());
+    e_.frameCommisionSplit1_->SetShowLoadingScreen(
+        [this](const std::string& m, bool d, bool a, bool o) { e_.ShowLoading(m, d, a, o); });
+    e_.frameCommisionSplit1_->SetHideLoadingScreen([this] { e_.HideLoading(); });
+    e_.frameCommisionSplit1_->FrameInitializeBeforeShow();
 }
 
-void TfrmQuoteBuilderMainForm::TabControlFurtherInfoChange() {
-    TabControlFurtherInfo_->RefreshTabItems();
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorPolicyInformation::TabControlFurtherInfoChange() {
+    e_.TabControlFurtherInfo_->RefreshTabItems();
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
-    QWidget* page = TabControlFurtherInfo_->currentWidget();
-    if (page == tabPolicyInfo_) {
-        dtOldInceptionDate = q->InceptionDate();
-    } else if (page == TabCommision_) {
+    QWidget* page = e_.TabControlFurtherInfo_->currentWidget();
+    if (page == e_.tabPolicyInfo_) {
+        e_.dtOldInceptionDate = q->InceptionDate();
+    } else if (page == e_.TabCommision_) {
         const advisers::TUserRegInfo adviser = advisers::TRegistrationHelper::GetDefaultRegisteredUser();
         TClientStats::Stats(TKActionType::mtCommisionTab, q->PackageCode(), -1, Trim(adviser.Usercode),
                             adviser.UserHouse, q->IntermediaryCode(), q->BrokerageCode(),
                             advisers::TRegistrationHelper::UserTypeToString(q->IntermediaryType()));
-        ShowLoading(kCommissionTabBusy, true, true, true);
-        frameCommision1_->FrameInitializeBeforeShow();
-        HideLoading();
-    } else if (page == TabItemFinancialAdvisors_) {
+        e_.ShowLoading(kCommissionTabBusy, true, true, true);
+        e_.frameCommision1_->FrameInitializeBeforeShow();
+        e_.HideLoading();
+    } else if (page == e_.TabItemFinancialAdvisors_) {
         InitializeCommisionSplit();
     }
 }
 
-void TfrmQuoteBuilderMainForm::TMSFMXPageControl2BeforeChangePage(int CurrentPageIndex, int NewPageIndex,
+void TEditorPolicyInformation::TMSFMXPageControl2BeforeChangePage(int CurrentPageIndex, int NewPageIndex,
                                                                  bool& CanChange) {
     CanChange = true;
-    if (!QuoteDataEntity() || CurrentPageIndex == NewPageIndex) return;
-    if (bBusySynching) {
+    if (!e_.QuoteDataEntity() || CurrentPageIndex == NewPageIndex) return;
+    if (e_.bBusySynching) {
         CanChange = false;
         return;
     }
-    ShowLoading(kLoadingPleaseWait, true, true, true);
-    if (TabControlFurtherInfo_->widget(CurrentPageIndex) == TabItemFinancialAdvisors_) {
+    e_.ShowLoading(kLoadingPleaseWait, true, true, true);
+    if (e_.TabControlFurtherInfo_->widget(CurrentPageIndex) == e_.TabItemFinancialAdvisors_) {
         IPolicyInformationPage& p = PolicyInformationGate();
         if (p.PreparedByHasUnsavedDetails() && !p.VerifyAndApplyPreparedBy()) CanChange = false;
         else if (!p.ValidatePercentages()) CanChange = false;
     }
-    HideLoading();
+    e_.HideLoading();
 }
 
-bool TfrmQuoteBuilderMainForm::VerifyPolicyInfo() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+bool TEditorPolicyInformation::VerifyPolicyInfo() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return false;
     const auto intro = [this](std::string& code) {
-        if (ValidateQuoteIntro) return ValidateQuoteIntro(code);
+        if (e_.ValidateQuoteIntro) return e_.ValidateQuoteIntro(code);
         std::int16_t field = 0;
-        return QuoteService()->ValidateQuoteIntro(field, code, true);
+        return e_.QuoteService()->ValidateQuoteIntro(field, code, true);
     };
     const TPolicyInfoVerdict v = PolicyInfoVerdict(QuoteHasApplicant(*q), intro, [](const std::string& code) {
         return TKPMErrorLookupServiceRSK::GetAppErrorMsg(code);
     });
     if (v.Passed) {
-        CheckExistingQuoteUsersAgainstCRM(false);
+        e_.CheckExistingQuoteUsersAgainstCRM(false);
         return true;
     }
     if (v.RestoreInception) {
-        q->SetInceptionDate(dtOldInceptionDate);
-        FPolicyDetailPage->dtInceptionDate()->SetOnDateChanged({});
-        FPolicyDetailPage->dtInceptionDate()->SetDate(dtOldInceptionDate);
-        FPolicyDetailPage->dtInceptionDate()->SetOnDateChanged([this](TDateTime) { dtInceptionDateDateChanged(); });
+        q->SetInceptionDate(e_.dtOldInceptionDate);
+        e_.FPolicyDetailPage->dtInceptionDate()->SetOnDateChanged({});
+        e_.FPolicyDetailPage->dtInceptionDate()->SetDate(e_.dtOldInceptionDate);
+        e_.FPolicyDetailPage->dtInceptionDate()->SetOnDateChanged([this](TDateTime) { dtInceptionDateDateChanged(); });
     }
     const bool toDetail = v.ToPolicyDetail;
     MessageDlg(v.DialogText, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0, [this, toDetail](int) {
         if (toDetail) {
-            ShowPolicyDetail();
-            FPolicyDetailPage->RectanglePolicyInfomationMaturityDate()->hide();
-            RecheckClientsOnPolicyDetail();
+            e_.ShowPolicyDetail();
+            e_.FPolicyDetailPage->RectanglePolicyInfomationMaturityDate()->hide();
+            e_.RecheckClientsOnPolicyDetail();
         } else {
-            RecheckClients();
+            e_.RecheckClients();
         }
     });
     return false;
 }
 
-void TfrmQuoteBuilderMainForm::cbFrequencyChange() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    QComboBox* box = FPolicyDetailPage->cbFrequency();
+void TEditorPolicyInformation::cbFrequencyChange() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
+    QComboBox* box = e_.FPolicyDetailPage->cbFrequency();
     const int item = box->currentIndex();
-    if (!q || bBusySynching || item < 0) return;
-    const std::vector<std::string>& codes = FPolicyDetailPage->FrequencyCodes();
+    if (!q || e_.bBusySynching || item < 0) return;
+    const std::vector<std::string>& codes = e_.FPolicyDetailPage->FrequencyCodes();
     if (item >= static_cast<int>(codes.size())) return;
-    BenefitsPage()->ClearAvailableBenefits();
+    e_.BenefitsPage()->ClearAvailableBenefits();
     q->SetLmrQuoteFrequency(codes[static_cast<std::size_t>(item)]);
     q->ClearCalculatedValues();
-    if (!ValidationsHelper()->ValidateFrequencyChange()) {
+    if (!e_.ValidationsHelper()->ValidateFrequencyChange()) {
         const QSignalBlocker quiet(box);
         box->setCurrentIndex(q->LmrQuoteFrequency() == "M" ? 0 : 1);
     }
 }
 
-void TfrmQuoteBuilderMainForm::frameInvalidBenefits1Layout1Click() {
-    TabControlRoot_->setCurrentWidget(TabItemQuoteMain_);
+void TEditorPolicyInformation::frameInvalidBenefits1Layout1Click() {
+    e_.TabControlRoot_->setCurrentWidget(e_.TabItemQuoteMain_);
 }
 
 }  // namespace vx::quoteeditor

@@ -98,115 +98,6 @@ void CentreIn(QWidget* w, const QRect& area) {
 
 }  // namespace
 
-// ---- Frames ----
-
-TPlaceholderFrame::TPlaceholderFrame(const QString& name, const QString& title, QWidget* parent) : QFrame(parent) {
-    setObjectName(name);
-    setProperty("styleLookup", "whitePanel");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(name + "Title");
-    heading->setProperty("styleLookup", "heading");
-    layout->addWidget(heading);
-    auto* note = new QLabel(QStringLiteral("This page is not available in this version of the program yet."), this);
-    note->setObjectName(name + "Note");
-    note->setProperty("styleLookup", "caption");
-    note->setWordWrap(true);
-    layout->addWidget(note);
-    layout->addStretch(1);
-}
-
-void TPlaceholderFrame::FrameInitializeBeforeShow() {
-    ++initialized_;
-    complete_ = complete_ && objects_.Quote && objects_.QuoteService && objects_.ValidationsHelper &&
-                objects_.CachedIllustrativeValuesList && objects_.ShowLoadingScreen && objects_.HideLoadingScreen;
-}
-
-std::unique_ptr<TFrameProtocolAdapter> AdaptClientDetails(TFrameCRMDetails& frame) {
-    auto a = std::make_unique<TFrameProtocolAdapter>();
-    a->OnObjects = [&frame](const TQuoteEditorObjects& o) {
-        frame.SetOnShowLoadingScreen(o.ShowLoadingScreen);
-        frame.SetOnHideLoadingScreen(o.HideLoadingScreen);
-    };
-    a->OnInitializeBeforeShow = [&frame] { frame.FrameInitializeBeforeShow(); };
-    return a;
-}
-
-std::unique_ptr<TFrameProtocolAdapter> AdaptClientPicker(TframeSelectCRMUser& frame,
-                                                         std::function<bool()> showLegalEntity) {
-    auto a = std::make_unique<TFrameProtocolAdapter>();
-    a->OnInitializeBeforeShow = [&frame, showLegalEntity = std::move(showLegalEntity)] {
-        frame.FrameInitializeBeforeShow(showLegalEntity ? showLegalEntity() : false);
-    };
-    a->OnClearComponents = [&frame] { frame.ClearAllUsers(); };
-    return a;
-}
-
-namespace {
-// The hub: the quote, its service and the busy pair.
-void HandHubItsObjects(wizard::TFrameFullApplication& frame, const TQuoteEditorObjects& o) {
-    frame.SetVextaDataEnity(o.Quote);
-    frame.SetQuoteService(o.QuoteService);
-    frame.SetShowLoadingScreen(o.ShowLoadingScreen);
-    frame.SetHideLoadingScreen(o.HideLoadingScreen);
-}
-}  // namespace
-
-std::unique_ptr<TFrameProtocolAdapter> AdaptPreparedBy(advisers::TframePreparedBy& frame) {
-    auto a = std::make_unique<TFrameProtocolAdapter>();
-    a->OnObjects = [&frame](const TQuoteEditorObjects& o) {
-        frame.SetVextaDataEnity(o.Quote);
-        frame.SetShowLoadingScreen(o.ShowLoadingScreen);
-        frame.SetHideLoadingScreen(o.HideLoadingScreen);
-    };
-    a->OnInitializeBeforeShow = [&frame] { frame.FrameInitializeBeforeShow(); };
-    return a;
-}
-
-// The insured-lives frame answering the navigation gate: its client form's unsaved edits
-// and their check and apply.
-class TInsuredLivesGatePage final : public IInsuredLivesPage {
-public:
-    explicit TInsuredLivesGatePage(clients::TframeBenefitBuilder& frame) : frame_(frame) {}
-    bool DetailLifeHasUnsavedEdits() override {
-        return frame_.PanelLifeAssuredDetail()->isVisible() && frame_.FrameCRMDetails1()->HasUserChanged();
-    }
-    bool VerifyAndApply() override { return frame_.FrameCRMDetails1()->VerifyAndApply(); }
-
-private:
-    clients::TframeBenefitBuilder& frame_;
-};
-
-std::unique_ptr<TFrameProtocolAdapter> AdaptBenefitBuilder(clients::TframeBenefitBuilder& frame,
-                                                           std::function<void(const std::string&)> updateHeader) {
-    auto a = std::make_unique<TFrameProtocolAdapter>();
-    a->OnObjects = [&frame, updateHeader = std::move(updateHeader)](const TQuoteEditorObjects& o) {
-        frame.SetQuote(o.Quote);
-        frame.SetValidationHelper(o.ValidationsHelper);
-        frame.SetShowLoadingScreen(o.ShowLoadingScreen);
-        frame.SetHideLoadingScreen(o.HideLoadingScreen);
-        frame.FUpdateHeaderProc = updateHeader;
-    };
-    a->OnInitializeBeforeShow = [&frame] { frame.FrameInitializeBeforeShow(); };
-    return a;
-}
-
-// The commission split: the quote and the busy pair; cleared with the editor. It is
-// initialised by the editor whenever its tab is shown.
-std::unique_ptr<TFrameProtocolAdapter> AdaptCommisionSplit(wizard::TframeCommisionSplit& frame) {
-    auto a = std::make_unique<TFrameProtocolAdapter>();
-    a->OnObjects = [&frame](const TQuoteEditorObjects& o) {
-        frame.SetQuote(o.Quote);
-        frame.SetShowLoadingScreen(o.ShowLoadingScreen);
-        frame.SetHideLoadingScreen(o.HideLoadingScreen);
-        frame.framePreparedBy1()->SetVextaDataEnity(o.Quote);
-    };
-    a->OnInitializeBeforeShow = [&frame] { frame.FrameInitializeBeforeShow(); };
-    a->OnClearComponents = [&frame] { frame.ClearComponents(); };
-    return a;
-}
-
 // ---- Creation ----
 
 TfrmQuoteBuilderMainForm::TfrmQuoteBuilderMainForm(QWidget* AOwner) : controls::TVForm(AOwner) {
@@ -237,7 +128,7 @@ TfrmQuoteBuilderMainForm::TfrmQuoteBuilderMainForm(QWidget* AOwner) : controls::
         auto* shortcut = new QShortcut(this);
         shortcut->setKeys(keys);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, delta = delta] { StepPage(delta); });
+        connect(shortcut, &QShortcut::activated, this, [this, delta = delta] { FNavigation.StepPage(delta); });
     }
     // The Application page is one of the menu's pages like the others; shown by hand it
     // would stand over whichever page is current.
@@ -301,7 +192,7 @@ void TfrmQuoteBuilderMainForm::BuildWindow() {
     QObject::connect(TabControlRoot_, &QStackedWidget::currentChanged, this, [this] { TabControlRootChange(); });
     QObject::connect(TabControlMain_, &QStackedWidget::currentChanged, this, [this] { TabControlMainChange(); });
     BuildOverlays();
-    WireEmbeddedFrameActions();
+    FOnlineActions.WireEmbeddedFrameActions();
 }
 
 QWidget* TfrmQuoteBuilderMainForm::BuildHeader() {
@@ -382,7 +273,7 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     for (const char* item : kMenuItems) items.Add(item);
     CorvaneTopMenu1_->SetMenuItems(items);
     CorvaneTopMenu1_->SetOnMenuSelected([this](int previous, int selected) {
-        CorvaneTopMenu1MenuSelected(previous, selected);
+        FNavigation.CorvaneTopMenu1MenuSelected(previous, selected);
     });
     layout->addWidget(CorvaneTopMenu1_);
 
@@ -445,7 +336,7 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     TabControlFurtherInfo_->SetOnChange([this](QObject*) { TabControlFurtherInfoChange(); });
     TabControlFurtherInfo_->SetOnBeforeTabItemChange(
         [this](QObject*, int current, int next, bool& canChange) { TMSFMXPageControl2BeforeChangePage(current, next, canChange); });
-    WirePolicyDetailPage();
+    FPolicyInformation.WirePolicyDetailPage();
     TabControlMain_->addWidget(tabFurtherInfo_);
 
     QWidget* proposalPage = Page("tabProposal", TabControlMain_);
@@ -463,7 +354,9 @@ QWidget* TfrmQuoteBuilderMainForm::BuildQuotePages() {
     frameReportRequestFrame1_ = new proposal::TframeReportRequestFrame(reportsPage);
     reportsPage->layout()->addWidget(frameReportRequestFrame1_);
     TabControlMain_->addWidget(reportsPage);
-    frameReportRequestFrame1_->ButtonPressEvent = [this](QAbstractButton* b) { OnRequestReportFrameCallback(b); };
+    frameReportRequestFrame1_->ButtonPressEvent = [this](QAbstractButton* b) {
+        FOnlineActions.OnRequestReportFrameCallback(b);
+    };
     // After the frame's own handler: the request may have named the quote.
     QObject::connect(frameReportRequestFrame1_->btnRequestReport(), &QPushButton::clicked, this,
                      [this] { UpdateQuoteHeader(); });
@@ -485,7 +378,7 @@ wizard::TFrameFullApplication& TfrmQuoteBuilderMainForm::ApplicationHub() {
     frameFullApplication_ = hub;
     TabItemApplication_->layout()->addWidget(hub);
     HandHubItsObjects(*hub, FHubObjects);
-    WireApplicationHubActions(*hub);
+    FOnlineActions.WireApplicationHubActions(*hub);
     hub->SetInternetAvailable(InternetReachableForPages(TCheckInternet::LastKnownState()));
     if (FHubObjects.Quote) hub->FrameInitializeBeforeShow();
     // The window's fonts were set on what it held when it was shown.
@@ -816,7 +709,7 @@ void TfrmQuoteBuilderMainForm::ShowSequence() {
     if (QuoteHasApplicant(q)) LoadTaxStatusList();
     HideLoading();
     bBusySynching = false;
-    KeepAnswersAsSaved();
+    FSaving.KeepAnswersAsSaved();
     ShowEnvironmentMarker();
     if (!bIsNewQuote) CheckPackageForAdviser();
     // Answers given while the sequence ran take effect now, on the pages it left.
@@ -894,7 +787,7 @@ void TfrmQuoteBuilderMainForm::InitializeEditorFromQuote() {
 
     // Every hosted frame has the quote objects before its first initialisation.
     HandFramesTheirObjects();
-    WireClientFrames();
+    FClients.WireClientFrames();
     FAdapters[0]->FrameInitializeBeforeShow();
     FrameCRMDetails1_->SetFormType(TCRMFormType::frmApplicant);
     FAdapters[1]->FrameInitializeBeforeShow();
@@ -908,7 +801,7 @@ void TfrmQuoteBuilderMainForm::InitializeEditorFromQuote() {
     // without it they stay empty and their buttons lead nowhere. A hub not built yet gets
     // them as it is built.
     FAdapters[3]->FrameInitializeBeforeShow();
-    InitializeCommisionSplit();
+    FPolicyInformation.InitializeCommisionSplit();
 }
 
 void TfrmQuoteBuilderMainForm::ValidateExistingQuote() {
@@ -971,425 +864,20 @@ void TfrmQuoteBuilderMainForm::OnShowInvalidBenefits(const std::string& Heading)
 
 // ---- Pages ----
 
-void TfrmQuoteBuilderMainForm::ShowQuotePage(int item) {
-    if (item < 0 || item >= kQuotePageCount) return;
-    TabControlMain_->setCurrentIndex(item);
-    // The insured-lives page is prepared each time it is entered.
-    if (item == kInsuredLives && FBenefitBuilderFrame) FBenefitBuilderFrame->FrameInitializeBeforeShow();
-}
-
-void TfrmQuoteBuilderMainForm::CorvaneTopMenu1MenuSelected(int PreviousItem, int SelectedItem) {
-    if (PreviousItem == SelectedItem || !bAlreadyInitialized || bBusySynching) return;
-    ShowLoading(kGateLoading, true, true, true);
-    TDelayedExecution::Execute(this, std::function<void()>([this, PreviousItem, SelectedItem] {
-                                   if (LoadMenu) LoadMenu(PreviousItem, SelectedItem);
-                                   else RunLoadMenu(PreviousItem, SelectedItem);
-                               }),
-                               TDelayedExecution::AfterPaint);
-}
-
-void TfrmQuoteBuilderMainForm::StepPage(int delta) {
-    // Only where a click could reach the menu: no callout, login or message over the pages.
-    if (!bAlreadyInitialized || bBusySynching || !TabControlMain_->isEnabled()) return;
-    if (!CalloutPanelLogin_->isHidden() || !CalloutPanelSaveReport_->isHidden() ||
-        !CalloutPanelCustomMessage_->isHidden() || !frameBusyFrame_->isHidden())
-        return;
-    CorvaneTopMenu1_->StepActive(delta);
-}
-
 TPlaceholderFrame* TfrmQuoteBuilderMainForm::Placeholder(const QString& name) const {
     for (TPlaceholderFrame* p : FPlaceholders)
         if (p->objectName() == name) return p;
     return nullptr;
 }
 
-// ---- Saving ----
-
-void TfrmQuoteBuilderMainForm::ShowSaveQuoteCallout(bool ShowCallout, bool ShowSaving) {
-    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
-    if (!QuoteHasLives(q)) {
-        bLastSaveSucceeded = false;
-        bLastSaveFailureTold = false;
-        HideLoading();
-        MessageDlg(kNotEnoughToSave, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
-        return;
-    }
-    TFQuoteHelper::InitializeBenefitAndRiderDescriptions(&q);
-    // The hub's open section is written into the quote once, as the quote is written.
-    const TProposedQuoteName proposed = ProposeQuoteName(q);
-    if (FQuoteFilename.empty()) FQuoteFilename = proposed.FileName;
-    lblSaveStatus_->hide();
-    txtVextaName_->setText(QString::fromStdString(proposed.EditText));
-    txtVextaName_->deselect();
-    txtVextaName_->setCursorPosition(txtVextaName_->text().size());
-    TabControlMain_->setEnabled(false);
-    if (ShowCallout) {
-        for (QWidget* w : std::initializer_list<QWidget*>{txtVextaName_, btnSaveQuote_, btnCloseSaveWindow_})
-            w->setEnabled(true);
-        CheckQuoteNameLength();
-        PlaceOverlays();
-        CalloutPanelSaveReport_->show();
-        CalloutPanelSaveReport_->raise();
-        txtVextaName_->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (ShowSaving) ShowLoading(kSavingPleaseWait, true, true, true);
-    CalloutPanelSaveReport_->hide();
-    SaveQuote(ShowSaving, true);
+ILiveBenefitBuilderPage* TfrmQuoteBuilderMainForm::BenefitsPage() const {
+    if (FBenefitsPage) return FBenefitsPage;
+    return frameLiveBenefitBuilder1_;
 }
 
-void TfrmQuoteBuilderMainForm::LayoutSaveClick() {
-    FSaveType = TSaveType::stSave;
-    ImageSaveFQuoteClick();
-}
-
-void TfrmQuoteBuilderMainForm::ImageSaveFQuoteClick() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    if (!q || !TabControlMain_->isEnabled()) return;
-    try {
-        if (!Trim(q->Alias()).empty()) {
-            ShowLoading(kSavingQuote, true, true, true);
-            TDelayedExecution::Execute(this, std::function<void()>([this] {
-                                           if (QuoteDataEntity()) ShowSaveQuoteCallout(false, true);
-                                       }),
-                                       TDelayedExecution::AfterPaint);
-        } else {
-            ShowSaveQuoteCallout(true, true);
-        }
-    } catch (const std::exception& e) {
-        LogMessage(std::string("Exception(SaveFQuoteToFile) ") + e.what());
-        HideLoading();
-        MessageDlg(kQuoteSaveException + std::string(e.what()), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK},
-                   TMsgDlgBtn::mbOK, 0);
-    }
-}
-
-bool TfrmQuoteBuilderMainForm::SaveQuoteInPlace() {
-    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
-    const std::string vxp = std::filesystem::path(FQuoteFilename).replace_extension(".VXP").string();
-    q.SetFileName(FQuoteFilename);
-    q.SetVXPFilename(vxp);
-    return TLoadSaveQuote::SaveQuote(q, *QuoteService(), FQuoteFilename, vxp, false);
-}
-
-void TfrmQuoteBuilderMainForm::CheckQuoteNameLength() {
-    const bool fits = QuoteNameFits(txtVextaName_->text().toStdString());
-    lblQuoteNameTooLong_->setVisible(!fits);
-    if (!CalloutPanelSaveReport_->isHidden()) CalloutPanelSaveReport_->adjustSize();
-    // Save waits for a name that fits; the field stays open for the shortening.
-    if (txtVextaName_->isEnabled()) btnSaveQuote_->setEnabled(fits);
-}
-
-void TfrmQuoteBuilderMainForm::btnSaveQuoteClick() {
-    const std::string name = Trim(txtVextaName_->text().toStdString());
-    if (name.empty()) {
-        MessageDlg(kBlankQuoteName, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
-        return;
-    }
-    if (!QuoteNameFits(name)) {
-        CheckQuoteNameLength();
-        txtVextaName_->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    std::error_code ec;
-    if (!std::filesystem::exists(SavedQuoteFile(name), ec)) {
-        SaveQuote(true, true);
-        return;
-    }
-    MessageDlg(kOverwriteQuote, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbNo,
-               0, [this](int answer) {
-                   if (!QuoteDataEntity()) return;
-                   if (answer == mrYes) {
-                       SaveQuote(true, true);
-                       return;
-                   }
-                   txtVextaName_->setFocus(Qt::OtherFocusReason);
-                   txtVextaName_->deselect();
-                   txtVextaName_->setCursorPosition(txtVextaName_->text().size());
-               });
-}
-
-bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
-    TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
-    const bool callout = !CalloutPanelSaveReport_->isHidden();
-    if (callout)
-        for (QWidget* w : std::initializer_list<QWidget*>{txtVextaName_, btnSaveQuote_, btnCloseSaveWindow_})
-            w->setEnabled(false);
-    const TSaveType saveType = FSaveType;
-    if (TabControlMain_->currentIndex() == kApplication) SaveApplicationSection(true);
-    const std::string name = Trim(txtVextaName_->text().toStdString());
-    bool saved = false, told = false;
-    if (!name.empty()) {
-        FQuoteFilename = SavedQuoteFile(name);
-        q.SetAlias(name);
-        try {
-            if (saveType == TSaveType::stSaveAs) {
-                q.UnlockAndReset();
-                q.GenerateReferenceNo(true);
-            } else {
-                q.GenerateReferenceNo(false);
-            }
-            const std::string vxp = SavedVXPFile(name);
-            q.SetFileName(FQuoteFilename);
-            q.SetVXPFilename(vxp);
-            if (SaveQuoteStep) {
-                saved = SaveQuoteStep();
-            } else {
-                saved = TLoadSaveQuote::SaveQuote(q, *QuoteService(), FQuoteFilename, vxp, false);
-                // A writer that answers false has shown its own message with the reason.
-                told = !saved;
-            }
-        } catch (const std::exception& e) {
-            LogMessage(std::string("Exception(TLoadSaveQuote.SaveQuote) ") + e.what());
-            saved = false;
-        }
-    }
-    bLastSaveSucceeded = saved;
-    bLastSaveFailureTold = told;
-    if (saved) KeepAnswersAsSaved();
-    if (saveType != TSaveType::stSaveAs && TabControlMain_->currentIndex() == kReports &&
-        !frameReportRequestFrame1_->ShowsPdfViewer())
-        frameReportRequestFrame1_->FrameInitializeAfterShowAndValidated();
-    if (callout) {
-        btnCloseSaveWindow_->setEnabled(true);
-        if (saved) {
-            lblSaveStatus_->setText(kQuoteSavedInCallout);
-            lblSaveStatus_->show();
-            // Said by a screen reader, which the focus on the callout would not reach.
-            controls::Announce(lblSaveStatus_, lblSaveStatus_->text());
-            // The line takes a row of its own; its width is fixed, so the right edge stays
-            // under the save icon.
-            CalloutPanelSaveReport_->adjustSize();
-            q.SetChanged(false);
-        } else {
-            // The name can be changed and saved again.
-            txtVextaName_->setEnabled(true);
-            btnSaveQuote_->setEnabled(true);
-            CheckQuoteNameLength();
-            if (!told) MessageDlg(kQuoteSaveFailed, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
-        }
-    } else {
-        if (HideBusy) HideLoading();
-        TabControlMain_->setEnabled(true);
-        SetOpacity(TabControlMain_, 1);
-        if (saved) {
-            q.SetChanged(false);
-            const auto closeAfter = [this](int) {
-                if (bFormClosing && QuoteDataEntity()) CloseEditor(mrNo);
-            };
-            if (ShowResult)
-                MessageDlg(kQuoteSavedSuccessfully, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0,
-                           closeAfter);
-            else
-                closeAfter(mrOk);
-        } else if (ShowResult && !told) {
-            MessageDlg(kQuoteSaveFailed, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
-        }
-    }
-    UpdateHeader(q.Alias());
-    UpdateQuoteHeader();
-    // The editor stays held behind the callout until its Close, whatever the save touched.
-    if (callout) TabControlMain_->setEnabled(false);
-    if (saved && saveType == TSaveType::stSaveAs) CleanupAfterSaveAs(FQuoteFilename);
-    FSaveType = TSaveType::stSave;
-    return saved;
-}
-
-// The copy keeps the original's report registrations in its file; they name reports of
-// another reference and go, on a worker that touches only the new file.
-void TfrmQuoteBuilderMainForm::CleanupAfterSaveAs(const std::string& iniFile) {
-    ShowLoading(kCleaningReport, true, true, true);
-    JoinCleanup();
-    bCleaningUp = true;
-    QPointer<TfrmQuoteBuilderMainForm> self(this);
-    FCleanupThread = std::thread([self, iniFile] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kSaveAsCleanupDelayMs));
-        try {
-            TLoadSavePDFReport::CleanupAllPDFFiles(iniFile);
-        } catch (const std::exception& e) {
-            LogMessage(std::string("Exception(CleanupAllPDFFiles) ") + e.what());
-        }
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app) return;
-        QMetaObject::invokeMethod(
-            app, [self] {
-                if (self) self->CleanupDone();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void TfrmQuoteBuilderMainForm::CleanupDone() {
-    JoinCleanup();
-    bCleaningUp = false;
-    UnlockQuoteEditing();
-    CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
-    CorvaneTopMenu1_->SetActiveIndex(kPreparedFor);
-    CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
-    TabControlMain_->setCurrentIndex(kPreparedFor);
-    HideLoading();
-    // The editor stays held behind an open callout until its Close.
-    if (!CalloutPanelSaveReport_->isHidden()) TabControlMain_->setEnabled(false);
-}
-
-void TfrmQuoteBuilderMainForm::JoinCleanup() {
-    if (FCleanupThread.joinable()) FCleanupThread.join();
-}
-
-void TfrmQuoteBuilderMainForm::btnCloseSaveWindowClick() {
-    TabControlMain_->setEnabled(true);
-    SetOpacity(TabControlMain_, 1);
-    CalloutPanelSaveReport_->hide();
-    if (bFormClosing) {
-        CloseEditor(mrNo);
-        return;
-    }
-    // Back to the button that opened the callout.
-    controls::FocusAfterAction(ImageSaveFQuote_, TabControlMain_);
-}
-
-// ---- The options menu ----
-
-void TfrmQuoteBuilderMainForm::ImageOptionsMenuClick() {
-    if (!TabControlMain_->isEnabled() || !QuoteDataEntity()) return;
-    PlaceOverlays();
-    ListBoxBenefitOptionMenu_->setCurrentRow(0);
-    PopupBenefitOptionMenu_->show();
-    PopupBenefitOptionMenu_->raise();
-    ListBoxBenefitOptionMenu_->setFocus(Qt::PopupFocusReason);
-    TabControlMain_->setEnabled(false);
-    SetOpacity(TabControlMain_, 0.7);
-}
-
-void TfrmQuoteBuilderMainForm::PopupBenefitOptionMenuClosePopup() {
-    if (PopupBenefitOptionMenu_->isHidden()) return;
-    PopupBenefitOptionMenu_->hide();
-    TabControlMain_->setEnabled(true);
-    SetOpacity(TabControlMain_, 1);
-}
-
-void TfrmQuoteBuilderMainForm::RecordMenuUsage(TKActionType action) {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    if (!q) return;
-    if (OnMenuUsage) {
-        OnMenuUsage(action);
-        return;
-    }
-    const advisers::TUserRegInfo adviser = advisers::TRegistrationHelper::GetDefaultRegisteredUser();
-    TClientStats::Stats(action, q->PackageCode(), -1, Trim(adviser.Usercode),
-                        advisers::TRegistrationHelper::GetDefaultRegisteredHouseCode(), q->IntermediaryCode(),
-                        q->BrokerageCode(), advisers::TRegistrationHelper::UserTypeToString(q->IntermediaryType()));
-}
-
-void TfrmQuoteBuilderMainForm::ListBoxBenefitOptionMenuItemClick(int Index) {
-    QListWidgetItem* item = ListBoxBenefitOptionMenu_->item(Index);
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    if (!item || !(item->flags() & Qt::ItemIsEnabled) || !q) return;
-    switch (Index) {
-        case omSave:
-            FSaveType = TSaveType::stSave;
-            PopupBenefitOptionMenuClosePopup();
-            LayoutSaveClick();
-            break;
-        case omSaveAs:
-            FSaveType = TSaveType::stSaveAs;
-            RecordMenuUsage(TKActionType::mtMenuSaveAs);
-            PopupBenefitOptionMenuClosePopup();
-            TDelayedExecution::Execute(this, std::function<void()>([this] {
-                                           if (QuoteDataEntity()) ShowSaveQuoteCallout(true, true);
-                                       }),
-                                       kMenuSaveDelayMs);
-            break;
-        case omReportAnError:
-        case omExportForVexta:
-            if (Trim(q->Alias()).empty()) {
-                MessageDlg(Index == omReportAnError ? kSaveBeforeReporting : kSaveBeforeExporting,
-                           TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
-                return;
-            }
-            if (Index == omExportForVexta) RecordMenuUsage(TKActionType::mtExportForVexta);
-            MailQuoteFiles(Index);
-            break;
-        case omExportQuote:
-            RecordMenuUsage(TKActionType::mtExportQuote);
-            MailQuoteFiles(Index);
-            break;
-        case omCancel: PopupBenefitOptionMenuClosePopup(); break;
-        default: break;
-    }
-}
-
-TQuoteMailFacts TfrmQuoteBuilderMainForm::MailFacts() const {
-    const TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
-    TQuoteMailFacts f;
-    f.Alias = q.Alias();
-    f.ReferenceNo = q.ReferenceNo();
-    f.ApplicantSurname = q.ApplicantClientSurname();
-    f.IntermediaryName = q.IntermediaryName();
-    f.SupportMailbox = ReadFeedbackMailboxes().Support;
-    f.SourcePath = Folders().sSourcePath;
-    f.DBPath = Folders().sDBPath;
-    return f;
-}
-
-void TfrmQuoteBuilderMainForm::MailQuoteFiles(int Index) {
-    if (Index != omReportAnError) {
-        SendMenuMail(Index);
-        return;
-    }
-    // The adviser sees what leaves with the report before anything is written.
-    TQuoteMailFacts preview = MailFacts();
-    preview.DeviceInfoFile = "device_info.txt";
-    MessageDlg(ReportAnErrorQuestion(ReportAnErrorMail(preview)), TMsgDlgType::mtConfirmation,
-               {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, TMsgDlgBtn::mbYes, 0, [this, Index](int answer) {
-                   if (!QuoteDataEntity()) return;
-                   if (answer == mrYes) SendMenuMail(Index);
-                   else PopupBenefitOptionMenuClosePopup();
-               });
-}
-
-void TfrmQuoteBuilderMainForm::SendMenuMail(int Index) {
-    ShowLoading(kOpeningMailClientMenu, true, false, true);
-    repaint();
-    FSaveType = TSaveType::stSave;
-    bLastSaveSucceeded = false;
-    bLastSaveFailureTold = false;
-    ShowSaveQuoteCallout(false, false);
-    std::string failure;
-    if (!bLastSaveSucceeded) {
-        if (!bLastSaveFailureTold) failure = kQuoteSaveFailed;
-    } else {
-        TQuoteMailFacts f = MailFacts();
-        TQuoteMail mail;
-        if (Index == omReportAnError) {
-            f.DeviceInfoFile = TEmailDeviceInfoMessage::BuildEMailBodyFile();
-            mail = ReportAnErrorMail(f);
-        } else if (Index == omExportForVexta) {
-            mail = ExportForVextaMail(f);
-        } else {
-            mail = ExportQuoteMail(f);
-        }
-        if (TSendNativeEmail::DefaultMailClient().empty())
-            failure = NoMailProgramText(mail.Recipient);
-        else if (TSendNativeEmail::SendNativeEmail(mail.Recipient, mail.Subject, mail.Body, mail.Attachments).empty())
-            failure = MailNotHandedOffText(mail.Recipient);
-    }
-    HideLoading();
-    PopupBenefitOptionMenuClosePopup();
-    if (!failure.empty()) MessageDlg(failure, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
-}
-
-// The report frame's download needs a signed-in adviser: signed in, it goes on with the
-// button pressed; otherwise the gate first, then the download of the selected report.
-void TfrmQuoteBuilderMainForm::OnRequestReportFrameCallback(QAbstractButton* Sender) {
-    if (SignedIn()) {
-        frameReportRequestFrame1_->ButtonDownloadPDF(Sender);
-        return;
-    }
-    QPointer<proposal::TframeReportRequestFrame> frame = frameReportRequestFrame1_;
-    SignInThenRun([frame] {
-        if (frame) frame->ButtonDownloadPDF(nullptr);
-    });
+IProposalPage& TfrmQuoteBuilderMainForm::ProposalPage() const {
+    if (FProposalPage) return *FProposalPage;
+    return *FrameReport1_;
 }
 
 // ---- Closing ----
@@ -1405,17 +893,13 @@ void TfrmQuoteBuilderMainForm::LayoutSubItemsGoBackClick() {
     else CloseEditor(mrNo);
 }
 
-void TfrmQuoteBuilderMainForm::KeepAnswersAsSaved() {
-    if (TKDesignerQuoteDataEntity* q = QuoteDataEntity()) FAnswersAsSaved = QuoteAnswersText(*q);
-}
-
 void TfrmQuoteBuilderMainForm::CheckIfQuoteHasChanged() {
     TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
     const bool application = TabControlRoot_->currentWidget() == TabItemQuoteMain_ &&
                              TabControlMain_->currentIndex() == kApplication;
     // The section on screen holds answers its store may not have yet.
     if (application) SaveApplicationSection(false);
-    if (!CloseAsksToSave(q.Changed(), QuoteAnswersText(q) != FAnswersAsSaved, q.IsSubmitted())) {
+    if (!CloseAsksToSave(q.Changed(), QuoteAnswersText(q) != FSaving.FAnswersAsSaved, q.IsSubmitted())) {
         CloseEditor(mrNo);
         return;
     }
@@ -1431,7 +915,7 @@ void TfrmQuoteBuilderMainForm::CloseEditor(int ModalResult) {
         TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::TimerCloseBenefitBuilderFormTimer,
                                    TDelayedExecution::AfterPaint);
     } else if (ModalResult == mrYes) {
-        FSaveType = TSaveType::stSave;
+        FSaving.FSaveType = TSaveType::stSave;
         bFormClosing = true;
         LayoutSaveClick();
     }

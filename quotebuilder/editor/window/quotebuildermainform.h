@@ -3,7 +3,20 @@
 // helper and illustrative values, hosts the frames of the quote's pages and hands them
 // those objects and its busy pair, runs the show sequence once per window, validates a
 // saved quote, and closes through the save question. The main window knows it only as
-// IQuoteEditorWindow.
+// IQuoteEditorWindow. Its work by concern stands in classes of their own that the window
+// holds and forwards to, each declared apart from the window (which includes only those
+// declarations) and defined beside it:
+// - TEditorNavigation (editornavigation.h, navigation.cpp): the navigation gate's host,
+//   the page change, the page fillers and the page keys;
+// - TEditorSaving (editorsaving.h, saving.cpp): saving with its name callout, and the
+//   options menu;
+// - TEditorClients (editorclients.h, quoteclients.cpp): the clients of the quote, their
+//   check against the client store and the tax status;
+// - TEditorPolicyInformation (editorpolicyinformation.h, policyinformation.cpp): the
+//   policy-information page;
+// - TEditorPackages (editorpackages.h, packages.cpp): the package page;
+// - TEditorOnlineActions (editoronlineactions.h, frameactions.cpp): the sign-in gate of
+//   the online actions and the hosted frames' controls the editor handles.
 #include <QFrame>
 #include <QPointer>
 
@@ -22,6 +35,13 @@
 #include "foundation/constants.h"
 #include "quotebuilder/editor/core/editorquote.h"
 #include "quotebuilder/editor/core/quotemenu.h"
+#include "quotebuilder/editor/window/editorclients.h"
+#include "quotebuilder/editor/window/editornavigation.h"
+#include "quotebuilder/editor/window/editoronlineactions.h"
+#include "quotebuilder/editor/window/editorpackages.h"
+#include "quotebuilder/editor/window/editorpolicyinformation.h"
+#include "quotebuilder/editor/window/editorsaving.h"
+#include "quotebuilder/editor/window/hostedframes.h"
 #include "services/clientstats.h"
 #include "platform/datetime.h"
 #include "platform/stringlist.h"
@@ -76,69 +96,6 @@ class TframeInvalidBenefits;
 class TframeOvalisRewards;
 class TEditorGateHost;
 
-// A page of a later issue: it holds its place in the page tree, takes the protocol and
-// says what it will hold; behind the gate it answers as a page with nothing open.
-class TPlaceholderFrame : public QFrame,
-                          public IQuoteEditorFrame,
-                          public ILiveBenefitBuilderPage,
-                          public IInsuredLivesPage,
-                          public IPolicyInformationPage,
-                          public IProposalPage,
-                          public IReportRequestPage,
-                          public IOvalisPage {
-public:
-    TPlaceholderFrame(const QString& name, const QString& title, QWidget* parent = nullptr);
-    void SetQuoteObjects(const TQuoteEditorObjects& objects) override { objects_ = objects; }
-    void FrameInitializeBeforeShow() override;
-    void ClearComponents() override { ++cleared_; }
-
-    const TQuoteEditorObjects& Objects() const { return objects_; }
-    int Initialized() const { return initialized_; }
-    int Cleared() const { return cleared_; }
-    // The objects were complete at every initialisation.
-    bool ObjectsBeforeInitialization() const { return complete_; }
-
-private:
-    TQuoteEditorObjects objects_;
-    int initialized_ = 0, cleared_ = 0;
-    bool complete_ = true;
-};
-
-// The frames that stand, taking the protocol as they are.
-class TFrameProtocolAdapter : public IQuoteEditorFrame {
-public:
-    std::function<void(const TQuoteEditorObjects&)> OnObjects;
-    std::function<void()> OnInitializeBeforeShow, OnClearComponents;
-    void SetQuoteObjects(const TQuoteEditorObjects& objects) override {
-        if (OnObjects) OnObjects(objects);
-    }
-    void FrameInitializeBeforeShow() override {
-        if (OnInitializeBeforeShow) OnInitializeBeforeShow();
-    }
-    void ClearComponents() override {
-        if (OnClearComponents) OnClearComponents();
-    }
-};
-// The details editor: its busy pair; initialised as it stands.
-std::unique_ptr<TFrameProtocolAdapter> AdaptClientDetails(TFrameCRMDetails& frame);
-// The picker: initialised for persons or legal entities as showLegalEntity answers.
-std::unique_ptr<TFrameProtocolAdapter> AdaptClientPicker(TframeSelectCRMUser& frame,
-                                                         std::function<bool()> showLegalEntity);
-// The insured-lives page: the quote, the validation helper, the busy pair and the
-// editor's header.
-std::unique_ptr<TFrameProtocolAdapter> AdaptBenefitBuilder(clients::TframeBenefitBuilder& frame,
-                                                           std::function<void(const std::string&)> updateHeader);
-// The adviser frame: the quote and the busy pair.
-std::unique_ptr<TFrameProtocolAdapter> AdaptPreparedBy(advisers::TframePreparedBy& frame);
-// The commission split: the quote and the busy pair.
-std::unique_ptr<TFrameProtocolAdapter> AdaptCommisionSplit(wizard::TframeCommisionSplit& frame);
-
-// The kind of the save under way.
-enum class TSaveType { stUnknown, stSave, stSaveAs };
-
-// The options menu's items, in list order.
-enum TOptionsMenuItem { omSave, omSaveAs, omReportAnError, omExportForVexta, omExportQuote, omCancel };
-
 class TfrmQuoteBuilderMainForm : public controls::TVForm, public mainwindow::IQuoteEditorWindow {
 public:
     // FormCreate.
@@ -155,7 +112,7 @@ public:
     void SetOnHide(std::function<void()> onHide) override { FOnHide = std::move(onHide); }
     void Show() override;
     void ClearComponents() override;
-    bool WindowStateBusy() const override { return bBusySynching || bClosePending || bCleaningUp; }
+    bool WindowStateBusy() const override { return bBusySynching || bClosePending || FSaving.bCleaningUp; }
 
     TKDesignerQuoteDataEntity* QuoteDataEntity() const { return FObjects.Quote(); }
     TKLumoraQuoteService* QuoteService() const { return FObjects.QuoteService(); }
@@ -179,30 +136,32 @@ public:
     void UnlockQuoteEditing();
     void OnShowInvalidBenefits(const std::string& Heading);
 
-    // Saving and closing.
-    void ShowSaveQuoteCallout(bool ShowCallout, bool ShowSaving);
-    void LayoutSaveClick();
-    void ImageSaveFQuoteClick();
-    void btnSaveQuoteClick();
+    // Saving (TEditorSaving) and closing.
+    void ShowSaveQuoteCallout(bool ShowCallout, bool ShowSaving) {
+        FSaving.ShowSaveQuoteCallout(ShowCallout, ShowSaving);
+    }
+    void LayoutSaveClick() { FSaving.LayoutSaveClick(); }
+    void ImageSaveFQuoteClick() { FSaving.ImageSaveFQuoteClick(); }
+    void btnSaveQuoteClick() { FSaving.btnSaveQuoteClick(); }
     // A name too long for its files is told under the field, and Save waits for a shorter one.
-    void CheckQuoteNameLength();
+    void CheckQuoteNameLength() { FSaving.CheckQuoteNameLength(); }
     QLabel* lblQuoteNameTooLong() const { return lblQuoteNameTooLong_; }
     // Writes the quote under the name field's name; true when it was written.
-    bool SaveQuote(bool ShowResult, bool HideBusy);
-    TSaveType SaveType() const { return FSaveType; }
-    // The options menu.
-    void ImageOptionsMenuClick();
-    void PopupBenefitOptionMenuClosePopup();
-    void ListBoxBenefitOptionMenuItemClick(int Index);
+    bool SaveQuote(bool ShowResult, bool HideBusy) { return FSaving.SaveQuote(ShowResult, HideBusy); }
+    TSaveType SaveType() const { return FSaving.FSaveType; }
+    // The options menu (TEditorSaving).
+    void ImageOptionsMenuClick() { FSaving.ImageOptionsMenuClick(); }
+    void PopupBenefitOptionMenuClosePopup() { FSaving.PopupBenefitOptionMenuClosePopup(); }
+    void ListBoxBenefitOptionMenuItemClick(int Index) { FSaving.ListBoxBenefitOptionMenuItemClick(Index); }
     QFrame* PopupBenefitOptionMenu() const { return PopupBenefitOptionMenu_; }
     QListWidget* ListBoxBenefitOptionMenu() const { return ListBoxBenefitOptionMenu_; }
     QLabel* lblSaveStatus() const { return lblSaveStatus_; }
     // Usage events of the menu go here instead of the statistics service when set.
     std::function<void(TKActionType)> OnMenuUsage;
     // Waits for the clean-up after a "Save as" (tests, the window's end).
-    void JoinCleanup();
-    bool CleaningUp() const { return bCleaningUp; }
-    void btnCloseSaveWindowClick();
+    void JoinCleanup() { FSaving.JoinCleanup(); }
+    bool CleaningUp() const { return FSaving.bCleaningUp; }
+    void btnCloseSaveWindowClick() { FSaving.btnCloseSaveWindowClick(); }
     void LayoutSubItemsGoBackClick();
     void CheckIfQuoteHasChanged();
     void CloseEditor(int ModalResult);
@@ -219,19 +178,21 @@ public:
     // Opens the policy-detail page (Policy information, its first sub-page).
     void ShowPolicyDetail();
 
-    // Policy information (policyinformation.cpp).
-    void TimerPolicyInfoInitializeTimer();
-    void dtInceptionDateDateChanged();
-    void spinboxPolicyInfoRetirementAgeChange();
-    void ApplyRetirementAge(bool ClearLifeValues);
-    void TabControlFurtherInfoChange();
-    void TMSFMXPageControl2BeforeChangePage(int CurrentPageIndex, int NewPageIndex, bool& CanChange);
-    bool VerifyPolicyInfo();
-    void cbFrequencyChange();
-    void frameInvalidBenefits1Layout1Click();
+    // Policy information (TEditorPolicyInformation).
+    void TimerPolicyInfoInitializeTimer() { FPolicyInformation.TimerPolicyInfoInitializeTimer(); }
+    void dtInceptionDateDateChanged() { FPolicyInformation.dtInceptionDateDateChanged(); }
+    void spinboxPolicyInfoRetirementAgeChange() { FPolicyInformation.spinboxPolicyInfoRetirementAgeChange(); }
+    void ApplyRetirementAge(bool ClearLifeValues) { FPolicyInformation.ApplyRetirementAge(ClearLifeValues); }
+    void TabControlFurtherInfoChange() { FPolicyInformation.TabControlFurtherInfoChange(); }
+    void TMSFMXPageControl2BeforeChangePage(int CurrentPageIndex, int NewPageIndex, bool& CanChange) {
+        FPolicyInformation.TMSFMXPageControl2BeforeChangePage(CurrentPageIndex, NewPageIndex, CanChange);
+    }
+    bool VerifyPolicyInfo() { return FPolicyInformation.VerifyPolicyInfo(); }
+    void cbFrequencyChange() { FPolicyInformation.cbFrequencyChange(); }
+    void frameInvalidBenefits1Layout1Click() { FPolicyInformation.frameInvalidBenefits1Layout1Click(); }
     // Shows the maturity-date area exactly when the current life is the main applicant,
     // never in Namibia.
-    void UpdateMaturityDateArea();
+    void UpdateMaturityDateArea() { FPolicyInformation.UpdateMaturityDateArea(); }
     TDateTime OldInceptionDate() const { return dtOldInceptionDate; }
     // The quote-header check of the policy-detail page (none: the quote service's).
     std::function<bool(std::string& MessageCode)> ValidateQuoteIntro;
@@ -246,21 +207,25 @@ public:
     std::function<void(int PreviousItem, int SelectedItem)> LoadMenu;
     std::function<bool()> SaveQuoteStep;
 
-    // The navigation gate (navigation.cpp).
-    void RunLoadMenu(int PreviousItem, int SelectedItem);
-    void ChangeMenu(int PreviousItem, int SelectedItem, bool Allowed);
-    void TabControlMainChange();
-    void TabControlRootChange();
-    void TabItemApplicationClick();
-    void TimerShowApplicantTimer();
-    void TimerShowProposalTimer();
-    void TimerShowRequestReportTimer();
-    void TimerShowOvalisTimerTimer();
-    void TimerTimerLiveBenefitBuilderTimer();
-    void TimerAutoSaveTimer();
+    // The navigation gate (TEditorNavigation).
+    void RunLoadMenu(int PreviousItem, int SelectedItem) { FNavigation.RunLoadMenu(PreviousItem, SelectedItem); }
+    void ChangeMenu(int PreviousItem, int SelectedItem, bool Allowed) {
+        FNavigation.ChangeMenu(PreviousItem, SelectedItem, Allowed);
+    }
+    void TabControlMainChange() { FNavigation.TabControlMainChange(); }
+    void TabControlRootChange() { FNavigation.TabControlRootChange(); }
+    void TabItemApplicationClick() { FNavigation.TabItemApplicationClick(); }
+    void TimerShowApplicantTimer() { FNavigation.TimerShowApplicantTimer(); }
+    void TimerShowProposalTimer() { FNavigation.TimerShowProposalTimer(); }
+    void TimerShowRequestReportTimer() { FNavigation.TimerShowRequestReportTimer(); }
+    void TimerShowOvalisTimerTimer() { FNavigation.TimerShowOvalisTimerTimer(); }
+    void TimerTimerLiveBenefitBuilderTimer() { FNavigation.TimerTimerLiveBenefitBuilderTimer(); }
+    void TimerAutoSaveTimer() { FNavigation.TimerAutoSaveTimer(); }
     // Opens "Insured lives" on that life's details with the control in view and focused
     // (a refusal's way to what it asks for).
-    void OpenLifeDetail(std::int64_t LifeCRMID, const std::string& Control);
+    void OpenLifeDetail(std::int64_t LifeCRMID, const std::string& Control) {
+        FNavigation.OpenLifeDetail(LifeCRMID, Control);
+    }
     // Every second while the window shows: the report-request page and the application
     // hub are told whether the internet is reachable, as the network watch last heard
     // (read without waiting; the watch runs on its own thread).
@@ -285,54 +250,60 @@ public:
     // Whether an adviser is signed in (none: the session's user name is set).
     std::function<bool()> AdviserSignedIn;
 
-    // The actions of the hosted frames (frameactions.cpp). Online actions pass the
+    // The actions of the hosted frames (TEditorOnlineActions). Online actions pass the
     // sign-in gate: at once when an adviser is signed in, otherwise after the question
     // and a successful sign-in, which runs the action.
-    void SignInThenRun(std::function<void()> Action);
-    bool SignedIn() const;
+    void SignInThenRun(std::function<void()> Action) { FOnlineActions.SignInThenRun(std::move(Action)); }
+    bool SignedIn() const { return FOnlineActions.SignedIn(); }
     // A client form's check button: the consent-record (ETA) request remembers which
     // form asked (the button's Tag, 7 or 8) until the sign-in; the RICA check follows the
     // active main tab.
-    void ClientCheckButtonClick(TFrameCRMDetails& Form, clients::TCheckButton Button);
-    void btnVerifyRICAClick();
-    void RunLoginPostAction();
-    int LoginPostAction() const { return FLoginPostAction; }
-    void LayoutCloseLoginClick();
+    void ClientCheckButtonClick(TFrameCRMDetails& Form, clients::TCheckButton Button) {
+        FOnlineActions.ClientCheckButtonClick(Form, Button);
+    }
+    void btnVerifyRICAClick() { FOnlineActions.btnVerifyRICAClick(); }
+    void RunLoginPostAction() { FOnlineActions.RunLoginPostAction(); }
+    int LoginPostAction() const { return FOnlineActions.FLoginPostAction; }
+    void LayoutCloseLoginClick() { FOnlineActions.LayoutCloseLoginClick(); }
     // The hub's section on screen is written into the quote before the quote is saved.
-    void SaveApplicationSection(bool UpdatePercentages);
+    void SaveApplicationSection(bool UpdatePercentages) { FOnlineActions.SaveApplicationSection(UpdatePercentages); }
 
-    // The package page (packages.cpp).
-    void rbPackagePersonalChange(int Group);
-    void LoadPackageList(int Group);
-    void ListViewPackagesItemClick(int Row);
-    void UpdateQuoteHeader();
-    void CheckPackageForAdviser();
-    void PerformAutoNavigation();
+    // The package page (TEditorPackages).
+    void rbPackagePersonalChange(int Group) { FPackages.rbPackagePersonalChange(Group); }
+    void LoadPackageList(int Group) { FPackages.LoadPackageList(Group); }
+    void ListViewPackagesItemClick(int Row) { FPackages.ListViewPackagesItemClick(Row); }
+    void UpdateQuoteHeader() { FPackages.UpdateQuoteHeader(); }
+    void CheckPackageForAdviser() { FPackages.CheckPackageForAdviser(); }
+    void PerformAutoNavigation() { FPackages.PerformAutoNavigation(); }
     TPackagePage* PackagePage() const { return FPackagePage; }
 
-    // The clients of the quote (quoteclients.cpp).
-    void SelectExistingPressed(bool IsLegalEntity);
-    void frameSelectCRMUser1ListViewUsersItemClick(int Row);
-    void frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
-    void AddExistingClient();
-    void ApplicantUserCreatedCallback(int NewCRMID);
-    void ApplicantUserChangedCallback(int CRMID);
-    void ApplicantUserDiscardedCallback();
-    bool ApplicantIsLifeAssured();
-    bool SyncApplicantLifeAssured();
-    void CheckExistingQuoteUsersAgainstCRM(bool ClearFQuoteChanged);
-    void TaskDialogCRMDifferencesResult(int ModalResult);
-    void RecheckClients();
-    void RecheckClientsOnPolicyDetail();
-    void LoadTaxStatusList();
-    void ShowClientKindForTaxStatus();
-    void OnCRMTaxStatusChange();
-    void ApplicantTaxStatusChanged();
-    void FrameCRMDetails1ComboBox1Change();
-    void FrameCRMDetails1ComboBoxOptionPolicyChange();
-    void FrameCRMDetails1btnCancelClick();
+    // The clients of the quote (TEditorClients).
+    void SelectExistingPressed(bool IsLegalEntity) { FClients.SelectExistingPressed(IsLegalEntity); }
+    void frameSelectCRMUser1ListViewUsersItemClick(int Row) { FClients.frameSelectCRMUser1ListViewUsersItemClick(Row); }
+    void frameSelectCRMUser1LayoutCancelExistingCRMUserClick() {
+        FClients.frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
+    }
+    void AddExistingClient() { FClients.AddExistingClient(); }
+    void ApplicantUserCreatedCallback(int NewCRMID) { FClients.ApplicantUserCreatedCallback(NewCRMID); }
+    void ApplicantUserChangedCallback(int CRMID) { FClients.ApplicantUserChangedCallback(CRMID); }
+    void ApplicantUserDiscardedCallback() { FClients.ApplicantUserDiscardedCallback(); }
+    bool ApplicantIsLifeAssured() { return FClients.ApplicantIsLifeAssured(); }
+    bool SyncApplicantLifeAssured() { return FClients.SyncApplicantLifeAssured(); }
+    void CheckExistingQuoteUsersAgainstCRM(bool ClearFQuoteChanged) {
+        FClients.CheckExistingQuoteUsersAgainstCRM(ClearFQuoteChanged);
+    }
+    void TaskDialogCRMDifferencesResult(int ModalResult) { FClients.TaskDialogCRMDifferencesResult(ModalResult); }
+    void RecheckClients() { FClients.RecheckClients(); }
+    void RecheckClientsOnPolicyDetail() { FClients.RecheckClientsOnPolicyDetail(); }
+    void LoadTaxStatusList() { FClients.LoadTaxStatusList(); }
+    void ShowClientKindForTaxStatus() { FClients.ShowClientKindForTaxStatus(); }
+    void OnCRMTaxStatusChange() { FClients.OnCRMTaxStatusChange(); }
+    void ApplicantTaxStatusChanged() { FClients.ApplicantTaxStatusChanged(); }
+    void FrameCRMDetails1ComboBox1Change() { FClients.FrameCRMDetails1ComboBox1Change(); }
+    void FrameCRMDetails1ComboBoxOptionPolicyChange() { FClients.FrameCRMDetails1ComboBoxOptionPolicyChange(); }
+    void FrameCRMDetails1btnCancelClick() { FClients.FrameCRMDetails1btnCancelClick(); }
     int SelectedApplicantCRMID() const { return FSelectedApplicantCRMID; }
-    const TStringList& ChangeLog() const { return FChangeLog; }
+    const TStringList& ChangeLog() const { return FClients.FChangeLog; }
     // The application hub, built here when nothing has built it yet.
     wizard::TFrameFullApplication* frameFullApplication() { return &ApplicationHub(); }
     bool ApplicationHubBuilt() const { return frameFullApplication_ != nullptr; }
@@ -388,35 +359,30 @@ private:
     void PlaceOverlays();
     void PrepareWindow();
     void HandFramesTheirObjects();
-    void ShowQuotePage(int item);
-    void CorvaneTopMenu1MenuSelected(int PreviousItem, int SelectedItem);
-    // Ctrl+Tab and its kin: the next or previous page as a click on its menu item.
-    void StepPage(int delta);
     // Escape: closes the picker panel or the hub's section on top; false when none is open.
     bool EscapeClosesOpenPanel();
     void SetPageAreaDimmed(bool dimmed);
     void RunAfterShowSequence(std::function<void()> step);
-    bool SaveQuoteInPlace();
-    void RecordMenuUsage(TKActionType action);
-    void MailQuoteFiles(int Index);
-    void SendMenuMail(int Index);
-    TQuoteMailFacts MailFacts() const;
-    void CleanupAfterSaveAs(const std::string& iniFile);
-    void CleanupDone();
-    void OnRequestReportFrameCallback(QAbstractButton* Sender);
     void CentreOnActiveWindow();
     TPlaceholderFrame* AddPlaceholder(QStackedWidget* stack, const QString& pageName, const QString& frameName,
                                       const QString& title);
-    void WireClientFrames();
-    void StartBenefitCalculation(int PreviousItem, int SelectedItem);
-    void ShowApplicationPage();
-    void InitializeCommisionSplit();
-    void WireEmbeddedFrameActions();
     wizard::TFrameFullApplication& ApplicationHub();
-    void WireApplicationHubActions(wizard::TFrameFullApplication& hub);
-    void WirePolicyDetailPage();
-    IPolicyInformationPage& PolicyInformationGate();
     friend class TEditorGateHost;
+    friend class TEditorNavigation;
+    friend class TEditorSaving;
+    friend class TEditorClients;
+    friend class TEditorPolicyInformation;
+    friend class TEditorPackages;
+    friend class TEditorOnlineActions;
+
+    // The window's work by concern: made first and gone last of what the window holds,
+    // so that nothing it holds reaches one that has gone.
+    TEditorNavigation FNavigation{*this};
+    TEditorSaving FSaving{*this};
+    TEditorClients FClients{*this};
+    TEditorPolicyInformation FPolicyInformation{*this};
+    TEditorPackages FPackages{*this};
+    TEditorOnlineActions FOnlineActions{*this};
 
     TEditorQuoteObjects FObjects;
     std::string FQuoteFilename;
@@ -435,25 +401,11 @@ private:
     int FSelectedApplicantCRMID = -1;
     std::vector<std::function<void()>> FAfterShowSequence;
     bool bAutoSaveOn = false;
-    struct TPendingLifeDetail {
-        std::int64_t LifeCRMID;
-        std::string Control;
-    };
-    // The life detail to show once "Insured lives" has filled.
-    std::optional<TPendingLifeDetail> FPendingLifeDetail;
-    void ShowPendingLifeDetail();
-    bool bCalculatingBenefit = false;
-    // The quote stood priced (its total worked out) when the last move between pages began.
-    bool bPricedWhenMoveStarted = false;
-    int FCRMImports = 0;
-    TStringList FChangeLog;
     ILiveBenefitBuilderPage* FBenefitsPage = nullptr;
     IInsuredLivesPage* FInsuredLivesPage = nullptr;
     // The insured-lives frame as the navigation gate asks it (FInsuredLivesPage replaces it in tests).
     std::unique_ptr<IInsuredLivesPage> FInsuredLivesGate;
     IPolicyInformationPage* FPolicyInformationPage = nullptr;
-    // The policy-information pages as the navigation gate asks them.
-    std::unique_ptr<IPolicyInformationPage> FPolicyInformationGate;
     TPolicyDetailPage* FPolicyDetailPage = nullptr;
     TframeInvalidBenefits* frameInvalidBenefits1_ = nullptr;
     wizard::TframeCommisionSplit* frameCommisionSplit1_ = nullptr;
@@ -461,23 +413,11 @@ private:
     IProposalPage* FProposalPage = nullptr;
     proposal::TFrameReport* FrameReport1_ = nullptr;
     proposal::TframeReportRequestFrame* frameReportRequestFrame1_ = nullptr;
-    TSaveType FSaveType = TSaveType::stSave;
-    bool bLastSaveSucceeded = false;
-    // The last save failed and the writer told the adviser why already (a full disk, a
-    // file that could not be written): no second message for the same failure.
-    bool bLastSaveFailureTold = false;
-    // The quote's application answers as last saved or opened (QuoteAnswersText).
-    std::string FAnswersAsSaved;
-    void KeepAnswersAsSaved();
-    bool bCleaningUp = false;
-    std::thread FCleanupThread;
     TPackagePage* FPackagePage = nullptr;
     // Built when the adviser first enters Application (ApplicationHub); until then its
     // slot among the hosted frames keeps the quote objects it is handed on building.
     wizard::TFrameFullApplication* frameFullApplication_ = nullptr;
     TQuoteEditorObjects FHubObjects;
-    // Which client form's ETA request waits for a sign-in (7, 8; 0 none).
-    int FLoginPostAction = 0;
 
     std::vector<IQuoteEditorFrame*> FFrames;
     std::vector<std::unique_ptr<TFrameProtocolAdapter>> FAdapters;

@@ -1,6 +1,8 @@
 // The clients of the quote: picking a client, the client form's callbacks, the applicant
 // copied to the life, the comparison with the client store and its dialog, the tax
 // status with its section 11(w)(ii) and option-policy questions and its notices.
+#include "quotebuilder/editor/window/editorclients.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListView>
@@ -56,35 +58,39 @@ std::vector<std::string> Lines(const TStringList& list) { return list.Items(); }
 
 }  // namespace
 
-void TfrmQuoteBuilderMainForm::WireClientFrames() {
-    frameSelectCRMUser1_->OnUserSelectedCallback = [this](const TSelectedArray& selected) {
-        FSelectedApplicantCRMID = selected.empty() ? -1 : selected.front();
+TEditorClients::TEditorClients(TfrmQuoteBuilderMainForm& editor) : e_(editor) {}
+
+void TEditorClients::WireClientFrames() {
+    e_.frameSelectCRMUser1_->OnUserSelectedCallback = [this](const TSelectedArray& selected) {
+        e_.FSelectedApplicantCRMID = selected.empty() ? -1 : selected.front();
     };
-    frameSelectCRMUser1_->OnListViewUsersItemClick = [this](int row) { frameSelectCRMUser1ListViewUsersItemClick(row); };
-    frameSelectCRMUser1_->OnAddClientClick = [this] {
-        TabControlPreparedFor_->setCurrentWidget(TabItemPreparedForLeft_);
-        FrameCRMDetails1_->SetCRMID(-1);
+    e_.frameSelectCRMUser1_->OnListViewUsersItemClick = [this](int row) {
+        frameSelectCRMUser1ListViewUsersItemClick(row);
     };
-    frameSelectCRMUser1_->OnDeleteClientClick = [] {};
-    if (auto* back = frameSelectCRMUser1_->findChild<QToolButton*>("LayoutCancelExistingCRMUser"))
+    e_.frameSelectCRMUser1_->OnAddClientClick = [this] {
+        e_.TabControlPreparedFor_->setCurrentWidget(e_.TabItemPreparedForLeft_);
+        e_.FrameCRMDetails1_->SetCRMID(-1);
+    };
+    e_.frameSelectCRMUser1_->OnDeleteClientClick = [] {};
+    if (auto* back = e_.frameSelectCRMUser1_->findChild<QToolButton*>("LayoutCancelExistingCRMUser"))
         if (!back->property("editorWired").toBool()) {
             back->setProperty("editorWired", true);
-            QObject::connect(back, &QToolButton::clicked, this,
+            QObject::connect(back, &QToolButton::clicked, &e_,
                              [this] { frameSelectCRMUser1LayoutCancelExistingCRMUserClick(); });
         }
-    FrameCRMDetails1_->SetUserCreatedCallback([this](int id) { ApplicantUserCreatedCallback(id); });
-    FrameCRMDetails1_->SetUserChangedCallback([this](int id) { ApplicantUserChangedCallback(id); });
-    FrameCRMDetails1_->SetUserDiscardedCallback([this] { ApplicantUserDiscardedCallback(); });
-    FrameCRMDetails1_->SetSelectExistingPressed([this](bool legal) { SelectExistingPressed(legal); });
-    FrameCRMDetails1_->SetOnTaxStatusChanged([this](const std::string&) { OnCRMTaxStatusChange(); });
-    FrameCRMDetails1_->SetOnApplyClick([this] { FrameCRMDetails1_->btnApplyClick(); });
-    FrameCRMDetails1_->SetOnCancelClick([this] { FrameCRMDetails1btnCancelClick(); });
+    e_.FrameCRMDetails1_->SetUserCreatedCallback([this](int id) { ApplicantUserCreatedCallback(id); });
+    e_.FrameCRMDetails1_->SetUserChangedCallback([this](int id) { ApplicantUserChangedCallback(id); });
+    e_.FrameCRMDetails1_->SetUserDiscardedCallback([this] { ApplicantUserDiscardedCallback(); });
+    e_.FrameCRMDetails1_->SetSelectExistingPressed([this](bool legal) { SelectExistingPressed(legal); });
+    e_.FrameCRMDetails1_->SetOnTaxStatusChanged([this](const std::string&) { OnCRMTaxStatusChange(); });
+    e_.FrameCRMDetails1_->SetOnApplyClick([this] { e_.FrameCRMDetails1_->btnApplyClick(); });
+    e_.FrameCRMDetails1_->SetOnCancelClick([this] { FrameCRMDetails1btnCancelClick(); });
     for (const char* name : {"ComboBoxSection11", "ComboBoxOptionPolicy"}) {
-        auto* combo = FrameCRMDetails1_->findChild<QComboBox*>(name);
+        auto* combo = e_.FrameCRMDetails1_->findChild<QComboBox*>(name);
         if (!combo || combo->property("editorWired").toBool()) continue;
         combo->setProperty("editorWired", true);
         const bool section11 = std::string(name) == "ComboBoxSection11";
-        QObject::connect(combo, &QComboBox::activated, this, [this, section11] {
+        QObject::connect(combo, &QComboBox::activated, &e_, [this, section11] {
             if (section11) FrameCRMDetails1ComboBox1Change();
             else FrameCRMDetails1ComboBoxOptionPolicyChange();
         });
@@ -93,47 +99,47 @@ void TfrmQuoteBuilderMainForm::WireClientFrames() {
 
 // ---- Picking a client ----
 
-void TfrmQuoteBuilderMainForm::SelectExistingPressed(bool IsLegalEntity) {
-    ShowLoading(kLoadingClients, true, false, true);
-    TDelayedExecution::Execute(this, std::function<void()>([this, IsLegalEntity] {
-                                   frameSelectCRMUser1_->RefreshDisplayItems(IsLegalEntity);
-                                   TabControlPreparedFor_->setCurrentIndex(1);
-                                   HideLoading();
+void TEditorClients::SelectExistingPressed(bool IsLegalEntity) {
+    e_.ShowLoading(kLoadingClients, true, false, true);
+    TDelayedExecution::Execute(&e_, std::function<void()>([this, IsLegalEntity] {
+                                   e_.frameSelectCRMUser1_->RefreshDisplayItems(IsLegalEntity);
+                                   e_.TabControlPreparedFor_->setCurrentIndex(1);
+                                   e_.HideLoading();
                                }),
                                kClientListDelayMs);
 }
 
-void TfrmQuoteBuilderMainForm::frameSelectCRMUser1ListViewUsersItemClick(int Row) {
-    TCRMUserListModel& model = frameSelectCRMUser1_->Model();
+void TEditorClients::frameSelectCRMUser1ListViewUsersItemClick(int Row) {
+    TCRMUserListModel& model = e_.frameSelectCRMUser1_->Model();
     const int id = Row >= 0 && Row < model.rowCount() ? model.ItemAt(Row).Tag : -1;
     // A header item carries no client: nothing is added.
     if (id > 0) {
-        FSelectedApplicantCRMID = id;
+        e_.FSelectedApplicantCRMID = id;
         AddExistingClient();
     }
-    frameSelectCRMUser1_->ClearAllUsers();
+    e_.frameSelectCRMUser1_->ClearAllUsers();
 }
 
-void TfrmQuoteBuilderMainForm::frameSelectCRMUser1LayoutCancelExistingCRMUserClick() {
-    frameSelectCRMUser1_->ClearAllUsers();
-    TabControlPreparedFor_->setCurrentWidget(TabItemPreparedForLeft_);
+void TEditorClients::frameSelectCRMUser1LayoutCancelExistingCRMUserClick() {
+    e_.frameSelectCRMUser1_->ClearAllUsers();
+    e_.TabControlPreparedFor_->setCurrentWidget(e_.TabItemPreparedForLeft_);
 }
 
-void TfrmQuoteBuilderMainForm::AddExistingClient() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    if (!q || FSelectedApplicantCRMID <= 0) return;
-    Bridge::AddCRMUserToApplicant(q, FSelectedApplicantCRMID);
+void TEditorClients::AddExistingClient() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
+    if (!q || e_.FSelectedApplicantCRMID <= 0) return;
+    Bridge::AddCRMUserToApplicant(q, e_.FSelectedApplicantCRMID);
     q->SetCRMClientID(q->ApplicantCRMClientID());
-    FrameCRMDetails1_->SetCRMID(FSelectedApplicantCRMID);
-    SetSameAsLife(FrameCRMDetails1_, false);
-    TabControlPreparedFor_->setCurrentWidget(TabItemPreparedForLeft_);
+    e_.FrameCRMDetails1_->SetCRMID(e_.FSelectedApplicantCRMID);
+    SetSameAsLife(e_.FrameCRMDetails1_, false);
+    e_.TabControlPreparedFor_->setCurrentWidget(e_.TabItemPreparedForLeft_);
 }
 
 // ---- The client form's callbacks ----
 
-void TfrmQuoteBuilderMainForm::ApplicantUserCreatedCallback(int NewCRMID) {
+void TEditorClients::ApplicantUserCreatedCallback(int NewCRMID) {
     if (NewCRMID < 0) return;
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
     LogMessage(Format("TfrmQuoteBuilderMainForm.ApplicantUserCreatedCallback CRMID: %d", {NewCRMID}));
     Protected("Exception(TfrmQuoteBuilderMainForm.ApplicantUserCreatedCallback1)1 ",
@@ -144,10 +150,10 @@ void TfrmQuoteBuilderMainForm::ApplicantUserCreatedCallback(int NewCRMID) {
         if (ApplicantIsLifeAssured()) Bridge::AddCRMUserToLifeAssured(*q, NewCRMID);
     });
     Protected("Exception(TfrmQuoteBuilderMainForm.ApplicantUserCreatedCallback1)4 ",
-              [&] { BenefitsPage()->ClearAvailableBenefits(); });
-    TDelayedExecution::Execute(this, std::function<void()>([this, NewCRMID] {
+              [&] { e_.BenefitsPage()->ClearAvailableBenefits(); });
+    TDelayedExecution::Execute(&e_, std::function<void()>([this, NewCRMID] {
                                    try {
-                                       FrameCRMDetails1_->SetCRMID(NewCRMID);
+                                       e_.FrameCRMDetails1_->SetCRMID(NewCRMID);
                                    } catch (const std::exception& e) {
                                        LogMessage(Format("Exception(TfrmQuoteBuilderMainForm.ApplicantUserCreatedCallback1)3 "
                                                          "NewCRMID=%d (%s)",
@@ -157,21 +163,21 @@ void TfrmQuoteBuilderMainForm::ApplicantUserCreatedCallback(int NewCRMID) {
                                kNewClientLoadDelayMs);
 }
 
-void TfrmQuoteBuilderMainForm::ApplicantUserChangedCallback(int CRMID) {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorClients::ApplicantUserChangedCallback(int CRMID) {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
     if (CRMID >= 0) {
         if (q->CanUpdateCRM()) Bridge::SyncCRMUserToApplicant(*q, nullptr, false);
         // The copy writes the quote's rows directly, which marks nothing: entries the
         // adviser made and saved are a change of the quote, for the save question on
         // closing (the form still holds them as unsaved while it reports them).
-        const bool edited = FrameCRMDetails1_->HasUserChanged();
+        const bool edited = e_.FrameCRMDetails1_->HasUserChanged();
         if (edited) q->SetChanged(true);
         q->SetCRMClientID(q->ApplicantCRMClientID());
         if (ApplicantIsLifeAssured() && q->CanUpdateCRM()) {
             TStringList changes;
             Bridge::SyncCRMUserToLifeAssureds(*q, &changes, false);
-            ValidationsHelper()->HandleCRMChanges(changes);
+            e_.ValidationsHelper()->HandleCRMChanges(changes);
         }
         // Leaving the page saves the client even when nothing was edited; such a save
         // changes nothing the premiums rest on (what differs from the store was handled
@@ -182,30 +188,30 @@ void TfrmQuoteBuilderMainForm::ApplicantUserChangedCallback(int CRMID) {
             for (lives.First(); !lives.Eof(); lives.Next())
                 if (q->LifeAssuredCRMClientID() == CRMID) q->ClearLifeCalculatedValues();
         }
-        BenefitsPage()->ClearAvailableBenefits();
+        e_.BenefitsPage()->ClearAvailableBenefits();
     }
-    ValidationsHelper()->ValidateClient();
+    e_.ValidationsHelper()->ValidateClient();
 }
 
-void TfrmQuoteBuilderMainForm::ApplicantUserDiscardedCallback() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    if (FrameCRMDetails1_->CRMID() == -1) {
-        FrameCRMDetails1_->SetCRMID(-1);
-        SetSameAsLife(FrameCRMDetails1_, false);
+void TEditorClients::ApplicantUserDiscardedCallback() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
+    if (e_.FrameCRMDetails1_->CRMID() == -1) {
+        e_.FrameCRMDetails1_->SetCRMID(-1);
+        SetSameAsLife(e_.FrameCRMDetails1_, false);
     } else if (q) {
-        SetSameAsLife(FrameCRMDetails1_, q->IsLifeAssuredSameAsMainApplicant());
+        SetSameAsLife(e_.FrameCRMDetails1_, q->IsLifeAssuredSameAsMainApplicant());
     }
 }
 
-bool TfrmQuoteBuilderMainForm::ApplicantIsLifeAssured() {
-    if (QCheckBox* box = SameAsLife(FrameCRMDetails1_)) return box->isChecked();
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+bool TEditorClients::ApplicantIsLifeAssured() {
+    if (QCheckBox* box = SameAsLife(e_.FrameCRMDetails1_)) return box->isChecked();
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     return q && q->IsLifeAssuredSameAsMainApplicant();
 }
 
-bool TfrmQuoteBuilderMainForm::SyncApplicantLifeAssured() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    if (!q || FrameCRMDetails1_->HasUserChanged()) return true;
+bool TEditorClients::SyncApplicantLifeAssured() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
+    if (!q || e_.FrameCRMDetails1_->HasUserChanged()) return true;
     if (ApplicantIsLifeAssured()) {
         const std::int64_t id = q->ApplicantCRMClientID();
         bool found;
@@ -217,21 +223,21 @@ bool TfrmQuoteBuilderMainForm::SyncApplicantLifeAssured() {
             if (q->CanUpdateCRM()) {
                 TStringList changes;
                 Bridge::SyncCRMUserToLifeAssureds(*q, &changes, false);
-                ValidationsHelper()->HandleCRMChanges(changes);
+                e_.ValidationsHelper()->HandleCRMChanges(changes);
             }
         } else if (id > 0) {
             Bridge::AddCRMUserToLifeAssured(*q, id);
             TPMDefinitionDSNImpl::GetOccupationClass(*q);
         }
     }
-    ValidationsHelper()->ValidateClient();
+    e_.ValidationsHelper()->ValidateClient();
     return true;
 }
 
 // ---- The comparison with the client store ----
 
-void TfrmQuoteBuilderMainForm::CheckExistingQuoteUsersAgainstCRM(bool ClearFQuoteChanged) {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorClients::CheckExistingQuoteUsersAgainstCRM(bool ClearFQuoteChanged) {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
     // The people not found are imported and the check runs once more, at once; a second
     // miss is logged and the comparison goes on, so the check never repeats without end.
@@ -253,17 +259,17 @@ void TfrmQuoteBuilderMainForm::CheckExistingQuoteUsersAgainstCRM(bool ClearFQuot
         FChangeLog.Clear();
         Bridge::GetCRMAndDataEntityDifferencesList(*q, FChangeLog);
         TStringList explained;
-        if (ValidationsHelper()->AnyCRMAndDataEntityChanges(FChangeLog, explained)) differences = Lines(explained);
+        if (e_.ValidationsHelper()->AnyCRMAndDataEntityChanges(FChangeLog, explained)) differences = Lines(explained);
     }
     // Cleared before the answer, so that what the answer changes marks the quote again.
     if (ClearFQuoteChanged) q->SetChanged(false);
-    HideLoading();
+    e_.HideLoading();
     if (!q->CanUpdateCRM()) return;
     if (differences.empty()) {
-        TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::TimerShowApplicantTimer, 0);
+        TDelayedExecution::Execute(&e_, &TfrmQuoteBuilderMainForm::TimerShowApplicantTimer, 0);
         return;
     }
-    LayoutMain_->setEnabled(false);
+    e_.LayoutMain_->setEnabled(false);
     TTaskDialogSpec spec;
     spec.Title = kDifferencesInstruction;
     spec.Instruction = kDifferencesInstruction;
@@ -278,13 +284,13 @@ void TfrmQuoteBuilderMainForm::CheckExistingQuoteUsersAgainstCRM(bool ClearFQuot
     TaskMessageDlg(spec, [this](int result) { TaskDialogCRMDifferencesResult(result); });
 }
 
-void TfrmQuoteBuilderMainForm::TaskDialogCRMDifferencesResult(int ModalResult) {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    LayoutMain_->setEnabled(true);
+void TEditorClients::TaskDialogCRMDifferencesResult(int ModalResult) {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
+    e_.LayoutMain_->setEnabled(true);
     if (!q) return;
     if (ModalResult == kResultClose) {
         // Closing goes through the save question like every other way out.
-        CheckIfQuoteHasChanged();
+        e_.CheckIfQuoteHasChanged();
         return;
     }
     if (ModalResult == kResultLocalCRM) {
@@ -293,23 +299,23 @@ void TfrmQuoteBuilderMainForm::TaskDialogCRMDifferencesResult(int ModalResult) {
     } else if (ModalResult == kResultQuoteFile) {
         Bridge::SyncDataEntityToCRM(*q);
     }
-    ValidationsHelper()->HandleCRMChanges(FChangeLog);
-    ValidationsHelper()->ValidateClient();
-    TDelayedExecution::Execute(this, &TfrmQuoteBuilderMainForm::TimerShowApplicantTimer, 0);
+    e_.ValidationsHelper()->HandleCRMChanges(FChangeLog);
+    e_.ValidationsHelper()->ValidateClient();
+    TDelayedExecution::Execute(&e_, &TfrmQuoteBuilderMainForm::TimerShowApplicantTimer, 0);
 }
 
-void TfrmQuoteBuilderMainForm::RecheckClients() { CheckExistingQuoteUsersAgainstCRM(false); }
+void TEditorClients::RecheckClients() { CheckExistingQuoteUsersAgainstCRM(false); }
 
-void TfrmQuoteBuilderMainForm::RecheckClientsOnPolicyDetail() {
-    TabControlMain_->setEnabled(true);
-    ShowPolicyDetail();
+void TEditorClients::RecheckClientsOnPolicyDetail() {
+    e_.TabControlMain_->setEnabled(true);
+    e_.ShowPolicyDetail();
     CheckExistingQuoteUsersAgainstCRM(false);
 }
 
 // ---- The tax status ----
 
-void TfrmQuoteBuilderMainForm::LoadTaxStatusList() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorClients::LoadTaxStatusList() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
     TMemTable structure;
     structure.SetFieldDefs({{"GENCDE", TFieldType::ftString, 10}, {"DESC", TFieldType::ftString, 80}});
@@ -320,40 +326,40 @@ void TfrmQuoteBuilderMainForm::LoadTaxStatusList() {
     TMemTable& rows = list.ClientDataSet();
     for (rows.First(); !rows.Eof(); rows.Next())
         items.push_back({rows.FieldByName("GENCDE").AsString(), rows.FieldByName("DESC").AsString()});
-    const bool wasBusy = bBusySynching;
-    bBusySynching = true;
-    FrameCRMDetails1_->FillTaxStatuses(items);
+    const bool wasBusy = e_.bBusySynching;
+    e_.bBusySynching = true;
+    e_.FrameCRMDetails1_->FillTaxStatuses(items);
     if (!items.empty()) {
         const std::string status = q->TaxStatus();
         bool listed = false;
         for (const TLookupItem& item : items) listed = listed || Trim(item.Code) == status;
-        FrameCRMDetails1_->SetTaxStatus(listed ? status : Trim(items.front().Code));
+        e_.FrameCRMDetails1_->SetTaxStatus(listed ? status : Trim(items.front().Code));
     }
-    bBusySynching = wasBusy;
+    e_.bBusySynching = wasBusy;
     if (items.size() == 1) {
-        FrameCRMDetails1_->SetTaxStatusEnabled(false);
+        e_.FrameCRMDetails1_->SetTaxStatusEnabled(false);
         const std::string only = Trim(items.front().Code);
         if (q->TaxStatus() != only) {
             q->SetTaxStatus(only);
             ShowClientKindForTaxStatus();
         }
     } else {
-        FrameCRMDetails1_->SetTaxStatusEnabled(true);
+        e_.FrameCRMDetails1_->SetTaxStatusEnabled(true);
     }
 }
 
-void TfrmQuoteBuilderMainForm::ShowClientKindForTaxStatus() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorClients::ShowClientKindForTaxStatus() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
-    FrameCRMDetails1_->SetCRMID(-1);
-    if (TaxStatusShowsPersonalDetail(q->TaxStatus())) FrameCRMDetails1_->ShowPersonalDetail();
-    else FrameCRMDetails1_->ShowLegalEntity();
+    e_.FrameCRMDetails1_->SetCRMID(-1);
+    if (TaxStatusShowsPersonalDetail(q->TaxStatus())) e_.FrameCRMDetails1_->ShowPersonalDetail();
+    else e_.FrameCRMDetails1_->ShowLegalEntity();
 }
 
-void TfrmQuoteBuilderMainForm::OnCRMTaxStatusChange() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    if (bBusySynching || !q) return;
-    const std::string code = FrameCRMDetails1_->TaxStatus();
+void TEditorClients::OnCRMTaxStatusChange() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
+    if (e_.bBusySynching || !q) return;
+    const std::string code = e_.FrameCRMDetails1_->TaxStatus();
     q->SetTaxStatus(code);
     // Only an applicant row that stands takes the status; none is made here.
     const bool applicant = QuoteHasApplicant(*q);
@@ -366,23 +372,23 @@ void TfrmQuoteBuilderMainForm::OnCRMTaxStatusChange() {
     }
     ApplicantTaxStatusChanged();
     ShowClientKindForTaxStatus();
-    BenefitsPage()->ClearAvailableBenefits();
+    e_.BenefitsPage()->ClearAvailableBenefits();
 }
 
-void TfrmQuoteBuilderMainForm::ApplicantTaxStatusChanged() {
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
+void TEditorClients::ApplicantTaxStatusChanged() {
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
     if (!q) return;
     q->UnLinkDataSourcesCascading();
     try {
         const bool allowed = TPMDefinitionDSNImpl::PolicyConformingAllowed(*q);
         q->ClearCalculatedValues();
         const int country = CountryState().CurrentCountry;
-        auto* section11 = FrameCRMDetails1_->findChild<QComboBox*>("ComboBoxSection11");
+        auto* section11 = e_.FrameCRMDetails1_->findChild<QComboBox*>("ComboBoxSection11");
         if (country == 1 || !allowed) {
-            FrameCRMDetails1_->ShowSection11(false);
+            e_.FrameCRMDetails1_->ShowSection11(false);
             q->ClearPolicyConfirming();
         } else {
-            FrameCRMDetails1_->ShowSection11(true);
+            e_.FrameCRMDetails1_->ShowSection11(true);
             if (section11) {
                 const QSignalBlocker quiet(section11);
                 section11->setCurrentIndex(section11->findText(QString::fromStdString(q->PolicyConforming())));
@@ -390,12 +396,12 @@ void TfrmQuoteBuilderMainForm::ApplicantTaxStatusChanged() {
         }
         if (country == 0 && allowed) {
             q->ClearPolicyConfirming();
-            ValidationsHelper()->ValidateClient();
-        } else if (ValidationsHelper()->ValidateTaxData()) {
-            ValidationsHelper()->ValidateClient();
+            e_.ValidationsHelper()->ValidateClient();
+        } else if (e_.ValidationsHelper()->ValidateTaxData()) {
+            e_.ValidationsHelper()->ValidateClient();
             const TTaxNotice notice = TaxNoticeFor(country, q->TaxStatus(), q->PackageCode());
             if (notice != TTaxNotice::None)
-                TDelayedExecution::Execute(this, std::function<void()>([notice] {
+                TDelayedExecution::Execute(&e_, std::function<void()>([notice] {
                                                MessageDlg(notice == TTaxNotice::Trust ? kTrustNotice : kCompanyNotice,
                                                           TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK},
                                                           TMsgDlgBtn::mbOK, 0);
@@ -408,22 +414,22 @@ void TfrmQuoteBuilderMainForm::ApplicantTaxStatusChanged() {
     q->ReLinkDataSourcesCascading();
 }
 
-void TfrmQuoteBuilderMainForm::FrameCRMDetails1ComboBox1Change() {
-    auto* combo = FrameCRMDetails1_->findChild<QComboBox*>("ComboBoxSection11");
-    if (TKDesignerQuoteDataEntity* q = QuoteDataEntity(); q && combo && combo->currentIndex() >= 0)
+void TEditorClients::FrameCRMDetails1ComboBox1Change() {
+    auto* combo = e_.FrameCRMDetails1_->findChild<QComboBox*>("ComboBoxSection11");
+    if (TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity(); q && combo && combo->currentIndex() >= 0)
         q->SetPolicyConforming(Trim(combo->currentText().toStdString()));
 }
 
-void TfrmQuoteBuilderMainForm::FrameCRMDetails1ComboBoxOptionPolicyChange() {
-    auto* combo = FrameCRMDetails1_->findChild<QComboBox*>("ComboBoxOptionPolicy");
-    if (TKDesignerQuoteDataEntity* q = QuoteDataEntity(); q && combo && combo->currentIndex() >= 0)
+void TEditorClients::FrameCRMDetails1ComboBoxOptionPolicyChange() {
+    auto* combo = e_.FrameCRMDetails1_->findChild<QComboBox*>("ComboBoxOptionPolicy");
+    if (TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity(); q && combo && combo->currentIndex() >= 0)
         q->SetIsAmountToBeUnderwritten(Trim(combo->currentText().toStdString()));
 }
 
-void TfrmQuoteBuilderMainForm::FrameCRMDetails1btnCancelClick() {
-    FrameCRMDetails1_->btnCancelClick();
-    TKDesignerQuoteDataEntity* q = QuoteDataEntity();
-    if (auto* cancel = FrameCRMDetails1_->findChild<QWidget*>("btnCancel"); cancel && q && !QuoteHasApplicant(*q))
+void TEditorClients::FrameCRMDetails1btnCancelClick() {
+    e_.FrameCRMDetails1_->btnCancelClick();
+    TKDesignerQuoteDataEntity* q = e_.QuoteDataEntity();
+    if (auto* cancel = e_.FrameCRMDetails1_->findChild<QWidget*>("btnCancel"); cancel && q && !QuoteHasApplicant(*q))
         cancel->setEnabled(false);
 }
 
