@@ -402,6 +402,9 @@ void TFrameCRMDetails::BuildControls() {
     SpouseEducation = list("SpouseEducation", 300);
     SpouseEducation->SetOnChange([this](QObject*) { MarkChanged(); });
     addRow("Education", {SpouseEducation});
+    // Heard apart from the client's own income and education, whose captions they repeat.
+    SpouseMonthlyIncome->setAccessibleName("Spouse's gross monthly income");
+    SpouseEducation->setAccessibleName("Spouse's education");
     addHeader("Discount");
     Interactive = list("Interactive", 150);
     Interactive->SetOnChange([this](QObject*) { MarkChanged(); });

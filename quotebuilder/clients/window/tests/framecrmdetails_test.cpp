@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <map>
 #include <memory>
 
 #include "app/controls/window/kcontrols.h"
@@ -154,6 +155,41 @@ TEST_F(FrameCRMDetailsTest, EveryFieldIsHeardByItsCaptionAndTheArrowByWhatItOpen
     EXPECT_EQ(title->relations(QAccessible::Label).front().first->text(QAccessible::Name), "Title");
     EXPECT_EQ(FindControl<QWidget>(F(), "edtDay")->accessibleName(), "Date of birth, day");
     vx::testing::ExpectAccessible(F(), "client details");
+}
+
+// What a screen reader hears for a control: its own name, else its label's.
+QString HeardName(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a) return {};
+    QString name = a->text(QAccessible::Name);
+    if (name.isEmpty() && !a->relations(QAccessible::Label).isEmpty())
+        name = a->relations(QAccessible::Label).front().first->text(QAccessible::Name);
+    return name;
+}
+
+// No two fields of the page are heard alike: the spouse's income and education stand
+// under captions the client's own fields have too.
+TEST_F(FrameCRMDetailsTest, NoTwoFieldsAreHeardAlike) {
+    Open(StorePerson(170));
+    QApplication::processEvents();
+    EXPECT_EQ(HeardName(FindControl<QWidget>(F(), "SpouseMonthlyIncome")).toStdString(), "Spouse's gross monthly income");
+    EXPECT_EQ(HeardName(FindControl<QWidget>(F(), "SpouseEducation")).toStdString(), "Spouse's education");
+    EXPECT_EQ(HeardName(FindControl<QWidget>(F(), "MonthlyIncome")).toStdString(), "Gross monthly income");
+    EXPECT_EQ(HeardName(FindControl<QWidget>(F(), "Education")).toStdString(), "Education");
+    std::map<QString, QString> heardAs;
+    int fields = 0;
+    for (QWidget* w : F()->findChildren<QWidget*>()) {
+        const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w);
+        if (!field || !w->isVisibleTo(F()) || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        // A drop-down's own line edit is heard as the drop-down.
+        if (qobject_cast<QComboBox*>(w->parentWidget())) continue;
+        ++fields;
+        const QString name = HeardName(w);
+        const auto [at, first] = heardAs.emplace(name, w->objectName());
+        EXPECT_TRUE(first) << w->objectName().toStdString() << " and " << at->second.toStdString() << " are both heard as \""
+                           << name.toStdString() << "\"";
+    }
+    EXPECT_GT(fields, 15);
 }
 
 TEST_F(FrameCRMDetailsTest, ANewClientCanBeSavedAtOnceButNotEmpty) {
