@@ -1076,9 +1076,16 @@ bool TFrameCRMDetails::VerifyAndApply() {
                                              : "Exception(TFrameCRMDetails.VerifyAndApply - FUserChangedCallback) ") +
                    ex.what());
     }
+    const bool keyboardOnSave = btnApply->hasFocus();
     SetChangedState(false);
     lblUserExists->hide();
     FShownEntries = Entries();
+    // The dimmed Save would hand the keyboard on to whatever follows it; it goes back to
+    // the top of the saved details instead.
+    QWidget* focused = window()->focusWidget();
+    if (isVisible() && FirstName->isVisible() &&
+        (keyboardOnSave || !focused || !focused->isVisible() || !focused->isEnabled()))
+        FirstName->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

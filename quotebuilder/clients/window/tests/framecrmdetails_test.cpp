@@ -320,6 +320,26 @@ TEST_F(FrameCRMDetailsTest, ANewPersonIsSavedOnceAndADuplicateRefused) {
     EXPECT_EQ(created_.size(), 1u);
 }
 
+// Enter on Save, for a new person and for a stored one changed: the saved details keep
+// the keyboard, back at their first name, not nowhere with the dimmed Save button.
+TEST_F(FrameCRMDetailsTest, SavingByKeyboardLeavesTheKeyboardInTheFirstName) {
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "a stored person changed" : "a new person");
+        Open(stored ? static_cast<int>(StorePerson(170)) : -1);
+        if (stored) testing::TypeInto(F(), "Surname", "Botha");
+        else EnterPerson();
+        auto* save = FindControl<QPushButton>(F(), "btnApply");
+        save->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), save);
+        QTest::keyClick(save, Qt::Key_Return);
+        ASSERT_TRUE(dialogs_.Texts().empty()) << dialogs_.Texts().front();
+        EXPECT_EQ(created_.size() + changed_.size(), stored ? 2u : 1u);
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), FindControl<QWidget>(F(), "FirstName"))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    }
+}
+
 TEST_F(FrameCRMDetailsTest, WorkSplitMustAddUpWhenItShows) {
     Open(-1);
     EnterPerson();
