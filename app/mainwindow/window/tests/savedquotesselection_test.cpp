@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,8 @@ TEST_F(SavedQuotesSelection, MovingTheChoiceWithTheKeyboardEmptiesThePanelAndEnt
 // focus shows in full round it (not cut off by the page around it); Down takes its
 // first quote and Enter shows it.
 TEST_F(SavedQuotesSelection, TabReachesTheListWithItsFocusSeenAndDownEnterShowsAQuote) {
+    auto* open = new QPushButton("Open", panel_);
+    open->setObjectName("btnOpenProposal");
     page_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
     FindControl<QLineEdit>(page_.get(), "edtSearchProposals")->setFocus(Qt::TabFocusReason);
@@ -158,7 +161,10 @@ TEST_F(SavedQuotesSelection, TabReachesTheListWithItsFocusSeenAndDownEnterShowsA
     QTest::keyClick(summary_, Qt::Key_Return);
     delays_.Advance(350);
     EXPECT_EQ(Shown(), "adams.ini");
+    // The keyboard then stands on the quote's Open, for Enter to open it.
+    EXPECT_EQ(QApplication::focusWidget(), open);
     // The same on a person's list of quotes, opened from the list.
+    summary_->setFocus(Qt::TabFocusReason);
     QTest::keyClick(summary_, Qt::Key_End);
     QTest::keyClick(summary_, Qt::Key_Return);
     ASSERT_TRUE(page_->DetailTabShowing());
@@ -166,6 +172,11 @@ TEST_F(SavedQuotesSelection, TabReachesTheListWithItsFocusSeenAndDownEnterShowsA
     ASSERT_EQ(ring->Target(), detail_);
     EXPECT_TRUE(ring->parentWidget()->rect().contains(ring->geometry()))
         << "the ring round the person's list is cut off by " << ring->parentWidget()->objectName().toStdString();
+    detail_->setCurrentIndex(detail_->model()->index(0, 0));
+    QTest::keyClick(detail_, Qt::Key_Return);
+    delays_.Advance(350);
+    EXPECT_EQ(Shown(), "doe1.ini");
+    EXPECT_EQ(QApplication::focusWidget(), open);
 }
 
 TEST_F(SavedQuotesSelection, AFilterThatDropsTheShownQuoteEmptiesThePanel) {
