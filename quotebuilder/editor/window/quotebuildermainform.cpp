@@ -1157,6 +1157,8 @@ bool TfrmQuoteBuilderMainForm::SaveQuote(bool ShowResult, bool HideBusy) {
             lblSaveStatus_->show();
             // Said by a screen reader, which the focus on the callout would not reach.
             controls::Announce(lblSaveStatus_, lblSaveStatus_->text());
+            // The name and Save go dim: the keyboard stays in the callout, on its Close.
+            btnCloseSaveWindow_->setFocus(Qt::OtherFocusReason);
             // The line takes a row of its own; its width is fixed, so the right edge stays
             // under the save icon.
             CalloutPanelSaveReport_->adjustSize();
