@@ -1,5 +1,6 @@
 #include "app/advisers/window/framepreparedby.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
 #include <QPainter>
@@ -365,6 +366,11 @@ void TframePreparedBy::TimerLoadDefaultUserTimer(QObject*) {
     sNewAdvisorKey.clear();
     SetEditingAdvisor(false);
     lblUserExists->hide();
+    // The registration page opens with the keyboard in its first field, not nowhere.
+    if (FFormType == TPreparedByFormType::frmRegistration && isVisible()) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !PanelDetail->isAncestorOf(focused) || !focused->isVisible()) Country->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TframePreparedBy::FillFromAdviser(const std::string& key) {

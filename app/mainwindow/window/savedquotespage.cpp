@@ -312,13 +312,17 @@ void TSavedQuotesPage::FilterProposals(QObject* Sender, bool ShowBusy) {
 }
 
 void TSavedQuotesPage::UpdateProposalDetails(const std::string& FileName, bool ShowBusy) {
+    // A quote asked for from a list hands the keyboard to its Open once shown: the busy
+    // overlay meanwhile takes it from the list and would leave it nowhere.
+    QWidget* focused = QApplication::focusWidget();
+    const bool fromList = focused && (focused == form_->ListViewProposals || focused == form_->ListViewProposalDetail);
     if (ShowBusy) ShowLoading("Loading quote information...");
     if (statusPanel_) statusPanel_->hide();
     shownFile_.clear();
     // Only the latest request shows its quote: one still waiting is dropped.
     const int request = ++panelRequest_;
     if (FileName.empty() && !ShowBusy) return;
-    TDelayedExecution::Execute(this, std::function<void()>([this, FileName, ShowBusy, request] {
+    TDelayedExecution::Execute(this, std::function<void()>([this, FileName, ShowBusy, request, fromList] {
                                    if (request == panelRequest_ && IsSavedQuoteFile(FileName)) {
                                        if (host_.FinalizeQuoteStatus) host_.FinalizeQuoteStatus();
                                        if (host_.ShowQuoteStatus) host_.ShowQuoteStatus(FileName);
@@ -326,6 +330,11 @@ void TSavedQuotesPage::UpdateProposalDetails(const std::string& FileName, bool S
                                        if (statusPanel_) statusPanel_->show();
                                    }
                                    if (ShowBusy) HideLoading();
+                                   QWidget* open = statusPanel_ && !shownFile_.empty()
+                                                       ? statusPanel_->findChild<QWidget*>("btnOpenProposal")
+                                                       : nullptr;
+                                   if (fromList && open && open->isVisible() && open->isEnabled())
+                                       open->setFocus(Qt::OtherFocusReason);
                                }),
                                TDelayedExecution::AfterPaint);
 }

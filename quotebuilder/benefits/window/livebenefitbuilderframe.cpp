@@ -221,6 +221,9 @@ TframeLiveBenefitBuilder::TframeLiveBenefitBuilder(QWidget* parent)
         });
     listWidget_ = Control<QWidget>("LayoutBenefitList");
     listScrollBar_ = Control<QScrollArea>("VertScrollBoxBenefits")->verticalScrollBar();
+    // Tab goes from the buttons above straight into the rows; the scrolling area around
+    // them would take a stop that draws no focus (it follows the focused row anyway).
+    Control<QScrollArea>("VertScrollBoxBenefits")->setFocusPolicy(Qt::NoFocus);
     listWidget_->installEventFilter(this);
     listScrollBar_->installEventFilter(this);
     ResetLifeTabs();

@@ -402,6 +402,9 @@ void TFrameCRMDetails::BuildControls() {
     SpouseEducation = list("SpouseEducation", 300);
     SpouseEducation->SetOnChange([this](QObject*) { MarkChanged(); });
     addRow("Education", {SpouseEducation});
+    // Heard apart from the client's own income and education, whose captions they repeat.
+    SpouseMonthlyIncome->setAccessibleName("Spouse's gross monthly income");
+    SpouseEducation->setAccessibleName("Spouse's education");
     addHeader("Discount");
     Interactive = list("Interactive", 150);
     Interactive->SetOnChange([this](QObject*) { MarkChanged(); });
@@ -1073,9 +1076,16 @@ bool TFrameCRMDetails::VerifyAndApply() {
                                              : "Exception(TFrameCRMDetails.VerifyAndApply - FUserChangedCallback) ") +
                    ex.what());
     }
+    const bool keyboardOnSave = btnApply->hasFocus();
     SetChangedState(false);
     lblUserExists->hide();
     FShownEntries = Entries();
+    // The dimmed Save would hand the keyboard on to whatever follows it; it goes back to
+    // the top of the saved details instead.
+    QWidget* focused = window()->focusWidget();
+    if (isVisible() && FirstName->isVisible() &&
+        (keyboardOnSave || !focused || !focused->isVisible() || !focused->isEnabled()))
+        FirstName->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -197,6 +197,8 @@ bool TEditorSaving::SaveQuote(bool ShowResult, bool HideBusy) {
             e_.lblSaveStatus_->show();
             // Said by a screen reader, which the focus on the callout would not reach.
             controls::Announce(e_.lblSaveStatus_, e_.lblSaveStatus_->text());
+            // The name and Save go dim: the keyboard stays in the callout, on its Close.
+            e_.btnCloseSaveWindow_->setFocus(Qt::OtherFocusReason);
             // The line takes a row of its own; its width is fixed, so the right edge stays
             // under the save icon.
             e_.CalloutPanelSaveReport_->adjustSize();

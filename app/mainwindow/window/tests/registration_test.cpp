@@ -2,6 +2,7 @@
 // window: registering offline, the sign-in that a forced registration needs (nothing
 // saved until it succeeds), the panel's place and focus, the page at the smallest size.
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +130,24 @@ TEST_F(Registration, WithoutTheSettingANewAdviserRegistersOfflineWithoutASignIn)
     EXPECT_EQ(SessionUserName(), "");
     fake_.AcceptConnections();
     EXPECT_EQ(SignInCalls(), 0u);
+}
+
+// The page opens with the keyboard in its first field, on a new installation and when
+// chosen again from the menu: typed keys choose the country without a click first.
+TEST_F(Registration, TheRegistrationPageOpensWithTheKeyboardInTheCountryList) {
+    fake_.RefuseConnections();
+    StartUnregistered();
+    auto* country = FindControl<QComboBox>(form_->framePreparedBy2(), "Country");
+    EXPECT_EQ(form_->focusWidget(), country) << "on a new installation";
+    FillRegistration("Anna Smit", "BR001", "123456");
+    Register();
+    ASSERT_EQ(Page(), form_->TabHome());
+    Choose("lblReregister");
+    ASSERT_EQ(Page(), form_->TabRegistration());
+    EXPECT_EQ(form_->focusWidget(), country) << "chosen again from the menu";
+    country->setCurrentIndex(-1);
+    QTest::keyClicks(form_->focusWidget(), "Namibia");
+    EXPECT_EQ(country->currentText(), "Namibia");
 }
 
 TEST_F(ForcedRegistration, NoOrAClosedSignInSavesNothingAndKeepsTheRegistrationPage) {

@@ -2,9 +2,11 @@
 // a save day of one quote can be deleted from the date sort, driven with the mouse.
 #include "app/mainwindow/window/savedquotespage.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/window/focusring.h"
 #include "app/mainwindow/core/tests/savedquoteslibrary.h"
 #include "testsupport/screens/screentesting.h"
 
@@ -135,6 +138,45 @@ TEST_F(SavedQuotesSelection, MovingTheChoiceWithTheKeyboardEmptiesThePanelAndEnt
     QTest::keyClick(detail_, Qt::Key_Return);
     delays_.Advance(350);
     EXPECT_EQ(Shown(), "doe1.ini");
+}
+
+// From the search field by Tab past the three boxes and the status to the list, whose
+// focus shows in full round it (not cut off by the page around it); Down takes its
+// first quote and Enter shows it.
+TEST_F(SavedQuotesSelection, TabReachesTheListWithItsFocusSeenAndDownEnterShowsAQuote) {
+    auto* open = new QPushButton("Open", panel_);
+    open->setObjectName("btnOpenProposal");
+    page_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
+    FindControl<QLineEdit>(page_.get(), "edtSearchProposals")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), summary_);
+    controls::TFocusRing* ring = controls::TFocusRing::Current();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->Target(), summary_);
+    ASSERT_NE(ring->parentWidget(), nullptr);
+    EXPECT_TRUE(ring->parentWidget()->rect().contains(ring->geometry()))
+        << "the ring round the list is cut off by " << ring->parentWidget()->objectName().toStdString();
+    QTest::keyClick(summary_, Qt::Key_Down);
+    QTest::keyClick(summary_, Qt::Key_Return);
+    delays_.Advance(350);
+    EXPECT_EQ(Shown(), "adams.ini");
+    // The keyboard then stands on the quote's Open, for Enter to open it.
+    EXPECT_EQ(QApplication::focusWidget(), open);
+    // The same on a person's list of quotes, opened from the list.
+    summary_->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(summary_, Qt::Key_End);
+    QTest::keyClick(summary_, Qt::Key_Return);
+    ASSERT_TRUE(page_->DetailTabShowing());
+    detail_->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(ring->Target(), detail_);
+    EXPECT_TRUE(ring->parentWidget()->rect().contains(ring->geometry()))
+        << "the ring round the person's list is cut off by " << ring->parentWidget()->objectName().toStdString();
+    detail_->setCurrentIndex(detail_->model()->index(0, 0));
+    QTest::keyClick(detail_, Qt::Key_Return);
+    delays_.Advance(350);
+    EXPECT_EQ(Shown(), "doe1.ini");
+    EXPECT_EQ(QApplication::focusWidget(), open);
 }
 
 TEST_F(SavedQuotesSelection, AFilterThatDropsTheShownQuoteEmptiesThePanel) {

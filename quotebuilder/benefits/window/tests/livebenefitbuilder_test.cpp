@@ -878,6 +878,23 @@ TEST_F(LiveBenefitDetailTest, CalculateOnARowKeepsTheKeyboardOnTheRow) {
     }
 }
 
+// Tab from "Add benefits" goes on to the first row's box, past "Calculate all" where it
+// shows, and never rests on the list's scrolling area, which draws no focus.
+TEST_F(LiveBenefitDetailTest, TabFromAddBenefitsGoesStraightToTheFirstRow) {
+    ASSERT_NO_FATAL_FAILURE(ShowActiveOnTheSecondLife());
+    frame->Control<QWidget>("CornerButton3")->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> passed;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const std::string now = FocusName();
+        if (now == "chkboxBenefitDesc") break;
+        passed.push_back(now);
+    }
+    EXPECT_EQ(FocusName(), "chkboxBenefitDesc");
+    const bool calculateAll = frame->Control<QWidget>("btnCalculateAll")->isVisible();
+    EXPECT_EQ(passed, calculateAll ? std::vector<std::string>{"btnCalculateAll"} : std::vector<std::string>{});
+}
+
 TEST_F(LiveBenefitDetailTest, LeavingTheDetailPricesFirstAndAFailureStays) {
     OpenDetail(TermTag(), 1);
     host->QuoteService().SetBenefitPricingRoads({[](TKDesignerQuoteDataEntity&) {

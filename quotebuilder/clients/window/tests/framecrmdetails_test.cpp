@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <map>
 #include <memory>
 
 #include "app/controls/window/kcontrols.h"
@@ -156,6 +157,41 @@ TEST_F(FrameCRMDetailsTest, EveryFieldIsHeardByItsCaptionAndTheArrowByWhatItOpen
     vx::testing::ExpectAccessible(F(), "client details");
 }
 
+// What a screen reader hears for a control: its own name, else its label's.
+QString HeardName(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a) return {};
+    QString name = a->text(QAccessible::Name);
+    if (name.isEmpty() && !a->relations(QAccessible::Label).isEmpty())
+        name = a->relations(QAccessible::Label).front().first->text(QAccessible::Name);
+    return name;
+}
+
+// No two fields of the page are heard alike: the spouse's income and education stand
+// under captions the client's own fields have too.
+TEST_F(FrameCRMDetailsTest, NoTwoFieldsAreHeardAlike) {
+    Open(StorePerson(170));
+    QApplication::processEvents();
+    EXPECT_EQ(HeardName(FindControl<QWidget>(F(), "SpouseMonthlyIncome")).toStdString(), "Spouse's gross monthly income");
+    EXPECT_EQ(HeardName(FindControl<QWidget>(F(), "SpouseEducation")).toStdString(), "Spouse's education");
+    EXPECT_EQ(HeardName(FindControl<QWidget>(F(), "MonthlyIncome")).toStdString(), "Gross monthly income");
+    EXPECT_EQ(HeardName(FindControl<QWidget>(F(), "Education")).toStdString(), "Education");
+    std::map<QString, QString> heardAs;
+    int fields = 0;
+    for (QWidget* w : F()->findChildren<QWidget*>()) {
+        const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w);
+        if (!field || !w->isVisibleTo(F()) || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        // A drop-down's own line edit is heard as the drop-down.
+        if (qobject_cast<QComboBox*>(w->parentWidget())) continue;
+        ++fields;
+        const QString name = HeardName(w);
+        const auto [at, first] = heardAs.emplace(name, w->objectName());
+        EXPECT_TRUE(first) << w->objectName().toStdString() << " and " << at->second.toStdString() << " are both heard as \""
+                           << name.toStdString() << "\"";
+    }
+    EXPECT_GT(fields, 15);
+}
+
 TEST_F(FrameCRMDetailsTest, ANewClientCanBeSavedAtOnceButNotEmpty) {
     Open(-1);
     EXPECT_TRUE(frame_->HasUserChanged());
@@ -282,6 +318,26 @@ TEST_F(FrameCRMDetailsTest, ANewPersonIsSavedOnceAndADuplicateRefused) {
               "A duplicate user already exists in the database. No duplicates are allowed. Name, surname, ID and date "
               "of birth have the same values as an existing customer.");
     EXPECT_EQ(created_.size(), 1u);
+}
+
+// Enter on Save, for a new person and for a stored one changed: the saved details keep
+// the keyboard, back at their first name, not nowhere with the dimmed Save button.
+TEST_F(FrameCRMDetailsTest, SavingByKeyboardLeavesTheKeyboardInTheFirstName) {
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "a stored person changed" : "a new person");
+        Open(stored ? static_cast<int>(StorePerson(170)) : -1);
+        if (stored) testing::TypeInto(F(), "Surname", "Botha");
+        else EnterPerson();
+        auto* save = FindControl<QPushButton>(F(), "btnApply");
+        save->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), save);
+        QTest::keyClick(save, Qt::Key_Return);
+        ASSERT_TRUE(dialogs_.Texts().empty()) << dialogs_.Texts().front();
+        EXPECT_EQ(created_.size() + changed_.size(), stored ? 2u : 1u);
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), FindControl<QWidget>(F(), "FirstName"))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    }
 }
 
 TEST_F(FrameCRMDetailsTest, WorkSplitMustAddUpWhenItShows) {

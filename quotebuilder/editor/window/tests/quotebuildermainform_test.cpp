@@ -619,6 +619,30 @@ TEST_F(EditorWindow, TabGoesRoundTheSaveCalloutAsItIsDrawn) {
     EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "ImageSaveFQuote");
 }
 
+// Saved by Enter in the name: the name and Save go dim, and the keyboard goes to the
+// callout's Close, not on to the editor's Back behind it; Enter there closes the callout.
+TEST_F(EditorWindow, SavedFromTheCalloutTheKeyboardStandsOnItsClose) {
+    TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    e.QuoteDataEntity()->SetAlias("");
+    e.SetQuoteFileName("");
+    vx::testing::Click(&e, "ImageSaveFQuote");
+    ASSERT_EQ(QApplication::focusWidget(), e.txtVextaName());
+    e.txtVextaName()->clear();
+    QTest::keyClicks(e.txtVextaName(), "Keyboard cover");
+    QTest::keyClick(e.txtVextaName(), Qt::Key_Return);
+    delays.Advance(50);
+    ASSERT_TRUE(fs::exists(QuoteLibraryFile("Keyboard cover")));
+    ASSERT_EQ(e.lblSaveStatus()->text(), "The quote has been saved.");
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->objectName().toStdString(), "btnCloseSaveWindow");
+    QTest::keyClick(now, Qt::Key_Return);
+    EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
+    EXPECT_TRUE(e.isVisible());
+}
+
 TEST_F(EditorWindow, TheSaveCalloutMakesRoomForItsSavedNote) {
     TfrmQuoteBuilderMainForm& e = Open(SaveSampleQuote());
     // A quote not saved yet: the callout asks for its name.
