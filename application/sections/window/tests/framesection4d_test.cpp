@@ -17,6 +17,7 @@
 #include <regex>
 
 #include "app/advisers/core/registrationhelper.h"
+#include "app/controls/window/windowutils.h"
 #include "application/sections/window/tests/sectionfixture.h"
 #include "foundation/aesencrypt.h"
 #include "foundation/clock.h"
