@@ -116,6 +116,11 @@ TEST_F(SubmissionPages, ThePagesByKeyboardDownTheirFieldsAndEnterGoesOn) {
     key(Qt::Key_Return);
     ASSERT_EQ(PageShown(), "TabItemSubmitToEAPP");
     EXPECT_EQ(focused(), "btnSubmitQuote");
+    // Submit, the progress report to read, the note under it (it leads home, as Home
+    // does), Back and Home, and round by the page's heading (it leads back) to Submit.
+    EXPECT_EQ(tab(6), (std::vector<std::string>{"HtPanel1", "lblZORUInformation", "LayoutSubmissionSubmitBack",
+                                                "LayoutSubmissionSubmitBackToHome", "TabItemSubmitToEAPPHeader",
+                                                "btnSubmitQuote"}));
     vx::testing::TakePicture(*hub_, "submission_submit_keys", QSize(1100, 700));
     EXPECT_TRUE(scripted_->Shown.empty()) << scripted_->Last().Text;
 }
