@@ -4,6 +4,9 @@
 // remembered fast-track reference, and the locks of a submitted quote.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+
 #include "application/wizard/core/submissionpages.h"
 #include "application/wizard/window/tests/submissionfixture.h"
 #include "services/commisionsplithelper.h"
@@ -110,8 +113,20 @@ TEST_F(SubmissionPages, ThePagesByKeyboardDownTheirFieldsAndEnterGoesOn) {
         references.push_back(sections::TagString(e).toStdString());
     }
     EXPECT_EQ(references, (std::vector<std::string>{"BR001", "BR777"}));
-    Control("cbSection6BFuneral")->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(QApplication::focusWidget(), "N");
+    // Enter in the open drop-down list only chooses there, as with the mouse's walk; the
+    // page stays.
+    auto* funeral = Control<QComboBox>("cbSection6BFuneral");
+    funeral->setFocus(Qt::TabFocusReason);
+    funeral->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return funeral->view()->isVisible(); }, 2000));
+    QTest::keyClicks(funeral->view(), "Yes");
+    QTest::keyClick(funeral->view(), Qt::Key_Return);
+    EXPECT_FALSE(funeral->view()->isVisible());
+    EXPECT_EQ(funeral->currentText(), "Yes");
+    EXPECT_EQ(PageShown(), "TabItemFuneral");
+    // Up to "No" (a letter typed at once would go on with the search begun in the list).
+    funeral->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(funeral, Qt::Key_Up);
     EXPECT_EQ(vx::testing::ShownText(&Sub(), "cbSection6BFuneral"), "No");
     key(Qt::Key_Return);
     ASSERT_EQ(PageShown(), "TabItemSubmitToEAPP");
