@@ -446,6 +446,35 @@ TEST_F(AcceptanceScreen, TheArrowsChooseTheAcceptanceOption) {
     }
 }
 
+// The marketing question by keyboard: its two answers one stop after the consents, Space
+// answers Yes, the arrow No, each as a click does.
+TEST_F(AcceptanceScreen, TheMarketingAnswerByKeyboard) {
+    quote_.Table(TQuoteTable::Applicants)->ClientDataSet().First();
+    const std::string applicant = quote_.ApplicantSeqNo();
+    frame_->PopulateAcceptanceFromDataEntity(applicant, Type::cApplicant);
+    frame_->SetAlterationsEnabled(true);
+    frame_->Pages()->setCurrentIndex(0);
+    ASSERT_TRUE(frame_->HasBrandConsent());
+    ToAcceptancePage();
+    ASSERT_EQ(Focused(), "chkboxAcceptETA");
+    EXPECT_EQ(TabStops(3), (std::vector<std::string>{"checkboxAccept", "RadioButtonBrandConsentYes", "rbSignOnTablet"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(Focused(), "RadioButtonBrandConsentYes");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(FindControl<QRadioButton>(frame_, "RadioButtonBrandConsentYes")->isChecked());
+    EXPECT_GT(frame_->Record()->BrandConsentYesDate(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(Focused(), "RadioButtonBrandConsentNo");
+    EXPECT_TRUE(FindControl<QRadioButton>(frame_, "RadioButtonBrandConsentNo")->isChecked());
+    EXPECT_FALSE(FindControl<QRadioButton>(frame_, "RadioButtonBrandConsentYes")->isChecked());
+    EXPECT_EQ(frame_->Record()->BrandConsentYesDate(), 0);
+    EXPECT_GT(frame_->Record()->BrandConsentNoDate(), 0);
+    // The answer given is the group's stop from now on.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focused(), "RadioButtonBrandConsentNo");
+}
+
 // The signature given by keyboard alone: the name typed on the pad is drawn there as the
 // signature and stored as a drawn one is, an image of the signature's size.
 TEST_F(AcceptanceScreen, TheNameTypedOnThePadSignsAsADrawnSignatureDoes) {
