@@ -244,7 +244,7 @@ QWidget* FirstKeyboardField(QWidget* root) {
         // A group of options is entered on its ticked button, as Tab enters it.
         if (auto* option = dynamic_cast<TKRadioButton*>(w))
             for (TKRadioButton* member : option->GroupMembers())
-                if (member->isChecked() && TakesKeyboard(member)) return member;
+                if (member->isChecked() && root->isAncestorOf(member) && TakesKeyboard(member)) return member;
         return w;
     }
     return FirstKeyboardControl(root);
