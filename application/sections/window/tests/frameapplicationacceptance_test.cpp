@@ -446,6 +446,27 @@ TEST_F(AcceptanceScreen, TheArrowsChooseTheAcceptanceOption) {
     }
 }
 
+// Tab from the option chosen goes on into its panel, to the control that carries it out.
+TEST_F(AcceptanceScreen, TabFromTheOptionChosenGoesIntoItsPanel) {
+    struct TCase {
+        const char* option;
+        const char* first;
+    };
+    for (const TCase& c : {TCase{"rbSignOnTablet", "lblClickHereToSign"}, TCase{"rbQRCode", "bntDownloadSignature"},
+                           TCase{"rbUSSD", "btnUSSDAcceptance"}, TCase{"rbUploadorScan", "btnBrowseForFile"}}) {
+        SCOPED_TRACE(c.option);
+        Store().Clear();
+        Open(Man);
+        ToAcceptancePage();
+        TickShownConsents();
+        Click(frame_, c.option);
+        QWidget* option = FindControl<QWidget>(frame_, c.option);
+        option->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(option, Qt::Key_Tab);
+        EXPECT_EQ(Focused(), c.first);
+    }
+}
+
 // The marketing question by keyboard: its two answers one stop after the consents, Space
 // answers Yes, the arrow No, each as a click does.
 TEST_F(AcceptanceScreen, TheMarketingAnswerByKeyboard) {
