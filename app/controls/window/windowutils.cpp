@@ -240,7 +240,12 @@ QWidget* FirstKeyboardField(QWidget* root) {
     for (int guard = 0; guard < 10000; ++guard) {
         w = w->nextInFocusChain();
         if (!w || w == root) break;
-        if (root->isAncestorOf(w) && TakesKeyboard(w) && field(w)) return w;
+        if (!root->isAncestorOf(w) || !TakesKeyboard(w) || !field(w)) continue;
+        // A group of options is entered on its ticked button, as Tab enters it.
+        if (auto* option = dynamic_cast<TKRadioButton*>(w))
+            for (TKRadioButton* member : option->GroupMembers())
+                if (member->isChecked() && root->isAncestorOf(member) && TakesKeyboard(member)) return member;
+        return w;
     }
     return FirstKeyboardControl(root);
 }

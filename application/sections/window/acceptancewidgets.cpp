@@ -1,5 +1,6 @@
 #include "application/sections/window/acceptancewidgets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -40,17 +41,68 @@ void TImageView::mouseReleaseEvent(QMouseEvent* e) {
     QWidget::mouseReleaseEvent(e);
 }
 
+namespace {
+constexpr const char* kPadHelp = "Draw the signature with the mouse, or type the name to sign with the keyboard.";
+}
+
 TSignaturePad::TSignaturePad(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
     setMinimumSize(200, 120);
+    // The keyboard signs by typing the name on the pad.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName("Signature pad");
+    setAccessibleDescription(kPadHelp);
+}
+
+int TSignaturePad::PointCount() const {
+    return points_ + (typed_.trimmed().isEmpty() ? 0 : TypedPath(size()).elementCount());
 }
 
 void TSignaturePad::Clear() {
     strokes_.clear();
     points_ = 0;
     drawing_ = false;
+    typed_.clear();
+    TypedChanged();
+}
+
+void TSignaturePad::TypedChanged() {
+    // What a screen reader tells of the pad: how to sign and the name typed so far.
+    setAccessibleDescription(typed_.isEmpty() ? QString(kPadHelp) : "Signed with the typed name " + typed_);
     update();
+}
+
+QPainterPath TSignaturePad::TypedPath(QSize size) const {
+    QPainterPath path;
+    const QString name = typed_.trimmed();
+    if (name.isEmpty() || size.width() <= 0 || size.height() <= 0) return path;
+    QFont f = font();
+    f.setItalic(true);
+    f.setPixelSize(std::max(8, size.height() * 2 / 5));
+    path.addText(0, 0, f, name);
+    // The name fills most of the pad's width, never more than its height allows, centred.
+    const QRectF box = path.boundingRect();
+    if (box.width() <= 0 || box.height() <= 0) return {};
+    const double scale = std::min({size.width() * 0.85 / box.width(), size.height() * 0.6 / box.height(), 3.0});
+    QTransform t;
+    t.translate(size.width() / 2.0, size.height() / 2.0);
+    t.scale(scale, scale);
+    t.translate(-box.center().x(), -box.center().y());
+    return t.map(path);
+}
+
+void TSignaturePad::Draw(QPainter& p, QSize size) const {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const QPainterPath& s : strokes_) p.drawPath(s);
+    const QPainterPath typed = TypedPath(size);
+    if (!typed.isEmpty()) {
+        p.setPen(QPen(Qt::black, 1.0));
+        p.setBrush(Qt::black);
+        p.drawPath(typed);
+        p.setBrush(Qt::NoBrush);
+    }
 }
 
 void TSignaturePad::paintEvent(QPaintEvent*) {
@@ -58,14 +110,34 @@ void TSignaturePad::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::white);
     p.setPen(QColor(0xCC, 0xCC, 0xCC));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-    if (strokes_.empty()) {
+    if (strokes_.empty() && typed_.trimmed().isEmpty()) {
         p.setPen(QColor(0x99, 0x99, 0x99));
-        p.drawText(rect(), Qt::AlignCenter, "Sign here.");
+        p.drawText(rect(), Qt::AlignCenter, QString("Sign here.\n\n") + kPadHelp);
         return;
     }
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const QPainterPath& s : strokes_) p.drawPath(s);
+    Draw(p, size());
+}
+
+void TSignaturePad::keyPressEvent(QKeyEvent* e) {
+    const Qt::KeyboardModifiers held = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (e->key() == Qt::Key_Backspace && held == Qt::NoModifier) {
+        if (!typed_.isEmpty()) {
+            typed_.chop(1);
+            TypedChanged();
+        }
+        return;
+    }
+    // Letters and the like are the name; Enter, Escape, Tab and shortcuts go on to the pad's
+    // popup and window.
+    const QString text = e->text();
+    if (held == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
+        if (typed_.size() + text.size() <= kMaxTypedName) {
+            if (!(typed_.isEmpty() && text.trimmed().isEmpty())) typed_ += text;
+            TypedChanged();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TSignaturePad::mousePressEvent(QMouseEvent* e) {
@@ -101,9 +173,7 @@ QImage TSignaturePad::Render(QSize size) const {
     full.fill(Qt::transparent);
     {
         QPainter p(&full);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        for (const QPainterPath& s : strokes_) p.drawPath(s);
+        Draw(p, this->size());
     }
     return ResampledImage(full, size);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The acceptance page's own controls: an image shown fitted into the control
 // (proportions kept, centred) on a white ground; the signature pad, whose strokes drawn
-// with the mouse or a pen are rendered into an image of a given size through the
-// Lanczos resampling; and a check box whose text wraps at its width.
+// with the mouse or a pen, or the name typed on it by keyboard, are rendered into an
+// image of a given size through the Lanczos resampling; and a check box whose text
+// wraps at its width.
 #include <QCheckBox>
 #include <QImage>
 #include <QPainterPath>
@@ -33,9 +34,12 @@ private:
 class TSignaturePad : public QWidget {
 public:
     explicit TSignaturePad(QWidget* parent = nullptr);
-    // Points drawn since the last Clear.
-    int PointCount() const { return points_; }
+    // Points drawn since the last Clear; a typed name counts the points of its outline.
+    int PointCount() const;
     void Clear();
+    // The name typed on the pad by keyboard, drawn as handwriting beside the strokes.
+    const QString& TypedName() const { return typed_; }
+    static constexpr int kMaxTypedName = 60;
     // The strokes in black on a transparent ground, drawn at the pad's size and resampled
     // to size; a null image for an empty size.
     QImage Render(QSize size) const;
@@ -45,8 +49,15 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The typed name's outline placed on a pad of that size.
+    QPainterPath TypedPath(QSize size) const;
+    void Draw(QPainter& p, QSize size) const;
+    void TypedChanged();
+
+    QString typed_;
     std::vector<QPainterPath> strokes_;
     bool drawing_ = false;
     int points_ = 0;

@@ -7,12 +7,15 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
 #include <ui_frameapplicationacceptance.h>
 
+#include "app/controls/window/enterpress.h"
 #include "app/controls/window/kcontrols.h"
+#include "app/controls/window/windowutils.h"
 #include "application/sections/core/acceptanceform.h"
 #include "application/sections/core/browseforfile.h"
 #include "application/sections/core/signatureimage.h"
@@ -80,6 +83,48 @@ void AccError(const std::string& text) {
 constexpr const char* kClickHereToSign = "Click here to sign...";
 
 }  // namespace
+
+// Option buttons that the frame keeps exclusive itself, as one stop of Tab: Tab reaches
+// the ticked one (the first when none is), the arrows move to the next or previous one
+// and tick it as a click would.
+class TOptionKeys : public QObject {
+public:
+    TOptionKeys(QObject* owner, std::vector<QRadioButton*> members) : QObject(owner), members_(std::move(members)) {
+        for (QRadioButton* b : members_) b->installEventFilter(this);
+    }
+    void Refresh() {
+        QRadioButton* stop = nullptr;
+        for (QRadioButton* b : members_)
+            if (b->isChecked() && b->isEnabled() && !b->isHidden()) stop = b;
+        for (QRadioButton* b : members_)
+            if (!stop && b->isEnabled() && !b->isHidden()) stop = b;
+        for (QRadioButton* b : members_) b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool forwards = key == Qt::Key_Right || key == Qt::Key_Down;
+        if (!forwards && key != Qt::Key_Left && key != Qt::Key_Up) return false;
+        const auto at = std::find(members_.begin(), members_.end(), watched);
+        if (at == members_.end()) return false;
+        const int n = static_cast<int>(members_.size());
+        for (int step = 1; step < n; ++step) {
+            const int i = static_cast<int>(at - members_.begin());
+            QRadioButton* next = members_[static_cast<std::size_t>((i + (forwards ? step : n - step)) % n)];
+            if (!next->isEnabled() || next->isHidden()) continue;
+            next->setFocus(Qt::TabFocusReason);
+            next->click();
+            Refresh();
+            break;
+        }
+        return true;
+    }
+
+private:
+    std::vector<QRadioButton*> members_;
+};
 
 // ---- QR code ----
 
@@ -210,9 +255,37 @@ TframeApplicationAcceptance::TframeApplicationAcceptance(QWidget* parent)
     RectangleSignatureOKClick->setObjectName("RectangleSignatureOKClick");
     controls::SetStyleLookup(RectangleSignatureOKClick, "CorvaneRedButton");
     RectangleSignatureOKClick->setMinimumWidth(120);
+    // Clear starts the signature again, drawn or typed.
+    RectangleSignatureClear = new QPushButton("Clear", PopupSignature);
+    RectangleSignatureClear->setObjectName("RectangleSignatureClear");
+    controls::SetStyleLookup(RectangleSignatureClear, "CorvaneRedButton");
+    RectangleSignatureClear->setMinimumWidth(120);
     popupLayout->addWidget(TMSFMXSignatureCapture1, 1);
-    popupLayout->addWidget(RectangleSignatureOKClick, 0, Qt::AlignRight);
+    auto* popupButtons = new QHBoxLayout;
+    popupButtons->addWidget(RectangleSignatureClear);
+    popupButtons->addStretch(1);
+    popupButtons->addWidget(RectangleSignatureOKClick);
+    popupLayout->addLayout(popupButtons);
     PopupSignature->hide();
+    // Over the page the pad keeps the keyboard: Tab goes round the pad and its buttons,
+    // and Enter on the pad is OK.
+    controls::KeepTabWithin({TMSFMXSignatureCapture1, RectangleSignatureClear, RectangleSignatureOKClick});
+    controls::SetDefaultButton(PopupSignature, RectangleSignatureOKClick);
+
+    // The keyboard reads each page down its fields, then its Back and Next (or Home); the
+    // scroll boxes are no stops of their own. Enter on a page is its Next.
+    for (QScrollArea* box : {ui_->VertScrollBoxBrokerTandC, VertScrollBoxSignatures}) box->setFocusPolicy(Qt::NoFocus);
+    const auto chain = [](const std::vector<QWidget*>& order) {
+        for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    };
+    chain({chkEAcceptance, ui_->LayoutSection9TandCBack, ui_->LayoutAcceptanceTandCNext});
+    chain({HtPanelTandC, ui_->LayoutAcceptancePDFViewNext});
+    chain({chkboxAcceptETA, checkboxAccept, chkRPARAccept, chkROAAccept, RadioButtonBrandConsentYes,
+           RadioButtonBrandConsentNo, rbSignOnTablet, rbQRCode, rbUSSD, rbUploadorScan, lblClickHereToSign,
+           btnUSSDAcceptance, btnVerifyUSSD, bntDownloadSignature, bntRefreshQRCode, frameBrowseForFile1->btnBrowseForFile(),
+           ui_->LayoutESignPrevious, ui_->LayoutESignHome});
+    controls::SetDefaultButton(TabItemBrokerTandC, ui_->LayoutAcceptanceTandCNext);
+    controls::SetDefaultButton(TabItemPDFView, ui_->LayoutAcceptancePDFViewNext);
 
     TimerVerifyUSSD = new QTimer(this);
     TimerVerifyUSSD->setObjectName("TimerVerifyUSSD");
@@ -231,12 +304,21 @@ TframeApplicationAcceptance::TframeApplicationAcceptance(QWidget* parent)
     connect(lblClickHereToSign, &QPushButton::clicked, this, [this] { lblClickHereToSignClick(); });
     TMSFMXSignature->OnClick = [this] { lblClickHereToSignClick(); };
     connect(RectangleSignatureOKClick, &QPushButton::clicked, this, [this] { RectangleSignatureOKClickClick(); });
+    connect(RectangleSignatureClear, &QPushButton::clicked, this, [this] {
+        TMSFMXSignatureCapture1->Clear();
+        TMSFMXSignatureCapture1->setFocus(Qt::TabFocusReason);
+    });
     connect(bntRefreshQRCode, &QPushButton::clicked, this, [this] { bntRefreshQRCodeClick(); });
     connect(bntDownloadSignature, &QPushButton::clicked, this, [this] { bntDownloadSignatureClick(); });
     connect(btnUSSDAcceptance, &QPushButton::clicked, this, [this] { btnUSSDAcceptanceClick(); });
     connect(btnVerifyUSSD, &QPushButton::clicked, this, [this] { btnVerifyUSSDClick(); });
     for (QRadioButton* b : {rbSignOnTablet, rbQRCode, rbUSSD, rbUploadorScan})
-        connect(b, &QRadioButton::clicked, this, [this, b] { MethodChange(b); });
+        connect(b, &QRadioButton::clicked, this, [this, b] {
+            MethodChange(b);
+            methodKeys_->Refresh();
+        });
+    methodKeys_ = new TOptionKeys(this, {rbSignOnTablet, rbQRCode, rbUSSD, rbUploadorScan});
+    brandKeys_ = new TOptionKeys(this, {RadioButtonBrandConsentYes, RadioButtonBrandConsentNo});
 
     auto dated = [this](QCheckBox* box, void (TAcceptanceObj::*set)(TDateTime)) {
         connect(box, &QCheckBox::clicked, this, [this, box, set] {
@@ -252,6 +334,7 @@ TframeApplicationAcceptance::TframeApplicationAcceptance(QWidget* parent)
             // A radio button: clicking the chosen one keeps it chosen.
             if (!chosen->isChecked()) chosen->setChecked(true);
             other->setChecked(false);
+            brandKeys_->Refresh();
             if (FInitializing) return;
             const bool yes = RadioButtonBrandConsentYes->isChecked();
             Record()->SetBrandConsentYesDate(yes ? Now() : 0);
@@ -349,7 +432,7 @@ void TframeApplicationAcceptance::PopulateAcceptanceFromDataEntity(const std::st
     TMSFMXSignature->Clear();
     TMSFMXSignatureQRCode->Clear();
     ImageQRCode->Clear();
-    lblClickHereToSign->setText(kClickHereToSign);
+    SetSignPrompt(kClickHereToSign);
     lblPDFUploadPath->clear();
     for (QCheckBox* box : {chkboxAcceptETA, checkboxAccept, chkRPARAccept, chkROAAccept}) {
         SetChecked(box, false);
@@ -385,7 +468,7 @@ void TframeApplicationAcceptance::PopulateAcceptanceFromDataEntity(const std::st
             case TAcceptanceType::acceptSignature:
                 SetChecked(rbSignOnTablet, true);
                 MethodChange(rbSignOnTablet);
-                if (!TMSFMXSignature->Empty()) lblClickHereToSign->setText("");
+                if (!TMSFMXSignature->Empty()) SetSignPrompt("");
                 break;
             case TAcceptanceType::acceptRemoteSignature:
                 SetChecked(rbQRCode, true);
@@ -414,6 +497,8 @@ void TframeApplicationAcceptance::PopulateAcceptanceFromDataEntity(const std::st
     }
     FIgnoreValidations = FInitializing = false;
     SizeTemplate();
+    methodKeys_->Refresh();
+    brandKeys_->Refresh();
 }
 
 QRadioButton* TframeApplicationAcceptance::CheckedMethodButton() const {
@@ -536,11 +621,14 @@ void TframeApplicationAcceptance::ShowPDFPage(bool templateExists) {
     }
     HideLoading();
     TabControlESignature->setCurrentWidget(TabItemPDFView);
+    // The keyboard goes on with the document, to read it on.
+    controls::FocusAfterAction(HtPanelTandC, TabItemPDFView);
 }
 
 void TframeApplicationAcceptance::LayoutAcceptancePDFViewNextClick() {
     HtPanelTandC->clear();
     TabControlESignature->setCurrentWidget(TabItemESign);
+    controls::FocusAfterAction(controls::FirstKeyboardField(TabItemESign), TabItemESign);
 }
 
 void TframeApplicationAcceptance::LayoutESignPreviousClick() {
@@ -634,6 +722,7 @@ void TframeApplicationAcceptance::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && PopupSignature->isVisible()) {
         TMSFMXSignatureCapture1->Clear();
         PopupSignature->hide();
+        controls::FocusAfterAction(lblClickHereToSign, TabItemESign);
         e->accept();
         return;
     }
@@ -649,14 +738,14 @@ void TframeApplicationAcceptance::lblClickHereToSignClick() {
                                 std::clamp(at.y(), 0, std::max(0, height() - 260)), w, 260);
     PopupSignature->show();
     PopupSignature->raise();
-    TMSFMXSignatureCapture1->setFocus();
+    TMSFMXSignatureCapture1->setFocus(Qt::TabFocusReason);
 }
 
 void TframeApplicationAcceptance::RectangleSignatureOKClickClick() {
     if (!FQuote) return;
     TAcceptanceObj* r = Record();
     if (TMSFMXSignatureCapture1->PointCount() > 0) {
-        lblClickHereToSign->setText("");
+        SetSignPrompt("");
         TMSFMXSignature->SetImage(TMSFMXSignatureCapture1->Render(TMSFMXSignature->size()));
         r->SetAcceptanceType(TAcceptanceType::acceptSignature);
         r->SetSignatureDate(Now());
@@ -664,7 +753,7 @@ void TframeApplicationAcceptance::RectangleSignatureOKClickClick() {
         LayoutuserDetail->setEnabled(false);
     } else {
         TMSFMXSignature->Clear();
-        lblClickHereToSign->setText(kClickHereToSign);
+        SetSignPrompt(kClickHereToSign);
         r->SetAcceptanceType(TAcceptanceType::acceptNotSet);
         r->SetSignatureDate(0);
         FQuote->SetLifeAssuredQuoteStatus(2);
@@ -672,6 +761,16 @@ void TframeApplicationAcceptance::RectangleSignatureOKClickClick() {
     }
     TMSFMXSignatureCapture1->Clear();
     PopupSignature->hide();
+    // Signed, the role player is done: the keyboard goes to Home, back to the hub; else it
+    // stays where signing starts.
+    const bool signed_ = r->AcceptanceType() == TAcceptanceType::acceptSignature;
+    controls::FocusAfterAction(signed_ ? static_cast<QWidget*>(ui_->LayoutESignHome) : lblClickHereToSign, TabItemESign);
+}
+
+void TframeApplicationAcceptance::SetSignPrompt(const QString& text) {
+    lblClickHereToSign->setText(text);
+    // Without its text the link shows nothing to press: the signature stands there.
+    lblClickHereToSign->setFocusPolicy(text.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 // ---- the upload ----

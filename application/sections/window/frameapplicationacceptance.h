@@ -40,6 +40,8 @@ public:
     static QImage QRImage(const std::string& QRText, int scale);
 };
 
+class TOptionKeys;
+
 class TframeApplicationAcceptance : public QWidget, public ISectionFrame {
 public:
     explicit TframeApplicationAcceptance(QWidget* parent = nullptr);
@@ -92,6 +94,7 @@ public:
     int USSDVerifyCounter() const { return FUSSDVerifyCounter; }
     QTimer* VerifyTimer() const { return TimerVerifyUSSD; }
     QWidget* SignaturePopup() const { return PopupSignature; }
+    QPushButton* SignatureClear() const { return RectangleSignatureClear; }
     TSignaturePad* SignaturePad() const { return TMSFMXSignatureCapture1; }
     QStackedWidget* Pages() const { return TabControlESignature; }
 
@@ -109,6 +112,7 @@ private:
     QWidget* PanelOfTag(int tag) const;
     QRadioButton* CheckedMethodButton() const;
     void SetChecked(QAbstractButton* b, bool checked);
+    void SetSignPrompt(const QString& text);
     void GenerateRemoteSignatureURLs();
     void VerifyUSSD();
     void StartVerifyCountdown();
@@ -164,7 +168,10 @@ private:
     QWidget* PopupSignature = nullptr;
     TSignaturePad* TMSFMXSignatureCapture1 = nullptr;
     QPushButton* RectangleSignatureOKClick = nullptr;
+    QPushButton* RectangleSignatureClear = nullptr;
     QTimer* TimerVerifyUSSD = nullptr;
+    TOptionKeys* methodKeys_ = nullptr;
+    TOptionKeys* brandKeys_ = nullptr;
 };
 
 }  // namespace vx::sections

@@ -1,5 +1,6 @@
 #include "application/sections/window/framesection4d.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include "app/advisers/core/registrationhelper.h"
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
+#include "app/controls/window/enterpress.h"
 #include "app/controls/window/vdateedit.h"
 #include "app/controls/window/windowutils.h"
 #include "application/sections/window/sectionwidgets.h"
@@ -296,6 +298,15 @@ void TframeSection4DReplacements::BuildPages() {
     if (QWidget* history = Control<QWidget>("LayoutROAInsuranceHistory"))
         history->layout()->setSpacing(10);
     if (QWidget* part2 = Combo("cbRPAR2Replacement")) part2->hide();
+    for (const section4d::TPageSpec& spec : section4d::Pages()) {
+        QWidget* page = Page(spec.Page);
+        // The scroll box is no stop of its own: the keyboard goes from field to field.
+        if (auto* box = page->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+            box->setFocusPolicy(Qt::NoFocus);
+        // Enter on a page is its Next, except where a list of reasons takes the Enter.
+        auto* next = page->findChild<QPushButton*>(QString::fromUtf8(spec.Next));
+        if (next && !page->findChild<QListWidget*>()) controls::SetDefaultButton(page, next);
+    }
 }
 
 void TframeSection4DReplacements::BuildTablePage() {
@@ -735,9 +746,8 @@ void TframeSection4DReplacements::InitializeFrame(const TSectionFrameInit& init)
         for (int n = 1; n <= 5; ++n) Combo("cbRPAR2ReplacementInsurer" + std::to_string(n))->setCurrentIndex(-1);
     // 11
     Show(P::ROA);
-    controls::FixTabOrder(Page(P::InsuranceHistorySub));
-    controls::FixTabOrder(TabItemFSPDetail);
-    controls::FixTabOrder(TabItemASISAForm);
+    // Every page down its fields as they read, then its Back and Next.
+    for (QWidget* page : pages_) controls::FixTabOrder(page);
     controls::TFMXFontChanger::SetDefaultFont(this);
 }
 
@@ -987,8 +997,12 @@ P TframeSection4DReplacements::CurrentPage() const {
 
 void TframeSection4DReplacements::Show(P page) {
     if (QWidget* p = Page(page)) {
+        // The keyboard, when it was in the section, goes on with the page shown.
+        QWidget* focus = QApplication::focusWidget();
+        const bool keyboardHere = focus && isAncestorOf(focus);
         tabs_->setCurrentWidget(p);
         VSH::ScrollAllToTop(p);
+        if (keyboardHere) controls::FocusAfterAction(controls::FirstKeyboardField(p), p);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "application/wizard/window/framesubmission.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
@@ -9,6 +10,7 @@
 
 #include "app/controls/window/controlhelpers.h"
 #include "app/controls/window/delayedexecution.h"
+#include "app/controls/window/enterpress.h"
 #include "app/controls/window/windowutils.h"
 #include "application/sections/window/applicationuihelper.h"
 #include "application/sections/window/validationsectionhelpers.h"
@@ -188,6 +190,17 @@ TframeSubmission::TframeSubmission(QWidget* parent)
             [this] { LayoutSubmissionZORUBackToHomeClick(); });
     connect(ui_->LayoutSubmissionZORUNext, &QPushButton::clicked, this, [this] { LayoutSubmissionZORUNextClick(); });
     ui_->TabControlSubmit->setCurrentIndex(0);
+
+    // By keyboard: the scroll boxes and the reference list are no stops of their own, the
+    // keyboard goes from field to field; Enter on a page is its main action.
+    for (QWidget* box : {static_cast<QWidget*>(ui_->VertScrollBoxStartDate), static_cast<QWidget*>(ui_->VertScrollBoxAppDocs),
+                         static_cast<QWidget*>(ui_->VertScrollBoxAdditionalInfo),
+                         static_cast<QWidget*>(ui_->ListBoxCommisionSplit)})
+        box->setFocusPolicy(Qt::NoFocus);
+    controls::SetDefaultButton(Page("TabItemStartDate"), ui_->LayoutSubmitStartDateNext);
+    controls::SetDefaultButton(Page("TabItemApplicationDocuments"), ui_->LayoutSubmitApplicationDocumentsNext);
+    controls::SetDefaultButton(Page("TabItemFuneral"), ui_->LayoutFuneralNext);
+    controls::SetDefaultButton(Page("TabItemSubmitToEAPP"), ui_->btnSubmitQuote);
 }
 
 TframeSubmission::~TframeSubmission() {
@@ -205,7 +218,28 @@ TframeDocumentUpload* TframeSubmission::frameDocumentUpload1() const { return ui
 
 int TframeSubmission::Status() const { return FQuote ? FQuote->GetQuoteStatus() : 0; }
 
-void TframeSubmission::ShowPage(const char* name) { ui_->TabControlSubmit->setCurrentWidget(Page(name)); }
+void TframeSubmission::ShowPage(const char* name) {
+    // The keyboard, when it was in the section, goes on with the page shown.
+    QWidget* focus = QApplication::focusWidget();
+    const bool keyboardHere = focus && isAncestorOf(focus);
+    QWidget* page = Page(name);
+    ui_->TabControlSubmit->setCurrentWidget(page);
+    if (keyboardHere) FocusOnPage(page);
+}
+
+void TframeSubmission::FocusOnPage(QWidget* page) {
+    // The submit page leads with its action, the others with their first field.
+    QWidget* preferred = page == Page("TabItemSubmitToEAPP") ? KeyboardOnSubmitPage() : controls::FirstKeyboardField(page);
+    controls::FocusAfterAction(preferred, page);
+}
+
+QWidget* TframeSubmission::KeyboardOnSubmitPage() const {
+    // Submit while it can be pressed; submitted, the documents are what is left to do; Home
+    // when neither.
+    for (QWidget* w : {static_cast<QWidget*>(ui_->btnSubmitQuote), static_cast<QWidget*>(ui_->btnSubmitDocuments)})
+        if (controls::TakesKeyboard(w)) return w;
+    return ui_->LayoutSubmissionSubmitBackToHome;
+}
 
 void TframeSubmission::ShowStartDatePage() { ShowPage("TabItemStartDate"); }
 
@@ -441,6 +475,8 @@ void TframeSubmission::BuildCommissionReferenceList() {
             });
         }
     }
+    // The rows made now stand in the page's Tab order where they are drawn.
+    controls::FixTabOrder(Page("TabItemFuneral"));
 }
 
 void TframeSubmission::LayoutSubmissionSubmitBackClick() {

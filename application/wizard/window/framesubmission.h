@@ -190,6 +190,10 @@ public:
 private:
     void ComSetChanged();
     void ShowPage(const char* name);
+    // The keyboard on the page's first field (on the submit page its action).
+    void FocusOnPage(QWidget* page);
+    QWidget* KeyboardOnSubmitPage() const;
+    void KeyboardAfterRun();
     void StartDateKeysFromRadios();
     void ShowReferenceLayout();
     void LoadAdditionalInfoButReference();

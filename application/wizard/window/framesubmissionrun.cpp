@@ -235,6 +235,7 @@ void TframeSubmission::OnSubmitPolicy() {
             OnMain([&] {
                 if (FHideLoadingScreen) FHideLoadingScreen();
                 if (Quote().GetQuoteStatus() == 5) ShowSubmitting();
+                KeyboardAfterRun();
             });
         } catch (const TSubmissionFrameGone&) {
             // The frame went away; nothing of it is touched any more.
@@ -245,6 +246,7 @@ void TframeSubmission::OnSubmitPolicy() {
                 OnMain([&] {
                     if (FHideLoadingScreen) FHideLoadingScreen();
                     if (Quote().GetQuoteStatus() == 5) ShowSubmitting();
+                    KeyboardAfterRun();
                 });
             } catch (...) {
                 // Nothing more can be shown; the guard is released below.
@@ -254,6 +256,12 @@ void TframeSubmission::OnSubmitPolicy() {
         }
         shared->Guard.Release();
     });
+}
+
+void TframeSubmission::KeyboardAfterRun() {
+    // The outcome stands on the submit page: the keyboard goes to what is left to do there.
+    QWidget* page = Page("TabItemSubmitToEAPP");
+    if (ui_->TabControlSubmit->currentWidget() == page) FocusOnPage(page);
 }
 
 bool TframeSubmission::SubmitApplication(const std::string& fileName, bool fastTrack) {

@@ -243,4 +243,30 @@ TEST_F(WindowUtilsTest, TheKeyboardGoesOnlyWhereItCanBeUsed) {
 }
 
 }  // namespace
+// A page that leads with a group of options gives the keyboard to its ticked option.
+TEST_F(WindowUtilsTest, TheFirstFieldOfAGroupOfOptionsIsItsTickedOne) {
+    QWidget window;
+    auto* page = new QWidget(&window);
+    auto* layout = new QVBoxLayout(page);
+    std::vector<TKRadioButton*> options;
+    for (const char* name : {"first", "second", "third"}) {
+        auto* b = new TKRadioButton(page);
+        b->setObjectName(name);
+        b->setText(name);
+        b->SetGroupName("Start");
+        layout->addWidget(b);
+        options.push_back(b);
+    }
+    window.resize(200, 120);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(FirstKeyboardField(page), options[0]);
+    options[1]->setChecked(true);
+    EXPECT_EQ(FirstKeyboardField(page), options[1]);
+    // A ticked option that cannot take the keyboard leaves the first.
+    options[1]->setEnabled(false);
+    EXPECT_EQ(FirstKeyboardField(page), options[0]);
+}
+
 }  // namespace vx::controls

@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include "app/controls/window/qtservices.h"
+#include "app/controls/window/windowutils.h"
 #include "application/sections/core/acceptanceform.h"
 #include "application/sections/core/signatureimage.h"
 #include "application/sections/window/tests/sectionfixture.h"
@@ -372,6 +373,238 @@ TEST_F(AcceptanceScreen, USSDAndQRNeedTheInternetAndUSSDAPersonalAccount) {
     internet_ = true;
     Open(Man);
     EXPECT_TRUE(FindControl<QRadioButton>(frame_, "rbUSSD")->isEnabled());
+}
+
+// By keyboard alone: each page opens with the keyboard on its first field, Tab goes down
+// the fields and then the page's Back and Next (or Home), Enter is the page's Next.
+TEST_F(AcceptanceScreen, EachPageTakesTheKeyboardDownItsFieldsAndEnterGoesOn) {
+    quote_.Store(TQuoteStore::FullApplication)->SetValues(Man + "_cbSection4DReplacement", "1");
+    Open(Man);
+    // The hub gives the opened section's first field the keyboard.
+    controls::FocusAfterAction(controls::FirstKeyboardField(frame_), frame_);
+    ASSERT_EQ(Focused(), "chkEAcceptance");
+    EXPECT_EQ(TabStops(3), (std::vector<std::string>{"LayoutSection9TandCBack", "LayoutAcceptanceTandCNext",
+                                                     "chkEAcceptance"}));
+    EXPECT_EQ(TabStops(1, true), (std::vector<std::string>{"LayoutAcceptanceTandCNext"}));
+    // Enter before the tick asks for it and stays; Space ticks, Enter goes on.
+    QTest::keyClick(FindControl<QWidget>(frame_, "chkEAcceptance"), Qt::Key_Return);
+    ASSERT_FALSE(scripted_->Shown.empty());
+    EXPECT_EQ(scripted_->Last().Text, "Please indicate if you accept the terms and conditions. ");
+    EXPECT_EQ(Page(), "TabItemBrokerTandC");
+    QWidget* box = FindControl<QWidget>(frame_, "chkEAcceptance");
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Space);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page() == "TabItemPDFView"; }, 5000)) << Page();
+    // The agreement's document has the keyboard, to read it on; Enter there is its Next.
+    EXPECT_EQ(Focused(), "HtPanelTandC");
+    EXPECT_EQ(TabStops(2), (std::vector<std::string>{"LayoutAcceptancePDFViewNext", "HtPanelTandC"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(Page(), "TabItemESign");
+    EXPECT_EQ(Focused(), "chkboxAcceptETA");
+    // The consents shown for this life, the options as one stop, the way to sign, then
+    // Back and Home.
+    EXPECT_EQ(TabStops(6), (std::vector<std::string>{"checkboxAccept", "chkRPARAccept", "rbSignOnTablet",
+                                                     "LayoutESignPrevious", "LayoutESignHome", "chkboxAcceptETA"}));
+    EXPECT_EQ(TabStops(3, true),
+              (std::vector<std::string>{"LayoutESignHome", "LayoutESignPrevious", "rbSignOnTablet"}));
+}
+
+// The acceptance options are one stop of Tab; the arrows choose among those that can be
+// chosen, as a click would.
+TEST_F(AcceptanceScreen, TheArrowsChooseTheAcceptanceOption) {
+    struct TCase {
+        bool internet;
+        const char* right;
+        const char* panel;
+    };
+    for (const TCase& c : {TCase{true, "rbQRCode", "RectangleQRCode"},
+                           TCase{false, "rbUploadorScan", "RectangleManualUpload"}}) {
+        SCOPED_TRACE(c.internet ? "online" : "offline");
+        internet_ = c.internet;
+        Store().Clear();
+        Open(Man);
+        ToAcceptancePage();
+        TickShownConsents();
+        QWidget* tablet = FindControl<QWidget>(frame_, "rbSignOnTablet");
+        tablet->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tablet, Qt::Key_Space);
+        ASSERT_TRUE(FindControl<QWidget>(frame_, "RectanglePhysicalSignature")->isVisible());
+        QTest::keyClick(tablet, Qt::Key_Right);
+        EXPECT_EQ(Focused(), c.right);
+        EXPECT_TRUE(FindControl<QRadioButton>(frame_, c.right)->isChecked());
+        EXPECT_FALSE(FindControl<QRadioButton>(frame_, "rbSignOnTablet")->isChecked());
+        EXPECT_TRUE(FindControl<QWidget>(frame_, c.panel)->isVisible());
+        // Tab leaves the options from the one chosen; Shift+Tab comes back to it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(Focused().substr(0, 2), "rb");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(Focused(), c.right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        EXPECT_EQ(Focused(), "rbSignOnTablet");
+        EXPECT_TRUE(FindControl<QRadioButton>(frame_, "rbSignOnTablet")->isChecked());
+    }
+}
+
+// Tab from the option chosen goes on into its panel, to the control that carries it out.
+TEST_F(AcceptanceScreen, TabFromTheOptionChosenGoesIntoItsPanel) {
+    struct TCase {
+        const char* option;
+        const char* first;
+    };
+    for (const TCase& c : {TCase{"rbSignOnTablet", "lblClickHereToSign"}, TCase{"rbQRCode", "bntDownloadSignature"},
+                           TCase{"rbUSSD", "btnUSSDAcceptance"}, TCase{"rbUploadorScan", "btnBrowseForFile"}}) {
+        SCOPED_TRACE(c.option);
+        Store().Clear();
+        Open(Man);
+        ToAcceptancePage();
+        TickShownConsents();
+        Click(frame_, c.option);
+        QWidget* option = FindControl<QWidget>(frame_, c.option);
+        option->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(option, Qt::Key_Tab);
+        EXPECT_EQ(Focused(), c.first);
+    }
+}
+
+// The marketing question by keyboard: its two answers one stop after the consents, Space
+// answers Yes, the arrow No, each as a click does.
+TEST_F(AcceptanceScreen, TheMarketingAnswerByKeyboard) {
+    quote_.Table(TQuoteTable::Applicants)->ClientDataSet().First();
+    const std::string applicant = quote_.ApplicantSeqNo();
+    frame_->PopulateAcceptanceFromDataEntity(applicant, Type::cApplicant);
+    frame_->SetAlterationsEnabled(true);
+    frame_->Pages()->setCurrentIndex(0);
+    ASSERT_TRUE(frame_->HasBrandConsent());
+    ToAcceptancePage();
+    ASSERT_EQ(Focused(), "chkboxAcceptETA");
+    EXPECT_EQ(TabStops(3), (std::vector<std::string>{"checkboxAccept", "RadioButtonBrandConsentYes", "rbSignOnTablet"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(Focused(), "RadioButtonBrandConsentYes");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(FindControl<QRadioButton>(frame_, "RadioButtonBrandConsentYes")->isChecked());
+    EXPECT_GT(frame_->Record()->BrandConsentYesDate(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(Focused(), "RadioButtonBrandConsentNo");
+    EXPECT_TRUE(FindControl<QRadioButton>(frame_, "RadioButtonBrandConsentNo")->isChecked());
+    EXPECT_FALSE(FindControl<QRadioButton>(frame_, "RadioButtonBrandConsentYes")->isChecked());
+    EXPECT_EQ(frame_->Record()->BrandConsentYesDate(), 0);
+    EXPECT_GT(frame_->Record()->BrandConsentNoDate(), 0);
+    // The answer given is the group's stop from now on.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focused(), "RadioButtonBrandConsentNo");
+}
+
+// The signature given by keyboard alone: the name typed on the pad is drawn there as the
+// signature and stored as a drawn one is, an image of the signature's size.
+TEST_F(AcceptanceScreen, TheNameTypedOnThePadSignsAsADrawnSignatureDoes) {
+    const std::string k = Man + "L";
+    // Drawn with the mouse first, to compare the stored forms.
+    Open(Man);
+    ToAcceptancePage();
+    TickShownConsents();
+    Click(frame_, "rbSignOnTablet");
+    Click(frame_, "lblClickHereToSign");
+    vx::testing::Drag(frame_->SignaturePad(), {{30, 80}, {60, 40}, {90, 100}, {130, 50}});
+    Click(frame_, "RectangleSignatureOKClick");
+    Click(frame_, "LayoutESignHome");
+    const QImage drawn = QImage::fromData(QByteArray::fromStdString(DecodeBase64(Store().Values("LOCAL_SIG_" + k))));
+    ASSERT_FALSE(drawn.isNull());
+    Store().Clear();
+
+    Open(Man);
+    ToAcceptancePage();
+    // Every consent ticked and the option chosen by Space, Tab between them.
+    ASSERT_EQ(Focused(), "chkboxAcceptETA");
+    for (int guard = 0; guard < 10 && Focused() != "rbSignOnTablet"; ++guard) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(Focused(), "rbSignOnTablet");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(scripted_->Shown.empty()) << scripted_->Last().Text;
+    ASSERT_TRUE(FindControl<QWidget>(frame_, "RectanglePhysicalSignature")->isVisible());
+    // Tab to the link, Enter opens the pad with the keyboard on it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(Focused(), "lblClickHereToSign");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(frame_->SignaturePopup()->isVisible());
+    ASSERT_EQ(Focused(), "TMSFMXSignatureCapture1");
+    // Tab goes round the pad and its buttons only.
+    EXPECT_EQ(TabStops(3), (std::vector<std::string>{"RectangleSignatureClear", "RectangleSignatureOKClick",
+                                                     "TMSFMXSignatureCapture1"}));
+    QTest::keyClicks(QApplication::focusWidget(), "Jan Bothx");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), "a");
+    EXPECT_EQ(frame_->SignaturePad()->TypedName(), "Jan Botha");
+    EXPECT_GT(frame_->SignaturePad()->PointCount(), 0);
+    vx::testing::TakePicture(*window_, "acceptance_signature_typed");
+    // Enter on the pad is OK.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(frame_->SignaturePopup()->isVisible());
+    EXPECT_EQ(frame_->Record()->AcceptanceType(), Kind::acceptSignature);
+    EXPECT_GT(frame_->Record()->SignatureDate(), 0);
+    EXPECT_EQ(quote_.GetLifeAssuredQuoteStatus(), 4);
+    auto* image = FindControl<TImageView>(frame_, "TMSFMXSignature");
+    ASSERT_EQ(image->Image().size(), image->size());
+    int dark = 0;
+    for (int y = 0; y < image->Image().height(); ++y)
+        for (int x = 0; x < image->Image().width(); ++x) dark += qAlpha(image->Image().pixel(x, y)) > 128;
+    EXPECT_GT(dark, 100);
+    vx::testing::TakePicture(*window_, "acceptance_signed_typed");
+    // Signed, the keyboard waits on Home; Enter saves the signature and goes back.
+    ASSERT_EQ(Focused(), "LayoutESignHome");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(backs_.size(), 2u);
+    EXPECT_EQ(Store().Values("ACCEPTANCE_TYPE_" + k), "1");
+    const QImage typed = QImage::fromData(QByteArray::fromStdString(DecodeBase64(Store().Values("LOCAL_SIG_" + k))));
+    ASSERT_FALSE(typed.isNull());
+    EXPECT_EQ(typed.size(), drawn.size());
+    EXPECT_EQ(typed.hasAlphaChannel(), drawn.hasAlphaChannel());
+    EXPECT_NE(typed, drawn);
+    EXPECT_EQ(frame_->PercentageAcceptanceComplete(Man, Type::cLife), 100);
+}
+
+// The pad by keyboard: Clear starts again with the keyboard back on the pad, OK on an empty
+// pad takes no signature and Escape leaves the record as it was, the keyboard each time
+// back where signing starts.
+TEST_F(AcceptanceScreen, ThePadsClearOKAndEscapeByKeyboard) {
+    Open(Man);
+    ToAcceptancePage();
+    TickShownConsents();
+    Click(frame_, "rbSignOnTablet");
+    QWidget* link = FindControl<QWidget>(frame_, "lblClickHereToSign");
+    link->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(link, Qt::Key_Return);
+    ASSERT_EQ(Focused(), "TMSFMXSignatureCapture1");
+    QTest::keyClicks(frame_->SignaturePad(), "Jan");
+    QTest::keyClick(frame_->SignaturePad(), Qt::Key_Tab);
+    ASSERT_EQ(Focused(), "RectangleSignatureClear");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(frame_->SignaturePad()->TypedName(), "");
+    EXPECT_EQ(frame_->SignaturePad()->PointCount(), 0);
+    EXPECT_EQ(Focused(), "TMSFMXSignatureCapture1");
+    vx::testing::TakePicture(*window_, "acceptance_signature_pad_empty");
+    // Only blanks are no name.
+    QTest::keyClicks(frame_->SignaturePad(), "   ");
+    EXPECT_EQ(frame_->SignaturePad()->PointCount(), 0);
+    QTest::keyClick(frame_->SignaturePad(), Qt::Key_Return);
+    EXPECT_FALSE(frame_->SignaturePopup()->isVisible());
+    EXPECT_EQ(frame_->Record()->AcceptanceType(), Kind::acceptNotSet);
+    EXPECT_EQ(Focused(), "lblClickHereToSign");
+    // Escape after typing: no signature, the pad closed.
+    QTest::keyClick(link, Qt::Key_Return);
+    QTest::keyClicks(frame_->SignaturePad(), "Jan");
+    QTest::keyClick(frame_->SignaturePad(), Qt::Key_Escape);
+    EXPECT_FALSE(frame_->SignaturePopup()->isVisible());
+    EXPECT_EQ(frame_->Record()->AcceptanceType(), Kind::acceptNotSet);
+    EXPECT_TRUE(FindControl<TImageView>(frame_, "TMSFMXSignature")->Empty());
+    EXPECT_EQ(Focused(), "lblClickHereToSign");
+    // A name longer than the pad takes stops at its limit.
+    QTest::keyClick(link, Qt::Key_Return);
+    QTest::keyClicks(frame_->SignaturePad(), QString(TSignaturePad::kMaxTypedName + 5, 'a'));
+    EXPECT_EQ(frame_->SignaturePad()->TypedName().size(), TSignaturePad::kMaxTypedName);
 }
 
 TEST_F(AcceptanceScreen, UploadedDocumentIsTheAcceptance) {

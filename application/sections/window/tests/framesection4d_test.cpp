@@ -17,6 +17,7 @@
 #include <regex>
 
 #include "app/advisers/core/registrationhelper.h"
+#include "app/controls/window/windowutils.h"
 #include "application/sections/window/tests/sectionfixture.h"
 #include "foundation/aesencrypt.h"
 #include "foundation/clock.h"
@@ -227,6 +228,72 @@ TEST_F(Section4D, ThePrintedTemplateWithTheRecordForcedSkipsItsPages) {
     Click(frame_, "LayoutASISAHTMLBack");
     EXPECT_EQ(Page(), P::RARPart6_2);
     EXPECT_TRUE(frame_->HtPanelASISA()->toPlainText().isEmpty());
+}
+
+// The first page by keyboard alone, as the hub opens it on its first field: Tab goes down
+// the questions shown, then Back and Next, and round; arrows answer the record-of-advice
+// question, a letter the drop-downs, and Enter is Next, back to the hub.
+TEST_F(Section4D, TheFirstPageByKeyboardDownItsQuestionsAndEnterIsNext) {
+    struct TCase {
+        bool askedAboutTheRecord;
+        std::vector<std::string> stops;
+    };
+    const std::vector<std::string> rest{"cbSection4DExistingInsurance", "cbSection4DInsurerDecline",
+                                        "LayoutSection4DBack", "LayoutSection4DNext"};
+    // Not asked first: the adviser put on the list stays there.
+    for (const TCase& c : {TCase{false, {}}, TCase{true, {"rbROA_Vextor"}}}) {
+        SCOPED_TRACE(c.askedAboutTheRecord ? "asked about the record of advice" : "not asked");
+        if (c.askedAboutTheRecord) AllowROA();
+        std::vector<std::string> stops = c.stops;
+        stops.insert(stops.end(), rest.begin(), rest.end());
+        Make();
+        Open();
+        backs_.clear();
+        controls::FocusAfterAction(controls::FirstKeyboardField(frame_), frame_);
+        ASSERT_EQ(Focused(), stops.front());
+        std::vector<std::string> round(stops.begin() + 1, stops.end());
+        round.push_back(stops.front());
+        EXPECT_EQ(TabStops(static_cast<int>(stops.size())), round);
+        EXPECT_EQ(TabStops(1, true), std::vector<std::string>{stops.back()});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (c.askedAboutTheRecord) {
+            // The printed template: the record's questions are not asked here.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            EXPECT_EQ(Focused(), "rbROA_PrintedPDF");
+            EXPECT_FALSE(Shown("LayoutROAQuestions"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(Focused(), "cbSection4DExistingInsurance");
+        QTest::keyClicks(QApplication::focusWidget(), "N");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(Focused(), "cbSection4DInsurerDecline");
+        QTest::keyClicks(QApplication::focusWidget(), "N");
+        EXPECT_EQ(ShownText(frame_, "cbSection4DExistingInsurance"), "No");
+        EXPECT_EQ(ShownText(frame_, "cbSection4DInsurerDecline"), "No");
+        vx::testing::TakePicture(*window_, c.askedAboutTheRecord ? "section4d_firstpage_keys_asked"
+                                                                 : "section4d_firstpage_keys_notasked");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(backs_.size(), 1u);
+        EXPECT_EQ(Stored("cbSection4DExistingInsurance"), "0");
+        EXPECT_EQ(Stored("cbSection4DInsurerDecline"), "0");
+        delete frame_;
+        frame_ = nullptr;
+    }
+}
+
+// A page changed to by keyboard takes the keyboard on its first field.
+TEST_F(Section4D, NextByKeyboardGoesOnOnTheNextPagesFirstField) {
+    Make();
+    Open();
+    QWidget* existing = Find("cbSection4DExistingInsurance");
+    existing->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(existing, "Y");
+    QTest::keyClick(existing, Qt::Key_Return);
+    ASSERT_EQ(Page(), P::InsuranceHistorySub);
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(frame_->Page(P::InsuranceHistorySub)->isAncestorOf(now)) << Focused();
+    EXPECT_EQ(now, controls::FirstKeyboardField(frame_->Page(P::InsuranceHistorySub))) << Focused();
 }
 
 TEST_F(Section4D, TheMakersInsurerTakesAnAlphaAndNineCharacters) {

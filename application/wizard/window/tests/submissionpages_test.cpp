@@ -4,6 +4,9 @@
 // remembered fast-track reference, and the locks of a submitted quote.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+
 #include "application/wizard/core/submissionpages.h"
 #include "application/wizard/window/tests/submissionfixture.h"
 #include "services/commisionsplithelper.h"
@@ -45,6 +48,97 @@ protected:
         return out;
     }
 };
+
+// The pages by keyboard alone, as the hub opens the section on its first field: each
+// page down its fields, then its Back (or Home) and Next, and round; Enter is the page's
+// Next, the next page taking the keyboard on its first field; the submit page on Submit.
+TEST_F(SubmissionPages, ThePagesByKeyboardDownTheirFieldsAndEnterGoesOn) {
+    quote_.SetIntermediaryCode("BR001");
+    quote_.SetIntermediaryName("Anna Smit");
+    TCommisionSplitHelper::AddAdvisorDOA(quote_, "BR777", "Piet Pompies", "099999", "Pompies Makelaars", "", "", "",
+                                         "", "ZR4711", 40);
+    TCommisionSplitHelper::AddAdvisorDOA(quote_, "BR001", "Anna Smit", "012345", "Smit Brokers", "", "", "", "", "", 60);
+    hub_->show();
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    OpenSection();
+    const auto focused = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string("<none>");
+    };
+    const auto tab = [&](int count, bool back = false) {
+        std::vector<std::string> stops;
+        for (int i = 0; i < count && QApplication::focusWidget(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                            back ? Qt::ShiftModifier : Qt::NoModifier);
+            stops.push_back(focused());
+        }
+        return stops;
+    };
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    // The start date: the options one stop, on the ticked one.
+    ASSERT_EQ(PageShown(), "TabItemStartDate");
+    ASSERT_EQ(focused(), "rbSection9AcceptanceStartDateFixed");
+    EXPECT_EQ(tab(3), (std::vector<std::string>{"LayoutSubmitStartDateBackHome", "LayoutSubmitStartDateNext",
+                                                "rbSection9AcceptanceStartDateFixed"}));
+    EXPECT_EQ(tab(1, true), std::vector<std::string>{"LayoutSubmitStartDateNext"});
+    tab(1);
+    key(Qt::Key_Down);
+    ASSERT_EQ(focused(), "rbSection9AcceptanceStartDateAuto");
+    EXPECT_TRUE(Control<QRadioButton>("rbSection9AcceptanceStartDateAuto")->isChecked());
+    key(Qt::Key_Return);
+    // The addresses the documents go to.
+    ASSERT_EQ(PageShown(), "TabItemApplicationDocuments");
+    ASSERT_EQ(focused(), "txtSubmitAppEmailAddress");
+    EXPECT_EQ(tab(4), (std::vector<std::string>{"txtSubmitAppCellNumber", "LayoutSubmitApplicationDocumentsBack",
+                                                "LayoutSubmitApplicationDocumentsNext", "txtSubmitAppEmailAddress"}));
+    key(Qt::Key_Return);
+    // The additional information: the funeral question, its details, each adviser's
+    // reference in the list's order, then Back and Next.
+    ASSERT_EQ(PageShown(), "TabItemFuneral");
+    ASSERT_EQ(focused(), "cbSection6BFuneral");
+    const std::vector<std::string> stops = tab(6);
+    ASSERT_EQ(stops.size(), 6u);
+    EXPECT_EQ(stops[0], "txtSection6BFuneralDetail");
+    EXPECT_EQ(QApplication::focusWidget(), Control("cbSection6BFuneral"));
+    EXPECT_EQ(std::vector<std::string>(stops.begin() + 3, stops.end()),
+              (std::vector<std::string>{"LayoutFunerlaBenefitBack", "LayoutFuneralNext", "cbSection6BFuneral"}));
+    // The two references, the intermediary's first.
+    std::vector<std::string> references;
+    QTest::keyClick(Control("cbSection6BFuneral"), Qt::Key_Tab);
+    for (int i = 0; i < 2; ++i) {
+        key(Qt::Key_Tab);
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(e, nullptr) << focused();
+        references.push_back(sections::TagString(e).toStdString());
+    }
+    EXPECT_EQ(references, (std::vector<std::string>{"BR001", "BR777"}));
+    // Enter in the open drop-down list only chooses there, as with the mouse's walk; the
+    // page stays.
+    auto* funeral = Control<QComboBox>("cbSection6BFuneral");
+    funeral->setFocus(Qt::TabFocusReason);
+    funeral->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return funeral->view()->isVisible(); }, 2000));
+    QTest::keyClicks(funeral->view(), "Yes");
+    QTest::keyClick(funeral->view(), Qt::Key_Return);
+    EXPECT_FALSE(funeral->view()->isVisible());
+    EXPECT_EQ(funeral->currentText(), "Yes");
+    EXPECT_EQ(PageShown(), "TabItemFuneral");
+    // Up to "No" (a letter typed at once would go on with the search begun in the list).
+    funeral->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(funeral, Qt::Key_Up);
+    EXPECT_EQ(vx::testing::ShownText(&Sub(), "cbSection6BFuneral"), "No");
+    key(Qt::Key_Return);
+    ASSERT_EQ(PageShown(), "TabItemSubmitToEAPP");
+    EXPECT_EQ(focused(), "btnSubmitQuote");
+    // Submit, the progress report to read, the note under it (it leads home, as Home
+    // does), Back and Home, and round by the page's heading (it leads back) to Submit.
+    EXPECT_EQ(tab(6), (std::vector<std::string>{"HtPanel1", "lblZORUInformation", "LayoutSubmissionSubmitBack",
+                                                "LayoutSubmissionSubmitBackToHome", "TabItemSubmitToEAPPHeader",
+                                                "btnSubmitQuote"}));
+    vx::testing::TakePicture(*hub_, "submission_submit_keys", QSize(1100, 700));
+    EXPECT_TRUE(scripted_->Shown.empty()) << scripted_->Last().Text;
+}
 
 TEST_F(SubmissionPages, AFixedStartDateOfTodayIsRefusedUnlessSubmitted) {
     // The start date shown is always the quote's inception date.

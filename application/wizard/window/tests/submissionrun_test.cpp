@@ -142,6 +142,48 @@ TEST_F(SubmissionRun, TwoPressesWithin350msGiveOneRun) {
     EXPECT_FALSE(Sub().RunActive());
 }
 
+// Submit by Enter on the submit page; after the run the keyboard goes to what is left to
+// do: the documents once submitted, Submit again when the run failed.
+TEST_F(SubmissionRun, AfterARunByEnterTheKeyboardGoesToWhatIsLeftToDo) {
+    struct TCase {
+        bool accepted;
+        const char* then;
+    };
+    // The failure first: once submitted, Submit stays disabled.
+    for (const TCase& c : {TCase{false, "btnSubmitQuote"}, TCase{true, "btnSubmitDocuments"}}) {
+        SCOPED_TRACE(c.accepted ? "submitted" : "failed");
+        quote_.SetQuoteStatus(4);
+        steps_->Exec = [&c](TframeSubmission&, std::string&, std::string& error) {
+            if (!c.accepted) error = Errors({{"VXP001", "Cannot submit now"}});
+            return c.accepted;
+        };
+        steps_->Final = [](TframeSubmission& f, std::string&, std::string&) { return Accepted(f); };
+        if (!opened_) OpenSection();
+        opened_ = true;
+        hub_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+        // Enter on a field of the additional information goes on to the submit page, its
+        // Submit taking the keyboard.
+        Sub().TabControlSubmit()->setCurrentWidget(Sub().Page("TabItemFuneral"));
+        QWidget* funeral = vx::testing::FindControl<QWidget>(&Sub(), "cbSection6BFuneral");
+        funeral->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(funeral, "N");
+        QTest::keyClick(funeral, Qt::Key_Return);
+        ASSERT_EQ(PageShown(), "TabItemSubmitToEAPP");
+        ASSERT_EQ(QApplication::focusWidget(), vx::testing::FindControl<QWidget>(&Sub(), "btnSubmitQuote"))
+            << QApplication::focusWidget()->objectName().toStdString();
+        const int before = steps_->ExecCalls;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        delays_.RunAll();
+        WaitForRun(before);
+        delays_.RunAll();
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->objectName().toStdString(), c.then);
+        if (c.accepted) vx::testing::TakePicture(*hub_, "submission_submitted_keys", QSize(1100, 700));
+    }
+}
+
 TEST_F(SubmissionRun, APressWhileARunIsActiveDoesNothing) {
     std::atomic<bool> release{false};
     steps_->Exec = [&](TframeSubmission&, std::string&, std::string&) {
