@@ -1,8 +1,10 @@
 // The quote editor window.
 #include "quotebuilder/editor/window/quotebuildermainform.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -560,9 +562,12 @@ void TfrmQuoteBuilderMainForm::HideLoading() {
     frameBusyFrame_->lower();
     TabControlMain_->setEnabled(true);
     CorvaneTopMenu1_->setEnabled(true);
-    // Disabled pages dropped the keyboard; it goes back unless something took it since.
-    if (QWidget* f = focusBeforeBusy_.data(); f && !QApplication::focusWidget() && f->isVisible() && f->isEnabled())
-        f->setFocus(Qt::OtherFocusReason);
+    // Disabled pages dropped the keyboard from the field it was in (a bank chosen by
+    // arrow, say); it goes back unless something took it since. A button or tile that
+    // started the work is left alone: the page it led to places the keyboard itself.
+    QWidget* f = focusBeforeBusy_.data();
+    const bool field = qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) || qobject_cast<QAbstractSpinBox*>(f);
+    if (field && !QApplication::focusWidget() && f->isVisible() && f->isEnabled()) f->setFocus(Qt::OtherFocusReason);
     focusBeforeBusy_.clear();
 }
 
