@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -421,6 +422,9 @@ void TFrameFullApplication::BuildMainPage(QWidget* page) {
         };
         grid->addWidget(rect, i / 4, i % 4, Qt::AlignCenter);
     }
+    // The page enabled again (a callout or the overlay gone): the keyboard dropped meanwhile
+    // goes to the tile once everything that enabled it has run.
+    page->installEventFilter(this);
 }
 
 void TFrameFullApplication::resizeEvent(QResizeEvent*) {
@@ -442,6 +446,7 @@ void TFrameFullApplication::ShowLoading(const std::string& msg, bool waitAnimati
 
 void TFrameFullApplication::HideLoading() {
     if (FHideLoadingScreen) FHideLoadingScreen();
+    KeyboardToTile();
 }
 
 bool TFrameFullApplication::LoadedCheckAndFastTrack(TKDesignerQuoteDataEntity& quote) {
@@ -572,6 +577,8 @@ void TFrameFullApplication::FrameShortInitialize() {
         FQuote->SetIsFastTrack(LoadedCheckAndFastTrack(*FQuote));
     }
     step(2);
+    // Entered afresh, the hub's keyboard starts on its first tile.
+    keyboardTile_.clear();
     rectangleSectionErrors_->hide();
     ClearSectionPercentages();
     HideAllBubbles();
@@ -638,12 +645,41 @@ bool TFrameFullApplication::IsQuoteApplicantNotALifeAssured() {
     return true;
 }
 
-void TFrameFullApplication::ShowMainPage() { tabMain_->setCurrentWidget(Page("TabItemMainPage")); }
+void TFrameFullApplication::ShowMainPage() {
+    QWidget* main = Page("TabItemMainPage");
+    QWidget* left = tabMain_->currentWidget();
+    const QWidget* f = window()->focusWidget();
+    // The keyboard in the section left (or dropped by the overlay over it) goes on to its
+    // tile, not to wherever the hidden page passes it.
+    if (left != main && (!f || (left && left->isAncestorOf(f)))) tileWantsKeyboard_ = true;
+    tabMain_->setCurrentWidget(main);
+    KeyboardToTile();
+}
+
+QWidget* TFrameFullApplication::KeyboardTile() const {
+    if (controls::TakesKeyboard(keyboardTile_)) return keyboardTile_;
+    return controls::FirstKeyboardControl(Page("TabItemMainPage"));
+}
+
+void TFrameFullApplication::KeyboardToTile() {
+    QWidget* main = Page("TabItemMainPage");
+    if (tabMain_->currentWidget() != main || !isVisible()) return;
+    const QWidget* f = window()->focusWidget();
+    const bool astray = !f || !f->isVisible() || !f->isEnabled() ||
+                        (rectangleMain_->isAncestorOf(f) && !main->isAncestorOf(f));
+    if (!astray && !tileWantsKeyboard_) return;
+    QWidget* tile = KeyboardTile();
+    // Disabled meanwhile (the overlay): the tile takes the keyboard once it can.
+    if (!tile) return;
+    tile->setFocus(Qt::OtherFocusReason);
+    tileWantsKeyboard_ = false;
+}
 
 void TFrameFullApplication::CirclePolicyHolderClick(QObject* Sender) {
     auto* circle = dynamic_cast<TCircle*>(Sender);
     if (!circle || !circle->Image()) return;
     circle->SetFill(QColor(0xCC, 0xCC, 0xCC));
+    keyboardTile_ = circle;
     ShowLoading("Loading...", false);
     TDelayedExecution::Execute(this, std::function<void()>([this, circle] { HandleCircleClicked(circle); }),
                                TDelayedExecution::AfterPaint);
