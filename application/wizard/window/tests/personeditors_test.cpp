@@ -328,6 +328,111 @@ TEST_F(TPersonEditors, ASectionOpenedTakesTheKeyboardOnItsFirstField) {
     }
 }
 
+// The editor's overlay over the hub disables the pages under it and so drops the
+// keyboard, as the editor's own does.
+void DisablingOverlay(TFrameFullApplication& hub) {
+    hub.SetShowLoadingScreen([&hub](const std::string&, bool disableAll, bool, bool) {
+        if (disableAll) hub.TabControlApplicationMain()->setEnabled(false);
+    });
+    hub.SetHideLoadingScreen([&hub] { hub.TabControlApplicationMain()->setEnabled(true); });
+}
+
+// A section left by its Next, its Back or Escape, by keys, gives the keyboard back to its
+// own tile on the hub, though the saving overlay took it meanwhile; Tab goes on from there
+// to the next tile.
+TEST_F(TPersonEditors, TheKeyboardComesBackToTheTileOfTheSectionLeft) {
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    DisablingOverlay(*hub_);
+    struct TCase {
+        const char* circle;
+        const char* button;  // null: Escape
+        const char* nextTile;
+    };
+    for (const TCase& c : {TCase{"CirclePolicyHolder", "LayoutSection41Next", "CircleInsuredLives"},
+                           TCase{"CirclePolicyHolder", "LayoutSection1PolicyBolderBack", "CircleInsuredLives"},
+                           TCase{"CirclePolicyHolder", nullptr, "CircleInsuredLives"},
+                           TCase{"CircleInsuredLives", "LayoutSection2Next", "CircleUnderWriting"},
+                           TCase{"CircleInsuredLives", "LayoutSection2Back", "CircleUnderWriting"},
+                           TCase{"CircleInsuredLives", nullptr, "CircleUnderWriting"}}) {
+        SCOPED_TRACE(std::string(c.circle) + " " + (c.button ? c.button : "Escape"));
+        Open(c.circle);
+        ASSERT_FALSE(OnMainPage());
+        QWidget* inSection = QApplication::focusWidget();
+        ASSERT_TRUE(inSection && Current()->isAncestorOf(inSection));
+        if (c.button) {
+            QWidget* b = C<QWidget>(c.button);
+            b->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(b, Qt::Key_Space);
+        } else {
+            ASSERT_TRUE(hub_->EscapeBack());
+        }
+        delays_.RunAll();
+        QApplication::processEvents();
+        ASSERT_TRUE(OnMainPage());
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr) << "the keyboard stands nowhere";
+        EXPECT_EQ(now->objectName().toStdString(), c.circle);
+        QTest::keyClick(now, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.nextTile);
+    }
+}
+
+// Entered afresh (the application's tab opened, the sign-in's callout gone), the hub gives
+// the keyboard that stood nowhere to its first tile, not to the tile left last before.
+TEST_F(TPersonEditors, TheHubEnteredAfreshHasTheKeyboardOnItsFirstTile) {
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    DisablingOverlay(*hub_);
+    Open("CircleInsuredLives");
+    vx::testing::Click(hub_.get(), "LayoutSection2Back");
+    delays_.RunAll();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), C<QWidget>("CircleInsuredLives"));
+    hub_->FrameShortInitialize();
+    // The callout over the page takes the keyboard and gives it to nobody when it goes.
+    hub_->TabControlApplicationMain()->setEnabled(false);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    hub_->TabControlApplicationMain()->setEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000));
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "CirclePolicyHolder");
+}
+
+// Tab from a person page's first field goes down its fields, each once, and then to the
+// page's Back and its Next, never out of the page in between.
+TEST_F(TPersonEditors, TabGoesThroughAPersonsFieldsThenTheBackAndNext) {
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    struct TCase {
+        const char* circle;
+        const char* page;
+        const char* back;
+        const char* next;
+    };
+    for (const TCase& c :
+         {TCase{"CirclePolicyHolder", "TabItemSection1PolicyHolder", "LayoutSection1PolicyBolderBack", "LayoutSection41Next"},
+          TCase{"CircleInsuredLives", "TabItemSection2InsuredLives", "LayoutSection2Back", "LayoutSection2Next"}}) {
+        SCOPED_TRACE(c.circle);
+        Open(c.circle);
+        QWidget* page = hub_->Page(c.page);
+        std::vector<std::string> stops;
+        for (int i = 0; i < 200; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (!f || !page->isAncestorOf(f)) break;
+            stops.push_back(f->objectName().toStdString());
+            if (stops.back() == c.next) break;
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        ASSERT_GE(stops.size(), 6u) << ::testing::PrintToString(stops);
+        EXPECT_EQ(stops[stops.size() - 2], c.back) << ::testing::PrintToString(stops);
+        EXPECT_EQ(stops.back(), c.next) << ::testing::PrintToString(stops);
+        EXPECT_EQ(std::count(stops.begin(), stops.end(), c.back), 1) << ::testing::PrintToString(stops);
+        vx::testing::Click(hub_.get(), c.back);
+        delays_.RunAll();
+    }
+}
+
 TEST_F(TPersonEditors, AnAcceptedLifesEmailChangeIsLogged) {
     quote_.SelectLifeAssured(Man);
     quote_.SetLifeAssuredQuoteStatus(4);
