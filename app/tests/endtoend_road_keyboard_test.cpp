@@ -341,7 +341,9 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     Type("9001010123080", kHandled);
     Press("Tab");
     Type("Natural", kHandled);
-    keys({"Tab", "Tab", "Tab", "Tab", "Tab"});
+    Press("Tab", kHandled);
+    Type("F", kHandled);
+    keys({"Tab", "Tab", "Tab", "Tab"});
     Type("Spouse", kHandled);
     keys({"Tab", "Tab", "Tab"});
     Type("[");

@@ -646,13 +646,10 @@ bool TFrameFullApplication::IsQuoteApplicantNotALifeAssured() {
 }
 
 void TFrameFullApplication::ShowMainPage() {
-    QWidget* main = Page("TabItemMainPage");
-    QWidget* left = tabMain_->currentWidget();
-    const QWidget* f = window()->focusWidget();
-    // The keyboard in the section left (or dropped by the overlay over it) goes on to its
-    // tile, not to wherever the hidden page passes it.
-    if (left != main && (!f || (left && left->isAncestorOf(f)))) tileWantsKeyboard_ = true;
-    tabMain_->setCurrentWidget(main);
+    // The keyboard still in the section left follows the page change to the tile that
+    // had it on the main page; dropped by the overlay over the section, it goes there
+    // once the overlay is gone.
+    tabMain_->setCurrentWidget(Page("TabItemMainPage"));
     KeyboardToTile();
 }
 
@@ -667,12 +664,9 @@ void TFrameFullApplication::KeyboardToTile() {
     const QWidget* f = window()->focusWidget();
     const bool astray = !f || !f->isVisible() || !f->isEnabled() ||
                         (rectangleMain_->isAncestorOf(f) && !main->isAncestorOf(f));
-    if (!astray && !tileWantsKeyboard_) return;
-    QWidget* tile = KeyboardTile();
+    if (!astray) return;
     // Disabled meanwhile (the overlay): the tile takes the keyboard once it can.
-    if (!tile) return;
-    tile->setFocus(Qt::OtherFocusReason);
-    tileWantsKeyboard_ = false;
+    if (QWidget* tile = KeyboardTile()) tile->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrameFullApplication::CirclePolicyHolderClick(QObject* Sender) {

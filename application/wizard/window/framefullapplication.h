@@ -278,8 +278,8 @@ private:
     void FastTrackCheckTail(const std::string& seq);
     void StopFastTrackCheck();
     // Gives the keyboard to the tile when the main page shows and the keyboard stands
-    // nowhere, on a hidden control or still in a section's page: after a section, the
-    // sign-in or an overlay that disabled the page.
+    // nowhere, on a hidden or disabled control or still in a section's page: after a
+    // section, the sign-in, the popup or an overlay that disabled the page.
     void KeyboardToTile();
 
     TKDesignerQuoteDataEntity* FQuote = nullptr;
@@ -316,9 +316,6 @@ private:
     QWidget* section2Box_ = nullptr;
     QMenu* livesMenu_ = nullptr;
     QPointer<QWidget> keyboardTile_;
-    // Set when the keyboard left a section for the main page and the tile could not take
-    // it yet (the overlay disabled it): it takes it once it can.
-    bool tileWantsKeyboard_ = false;
 };
 
 }  // namespace vx::wizard

@@ -239,8 +239,6 @@ void TFrameFullApplication::PopupMultipleLivesPopup() {
 }
 
 void TFrameFullApplication::PopupMultipleLivesClosePopup() {
-    // Closed unchosen, the keyboard goes back to the tile that opened the popup.
-    if (const QWidget* f = window()->focusWidget(); !f || popup_->isAncestorOf(f)) tileWantsKeyboard_ = true;
     popup_->hide();
     popupBackdrop_->hide();
     TValidationSectionHelpers::RectangleEnable(rectangleMain_, true);
@@ -410,7 +408,6 @@ void TFrameFullApplication::MarkRequired(TCircleId id, const TOpeningFacts& fact
 
 void TFrameFullApplication::OpenSection(TCircleId id) {
     using K = TSectionFrameKind;
-    tileWantsKeyboard_ = false;
     const TCircleSpec& spec = Circle(id);
     QWidget* page = Page(spec.Page);
     const std::string seq = FQuote->LifeAssuredSeqNo();

@@ -275,6 +275,13 @@ TEST_F(BeneficiariesSection, AddedFilledAndDeletedByKeysTabEndingOnBackThenNext)
     QWidget* now = QApplication::focusWidget();
     ASSERT_NE(now, nullptr) << "the keyboard went with the beneficiary deleted";
     EXPECT_TRUE(list->isAncestorOf(now)) << now->objectName().toStdString();
+    // The one left filled by keys: her identity number gives her birth date and gender.
+    QWidget* id = In<QWidget>(Items()[0], "txtBeneficiaryID");
+    id->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(id, "9001010123080");
+    QTest::keyClick(id, Qt::Key_Tab);
+    EXPECT_EQ(In<TVDateEdit>(Items()[0], "dtBeneficiaryDOB")->Date(), EncodeDate(1990, 1, 1));
+    EXPECT_EQ(In<TKComboBox>(Items()[0], "cbBeneficiaryGender")->currentText(), "Female");
 }
 
 TEST_F(BeneficiariesSection, NoWithStoredBeneficiariesRemovesThemAfterAsking) {

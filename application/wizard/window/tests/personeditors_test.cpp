@@ -3,6 +3,7 @@
 // lands in the quote, its stores and the change log.
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -377,6 +378,29 @@ TEST_F(TPersonEditors, TheKeyboardComesBackToTheTileOfTheSectionLeft) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.nextTile);
     }
+}
+
+// The page left hands the keyboard on to whatever follows its button in Tab's order; in
+// the editor that is its own bar above the hub. With the keyboard kept through the saving
+// (an overlay that disables nothing) it goes to the section's tile all the same.
+TEST_F(TPersonEditors, TheKeyboardGoesToTheTileNotToTheBarAfterTheSection) {
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    auto* bar = new QPushButton("Back", hub_.get());
+    bar->setObjectName("EditorsBack");
+    bar->setGeometry(0, 0, 80, 24);
+    bar->show();
+    Open("CirclePolicyHolder");
+    QWidget* next = C<QWidget>("LayoutSection41Next");
+    QWidget::setTabOrder(next, bar);
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(next->nextInFocusChain(), bar);
+    QTest::keyClick(next, Qt::Key_Space);
+    delays_.RunAll();
+    QApplication::processEvents();
+    ASSERT_TRUE(OnMainPage());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "CirclePolicyHolder");
 }
 
 // Entered afresh (the application's tab opened, the sign-in's callout gone), the hub gives
