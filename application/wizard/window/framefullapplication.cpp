@@ -446,7 +446,6 @@ void TFrameFullApplication::ShowLoading(const std::string& msg, bool waitAnimati
 
 void TFrameFullApplication::HideLoading() {
     if (FHideLoadingScreen) FHideLoadingScreen();
-    KeyboardToTile();
 }
 
 bool TFrameFullApplication::LoadedCheckAndFastTrack(TKDesignerQuoteDataEntity& quote) {
