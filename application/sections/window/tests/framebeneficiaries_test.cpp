@@ -259,6 +259,11 @@ TEST_F(BeneficiariesSection, AddedFilledAndDeletedByKeysTabEndingOnBackThenNext)
     QTest::keyClicks(QApplication::focusWidget(), "Nomsa");
     stops = TabStops(list, "LayoutSection7Next");
     ASSERT_GE(stops.size(), 4u) << ::testing::PrintToString(stops);
+    // Straight from the new beneficiary's last field to Back, not round the window to the
+    // buttons and beneficiaries made before it.
+    EXPECT_EQ(std::count(stops.begin(), stops.end(), "btnBeneficiariesAdd"), 0) << ::testing::PrintToString(stops);
+    EXPECT_EQ(vx::testing::NextTabStopOfPage(In<QWidget>(second, "cbBeneficiaryBenefits"), list),
+              Find("LayoutSection7BeneficiariesBack"));
     EXPECT_EQ(stops[stops.size() - 2], "LayoutSection7BeneficiariesBack") << ::testing::PrintToString(stops);
     EXPECT_EQ(stops.back(), "LayoutSection7Next") << ::testing::PrintToString(stops);
     for (const char* field : {"txtBeneficiarySurname", "txtBeneficiaryID", "cbBeneficiaryBenefits"})

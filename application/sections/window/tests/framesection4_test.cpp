@@ -368,21 +368,29 @@ TEST_F(Section4Screen, EveryPageOpensOnItsFirstFieldAndTabEndsOnItsBackThenNext)
         if (page == "TabItemSection4F") C<QLineEdit>("txtSection4FTelephone")->setText("0123456789");
         std::vector<std::string> stops;
         int fields = 0;
+        QWidget* lastField = nullptr;
         for (int i = 0; i < 300; ++i) {
             QWidget* f = QApplication::focusWidget();
             ASSERT_TRUE(f && shown->isAncestorOf(f)) << "Tab left the page after " << ::testing::PrintToString(stops);
             stops.push_back(f->objectName().toStdString());
             // The forward button ends the page: Next, or Home on the last.
             if (bar(f) && (f->objectName().contains("Next") || f->objectName().endsWith("BackToHome"))) break;
-            if (!bar(f)) ++fields;
+            if (!bar(f)) {
+                ++fields;
+                lastField = f;
+            }
             QTest::keyClick(f, Qt::Key_Tab);
         }
+        // From the last field Tab stays in the page (its bar, or the other option of the
+        // last question), never round the window first.
+        QWidget* after = vx::testing::NextTabStopOfPage(lastField, shown);
+        EXPECT_TRUE(after && shown->isAncestorOf(after)) << (after ? after->objectName().toStdString() : "nothing");
         ASSERT_GE(stops.size(), 3u);
         // The fields first, the bar's two buttons last.
-        const auto firstButton = std::find_if(stops.begin(), stops.end(), [&](const std::string& name) {
+        const auto buttons = std::find_if(stops.begin(), stops.end(), [&](const std::string& name) {
             return QString::fromStdString(name).startsWith("Layout");
         });
-        EXPECT_EQ(stops.end() - firstButton, 2) << ::testing::PrintToString(stops);
+        EXPECT_EQ(stops.end() - buttons, 2) << ::testing::PrintToString(stops);
         if (page == "TabItemSection4G") EXPECT_GE(fields, 16) << ::testing::PrintToString(stops);
         if (page == "TabItemSection4H") break;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);

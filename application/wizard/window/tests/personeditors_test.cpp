@@ -441,15 +441,19 @@ TEST_F(TPersonEditors, TabGoesThroughAPersonsFieldsThenTheBackAndNext) {
         Open(c.circle);
         QWidget* page = hub_->Page(c.page);
         std::vector<std::string> stops;
+        QWidget* lastField = nullptr;
         for (int i = 0; i < 200; ++i) {
             QWidget* f = QApplication::focusWidget();
             if (!f || !page->isAncestorOf(f)) break;
             stops.push_back(f->objectName().toStdString());
             if (stops.back() == c.next) break;
+            if (stops.back() != c.back) lastField = f;
             QTest::keyClick(f, Qt::Key_Tab);
         }
         ASSERT_GE(stops.size(), 6u) << ::testing::PrintToString(stops);
         EXPECT_EQ(stops[stops.size() - 2], c.back) << ::testing::PrintToString(stops);
+        // Straight from the last field, not round the window's other controls.
+        EXPECT_EQ(vx::testing::NextTabStopOfPage(lastField, page), C<QWidget>(c.back));
         EXPECT_EQ(stops.back(), c.next) << ::testing::PrintToString(stops);
         EXPECT_EQ(std::count(stops.begin(), stops.end(), c.back), 1) << ::testing::PrintToString(stops);
         vx::testing::Click(hub_.get(), c.back);
