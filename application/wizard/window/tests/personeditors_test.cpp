@@ -1,6 +1,7 @@
 // The policyholder and insured-lives pages of the hub, driven as an adviser would on
 // the sample quote: typing into the named controls, picking items, and checking what
 // lands in the quote, its stores and the change log.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -452,8 +453,11 @@ TEST_F(TPersonEditors, TabGoesThroughAPersonsFieldsThenTheBackAndNext) {
         }
         ASSERT_GE(stops.size(), 6u) << ::testing::PrintToString(stops);
         EXPECT_EQ(stops[stops.size() - 2], c.back) << ::testing::PrintToString(stops);
-        // Straight from the last field, not round the window's other controls.
+        // Straight from the last field, not round the window's other controls nor through
+        // the page's scrolling area.
         EXPECT_EQ(vx::testing::NextTabStopOfPage(lastField, page), C<QWidget>(c.back));
+        for (const std::string& stop : stops)
+            EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(C<QWidget>(stop.c_str()))) << stop;
         EXPECT_EQ(stops.back(), c.next) << ::testing::PrintToString(stops);
         EXPECT_EQ(std::count(stops.begin(), stops.end(), c.back), 1) << ::testing::PrintToString(stops);
         vx::testing::Click(hub_.get(), c.back);
