@@ -248,6 +248,8 @@ TEST_F(BeneficiariesSection, AddedFilledAndDeletedByKeysTabEndingOnBackThenNext)
     QApplication::processEvents();
     ASSERT_EQ(Items().size(), 1u);
     EXPECT_EQ(QApplication::focusWidget(), In<QWidget>(Items()[0], "txtBeneficiaryName"));
+    EXPECT_EQ(vx::testing::NextTabStopOfPage(In<QWidget>(Items()[0], "cbBeneficiaryBenefits"), list),
+              Find("LayoutSection7BeneficiariesBack"));
 
     QWidget* add = Find("btnBeneficiariesAdd");
     add->setFocus(Qt::TabFocusReason);
