@@ -439,11 +439,8 @@ void TframeSection8PremiumDetails::ListViewBanksSearchItemClick(QListWidgetItem*
 }
 
 void TframeSection8PremiumDetails::LayoutBackToDetailClick() {
-    const bool keyboardHere = ui_->TabItemBankDetailsSearch->isAncestorOf(QApplication::focusWidget());
+    // Back in the details, the page change gives the keyboard back to the branch's field.
     ui_->TabControlBankDetails->setCurrentWidget(ui_->TabItemBankDetailsQuestions);
-    // Back in the details, the keyboard stands on the branch it searched for.
-    if (keyboardHere)
-        controls::FocusAfterAction(ui_->txtpremiumPayerBranchName, ui_->TabItemBankDetailsQuestions);
 }
 
 bool TframeSection8PremiumDetails::eventFilter(QObject* watched, QEvent* event) {

@@ -281,7 +281,7 @@ TEST_F(BeneficiariesSection, AddedFilledAndDeletedByKeysTabEndingOnBackThenNext)
     ASSERT_EQ(Items().size(), 1u);
     QWidget* now = QApplication::focusWidget();
     ASSERT_NE(now, nullptr) << "the keyboard went with the beneficiary deleted";
-    EXPECT_TRUE(list->isAncestorOf(now)) << now->objectName().toStdString();
+    EXPECT_EQ(now, In<QWidget>(Items()[0], "txtBeneficiaryName")) << now->objectName().toStdString();
     // The one left filled by keys: her identity number gives her birth date and gender.
     QWidget* id = In<QWidget>(Items()[0], "txtBeneficiaryID");
     id->setFocus(Qt::TabFocusReason);
