@@ -645,11 +645,19 @@ bool TFrameFullApplication::IsQuoteApplicantNotALifeAssured() {
 }
 
 void TFrameFullApplication::ShowMainPage() {
-    // The keyboard still in the section left follows the page change to the tile that
-    // had it on the main page; dropped by the overlay over the section, it goes there
+    QWidget* main = Page("TabItemMainPage");
+    QWidget* left = tabMain_->currentWidget();
+    const QWidget* f = window()->focusWidget();
+    const bool fromSection = left != main && f && left->isAncestorOf(f);
+    tabMain_->setCurrentWidget(main);
+    // The keyboard still in the section left goes to its tile, not to the first tile the
+    // page change would hand it to; dropped by the overlay over the section, it goes there
     // once the overlay is gone.
-    tabMain_->setCurrentWidget(Page("TabItemMainPage"));
-    KeyboardToTile();
+    QWidget* tile = fromSection ? KeyboardTile() : nullptr;
+    if (tile)
+        tile->setFocus(Qt::OtherFocusReason);
+    else
+        KeyboardToTile();
 }
 
 QWidget* TFrameFullApplication::KeyboardTile() const {

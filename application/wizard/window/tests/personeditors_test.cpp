@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 #include "app/controls/window/kcontrols.h"
 #include "application/sections/core/premiumpayer.h"
@@ -330,13 +332,22 @@ TEST_F(TPersonEditors, ASectionOpenedTakesTheKeyboardOnItsFirstField) {
     }
 }
 
-// The editor's overlay over the hub disables the pages under it and so drops the
-// keyboard, as the editor's own does.
+// The editor's overlay over the hub, as the editor's own: it disables the pages under it,
+// which drops the keyboard, and gives the keyboard back when it goes to the control that
+// had it, where that is still shown.
 void DisablingOverlay(TFrameFullApplication& hub) {
-    hub.SetShowLoadingScreen([&hub](const std::string&, bool disableAll, bool, bool) {
-        if (disableAll) hub.TabControlApplicationMain()->setEnabled(false);
+    auto before = std::make_shared<QPointer<QWidget>>();
+    hub.SetShowLoadingScreen([&hub, before](const std::string&, bool disableAll, bool, bool) {
+        if (!disableAll) return;
+        if (QWidget* f = QApplication::focusWidget()) *before = f;
+        hub.TabControlApplicationMain()->setEnabled(false);
     });
-    hub.SetHideLoadingScreen([&hub] { hub.TabControlApplicationMain()->setEnabled(true); });
+    hub.SetHideLoadingScreen([&hub, before] {
+        hub.TabControlApplicationMain()->setEnabled(true);
+        if (QWidget* f = before->data(); f && !QApplication::focusWidget() && f->isVisible() && f->isEnabled())
+            f->setFocus(Qt::OtherFocusReason);
+        before->clear();
+    });
 }
 
 // A section left by its Next, its Back or Escape, by keys, gives the keyboard back to its
@@ -402,6 +413,30 @@ TEST_F(TPersonEditors, TheKeyboardGoesToTheTileNotToTheBarAfterTheSection) {
     ASSERT_TRUE(OnMainPage());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "CirclePolicyHolder");
+}
+
+// A section that goes back to the hub with the keyboard still on its own button (the
+// underwriting's Home, its overlay gone before): the page change alone would hand the
+// keyboard to the hub's first tile; it goes to the section's.
+TEST_F(TPersonEditors, ASectionLeftWithTheKeyboardInItGivesItToItsOwnTile) {
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    DisablingOverlay(*hub_);
+    auto* home = new QPushButton("Home", hub_->Page("TabItemSection4SubQuestions"));
+    home->setObjectName("LayoutSection4BackToHome");
+    QWidget* tile = C<QWidget>("CircleUnderWriting");
+    tile->setFocus(Qt::TabFocusReason);
+    Open("CircleUnderWriting");
+    ASSERT_EQ(Current(), hub_->Page("TabItemSection4SubQuestions"));
+    ASSERT_TRUE(Current()->isAncestorOf(QApplication::focusWidget()));
+    home->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), home);
+    Spy(Kind::Section4).Init.BackToMainProcedure(nullptr);
+    ASSERT_TRUE(OnMainPage());
+    delays_.RunAll();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), tile)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nobody");
 }
 
 // Entered afresh (the application's tab opened, the sign-in's callout gone), the hub gives
