@@ -101,35 +101,36 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
     Picture("application_hub");
 
-    // The hub's tiles after the editor's Back, Save, menu and page tabs: the first is
-    // "Policyholder". The keyboard stands nowhere after the sign-in and after a section,
-    // so Tab starts at the top.
-    const auto tile = [&](int n) {
-        for (int i = 0; i < 4 + n; ++i) Press("Tab", kHandled);
+    // The hub gives the keyboard to its first tile after the sign-in, and after a section
+    // to the tile of the section left: Tab from there to the tile wanted (a disabled tile
+    // is passed over), Enter opens it.
+    const auto tile = [&](int tabs) {
+        for (int i = 0; i < tabs; ++i) Press("Tab", kHandled);
         Settle();
         Press("Return", kDeferred);
     };
-    // The section's Next after its last field: Tab leaves the page for the editor's top
-    // bar and page tabs, then the section's Back, then Next.
+    // A page's Back and Next follow its last field in Tab's order: Tab, Tab, Enter goes
+    // on from the last field.
+    const auto onward = [&] {
+        keys({"Tab", "Tab"});
+        Press("Return", kDeferred);
+    };
     // The editor still open (its caption names the life in hand): a key gone astray
     // (Enter on its Back) closes it silently.
     const auto editorShown = [&] { return !ShownWindowId("^Life assured: ").empty(); };
-    const auto next = [&] {
-        keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
-        Press("Return", kDeferred);
-    };
-    // The tiles' badges of completeness on the hub (Policyholder, Insured lives,
-    // Underwriting), to see a section complete after it.
+    // The tiles' badges of completeness on the hub (the first row: Policyholder, Insured
+    // lives, Underwriting; the second: Premium payer, Beneficiaries), to see a section
+    // complete after it.
     const auto badge = [&](int column, int row = 0) {
         return Region(editor_, 186 + column * 265, 156 + row * 182, 60, 30);
     };
     // The policyholder's badge on the hub, to see it complete after the section.
     const QImage policyholderBadge = badge(0);
-    tile(1);
+    tile(0);
     Picture("application_policyholder");
-    // From the surname past the names, title and the identity's options to the contract
-    // language; the address, the postal address the same, the contact details, the two
-    // declarations.
+    // The keyboard in the surname: past the names, title and the identity's options to
+    // the contract language; the address, the postal address the same, the contact
+    // details, the two declarations.
     keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space", "Tab"});
     Type("12 Main Road", kHandled);
     Press("Tab", kHandled);
@@ -145,7 +146,7 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     Press("Tab", kHandled);
     Type("No");
     Picture("application_policyholder_filled");
-    next();
+    onward();
     Picture("application_hub_policyholder_done");
     ASSERT_TRUE(editorShown()) << NamedWindows();
     EXPECT_NE(badge(0), policyholderBadge) << "the policyholder's badge did not change";
@@ -153,7 +154,7 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     // Insured lives: the popup of lives acts on Enter; the second life, at its foot, has
     // details of its own to give.
     const QImage livesBadge = badge(1);
-    tile(2);
+    tile(1);
     Picture("application_insuredlives_popup");
     Press("End", kHandled);
     Press("Return", kDeferred);
@@ -174,30 +175,24 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     Press("Tab", kHandled);
     Type("No");
     Picture("application_insuredlife_second_filled");
-    next();
+    onward();
     Picture("application_hub_lives_done");
     ASSERT_TRUE(editorShown()) << NamedWindows();
     EXPECT_NE(badge(1), livesBadge) << "the insured lives' badge did not change";
 
-    // Underwriting, life by life, page by page. A page after the first opens with the
-    // keyboard on its scrolling area, whose Tab goes to the page's first question; Tab
-    // from its last goes to Back, then Next.
-    const auto onward = [&] {
-        keys({"Tab", "Tab"});
-        Press("Return", kDeferred);
-    };
+    // Underwriting, life by life, page by page; every page opens with the keyboard in its
+    // first field.
     const QImage underwritingBadge = badge(2);
-    // The first life; the second life's pages, entered the same way, lose the keys'
-    // count (not walked yet).
-    for (int life = 0; life < 1; ++life) {
+    for (int life = 0; life < 2; ++life) {
         const std::string who = life == 0 ? "first" : "second";
-        tile(3);
+        // From the insured lives' tile to the next; the second life from the
+        // underwriting's own.
+        tile(life == 0 ? 1 : 0);
         // The popup's row stands where the popup was left: Up to the first, Down to the
         // second.
         keys({life == 0 ? "Up" : "Down", life == 0 ? "Up" : "Down"});
         Press("Return", kDeferred);
         Picture("application_underwriting_occupation_" + who);
-        // The occupation page has the keyboard in its first field.
         Type("Bookkeeping", kHandled);
         Press("Tab", kHandled);
         Type("Sample Accountants", kHandled);
@@ -214,24 +209,21 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
         Picture("application_underwriting_occupation_filled_" + who);
         onward();
         // Foreign travel.
-        Press("Tab", kHandled);
         Type("No", kHandled);
         Press("Tab", kHandled);
         Type("No");
         Picture("application_underwriting_travel_" + who);
         onward();
         // Avocations.
-        Press("Tab", kHandled);
         Type("No");
         Picture("application_underwriting_avocation_" + who);
         onward();
         // "Continue on device to complete medical questions", the group's first option.
-        keys({"Tab", "space"});
+        Press("space");
         Picture("application_underwriting_method_" + who);
         onward();
         // Habits: no alcohol, no advice, height and weight, no weight change, no family
         // history.
-        Press("Tab", kHandled);
         Type("No", kHandled);
         Press("Tab", kHandled);
         Type("No", kHandled);
@@ -246,7 +238,6 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
         Picture("application_underwriting_habits_" + who);
         onward();
         // The doctor.
-        Press("Tab", kHandled);
         Type("Anna Botha", kHandled);
         Press("Tab", kHandled);
         Type("Rondebosch Medical", kHandled);
@@ -256,10 +247,9 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
         Type("No");
         Picture("application_underwriting_doctor_" + who);
         onward();
-        // The medical history: the sixteen questions stand after the page's Next in Tab's
-        // order, behind the editor's top bar, page tabs and the section's buttons; each
-        // question one stop, Space on its first option, "No".
-        for (int i = 0; i < 8; ++i) Press("Tab", kHandled);
+        // The medical history: the keyboard on the first of the sixteen questions, each
+        // one stop, Space on its first option, "No"; the page's Back and Next after the
+        // last.
         Press("space", kHandled);
         for (int q = 1; q < 16; ++q) {
             Press("Tab", kHandled);
@@ -267,21 +257,104 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
         }
         Settle();
         Picture("application_underwriting_history_" + who);
-        // Back from the last question past the others to Next.
-        for (int q = 0; q < 16; ++q) Press("shift+Tab", kHandled);
-        Settle();
-        Press("Return", kDeferred);
+        onward();
         // The medical tests: "I will arrange the medicals myself" by its first letter (a
         // space would open the list), then Home.
-        Press("Tab", kHandled);
         Type("I");
         Picture("application_underwriting_tests_" + who);
         onward();
         ASSERT_FALSE(WindowShown("\"Confirm\"")) << "a key of the underwriting left the editor";
+        ASSERT_TRUE(editorShown()) << NamedWindows();
     }
     Picture("application_hub_underwriting_done");
-    ASSERT_TRUE(editorShown()) << NamedWindows();
     EXPECT_NE(badge(2), underwritingBadge) << "the underwriting's badge did not change";
+
+    // Premium payer, past the income benefits' tile (disabled: no life has income
+    // benefits): a natural person of South Africa, the policyholder taken from the
+    // Search button's list, the bank, the account, its type and the branch found by the
+    // branch search.
+    const QImage payerBadge = badge(0, 1);
+    tile(1);
+    Picture("application_premiumpayer");
+    Type("N", kDeferred);
+    keys({"Tab", "Tab", "space"});
+    Press("Down", kHandled);
+    Press("Return", kDeferred);
+    // From Search past the surname, the identity number, its options, the gender, the
+    // date's three stops, the politically exposed box, the e-mail and the contact number
+    // to the bank, chosen by its first letter.
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
+    Type("H", kDeferred);
+    Settle(kDeferredStill);
+    Picture("application_premiumpayer_bank");
+    Press("Tab", kHandled);
+    Type("1234567890", kHandled);
+    Press("Tab", kHandled);
+    Type("C");
+    // The branch's field opens its search by Space; Down goes from the search to the
+    // list, Enter takes the branch and the keyboard is back on the branch's field.
+    keys({"Tab", "space"});
+    Type("CAPE");
+    Picture("application_premiumpayer_branch_search");
+    Press("Down", kHandled);
+    Press("Return", kDeferred);
+    // Past the branch code and the deduction date.
+    keys({"Tab", "Tab"});
+    Picture("application_premiumpayer_filled");
+    onward();
+    Picture("application_hub_premiumpayer_done");
+    ASSERT_TRUE(editorShown()) << NamedWindows();
+    EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
+    EXPECT_NE(badge(0, 1), payerBadge) << "the premium payer's badge did not change";
+
+    // Beneficiaries: the keyboard on the cession's box; "Yes", then the page's Back and
+    // Next. The list holds one empty beneficiary, the keyboard in its name: Add, before
+    // its delete button, the list and Delete, makes a second with the keyboard in its
+    // name; its own delete button, before that, asks and Yes removes it. The one left is the nominee: the client's wife, her
+    // gender and birth date from her identity number, three stops of the date, for the
+    // first benefit.
+    const QImage beneficiariesBadge = badge(1, 1);
+    tile(1);
+    Picture("application_beneficiaries");
+    keys({"Tab", "space"});
+    onward();
+    Picture("application_beneficiaries_list");
+    keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"});
+    Press("Return", kHandled);
+    Settle();
+    Picture("application_beneficiaries_added");
+    Press("shift+Tab", kHandled);
+    Press("Return", kNoWait);
+    {
+        std::string box;
+        ASSERT_TRUE(AwaitWindowId("^Confirm$", box)) << NamedWindows();
+        Settle();
+        Picture("application_beneficiaries_delete_question");
+        Key("alt+y", box, kNoWait);
+        ASSERT_TRUE(Await([&] { return !WindowShown("\"Confirm\""); }));
+        Settle();
+    }
+    Type("Nomsa", kHandled);
+    Press("Tab", kHandled);
+    Type(road_->ClientSurname, kHandled);
+    Press("Tab", kHandled);
+    Type("9001010123080", kHandled);
+    Press("Tab");
+    Type("Natural", kHandled);
+    Press("Tab", kHandled);
+    Type("F", kHandled);
+    keys({"Tab", "Tab", "Tab", "Tab"});
+    Type("Spouse", kHandled);
+    keys({"Tab", "Tab", "Tab"});
+    Type("[");
+    Picture("application_beneficiaries_nominated");
+    onward();
+    EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
+    Picture("application_hub_beneficiaries_done");
+    ASSERT_TRUE(editorShown()) << NamedWindows();
+    EXPECT_NE(badge(1, 1), beneficiariesBadge) << "the beneficiaries' badge did not change";
+    // The road goes on from here with the keyboard on the beneficiaries' tile: advice
+    // (Tab to the next tile), acceptance and the submission.
 }
 
 }  // namespace e2e

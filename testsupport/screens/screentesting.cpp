@@ -282,6 +282,16 @@ void TabOut(QWidget* root, const QString& name) {
     QTest::keyClick(w, Qt::Key_Tab);
 }
 
+QWidget* NextTabStopOfPage(QWidget* w, QWidget* page) {
+    if (!w || !page) return nullptr;
+    for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain()) {
+        if (!(n->focusPolicy() & Qt::TabFocus) || n->focusProxy()) continue;
+        if (page->isAncestorOf(n) && (!n->isVisible() || !n->isEnabled())) continue;
+        return n;
+    }
+    return nullptr;
+}
+
 void TurnWheel(QWidget* widget, int notches) {
     if (!widget) return;
     const QPointF at = QRectF(widget->rect()).center();

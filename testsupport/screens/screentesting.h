@@ -167,6 +167,11 @@ void EnterOnRow(QWidget* root, const QString& listName, int row);
 void Drag(QWidget* widget, const std::vector<QPoint>& path);
 // Moves the focus on with the Tab key from the named control.
 void TabOut(QWidget* root, const QString& name);
+// The control Tab goes to from w in the window's order, passing over only the page's own
+// hidden or disabled controls: a test window shows nothing but the page, where Tab would
+// come round to the page's buttons by any way; in the program other controls stand
+// between.
+QWidget* NextTabStopOfPage(QWidget* w, QWidget* page);
 // Turns the mouse wheel over the middle of the widget by notches (negative: towards the
 // user, which moves a list to its next item).
 void TurnWheel(QWidget* widget, int notches);

@@ -110,10 +110,13 @@ std::atomic<bool>& KeyboardVisible() {
 
 }  // namespace
 
-void FixTabOrder(QWidget* Container) {
+void FixTabOrder(QWidget* Container) { FixTabOrder(Container, nullptr); }
+
+void FixTabOrder(QWidget* Container, const std::function<bool(const QWidget*)>& last) {
     if (!Container) return;
     std::vector<QWidget*> flat;
     CollectTabOrder(Container, flat);
+    if (last) std::stable_partition(flat.begin(), flat.end(), [&](const QWidget* w) { return !last(w); });
     QWidget* previous = nullptr;
     for (QWidget* w : flat) {
         if (!(w->focusPolicy() & Qt::TabFocus)) continue;

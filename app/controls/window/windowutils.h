@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,10 @@ namespace vx::controls {
 // they are met; each child's own children right after it. The number within its
 // container is the widget's "TabOrder" property.
 void FixTabOrder(QWidget* Container);
+// The same order with the widgets that last() picks (a page's back and next buttons)
+// moved after all the others, in their own order: Tab goes through a page's fields
+// before it leaves them, wherever its buttons are drawn.
+void FixTabOrder(QWidget* Container, const std::function<bool(const QWidget*)>& last);
 
 // Whether the keyboard can be given to the widget: shown, enabled, of some size, taking
 // Tab.

@@ -11,7 +11,9 @@
 #include <ui_framebeneficiaries.h>
 
 #include "app/controls/window/controlhelpers.h"
+#include "app/controls/window/windowutils.h"
 #include "application/sections/window/applicationuihelper.h"
+#include "application/sections/window/sectionwidgets.h"
 #include "application/sections/window/validationsectionhelpers.h"
 #include "application/wizard/core/sectionvalues.h"
 #include "foundation/dialogservice.h"
@@ -299,8 +301,15 @@ QWidget* TframeBeneficiaries::BeneficiaryAddListItem() {
 
 void TframeBeneficiaries::btnBeneficiariesAddClick() {
     TClientStats::Stats(TKActionType::mtBeneficiariesAdd, -1, -1);
-    if (!BeneficiaryAddListItem())
+    QWidget* item = BeneficiaryAddListItem();
+    if (!item) {
         MessageDlg(kNoTemplateMessage, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
+        return;
+    }
+    // The new beneficiary's fields come before the page's buttons, and the keyboard goes
+    // on in its first field.
+    ButtonsAfterFields(ui_->TabItemBeneficiaries);
+    controls::FocusAfterAction(controls::FirstKeyboardField(item), ui_->TabItemBeneficiaries);
 }
 
 void TframeBeneficiaries::FillItem(QWidget* item, const beneficiaries::TBeneficiary& row) {
@@ -520,6 +529,9 @@ void TframeBeneficiaries::DeleteSelectedBeneficiary(int modalResult, QWidget* it
     if (modalResult == mrYes && item && ListBoxItemBeneficiaryToBeDeleted == item) {
         TClientStats::Stats(TKActionType::mtBeneficiariesRemove, -1, -1);
         RemoveItem(item);
+        // The keyboard, in the beneficiary just gone, goes on in the page.
+        if (ui_->TabItemBeneficiaries->isVisible())
+            controls::FocusAfterAction(controls::FirstKeyboardField(ui_->TabItemBeneficiaries), ui_->TabItemBeneficiaries);
     }
     ListBoxItemBeneficiaryToBeDeleted = nullptr;
 }
@@ -539,7 +551,7 @@ void TframeBeneficiaries::LayoutBeneficiariesIntroNextClick(QObject* Sender) {
                        {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK, 0);
             return;
         case beneficiaries::TAnswer::Yes:
-            ui_->TabControlBeneficiaries->setCurrentWidget(ui_->TabItemBeneficiaries);
+            ShowSectionPage(ui_->TabControlBeneficiaries, ui_->TabItemBeneficiaries);
             return;
         case beneficiaries::TAnswer::No:
             break;
@@ -566,7 +578,7 @@ void TframeBeneficiaries::LayoutSection7NextClick(QObject* Sender) {
 
 void TframeBeneficiaries::LayoutSection7BeneficiariesBackClick() {
     SaveBeneficiariesToDataEntity();
-    ui_->TabControlBeneficiaries->setCurrentWidget(ui_->TabItemBeneficiariesIntro);
+    ShowSectionPage(ui_->TabControlBeneficiaries, ui_->TabItemBeneficiariesIntro);
 }
 
 }  // namespace vx::sections

@@ -1,6 +1,9 @@
 #include "application/sections/window/framepremiumdetails.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <cmath>
 #include <QMenu>
 #include <QMouseEvent>
@@ -45,6 +48,14 @@ public:
         if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
             onClick_();
             return true;
+        }
+        // The keyboard presses the field as the mouse clicks it.
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                onClick_();
+                return true;
+            }
         }
         return QObject::eventFilter(o, e);
     }
@@ -135,6 +146,7 @@ TframeSection8PremiumDetails::TframeSection8PremiumDetails(QWidget* parent, cons
     ui_->txtpremiumPayerBranchName->installEventFilter(
         new TClickFilter(this, [this] { txtpremiumPayerBranchNameClick(); }));
     connect(ui_->txtBankListSearch, &QLineEdit::textChanged, this, [this] { FilterSearchList(); });
+    ui_->txtBankListSearch->installEventFilter(this);
     controls::OnItemPicked(ui_->ListViewBanksSearch, [this](QListWidgetItem* item) { ListViewBanksSearchItemClick(item); });
     connect(ui_->LayoutBackToDetail, &QPushButton::clicked, this, [this] { LayoutBackToDetailClick(); });
     connect(ui_->txtPremiumPayerBranchCode, &QLineEdit::editingFinished, this,
@@ -423,11 +435,27 @@ void TframeSection8PremiumDetails::ListViewBanksSearchItemClick(QListWidgetItem*
             if (b.Number == n) ui_->txtPremiumPayerBranchCode->setText(Q(b.Code));
         ui_->LabelBranchNotFound->hide();
     }
-    ui_->TabControlBankDetails->setCurrentWidget(ui_->TabItemBankDetailsQuestions);
+    LayoutBackToDetailClick();
 }
 
 void TframeSection8PremiumDetails::LayoutBackToDetailClick() {
+    // Back in the details, the page change gives the keyboard back to the branch's field.
     ui_->TabControlBankDetails->setCurrentWidget(ui_->TabItemBankDetailsQuestions);
+}
+
+bool TframeSection8PremiumDetails::eventFilter(QObject* watched, QEvent* event) {
+    // Down from the search goes to its first branch shown, as in every search of a list.
+    if (watched == ui_->txtBankListSearch && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
+        QListWidget* list = ui_->ListViewBanksSearch;
+        for (int i = 0; i < list->count(); ++i)
+            if (!list->item(i)->isHidden()) {
+                list->setCurrentRow(i);
+                list->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TframeSection8PremiumDetails::PopupBoxBankImportChange(int entry) {

@@ -63,6 +63,9 @@ public:
     // The entries as the controls hold them.
     premiumpayer::TEntries Entries() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void SetDefaultBankBranch();
     void SavePremiumPayerToDataEntity();

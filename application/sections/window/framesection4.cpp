@@ -297,7 +297,7 @@ QWidget* TframeSection4::PageControls(TPage page) const { return scrollBoxes_[In
 
 std::string TframeSection4::Seq() const { return FQuote ? FQuote->LifeAssuredSeqNo() : std::string(); }
 
-void TframeSection4::Show(TPage page) { tabs_->setCurrentWidget(Page(page)); }
+void TframeSection4::Show(TPage page) { ShowSectionPage(tabs_, Page(page)); }
 
 void TframeSection4::SavePage(TPage page) {
     if (FQuote) VSH::SaveSection(*FQuote, PageControls(page), Seq());

@@ -487,13 +487,13 @@ void TframeSection4G::LayoutSection4GMedicalQuestionsNextClick() {
     SaveSection4GToDataEntity();
     if (HasSection4GConditionsToDetail()) {
         ResizeSection4GConditions();
-        pages_->setCurrentWidget(conditionsPage_);
+        ShowSectionPage(pages_, conditionsPage_);
         return;
     }
     LayoutSection4GMedicalConditionNextClick();
 }
 
-void TframeSection4G::LayoutSection4GMedicalConditionsBackClick() { pages_->setCurrentWidget(questionsPage_); }
+void TframeSection4G::LayoutSection4GMedicalConditionsBackClick() { ShowSectionPage(pages_, questionsPage_); }
 
 void TframeSection4G::LayoutSection4GMedicalConditionNextClick() {
     SaveSection4GToDataEntity();

@@ -1,11 +1,14 @@
 #include "application/sections/window/sectionwidgets.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QStringList>
 
 #include <exception>
 
+#include "app/controls/window/windowutils.h"
 #include "application/sections/window/validationsectionhelpers.h"
 #include "application/wizard/core/sectionvalues.h"
 #include "foundation/logger.h"
@@ -67,6 +70,21 @@ QPushButton* AddBarButton(TSectionPage& page, const QString& name, const QString
     else
         bar->insertWidget(0, b);
     return b;
+}
+
+void ButtonsAfterFields(QWidget* page) {
+    controls::FixTabOrder(page, [](const QWidget* w) {
+        return qobject_cast<const QAbstractButton*>(w) && w->objectName().startsWith("Layout");
+    });
+}
+
+void ShowSectionPage(QStackedWidget* pages, QWidget* page) {
+    if (!pages || !page) return;
+    const QWidget* f = QApplication::focusWidget();
+    const bool keyboardHere = f && pages->isAncestorOf(f);
+    pages->setCurrentWidget(page);
+    ButtonsAfterFields(page);
+    if (keyboardHere) controls::FocusAfterAction(controls::FirstKeyboardField(page), page);
 }
 
 QString BreakIntoLines(const QString& text, const QFontMetrics& fm, int width) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -33,6 +34,14 @@ struct TSectionPage {
 TSectionPage MakeSectionPage(const QString& pageName, const QString& title, const QString& scrollName);
 // A button of the bar: backwards buttons go left, forwards right.
 QPushButton* AddBarButton(TSectionPage& page, const QString& name, const QString& caption, bool forwards);
+
+// Tab goes through a section page's fields before its back and next buttons (its buttons
+// named "Layout…"), wherever the page draws them.
+void ButtonsAfterFields(QWidget* page);
+// Shows one of a section's pages. When the keyboard was in the section it goes to the
+// page's first field (Tab through its fields, then its buttons), not to where the page
+// left was.
+void ShowSectionPage(QStackedWidget* pages, QWidget* page);
 
 // The words of text in lines no wider than width (a longer word stands alone): for
 // questions in scroll boxes, whose rows of wrapping labels are sized short.

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -421,6 +422,9 @@ void TFrameFullApplication::BuildMainPage(QWidget* page) {
         };
         grid->addWidget(rect, i / 4, i % 4, Qt::AlignCenter);
     }
+    // The page enabled again (a callout or the overlay gone): the keyboard dropped meanwhile
+    // goes to the tile once everything that enabled it has run.
+    page->installEventFilter(this);
 }
 
 void TFrameFullApplication::resizeEvent(QResizeEvent*) {
@@ -572,6 +576,8 @@ void TFrameFullApplication::FrameShortInitialize() {
         FQuote->SetIsFastTrack(LoadedCheckAndFastTrack(*FQuote));
     }
     step(2);
+    // Entered afresh, the hub's keyboard starts on its first tile.
+    keyboardTile_.clear();
     rectangleSectionErrors_->hide();
     ClearSectionPercentages();
     HideAllBubbles();
@@ -638,12 +644,43 @@ bool TFrameFullApplication::IsQuoteApplicantNotALifeAssured() {
     return true;
 }
 
-void TFrameFullApplication::ShowMainPage() { tabMain_->setCurrentWidget(Page("TabItemMainPage")); }
+void TFrameFullApplication::ShowMainPage() {
+    QWidget* main = Page("TabItemMainPage");
+    QWidget* left = tabMain_->currentWidget();
+    const QWidget* f = window()->focusWidget();
+    const bool fromSection = left != main && f && left->isAncestorOf(f);
+    tabMain_->setCurrentWidget(main);
+    // The keyboard still in the section left goes to its tile, not to the first tile the
+    // page change would hand it to; dropped by the overlay over the section, it goes there
+    // once the overlay is gone.
+    QWidget* tile = fromSection ? KeyboardTile() : nullptr;
+    if (tile)
+        tile->setFocus(Qt::OtherFocusReason);
+    else
+        KeyboardToTile();
+}
+
+QWidget* TFrameFullApplication::KeyboardTile() const {
+    if (controls::TakesKeyboard(keyboardTile_)) return keyboardTile_;
+    return controls::FirstKeyboardControl(Page("TabItemMainPage"));
+}
+
+void TFrameFullApplication::KeyboardToTile() {
+    QWidget* main = Page("TabItemMainPage");
+    if (tabMain_->currentWidget() != main || !isVisible()) return;
+    const QWidget* f = window()->focusWidget();
+    const bool astray = !f || !f->isVisible() || !f->isEnabled() ||
+                        (rectangleMain_->isAncestorOf(f) && !main->isAncestorOf(f));
+    if (!astray) return;
+    // Disabled meanwhile (the overlay): the tile takes the keyboard once it can.
+    if (QWidget* tile = KeyboardTile()) tile->setFocus(Qt::OtherFocusReason);
+}
 
 void TFrameFullApplication::CirclePolicyHolderClick(QObject* Sender) {
     auto* circle = dynamic_cast<TCircle*>(Sender);
     if (!circle || !circle->Image()) return;
     circle->SetFill(QColor(0xCC, 0xCC, 0xCC));
+    keyboardTile_ = circle;
     ShowLoading("Loading...", false);
     TDelayedExecution::Execute(this, std::function<void()>([this, circle] { HandleCircleClicked(circle); }),
                                TDelayedExecution::AfterPaint);

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -226,6 +227,9 @@ public:
     void RoundRectInfoBubbleClick(QObject* Sender);
     void LayoutCloseLoginClick();
     void ShowMainPage();
+    // The tile the keyboard goes to on the main page: the section's left last, else the
+    // first (after the sign-in and whenever the hub is entered afresh).
+    QWidget* KeyboardTile() const;
 
     ISectionFrame* Frame(TSectionFrameKind kind) const { return frames_[static_cast<std::size_t>(kind)].get(); }
     sections::TValidationSectionHelpers& ValidationHelper() { return *validationHelper_; }
@@ -273,6 +277,10 @@ private:
     void RunFastTrackCheck(const std::shared_ptr<TCheckShared>& shared, const std::string& seq);
     void FastTrackCheckTail(const std::string& seq);
     void StopFastTrackCheck();
+    // Gives the keyboard to the tile when the main page shows and the keyboard stands
+    // nowhere, on a hidden or disabled control or still in a section's page: after a
+    // section, the sign-in, the popup or an overlay that disabled the page.
+    void KeyboardToTile();
 
     TKDesignerQuoteDataEntity* FQuote = nullptr;
     TKLumoraQuoteService* FQuoteService = nullptr;
@@ -307,6 +315,7 @@ private:
     QWidget* section1Box_ = nullptr;
     QWidget* section2Box_ = nullptr;
     QMenu* livesMenu_ = nullptr;
+    QPointer<QWidget> keyboardTile_;
 };
 
 }  // namespace vx::wizard

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/advisers/core/registrationhelper.h"
@@ -15,6 +16,7 @@
 #include "app/controls/window/windowutils.h"
 #include "application/sections/core/fasttrack.h"
 #include "application/sections/window/applicationuihelper.h"
+#include "application/sections/window/sectionwidgets.h"
 #include "application/wizard/window/framefullapplication.h"
 #include "foundation/logger.h"
 #include "foundation/utils.h"
@@ -132,6 +134,9 @@ void TFrameFullApplication::BuildPopup() {
 }
 
 bool TFrameFullApplication::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && watched == Page("TabItemMainPage") &&
+        static_cast<QWidget*>(watched)->isEnabled())
+        QTimer::singleShot(0, this, [this] { KeyboardToTile(); });
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
         popup_->isVisible()) {
         PopupMultipleLivesClosePopup();
@@ -534,6 +539,14 @@ void TFrameFullApplication::OpenSection(TCircleId id) {
     // Every way ends with the overlay gone, also where a frame would hide it itself.
     HideLoading();
     tabMain_->setCurrentWidget(page);
+    switch (id) {
+        case TCircleId::PolicyHolder:
+        case TCircleId::InsuredLives:
+        case TCircleId::UnderWriting:
+        case TCircleId::Beneficiaries:
+        case TCircleId::Premium: ButtonsAfterFields(page); break;
+        default: break;
+    }
     // The keyboard goes on in the section, on its first field, not on the hub's circle.
     controls::FocusAfterAction(controls::FirstKeyboardField(page), page);
 }

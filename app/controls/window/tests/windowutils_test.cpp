@@ -95,6 +95,50 @@ TEST_F(WindowUtilsTest, TabGoesDownEachColumnOfAFormThenTheNext) {
     EXPECT_EQ(Chain(back, 12).back(), "edtLoose");
 }
 
+// A page whose back and next buttons are drawn above its fields, some of the fields made
+// after the buttons (rows added at run time): the buttons picked go after every field, in
+// their own order, and whatever followed the page before follows their last.
+TEST_F(WindowUtilsTest, TheButtonsPickedComeAfterEveryFieldOfThePage) {
+    QWidget window;
+    auto* outer = new QVBoxLayout(&window);
+    auto* page = new QWidget;
+    outer->addWidget(page);
+    auto* after = new QLineEdit;
+    after->setObjectName("edtAfterThePage");
+    outer->addWidget(after);
+    auto* rows = new QVBoxLayout(page);
+    auto* bar = new QHBoxLayout;
+    rows->addLayout(bar);
+    auto* back = new QPushButton("Back");
+    back->setObjectName("LayoutBack");
+    auto* next = new QPushButton("Next");
+    next->setObjectName("LayoutNext");
+    auto* add = new QPushButton("Add");
+    add->setObjectName("btnAdd");
+    bar->addWidget(back);
+    bar->addWidget(add);
+    bar->addWidget(next);
+    QLineEdit* first = nullptr;
+    for (const char* name : {"edtFirst", "edtSecond", "edtLate"}) {
+        auto* e = new QLineEdit;
+        e->setObjectName(name);
+        rows->addWidget(e);
+        if (!first) first = e;
+    }
+    window.show();
+    FixTabOrder(&window);
+    const auto layoutOrder = Chain(back, 7);
+    EXPECT_EQ(layoutOrder, (std::vector<std::string>{"LayoutBack", "btnAdd", "LayoutNext", "edtFirst", "edtSecond",
+                                                     "edtLate", "edtAfterThePage"}));
+    FixTabOrder(page, [](const QWidget* w) { return w->objectName().startsWith("Layout"); });
+    EXPECT_EQ(Chain(add, 6), (std::vector<std::string>{"btnAdd", "edtFirst", "edtSecond", "edtLate", "LayoutBack",
+                                                      "LayoutNext"}));
+    EXPECT_EQ(Chain(next, 2).back(), "edtAfterThePage");
+    // Nothing picked: the plain order by layout.
+    FixTabOrder(page, nullptr);
+    EXPECT_EQ(Chain(back, 6), std::vector<std::string>(layoutOrder.begin(), layoutOrder.begin() + 6));
+}
+
 TEST_F(WindowUtilsTest, TabOrderFollowsRowsThenColumnsAndNestedContainers) {
     QWidget form;
     form.resize(400, 300);

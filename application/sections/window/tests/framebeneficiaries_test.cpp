@@ -3,6 +3,8 @@
 // the dialogs, checking the store.
 #include "application/sections/window/framebeneficiaries.h"
 
+#include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QPushButton>
@@ -210,6 +212,83 @@ TEST_F(BeneficiariesSection, DeletingAsksFirst) {
     Click(frame_.get(), "btnBeneficiariesDel");
     EXPECT_EQ(scripted_->Last().Text, "Are you sure you want to delete the selected beneficiary?");
     EXPECT_TRUE(Items().empty());
+}
+
+// The stops Tab makes from the control with the keyboard until it presses on to the page's
+// forward button (or leaves the page): the names of the controls met.
+std::vector<std::string> TabStops(QWidget* page, const char* forward) {
+    std::vector<std::string> stops;
+    for (int i = 0; i < 200; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || !page->isAncestorOf(f)) break;
+        stops.push_back(f->objectName().toStdString());
+        if (stops.back() == forward) break;
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    return stops;
+}
+
+// The section by keys alone: Yes by Space, Tab through the question to Back and Next;
+// the list opens in the first beneficiary's name; Add gives the keyboard to the new
+// beneficiary's name, whose fields come before the page's Back and Next; its own delete
+// button asks, Yes removes it and the keyboard stays in the page.
+TEST_F(BeneficiariesSection, AddedFilledAndDeletedByKeysTabEndingOnBackThenNext) {
+    Open();
+    QWidget* intro = Find("TabItemBeneficiariesIntro");
+    QWidget* yes = Find("rbDoNominateBeneficiariesYes");
+    yes->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(yes, Qt::Key_Space);
+    std::vector<std::string> stops = TabStops(intro, "LayoutBeneficiariesIntroNext");
+    ASSERT_GE(stops.size(), 3u) << ::testing::PrintToString(stops);
+    EXPECT_EQ(stops[stops.size() - 2], "LayoutBeneficiariesIntroBackHome") << ::testing::PrintToString(stops);
+    EXPECT_EQ(stops.back(), "LayoutBeneficiariesIntroNext") << ::testing::PrintToString(stops);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QWidget* list = Find("TabItemBeneficiaries");
+    ASSERT_EQ(Find<QStackedWidget>("TabControlBeneficiaries")->currentWidget(), list);
+    QApplication::processEvents();
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), In<QWidget>(Items()[0], "txtBeneficiaryName"));
+    EXPECT_EQ(vx::testing::NextTabStopOfPage(In<QWidget>(Items()[0], "cbBeneficiaryBenefits"), list),
+              Find("LayoutSection7BeneficiariesBack"));
+
+    QWidget* add = Find("btnBeneficiariesAdd");
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Space);
+    QApplication::processEvents();
+    ASSERT_EQ(Items().size(), 2u);
+    QWidget* second = Items()[1];
+    ASSERT_EQ(QApplication::focusWidget(), In<QWidget>(second, "txtBeneficiaryName"));
+    QTest::keyClicks(QApplication::focusWidget(), "Nomsa");
+    stops = TabStops(list, "LayoutSection7Next");
+    ASSERT_GE(stops.size(), 4u) << ::testing::PrintToString(stops);
+    // Straight from the new beneficiary's last field to Back, not round the window to the
+    // buttons and beneficiaries made before it.
+    EXPECT_EQ(std::count(stops.begin(), stops.end(), "btnBeneficiariesAdd"), 0) << ::testing::PrintToString(stops);
+    EXPECT_EQ(vx::testing::NextTabStopOfPage(In<QWidget>(second, "cbBeneficiaryBenefits"), list),
+              Find("LayoutSection7BeneficiariesBack"));
+    EXPECT_EQ(stops[stops.size() - 2], "LayoutSection7BeneficiariesBack") << ::testing::PrintToString(stops);
+    EXPECT_EQ(stops.back(), "LayoutSection7Next") << ::testing::PrintToString(stops);
+    for (const char* field : {"txtBeneficiarySurname", "txtBeneficiaryID", "cbBeneficiaryBenefits"})
+        EXPECT_NE(std::find(stops.begin(), stops.end(), In<QWidget>(second, field)->objectName().toStdString()),
+                  stops.end())
+            << field << " " << ::testing::PrintToString(stops);
+
+    QWidget* del = In<QWidget>(second, "btnDeleteBeneficiary");
+    del->setFocus(Qt::TabFocusReason);
+    scripted_->Answer(mrYes);
+    QTest::keyClick(del, Qt::Key_Space);
+    EXPECT_EQ(scripted_->Last().Text, "Are you sure you want to delete this beneficiary?");
+    ASSERT_EQ(Items().size(), 1u);
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr) << "the keyboard went with the beneficiary deleted";
+    EXPECT_EQ(now, In<QWidget>(Items()[0], "txtBeneficiaryName")) << now->objectName().toStdString();
+    // The one left filled by keys: her identity number gives her birth date and gender.
+    QWidget* id = In<QWidget>(Items()[0], "txtBeneficiaryID");
+    id->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(id, "9001010123080");
+    QTest::keyClick(id, Qt::Key_Tab);
+    EXPECT_EQ(In<TVDateEdit>(Items()[0], "dtBeneficiaryDOB")->Date(), EncodeDate(1990, 1, 1));
+    EXPECT_EQ(In<TKComboBox>(Items()[0], "cbBeneficiaryGender")->currentText(), "Female");
 }
 
 TEST_F(BeneficiariesSection, NoWithStoredBeneficiariesRemovesThemAfterAsking) {

@@ -2,6 +2,7 @@
 // branches, searching, importing a life, answering the dialogs, checking the store.
 #include "application/sections/window/framepremiumdetails.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -125,6 +126,50 @@ TEST_F(PremiumSection, BranchSearchAndTypedCodes) {
     Save();
     EXPECT_EQ(Payer().Values("BRANCH_CODE"), "999999");  // the code stays and is saved
     EXPECT_EQ(Payer().Values("BRANCH_NAME"), "");
+}
+
+// The bank and its branch by keys alone: the bank by its first letter, the branch's
+// field opened by Space or Enter, Down from the search to its list, Enter on a branch;
+// back on the details, by the branch chosen or the search's Back, the keyboard stands on
+// the branch's field.
+TEST_F(PremiumSection, TheBankAndItsBranchAreChosenByKeysAndTheKeyboardStaysInThePage) {
+    Open();
+    auto* bank = Find<TKComboBox>("cbPremiumPayerBankName");
+    bank->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(bank, "K");
+    delays_.Advance(250);
+    EXPECT_EQ(bank->currentText(), "Karoo Savings Bank");
+    auto* tabs = Find<QStackedWidget>("TabControlBankDetails");
+    auto* branch = Find<QLineEdit>("txtpremiumPayerBranchName");
+    auto* list = Find<QListWidget>("ListViewBanksSearch");
+    struct TCase {
+        Qt::Key open;
+        bool choose;
+    };
+    for (const TCase& c : {TCase{Qt::Key_Space, true}, TCase{Qt::Key_Return, false}}) {
+        SCOPED_TRACE(c.choose ? "chosen" : "back");
+        branch->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(branch, c.open);
+        ASSERT_EQ(tabs->currentWidget(), Find("TabItemBankDetailsSearch"));
+        QWidget* search = Find("txtBankListSearch");
+        ASSERT_EQ(QApplication::focusWidget(), search);
+        if (c.choose) {
+            QTest::keyClicks(search, "kim");
+            QTest::keyClick(search, Qt::Key_Down);
+            ASSERT_EQ(QApplication::focusWidget(), list);
+            ASSERT_NE(list->currentItem(), nullptr);
+            EXPECT_EQ(list->currentItem()->text().toStdString(), "KIMBERLEY (198801)");
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            QWidget* back = Find("LayoutBackToDetail");
+            back->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(back, Qt::Key_Space);
+        }
+        EXPECT_EQ(tabs->currentWidget(), Find("TabItemBankDetailsQuestions"));
+        EXPECT_EQ(QApplication::focusWidget(), branch);
+        EXPECT_EQ(Text("txtpremiumPayerBranchName"), "KIMBERLEY (198801)");
+        EXPECT_EQ(Text("txtPremiumPayerBranchCode"), "198801");
+    }
 }
 
 TEST_F(PremiumSection, TypedHolderIsSavedInItsForms) {

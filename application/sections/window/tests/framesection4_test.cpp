@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/controls/window/windowutils.h"
 #include "application/sections/core/section4form.h"
 #include "application/sections/window/tests/sectionfixture.h"
 #include "application/sections/window/validationsectionhelpers.h"
@@ -326,6 +333,73 @@ TEST_F(Section4Screen, EachLifeOpensOnOccupationAndBackChecksOnlyThePageLeft) {
     frame_->TabControlSection4SubQuestions()->setCurrentWidget(frame_->Page(TPage::FastTrack));
     Populate();
     EXPECT_EQ(Page(), "TabItemFastTrack");
+}
+
+// Page after page by keys: each opens with the keyboard in its first field (not on its
+// scrolling area), and Tab goes through the page's fields, the medical questions
+// included, to its Back and then its Next, which Space presses.
+TEST_F(Section4Screen, EveryPageOpensOnItsFirstFieldAndTabEndsOnItsBackThenNext) {
+    Open();
+    Populate();
+    QWidget* first = controls::FirstKeyboardField(frame_->Page(TPage::P4A));
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    const auto bar = [](const QWidget* w) {
+        return qobject_cast<const QAbstractButton*>(w) && w->objectName().startsWith("Layout");
+    };
+    std::vector<std::string> pages;
+    for (int n = 0; n < 9 && !backs_.size(); ++n) {
+        const std::string page = Page().toStdString();
+        pages.push_back(page);
+        SCOPED_TRACE(page);
+        QWidget* shown = frame_->TabControlSection4SubQuestions()->currentWidget();
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        EXPECT_TRUE(shown->isAncestorOf(at)) << at->objectName().toStdString();
+        EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(at)) << "the page opened on its scrolling area";
+        EXPECT_FALSE(bar(at)) << at->objectName().toStdString();
+        if (page == "TabItemSection4G") EXPECT_TRUE(qobject_cast<QRadioButton*>(at)) << "not on the first question";
+        // The answers the way on needs.
+        // "Continue on device", the method's first option, by Space.
+        if (page == "TabItemSection4UnderwritingMethod") {
+            QTest::keyClick(at, Qt::Key_Space);
+            EXPECT_TRUE(C<QRadioButton>("rbSection4localUnderWritingOption")->isChecked());
+        }
+        if (page == "TabItemSection4F") C<QLineEdit>("txtSection4FTelephone")->setText("0123456789");
+        std::vector<std::string> stops;
+        int fields = 0;
+        QWidget* lastField = nullptr;
+        for (int i = 0; i < 300; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_TRUE(f && shown->isAncestorOf(f)) << "Tab left the page after " << ::testing::PrintToString(stops);
+            stops.push_back(f->objectName().toStdString());
+            // The forward button ends the page: Next, or Home on the last.
+            if (bar(f) && (f->objectName().contains("Next") || f->objectName().endsWith("BackToHome"))) break;
+            if (!bar(f)) {
+                ++fields;
+                lastField = f;
+            }
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        // From the last field Tab stays in the page (its bar, or the other option of the
+        // last question), never round the window first.
+        QWidget* after = vx::testing::NextTabStopOfPage(lastField, shown);
+        EXPECT_TRUE(after && shown->isAncestorOf(after)) << (after ? after->objectName().toStdString() : "nothing");
+        ASSERT_GE(stops.size(), 3u);
+        // The fields first, the bar's two buttons last.
+        const auto buttons = std::find_if(stops.begin(), stops.end(), [&](const std::string& name) {
+            return QString::fromStdString(name).startsWith("Layout");
+        });
+        EXPECT_EQ(stops.end() - buttons, 2) << ::testing::PrintToString(stops);
+        if (page == "TabItemSection4G") EXPECT_GE(fields, 16) << ::testing::PrintToString(stops);
+        if (page == "TabItemSection4H") break;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        delays_.Advance(300);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{"TabItemSection4A", "TabItemSection4B", "TabItemSection4C",
+                                               "TabItemSection4UnderwritingMethod", "TabItemSection4E",
+                                               "TabItemSection4F", "TabItemSection4G", "TabItemSection4H"}));
 }
 
 TEST_F(Section4Screen, FamilyRowsAndTheWeightChangeFollowTheirAnswers) {

@@ -4,6 +4,7 @@
 // and the required-field lists an opening marks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QTest>
 
@@ -131,6 +132,27 @@ TEST_F(THubNavigation, EscapeOrTheDimmedGroundClosesThePopupUnchosen) {
     hub_->ListBoxQuoteUsersItemClick(hub_->ListBoxQuoteUsers()->item(0));
     delays_.RunAll();
     EXPECT_TRUE(OnMainPage());
+}
+
+// The popup opened by Enter on a tile and closed unchosen by Escape gives the keyboard
+// back to that tile, not to the hub's first control nor to nobody.
+TEST_F(THubNavigation, ThePopupClosedByEscapeGivesTheKeyboardBackToItsTile) {
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    for (const char* circle : {"CircleInsuredLives", "CircleUnderWriting"}) {
+        SCOPED_TRACE(circle);
+        QWidget* tile = hub_->findChild<QWidget*>(circle);
+        tile->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tile, Qt::Key_Return);
+        delays_.RunTurn();
+        delays_.RunTurn();
+        ASSERT_TRUE(hub_->PopupMultipleLives()->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), hub_->ListBoxQuoteUsers());
+        QTest::keyClick(hub_->ListBoxQuoteUsers(), Qt::Key_Escape);
+        ASSERT_FALSE(hub_->PopupMultipleLives()->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == tile; }, 2000))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nobody");
+    }
 }
 
 TEST_F(THubNavigation, ALifeMarkedAsOnlyOnAChildOrExtendedFamilyFuneralIsNeverShown) {

@@ -1,8 +1,11 @@
 // The policyholder and insured-lives pages of the hub, driven as an adviser would on
 // the sample quote: typing into the named controls, picking items, and checking what
 // lands in the quote, its stores and the change log.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 #include "app/controls/window/kcontrols.h"
 #include "application/sections/core/premiumpayer.h"
@@ -324,6 +328,174 @@ TEST_F(TPersonEditors, ASectionOpenedTakesTheKeyboardOnItsFirstField) {
         if (c.field) EXPECT_EQ(now->objectName().toStdString(), c.field);
         vx::testing::Click(hub_.get(), std::string(c.circle) == "CirclePolicyHolder" ? "LayoutSection1PolicyBolderBack"
                                                                                   : "LayoutSection2Back");
+        delays_.RunAll();
+    }
+}
+
+// The editor's overlay over the hub, as the editor's own: it disables the pages under it,
+// which drops the keyboard, and gives the keyboard back when it goes to the control that
+// had it, where that is still shown.
+void DisablingOverlay(TFrameFullApplication& hub) {
+    auto before = std::make_shared<QPointer<QWidget>>();
+    hub.SetShowLoadingScreen([&hub, before](const std::string&, bool disableAll, bool, bool) {
+        if (!disableAll) return;
+        if (QWidget* f = QApplication::focusWidget()) *before = f;
+        hub.TabControlApplicationMain()->setEnabled(false);
+    });
+    hub.SetHideLoadingScreen([&hub, before] {
+        hub.TabControlApplicationMain()->setEnabled(true);
+        if (QWidget* f = before->data(); f && !QApplication::focusWidget() && f->isVisible() && f->isEnabled())
+            f->setFocus(Qt::OtherFocusReason);
+        before->clear();
+    });
+}
+
+// A section left by its Next, its Back or Escape, by keys, gives the keyboard back to its
+// own tile on the hub, though the saving overlay took it meanwhile; Tab goes on from there
+// to the next tile.
+TEST_F(TPersonEditors, TheKeyboardComesBackToTheTileOfTheSectionLeft) {
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    DisablingOverlay(*hub_);
+    struct TCase {
+        const char* circle;
+        const char* button;  // null: Escape
+        const char* nextTile;
+    };
+    for (const TCase& c : {TCase{"CirclePolicyHolder", "LayoutSection41Next", "CircleInsuredLives"},
+                           TCase{"CirclePolicyHolder", "LayoutSection1PolicyBolderBack", "CircleInsuredLives"},
+                           TCase{"CirclePolicyHolder", nullptr, "CircleInsuredLives"},
+                           TCase{"CircleInsuredLives", "LayoutSection2Next", "CircleUnderWriting"},
+                           TCase{"CircleInsuredLives", "LayoutSection2Back", "CircleUnderWriting"},
+                           TCase{"CircleInsuredLives", nullptr, "CircleUnderWriting"}}) {
+        SCOPED_TRACE(std::string(c.circle) + " " + (c.button ? c.button : "Escape"));
+        Open(c.circle);
+        ASSERT_FALSE(OnMainPage());
+        QWidget* inSection = QApplication::focusWidget();
+        ASSERT_TRUE(inSection && Current()->isAncestorOf(inSection));
+        if (c.button) {
+            QWidget* b = C<QWidget>(c.button);
+            b->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(b, Qt::Key_Space);
+        } else {
+            ASSERT_TRUE(hub_->EscapeBack());
+        }
+        delays_.RunAll();
+        QApplication::processEvents();
+        ASSERT_TRUE(OnMainPage());
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr) << "the keyboard stands nowhere";
+        EXPECT_EQ(now->objectName().toStdString(), c.circle);
+        QTest::keyClick(now, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.nextTile);
+    }
+}
+
+// The page left hands the keyboard on to whatever follows its button in Tab's order; in
+// the editor that is its own bar above the hub. With the keyboard kept through the saving
+// (an overlay that disables nothing) it goes to the section's tile all the same.
+TEST_F(TPersonEditors, TheKeyboardGoesToTheTileNotToTheBarAfterTheSection) {
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    auto* bar = new QPushButton("Back", hub_.get());
+    bar->setObjectName("EditorsBack");
+    bar->setGeometry(0, 0, 80, 24);
+    bar->show();
+    Open("CirclePolicyHolder");
+    QWidget* next = C<QWidget>("LayoutSection41Next");
+    QWidget::setTabOrder(next, bar);
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(next->nextInFocusChain(), bar);
+    QTest::keyClick(next, Qt::Key_Space);
+    delays_.RunAll();
+    QApplication::processEvents();
+    ASSERT_TRUE(OnMainPage());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "CirclePolicyHolder");
+}
+
+// A section that goes back to the hub with the keyboard still on its own button (the
+// underwriting's Home, its overlay gone before): the page change alone would hand the
+// keyboard to the hub's first tile; it goes to the section's.
+TEST_F(TPersonEditors, ASectionLeftWithTheKeyboardInItGivesItToItsOwnTile) {
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    DisablingOverlay(*hub_);
+    auto* home = new QPushButton("Home", hub_->Page("TabItemSection4SubQuestions"));
+    home->setObjectName("LayoutSection4BackToHome");
+    QWidget* tile = C<QWidget>("CircleUnderWriting");
+    tile->setFocus(Qt::TabFocusReason);
+    Open("CircleUnderWriting");
+    ASSERT_EQ(Current(), hub_->Page("TabItemSection4SubQuestions"));
+    ASSERT_TRUE(Current()->isAncestorOf(QApplication::focusWidget()));
+    home->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), home);
+    Spy(Kind::Section4).Init.BackToMainProcedure(nullptr);
+    ASSERT_TRUE(OnMainPage());
+    delays_.RunAll();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), tile)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nobody");
+}
+
+// Entered afresh (the application's tab opened, the sign-in's callout gone), the hub gives
+// the keyboard that stood nowhere to its first tile, not to the tile left last before.
+TEST_F(TPersonEditors, TheHubEnteredAfreshHasTheKeyboardOnItsFirstTile) {
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    DisablingOverlay(*hub_);
+    Open("CircleInsuredLives");
+    vx::testing::Click(hub_.get(), "LayoutSection2Back");
+    delays_.RunAll();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), C<QWidget>("CircleInsuredLives"));
+    hub_->FrameShortInitialize();
+    // The callout over the page takes the keyboard and gives it to nobody when it goes.
+    hub_->TabControlApplicationMain()->setEnabled(false);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    hub_->TabControlApplicationMain()->setEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000));
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "CirclePolicyHolder");
+}
+
+// Tab from a person page's first field goes down its fields, each once, and then to the
+// page's Back and its Next, never out of the page in between.
+TEST_F(TPersonEditors, TabGoesThroughAPersonsFieldsThenTheBackAndNext) {
+    hub_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
+    struct TCase {
+        const char* circle;
+        const char* page;
+        const char* back;
+        const char* next;
+    };
+    for (const TCase& c :
+         {TCase{"CirclePolicyHolder", "TabItemSection1PolicyHolder", "LayoutSection1PolicyBolderBack", "LayoutSection41Next"},
+          TCase{"CircleInsuredLives", "TabItemSection2InsuredLives", "LayoutSection2Back", "LayoutSection2Next"}}) {
+        SCOPED_TRACE(c.circle);
+        Open(c.circle);
+        QWidget* page = hub_->Page(c.page);
+        std::vector<std::string> stops;
+        QWidget* lastField = nullptr;
+        for (int i = 0; i < 200; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (!f || !page->isAncestorOf(f)) break;
+            stops.push_back(f->objectName().toStdString());
+            if (stops.back() == c.next) break;
+            if (stops.back() != c.back) lastField = f;
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        ASSERT_GE(stops.size(), 6u) << ::testing::PrintToString(stops);
+        EXPECT_EQ(stops[stops.size() - 2], c.back) << ::testing::PrintToString(stops);
+        // Straight from the last field, not round the window's other controls nor through
+        // the page's scrolling area.
+        EXPECT_EQ(vx::testing::NextTabStopOfPage(lastField, page), C<QWidget>(c.back));
+        for (const std::string& stop : stops)
+            EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(C<QWidget>(stop.c_str()))) << stop;
+        EXPECT_EQ(stops.back(), c.next) << ::testing::PrintToString(stops);
+        EXPECT_EQ(std::count(stops.begin(), stops.end(), c.back), 1) << ::testing::PrintToString(stops);
+        vx::testing::Click(hub_.get(), c.back);
         delays_.RunAll();
     }
 }
