@@ -61,11 +61,8 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Down", "Return"});
     Settle(kDeferredStill);
     EXPECT_NE(Region(window_, 600, 200, 500, 100), noDetail) << "Enter on the quote's row showed nothing";
+    // The quote shown, with the keyboard on its "Open".
     Picture("savedquotes_quote_shown");
-    // "Open" stands before "Delete", the last of the page, which Tab leaves for the back
-    // arrow at the top.
-    keys({"Tab", "shift+Tab", "shift+Tab"});
-    Picture("savedquotes_open_focused");
     Press("Return", kNoWait);
     {
         double ms = 0;

@@ -1,6 +1,7 @@
 // The quote editor window.
 #include "quotebuilder/editor/window/quotebuildermainform.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -562,12 +563,13 @@ void TfrmQuoteBuilderMainForm::HideLoading() {
     frameBusyFrame_->lower();
     TabControlMain_->setEnabled(true);
     CorvaneTopMenu1_->setEnabled(true);
-    // Disabled pages dropped the keyboard from the field it was in (a bank chosen by
-    // arrow, say); it goes back unless something took it since. A button or tile that
-    // started the work is left alone: the page it led to places the keyboard itself.
+    // Disabled pages dropped the keyboard from the field or button it was on (a bank
+    // chosen by arrow, a section's Next); it goes back unless something took it since.
+    // The hub's tiles are left alone: the hub gives the keyboard to its tile itself.
     QWidget* f = focusBeforeBusy_.data();
-    const bool field = qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) || qobject_cast<QAbstractSpinBox*>(f);
-    if (field && !QApplication::focusWidget() && f->isVisible() && f->isEnabled()) f->setFocus(Qt::OtherFocusReason);
+    const bool control = qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) ||
+                         qobject_cast<QAbstractSpinBox*>(f) || qobject_cast<QAbstractButton*>(f);
+    if (control && !QApplication::focusWidget() && f->isVisible() && f->isEnabled()) f->setFocus(Qt::OtherFocusReason);
     focusBeforeBusy_.clear();
 }
 
