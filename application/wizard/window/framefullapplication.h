@@ -22,6 +22,7 @@
 #include "application/sections/window/validationsectionhelpers.h"
 #include "application/wizard/core/navigation.h"
 #include "application/wizard/core/sectionvalues.h"
+#include "application/wizard/window/hubfasttrack.h"
 #include "platform/stringlist.h"
 #include "quotemodel/quotedataentity.h"
 
@@ -218,8 +219,8 @@ public:
     // in: the local rules, the quote's upload and the insurer's sum-at-risk and
     // impairment check on a worker that hands every touch of the quote to the main
     // thread; a first positive answer leads to the fast-track questions.
-    void VerifyFastTrackLOAandSumAtRisk();
-    bool FastTrackCheckRunning() const;
+    void VerifyFastTrackLOAandSumAtRisk() { FFastTrack.VerifyFastTrackLOAandSumAtRisk(); }
+    bool FastTrackCheckRunning() const { return FFastTrack.FastTrackCheckRunning(); }
     // How long the worker waits before it starts (tests shorten it).
     std::chrono::milliseconds FastTrackCheckDelay{350};
 
@@ -269,10 +270,12 @@ private:
     bool FastTrackWay();
     void ShowTabOf(const char* tabControl, const char* page);
     void Report(const navigation::TUsageEvent& e);
-    struct TCheckShared;
-    void RunFastTrackCheck(const std::shared_ptr<TCheckShared>& shared, const std::string& seq);
-    void FastTrackCheckTail(const std::string& seq);
-    void StopFastTrackCheck();
+    void StopFastTrackCheck() { FFastTrack.StopFastTrackCheck(); }
+    friend class THubFastTrack;
+
+    // The hub's work by concern: made first and gone last of what the hub holds, so that
+    // nothing it holds reaches one that has gone.
+    THubFastTrack FFastTrack{*this};
 
     TKDesignerQuoteDataEntity* FQuote = nullptr;
     TKLumoraQuoteService* FQuoteService = nullptr;
@@ -287,8 +290,6 @@ private:
     std::string FSeqNo;
     TRolePlayerKind FAOType = TRolePlayerKind::cLife;
     TQuoteSaver saver_;
-    std::shared_ptr<TCheckShared> check_;
-    std::thread checkThread_;
 
     std::array<std::unique_ptr<ISectionFrame>, kSectionFrameCount> frames_;
     QWidget* rectangleMain_ = nullptr;
