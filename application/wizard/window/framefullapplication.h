@@ -23,6 +23,7 @@
 #include "application/wizard/core/navigation.h"
 #include "application/wizard/core/sectionvalues.h"
 #include "application/wizard/window/hubfasttrack.h"
+#include "application/wizard/window/hubpersons.h"
 #include "platform/stringlist.h"
 #include "quotemodel/quotedataentity.h"
 
@@ -181,30 +182,32 @@ public:
     std::function<bool(const std::string& house, const std::string& user)> IsROABetaUser;
     std::function<bool(int occupation)> OccupationHasExtension;
 
-    // Section 1: the policyholder.
-    void PopulatePolicyHolderFromDataEntity();
-    void UpdatePolicyHolderLockState();
-    float PercentagePolicyHolderComplete();
-    float UpdateSection1PolicyHolderPercentages();
-    void SavePolicyHolderToDataEntity();
-    void LogPolicyHolderChanges();
-    void LayoutSection1PolicyBolderBackClick();
-    void chkSection1PostalSameAsResidentialChange();
+    // Section 1: the policyholder (THubPersons).
+    void PopulatePolicyHolderFromDataEntity() { FPersons.PopulatePolicyHolderFromDataEntity(); }
+    void UpdatePolicyHolderLockState() { FPersons.UpdatePolicyHolderLockState(); }
+    float PercentagePolicyHolderComplete() { return FPersons.PercentagePolicyHolderComplete(); }
+    float UpdateSection1PolicyHolderPercentages() { return FPersons.UpdateSection1PolicyHolderPercentages(); }
+    void SavePolicyHolderToDataEntity() { FPersons.SavePolicyHolderToDataEntity(); }
+    void LogPolicyHolderChanges() { FPersons.LogPolicyHolderChanges(); }
+    void LayoutSection1PolicyBolderBackClick() { FPersons.LayoutSection1PolicyBolderBackClick(); }
+    void chkSection1PostalSameAsResidentialChange() { FPersons.chkSection1PostalSameAsResidentialChange(); }
     // Section 2: the insured lives, one at a time, with the interactive-discount question.
-    void PopulateInsuredLivesFromDataEntity(const std::string& seq);
-    void UpdateInsuredLifeLockState();
-    float PercentageInsuredLifeComplete(const std::string& seq);
-    float UpdateSection2InsuredLivesPercentages();
-    void SaveInsuredLivesToDataEntity(const std::string& seq);
-    void LogInsuredLifeChanges();
-    void PopulateInteractiveDiscountOption(const std::string& seq);
-    void SaveInteractiveDiscountOption(const std::string& seq);
-    void LayoutSection2BackClick();
-    void chkSection2PostalSameAsResidentialChange();
+    void PopulateInsuredLivesFromDataEntity(const std::string& seq) {
+        FPersons.PopulateInsuredLivesFromDataEntity(seq);
+    }
+    void UpdateInsuredLifeLockState() { FPersons.UpdateInsuredLifeLockState(); }
+    float PercentageInsuredLifeComplete(const std::string& seq) { return FPersons.PercentageInsuredLifeComplete(seq); }
+    float UpdateSection2InsuredLivesPercentages() { return FPersons.UpdateSection2InsuredLivesPercentages(); }
+    void SaveInsuredLivesToDataEntity(const std::string& seq) { FPersons.SaveInsuredLivesToDataEntity(seq); }
+    void LogInsuredLifeChanges() { FPersons.LogInsuredLifeChanges(); }
+    void PopulateInteractiveDiscountOption(const std::string& seq) { FPersons.PopulateInteractiveDiscountOption(seq); }
+    void SaveInteractiveDiscountOption(const std::string& seq) { FPersons.SaveInteractiveDiscountOption(seq); }
+    void LayoutSection2BackClick() { FPersons.LayoutSection2BackClick(); }
+    void chkSection2PostalSameAsResidentialChange() { FPersons.chkSection2PostalSameAsResidentialChange(); }
     // The lives an address can be copied from, in table order.
-    void RefillInsuredLivesList();
-    void PopupBoxInsuredLivesChange(int index);
-    QMenu* PopupBoxInsuredLivesMenu() const { return livesMenu_; }
+    void RefillInsuredLivesList() { FPersons.RefillInsuredLivesList(); }
+    void PopupBoxInsuredLivesChange(int index) { FPersons.PopupBoxInsuredLivesChange(index); }
+    QMenu* PopupBoxInsuredLivesMenu() const { return FPersons.PopupBoxInsuredLivesMenu(); }
 
     // Saves the section on screen (the quote editor's call before it saves the quote
     // file); with UpdatePercentages every section's completion is worked out again.
@@ -245,9 +248,7 @@ protected:
 
 private:
     void BuildMainPage(QWidget* page);
-    void BuildPersonPages();
-    QWidget* Section1Box() const { return section1Box_; }
-    QWidget* Section2Box() const { return section2Box_; }
+    void BuildPersonPages() { FPersons.BuildPersonPages(); }
     QWidget* AddPage(const QString& name);
     void InitializeFrames(std::initializer_list<TSectionFrameKind> kinds);
     std::function<void(QObject*)> BackTo(void (TFrameFullApplication::*procedure)(QObject*));
@@ -271,10 +272,12 @@ private:
     void ShowTabOf(const char* tabControl, const char* page);
     void Report(const navigation::TUsageEvent& e);
     void StopFastTrackCheck() { FFastTrack.StopFastTrackCheck(); }
+    friend class THubPersons;
     friend class THubFastTrack;
 
     // The hub's work by concern: made first and gone last of what the hub holds, so that
     // nothing it holds reaches one that has gone.
+    THubPersons FPersons{*this};
     THubFastTrack FFastTrack{*this};
 
     TKDesignerQuoteDataEntity* FQuote = nullptr;
@@ -282,7 +285,6 @@ private:
     sections::TShowLoadingScreen FShowLoadingScreen;
     sections::THideLoadingScreen FHideLoadingScreen;
     std::function<void()> FMainMenuSelectionProc;
-    TStringList InsuredLivesImportList;
     TStringList FSectionErrMsg;
     std::unique_ptr<sections::TValidationSectionHelpers> validationHelper_;
     TSectionPercentages FSectionPercentages;
@@ -305,9 +307,6 @@ private:
     bool roaBeta_ = false;
     std::unique_ptr<Ui::TSectionPolicyHolder> ph_;
     std::unique_ptr<Ui::TSectionInsuredLives> il_;
-    QWidget* section1Box_ = nullptr;
-    QWidget* section2Box_ = nullptr;
-    QMenu* livesMenu_ = nullptr;
 };
 
 }  // namespace vx::wizard
