@@ -23,6 +23,7 @@
 #include "application/wizard/core/navigation.h"
 #include "application/wizard/core/sectionvalues.h"
 #include "application/wizard/window/hubfasttrack.h"
+#include "application/wizard/window/hubnavigation.h"
 #include "application/wizard/window/hubpersons.h"
 #include "platform/stringlist.h"
 #include "quotemodel/quotedataentity.h"
@@ -121,7 +122,7 @@ public:
     void SaveQuote();
     bool IsQuoteApplicantNotALifeAssured();
     void CirclePolicyHolderClick(QObject* Sender);
-    void HandleCircleClicked(QObject* Sender);
+    void HandleCircleClicked(QObject* Sender) { FNavigation.HandleCircleClicked(Sender); }
     void FrameUninitialize();
     void ClearComponents();
     // The quote is closed: what the hub's pages made for it on disk and no longer need goes.
@@ -158,21 +159,25 @@ public:
     QWidget* InfoBubble(const QWidget* owner) const;
     void UpdateSubmissionPercentage();
     void UpdateNurseAndTelePercentages();
-    float PercentageNurseOrTeleComplete(const std::string& SeqNo);
+    float PercentageNurseOrTeleComplete(const std::string& SeqNo) {
+        return FNavigation.PercentageNurseOrTeleComplete(SeqNo);
+    }
 
-    // The role-player list and its popup.
-    void PopulateRolePlayerList();
-    using TRolePlayerPercentage = std::function<float(const std::string& SeqNo, TRolePlayerKind kind)>;
-    void ShowRolePlayerPercentages(navigation::TCircleId circle, const TRolePlayerPercentage& percentage);
-    void ListBoxQuoteUsersItemClick(QListWidgetItem* item);
-    void RolePlayerLabelClick(QObject* label);
-    void PopupMultipleLivesPopup();
-    void PopupMultipleLivesClosePopup();
+    // The role-player list and its popup (THubNavigation).
+    void PopulateRolePlayerList() { FNavigation.PopulateRolePlayerList(); }
+    using TRolePlayerPercentage = THubNavigation::TRolePlayerPercentage;
+    void ShowRolePlayerPercentages(navigation::TCircleId circle, const TRolePlayerPercentage& percentage) {
+        FNavigation.ShowRolePlayerPercentages(circle, percentage);
+    }
+    void ListBoxQuoteUsersItemClick(QListWidgetItem* item) { FNavigation.ListBoxQuoteUsersItemClick(item); }
+    void RolePlayerLabelClick(QObject* label) { FNavigation.RolePlayerLabelClick(label); }
+    void PopupMultipleLivesPopup() { FNavigation.PopupMultipleLivesPopup(); }
+    void PopupMultipleLivesClosePopup() { FNavigation.PopupMultipleLivesClosePopup(); }
     QWidget* PopupMultipleLives() const { return popup_; }
     QListWidget* ListBoxQuoteUsers() const { return listBoxQuoteUsers_; }
     // The row widget of a list item (the owner of its bubble).
-    QWidget* RolePlayerRow(int index) const;
-    const std::string& SeqNo() const { return FSeqNo; }
+    QWidget* RolePlayerRow(int index) const { return FNavigation.RolePlayerRow(index); }
+    const std::string& SeqNo() const { return FNavigation.SeqNo(); }
 
     // What the hub asks of the world around it; each has the program's answer and tests
     // may replace it.
@@ -260,23 +265,19 @@ private:
     void BubbleFromFrame(const char* rectangle, TSectionFrameKind kind, float key, bool record);
     void OnBookATele(int modalResult);
     void PlaceErrorsOverlay();
-    void PlacePopup();
-    void BuildPopup();
+    void PlacePopup() { FNavigation.PlacePopup(); }
+    void BuildPopup() { FNavigation.BuildPopup(); }
     void InstallProgramServices();
-    void OpenSection(navigation::TCircleId id);
-    void MarkRequired(navigation::TCircleId id, const navigation::TOpeningFacts& facts);
-    navigation::TOpeningFacts OpeningFacts();
-    TRolePlayerPercentage PercentageFor(navigation::TCircleId id);
-    void FirstLife();
-    bool FastTrackWay();
-    void ShowTabOf(const char* tabControl, const char* page);
-    void Report(const navigation::TUsageEvent& e);
+    void FirstLife() { FNavigation.FirstLife(); }
+    void Report(const navigation::TUsageEvent& e) { FNavigation.Report(e); }
     void StopFastTrackCheck() { FFastTrack.StopFastTrackCheck(); }
+    friend class THubNavigation;
     friend class THubPersons;
     friend class THubFastTrack;
 
     // The hub's work by concern: made first and gone last of what the hub holds, so that
     // nothing it holds reaches one that has gone.
+    THubNavigation FNavigation{*this};
     THubPersons FPersons{*this};
     THubFastTrack FFastTrack{*this};
 
@@ -289,7 +290,6 @@ private:
     std::unique_ptr<sections::TValidationSectionHelpers> validationHelper_;
     TSectionPercentages FSectionPercentages;
     bool FIsInitializing = false;
-    std::string FSeqNo;
     TRolePlayerKind FAOType = TRolePlayerKind::cLife;
     TQuoteSaver saver_;
 
@@ -303,8 +303,6 @@ private:
     QTextEdit* notesEditor_ = nullptr;
     QListWidget* listBoxQuoteUsers_ = nullptr;
     QWidget* popup_ = nullptr;
-    QWidget* popupBackdrop_ = nullptr;
-    bool roaBeta_ = false;
     std::unique_ptr<Ui::TSectionPolicyHolder> ph_;
     std::unique_ptr<Ui::TSectionInsuredLives> il_;
 };
