@@ -22,6 +22,7 @@
 #include "application/sections/window/validationsectionhelpers.h"
 #include "application/wizard/core/navigation.h"
 #include "application/wizard/core/sectionvalues.h"
+#include "application/wizard/window/hubcompletion.h"
 #include "application/wizard/window/hubfasttrack.h"
 #include "application/wizard/window/hubnavigation.h"
 #include "application/wizard/window/hubpersons.h"
@@ -146,19 +147,21 @@ public:
     void SectionFastTrackBackToMain(QObject* Sender);
     void SectionDocumentsBackToMain(QObject* Sender);
 
-    // Completion on the main page.
-    void UpdateMainMenuPercentages();
+    // Completion on the main page (THubCompletion).
+    void UpdateMainMenuPercentages() { FCompletion.UpdateMainMenuPercentages(); }
     void SetSectionPercentage(float key, float percentage) { FSectionPercentages.SetSectionPercentage(key, percentage); }
     void ClearSectionPercentages() { FSectionPercentages.Clear(); }
     bool AreAllSectionsComplete() const { return FSectionPercentages.AreAllSectionsComplete(); }
     // Puts the owner's bubble (made on first use) at (x, y) with the value; clickable
     // bubbles keep the messages for the errors overlay. A value without a number hides it.
-    void ShowInfoBubble(QWidget* owner, float value, int x, int y, bool clickable, const TStringList& messages);
-    void HideInfoBubble(QWidget* owner);
+    void ShowInfoBubble(QWidget* owner, float value, int x, int y, bool clickable, const TStringList& messages) {
+        FCompletion.ShowInfoBubble(owner, value, x, y, clickable, messages);
+    }
+    void HideInfoBubble(QWidget* owner) { FCompletion.HideInfoBubble(owner); }
     // The bubble of an owner; nullptr when none was made.
-    QWidget* InfoBubble(const QWidget* owner) const;
-    void UpdateSubmissionPercentage();
-    void UpdateNurseAndTelePercentages();
+    QWidget* InfoBubble(const QWidget* owner) const { return FCompletion.InfoBubble(owner); }
+    void UpdateSubmissionPercentage() { FCompletion.UpdateSubmissionPercentage(); }
+    void UpdateNurseAndTelePercentages() { FCompletion.UpdateNurseAndTelePercentages(); }
     float PercentageNurseOrTeleComplete(const std::string& SeqNo) {
         return FNavigation.PercentageNurseOrTeleComplete(SeqNo);
     }
@@ -260,9 +263,11 @@ private:
     void ShowLoading(const std::string& msg, bool waitAnimation);
     void HideLoading();
     void EnableIncomeRectangle();
-    void HideAllBubbles();
+    void HideAllBubbles() { FCompletion.HideAllBubbles(); }
+    void BubbleFromFrame(const char* rectangle, TSectionFrameKind kind, float key, bool record) {
+        FCompletion.BubbleFromFrame(rectangle, kind, key, record);
+    }
     static bool LoadedCheckAndFastTrack(TKDesignerQuoteDataEntity& quote);
-    void BubbleFromFrame(const char* rectangle, TSectionFrameKind kind, float key, bool record);
     void OnBookATele(int modalResult);
     void PlaceErrorsOverlay();
     void PlacePopup() { FNavigation.PlacePopup(); }
@@ -272,12 +277,14 @@ private:
     void Report(const navigation::TUsageEvent& e) { FNavigation.Report(e); }
     void StopFastTrackCheck() { FFastTrack.StopFastTrackCheck(); }
     friend class THubNavigation;
+    friend class THubCompletion;
     friend class THubPersons;
     friend class THubFastTrack;
 
     // The hub's work by concern: made first and gone last of what the hub holds, so that
     // nothing it holds reaches one that has gone.
     THubNavigation FNavigation{*this};
+    THubCompletion FCompletion{*this};
     THubPersons FPersons{*this};
     THubFastTrack FFastTrack{*this};
 
