@@ -3,7 +3,19 @@
 // bubbles, a page per section (the section frames embedded through their protocol),
 // the back-to-main procedures that recompute a section and save the quote, the errors
 // overlay of a clicked bubble, and the hub's part of each visit of the application tab.
-// Main thread only.
+// Main thread only. Its work by concern stands in classes of their own that the hub holds
+// and forwards to, each declared apart from the hub (which includes only those
+// declarations) and defined beside it:
+// - THubNavigation (hubnavigation.h, framefullapplicationnav.cpp): a circle's click
+//   (HandleCircleClicked), the role-player popup (PopulateRolePlayerList,
+//   ShowRolePlayerPercentages) and the opening procedure of each section (OpenSection);
+// - THubPersons (hubpersons.h, framefullapplicationpersons.cpp): the policyholder and
+//   insured-lives pages (PopulatePolicyHolderFromDataEntity, SavePolicyHolderToDataEntity,
+//   PopulateInsuredLivesFromDataEntity, SaveInsuredLivesToDataEntity and their kin);
+// - THubCompletion (hubcompletion.h, completionbadges.cpp): the completion bubbles on the
+//   tiles (ShowInfoBubble) and the main page's completion (UpdateMainMenuPercentages);
+// - THubFastTrack (hubfasttrack.h, framefullapplicationfasttrack.cpp): the fast-track
+//   cover check (VerifyFastTrackLOAandSumAtRisk).
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
