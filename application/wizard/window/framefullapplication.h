@@ -3,7 +3,19 @@
 // bubbles, a page per section (the section frames embedded through their protocol),
 // the back-to-main procedures that recompute a section and save the quote, the errors
 // overlay of a clicked bubble, and the hub's part of each visit of the application tab.
-// Main thread only.
+// Main thread only. Its work by concern stands in classes of their own that the hub holds
+// and forwards to, each declared apart from the hub (which includes only those
+// declarations) and defined beside it:
+// - THubNavigation (hubnavigation.h, framefullapplicationnav.cpp): a circle's click
+//   (HandleCircleClicked), the role-player popup (PopulateRolePlayerList,
+//   ShowRolePlayerPercentages) and the opening procedure of each section (OpenSection);
+// - THubPersons (hubpersons.h, framefullapplicationpersons.cpp): the policyholder and
+//   insured-lives pages (PopulatePolicyHolderFromDataEntity, SavePolicyHolderToDataEntity,
+//   PopulateInsuredLivesFromDataEntity, SaveInsuredLivesToDataEntity and their kin);
+// - THubCompletion (hubcompletion.h, completionbadges.cpp): the completion bubbles on the
+//   tiles (ShowInfoBubble) and the main page's completion (UpdateMainMenuPercentages);
+// - THubFastTrack (hubfasttrack.h, framefullapplicationfasttrack.cpp): the fast-track
+//   cover check (VerifyFastTrackLOAandSumAtRisk).
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -23,6 +35,10 @@
 #include "application/sections/window/validationsectionhelpers.h"
 #include "application/wizard/core/navigation.h"
 #include "application/wizard/core/sectionvalues.h"
+#include "application/wizard/window/hubcompletion.h"
+#include "application/wizard/window/hubfasttrack.h"
+#include "application/wizard/window/hubnavigation.h"
+#include "application/wizard/window/hubpersons.h"
 #include "platform/stringlist.h"
 #include "quotemodel/quotedataentity.h"
 
@@ -120,7 +136,7 @@ public:
     void SaveQuote();
     bool IsQuoteApplicantNotALifeAssured();
     void CirclePolicyHolderClick(QObject* Sender);
-    void HandleCircleClicked(QObject* Sender);
+    void HandleCircleClicked(QObject* Sender) { FNavigation.HandleCircleClicked(Sender); }
     void FrameUninitialize();
     void ClearComponents();
     // The quote is closed: what the hub's pages made for it on disk and no longer need goes.
@@ -144,34 +160,40 @@ public:
     void SectionFastTrackBackToMain(QObject* Sender);
     void SectionDocumentsBackToMain(QObject* Sender);
 
-    // Completion on the main page.
-    void UpdateMainMenuPercentages();
+    // Completion on the main page (THubCompletion).
+    void UpdateMainMenuPercentages() { FCompletion.UpdateMainMenuPercentages(); }
     void SetSectionPercentage(float key, float percentage) { FSectionPercentages.SetSectionPercentage(key, percentage); }
     void ClearSectionPercentages() { FSectionPercentages.Clear(); }
     bool AreAllSectionsComplete() const { return FSectionPercentages.AreAllSectionsComplete(); }
     // Puts the owner's bubble (made on first use) at (x, y) with the value; clickable
     // bubbles keep the messages for the errors overlay. A value without a number hides it.
-    void ShowInfoBubble(QWidget* owner, float value, int x, int y, bool clickable, const TStringList& messages);
-    void HideInfoBubble(QWidget* owner);
+    void ShowInfoBubble(QWidget* owner, float value, int x, int y, bool clickable, const TStringList& messages) {
+        FCompletion.ShowInfoBubble(owner, value, x, y, clickable, messages);
+    }
+    void HideInfoBubble(QWidget* owner) { FCompletion.HideInfoBubble(owner); }
     // The bubble of an owner; nullptr when none was made.
-    QWidget* InfoBubble(const QWidget* owner) const;
-    void UpdateSubmissionPercentage();
-    void UpdateNurseAndTelePercentages();
-    float PercentageNurseOrTeleComplete(const std::string& SeqNo);
+    QWidget* InfoBubble(const QWidget* owner) const { return FCompletion.InfoBubble(owner); }
+    void UpdateSubmissionPercentage() { FCompletion.UpdateSubmissionPercentage(); }
+    void UpdateNurseAndTelePercentages() { FCompletion.UpdateNurseAndTelePercentages(); }
+    float PercentageNurseOrTeleComplete(const std::string& SeqNo) {
+        return FNavigation.PercentageNurseOrTeleComplete(SeqNo);
+    }
 
-    // The role-player list and its popup.
-    void PopulateRolePlayerList();
-    using TRolePlayerPercentage = std::function<float(const std::string& SeqNo, TRolePlayerKind kind)>;
-    void ShowRolePlayerPercentages(navigation::TCircleId circle, const TRolePlayerPercentage& percentage);
-    void ListBoxQuoteUsersItemClick(QListWidgetItem* item);
-    void RolePlayerLabelClick(QObject* label);
-    void PopupMultipleLivesPopup();
-    void PopupMultipleLivesClosePopup();
+    // The role-player list and its popup (THubNavigation).
+    void PopulateRolePlayerList() { FNavigation.PopulateRolePlayerList(); }
+    using TRolePlayerPercentage = THubNavigation::TRolePlayerPercentage;
+    void ShowRolePlayerPercentages(navigation::TCircleId circle, const TRolePlayerPercentage& percentage) {
+        FNavigation.ShowRolePlayerPercentages(circle, percentage);
+    }
+    void ListBoxQuoteUsersItemClick(QListWidgetItem* item) { FNavigation.ListBoxQuoteUsersItemClick(item); }
+    void RolePlayerLabelClick(QObject* label) { FNavigation.RolePlayerLabelClick(label); }
+    void PopupMultipleLivesPopup() { FNavigation.PopupMultipleLivesPopup(); }
+    void PopupMultipleLivesClosePopup() { FNavigation.PopupMultipleLivesClosePopup(); }
     QWidget* PopupMultipleLives() const { return popup_; }
     QListWidget* ListBoxQuoteUsers() const { return listBoxQuoteUsers_; }
     // The row widget of a list item (the owner of its bubble).
-    QWidget* RolePlayerRow(int index) const;
-    const std::string& SeqNo() const { return FSeqNo; }
+    QWidget* RolePlayerRow(int index) const { return FNavigation.RolePlayerRow(index); }
+    const std::string& SeqNo() const { return FNavigation.SeqNo(); }
 
     // What the hub asks of the world around it; each has the program's answer and tests
     // may replace it.
@@ -181,30 +203,32 @@ public:
     std::function<bool(const std::string& house, const std::string& user)> IsROABetaUser;
     std::function<bool(int occupation)> OccupationHasExtension;
 
-    // Section 1: the policyholder.
-    void PopulatePolicyHolderFromDataEntity();
-    void UpdatePolicyHolderLockState();
-    float PercentagePolicyHolderComplete();
-    float UpdateSection1PolicyHolderPercentages();
-    void SavePolicyHolderToDataEntity();
-    void LogPolicyHolderChanges();
-    void LayoutSection1PolicyBolderBackClick();
-    void chkSection1PostalSameAsResidentialChange();
+    // Section 1: the policyholder (THubPersons).
+    void PopulatePolicyHolderFromDataEntity() { FPersons.PopulatePolicyHolderFromDataEntity(); }
+    void UpdatePolicyHolderLockState() { FPersons.UpdatePolicyHolderLockState(); }
+    float PercentagePolicyHolderComplete() { return FPersons.PercentagePolicyHolderComplete(); }
+    float UpdateSection1PolicyHolderPercentages() { return FPersons.UpdateSection1PolicyHolderPercentages(); }
+    void SavePolicyHolderToDataEntity() { FPersons.SavePolicyHolderToDataEntity(); }
+    void LogPolicyHolderChanges() { FPersons.LogPolicyHolderChanges(); }
+    void LayoutSection1PolicyBolderBackClick() { FPersons.LayoutSection1PolicyBolderBackClick(); }
+    void chkSection1PostalSameAsResidentialChange() { FPersons.chkSection1PostalSameAsResidentialChange(); }
     // Section 2: the insured lives, one at a time, with the interactive-discount question.
-    void PopulateInsuredLivesFromDataEntity(const std::string& seq);
-    void UpdateInsuredLifeLockState();
-    float PercentageInsuredLifeComplete(const std::string& seq);
-    float UpdateSection2InsuredLivesPercentages();
-    void SaveInsuredLivesToDataEntity(const std::string& seq);
-    void LogInsuredLifeChanges();
-    void PopulateInteractiveDiscountOption(const std::string& seq);
-    void SaveInteractiveDiscountOption(const std::string& seq);
-    void LayoutSection2BackClick();
-    void chkSection2PostalSameAsResidentialChange();
+    void PopulateInsuredLivesFromDataEntity(const std::string& seq) {
+        FPersons.PopulateInsuredLivesFromDataEntity(seq);
+    }
+    void UpdateInsuredLifeLockState() { FPersons.UpdateInsuredLifeLockState(); }
+    float PercentageInsuredLifeComplete(const std::string& seq) { return FPersons.PercentageInsuredLifeComplete(seq); }
+    float UpdateSection2InsuredLivesPercentages() { return FPersons.UpdateSection2InsuredLivesPercentages(); }
+    void SaveInsuredLivesToDataEntity(const std::string& seq) { FPersons.SaveInsuredLivesToDataEntity(seq); }
+    void LogInsuredLifeChanges() { FPersons.LogInsuredLifeChanges(); }
+    void PopulateInteractiveDiscountOption(const std::string& seq) { FPersons.PopulateInteractiveDiscountOption(seq); }
+    void SaveInteractiveDiscountOption(const std::string& seq) { FPersons.SaveInteractiveDiscountOption(seq); }
+    void LayoutSection2BackClick() { FPersons.LayoutSection2BackClick(); }
+    void chkSection2PostalSameAsResidentialChange() { FPersons.chkSection2PostalSameAsResidentialChange(); }
     // The lives an address can be copied from, in table order.
-    void RefillInsuredLivesList();
-    void PopupBoxInsuredLivesChange(int index);
-    QMenu* PopupBoxInsuredLivesMenu() const { return livesMenu_; }
+    void RefillInsuredLivesList() { FPersons.RefillInsuredLivesList(); }
+    void PopupBoxInsuredLivesChange(int index) { FPersons.PopupBoxInsuredLivesChange(index); }
+    QMenu* PopupBoxInsuredLivesMenu() const { return FPersons.PopupBoxInsuredLivesMenu(); }
 
     // Saves the section on screen (the quote editor's call before it saves the quote
     // file); with UpdatePercentages every section's completion is worked out again.
@@ -219,8 +243,8 @@ public:
     // in: the local rules, the quote's upload and the insurer's sum-at-risk and
     // impairment check on a worker that hands every touch of the quote to the main
     // thread; a first positive answer leads to the fast-track questions.
-    void VerifyFastTrackLOAandSumAtRisk();
-    bool FastTrackCheckRunning() const;
+    void VerifyFastTrackLOAandSumAtRisk() { FFastTrack.VerifyFastTrackLOAandSumAtRisk(); }
+    bool FastTrackCheckRunning() const { return FFastTrack.FastTrackCheckRunning(); }
     // How long the worker waits before it starts (tests shorten it).
     std::chrono::milliseconds FastTrackCheckDelay{350};
 
@@ -248,35 +272,37 @@ protected:
 
 private:
     void BuildMainPage(QWidget* page);
-    void BuildPersonPages();
-    QWidget* Section1Box() const { return section1Box_; }
-    QWidget* Section2Box() const { return section2Box_; }
+    void BuildPersonPages() { FPersons.BuildPersonPages(); }
     QWidget* AddPage(const QString& name);
     void InitializeFrames(std::initializer_list<TSectionFrameKind> kinds);
     std::function<void(QObject*)> BackTo(void (TFrameFullApplication::*procedure)(QObject*));
     void ShowLoading(const std::string& msg, bool waitAnimation);
     void HideLoading();
     void EnableIncomeRectangle();
-    void HideAllBubbles();
+    void HideAllBubbles() { FCompletion.HideAllBubbles(); }
+    void BubbleFromFrame(const char* rectangle, TSectionFrameKind kind, float key, bool record) {
+        FCompletion.BubbleFromFrame(rectangle, kind, key, record);
+    }
     static bool LoadedCheckAndFastTrack(TKDesignerQuoteDataEntity& quote);
-    void BubbleFromFrame(const char* rectangle, TSectionFrameKind kind, float key, bool record);
     void OnBookATele(int modalResult);
     void PlaceErrorsOverlay();
-    void PlacePopup();
-    void BuildPopup();
+    void PlacePopup() { FNavigation.PlacePopup(); }
+    void BuildPopup() { FNavigation.BuildPopup(); }
     void InstallProgramServices();
-    void OpenSection(navigation::TCircleId id);
-    void MarkRequired(navigation::TCircleId id, const navigation::TOpeningFacts& facts);
-    navigation::TOpeningFacts OpeningFacts();
-    TRolePlayerPercentage PercentageFor(navigation::TCircleId id);
-    void FirstLife();
-    bool FastTrackWay();
-    void ShowTabOf(const char* tabControl, const char* page);
-    void Report(const navigation::TUsageEvent& e);
-    struct TCheckShared;
-    void RunFastTrackCheck(const std::shared_ptr<TCheckShared>& shared, const std::string& seq);
-    void FastTrackCheckTail(const std::string& seq);
-    void StopFastTrackCheck();
+    void FirstLife() { FNavigation.FirstLife(); }
+    void Report(const navigation::TUsageEvent& e) { FNavigation.Report(e); }
+    void StopFastTrackCheck() { FFastTrack.StopFastTrackCheck(); }
+    friend class THubNavigation;
+    friend class THubCompletion;
+    friend class THubPersons;
+    friend class THubFastTrack;
+
+    // The hub's work by concern: made first and gone last of what the hub holds, so that
+    // nothing it holds reaches one that has gone.
+    THubNavigation FNavigation{*this};
+    THubCompletion FCompletion{*this};
+    THubPersons FPersons{*this};
+    THubFastTrack FFastTrack{*this};
     // Gives the keyboard to the tile when the main page shows and the keyboard stands
     // nowhere, on a hidden or disabled control or still in a section's page: after a
     // section, the sign-in, the popup or an overlay that disabled the page.
@@ -287,16 +313,12 @@ private:
     sections::TShowLoadingScreen FShowLoadingScreen;
     sections::THideLoadingScreen FHideLoadingScreen;
     std::function<void()> FMainMenuSelectionProc;
-    TStringList InsuredLivesImportList;
     TStringList FSectionErrMsg;
     std::unique_ptr<sections::TValidationSectionHelpers> validationHelper_;
     TSectionPercentages FSectionPercentages;
     bool FIsInitializing = false;
-    std::string FSeqNo;
     TRolePlayerKind FAOType = TRolePlayerKind::cLife;
     TQuoteSaver saver_;
-    std::shared_ptr<TCheckShared> check_;
-    std::thread checkThread_;
 
     std::array<std::unique_ptr<ISectionFrame>, kSectionFrameCount> frames_;
     QWidget* rectangleMain_ = nullptr;
@@ -308,13 +330,8 @@ private:
     QTextEdit* notesEditor_ = nullptr;
     QListWidget* listBoxQuoteUsers_ = nullptr;
     QWidget* popup_ = nullptr;
-    QWidget* popupBackdrop_ = nullptr;
-    bool roaBeta_ = false;
     std::unique_ptr<Ui::TSectionPolicyHolder> ph_;
     std::unique_ptr<Ui::TSectionInsuredLives> il_;
-    QWidget* section1Box_ = nullptr;
-    QWidget* section2Box_ = nullptr;
-    QMenu* livesMenu_ = nullptr;
     QPointer<QWidget> keyboardTile_;
 };
 

@@ -3,6 +3,8 @@
 // needs and the usage events go to the main thread, one step at a time, while the busy
 // overlay keeps the adviser off the form. A hub going away wakes the worker, which then
 // ends without touching anything.
+#include "application/wizard/window/hubfasttrack.h"
+
 #include <QCoreApplication>
 
 #include <condition_variable>
@@ -29,7 +31,7 @@ namespace vx::wizard {
 
 using sections::TValidationSectionHelpers;
 
-struct TFrameFullApplication::TCheckShared {
+struct THubFastTrack::TCheckShared {
     std::mutex M;
     std::condition_variable Cv;
     bool Gone = false;
@@ -47,9 +49,11 @@ struct TCheckGone {};
 
 }  // namespace
 
-bool TFrameFullApplication::FastTrackCheckRunning() const { return check_ && check_->Running.load(); }
+THubFastTrack::THubFastTrack(TFrameFullApplication& hub) : e_(hub) {}
 
-void TFrameFullApplication::StopFastTrackCheck() {
+bool THubFastTrack::FastTrackCheckRunning() const { return check_ && check_->Running.load(); }
+
+void THubFastTrack::StopFastTrackCheck() {
     if (check_) {
         {
             std::lock_guard lock(check_->M);
@@ -58,7 +62,7 @@ void TFrameFullApplication::StopFastTrackCheck() {
         check_->Cv.notify_all();
     }
     // The upload waits for the main thread inside the submission frame.
-    if (auto* submission = dynamic_cast<TframeSubmission*>(Frame(TSectionFrameKind::Submission)))
+    if (auto* submission = dynamic_cast<TframeSubmission*>(e_.Frame(TSectionFrameKind::Submission)))
         submission->AbandonWaitingWorkers();
     if (!checkThread_.joinable()) return;
     // The uploader's log lines wait for the main thread; they are let through (only
@@ -70,22 +74,22 @@ void TFrameFullApplication::StopFastTrackCheck() {
     checkThread_.join();
 }
 
-void TFrameFullApplication::VerifyFastTrackLOAandSumAtRisk() {
-    if (!FQuote || !FQuote->Store(TQuoteStore::FullApplication)) return;
-    if (FQuote->IsQuoteLocked()) {
+void THubFastTrack::VerifyFastTrackLOAandSumAtRisk() {
+    if (!e_.FQuote || !e_.FQuote->Store(TQuoteStore::FullApplication)) return;
+    if (e_.FQuote->IsQuoteLocked()) {
         LogMessage("Quote locked...skipping fast track check.");
         return;
     }
-    const std::string seq = FQuote->LifeAssuredSeqNo();
-    if (FQuote->Store(TQuoteStore::FullApplication)->Values(seq + kFirstTimeKey) == "1") {
+    const std::string seq = e_.FQuote->LifeAssuredSeqNo();
+    if (e_.FQuote->Store(TQuoteStore::FullApplication)->Values(seq + kFirstTimeKey) == "1") {
         LogMessage("Fast track has already been checked...skipping...");
         return;
     }
     // One check at a time: a second call while one runs would only repeat it.
     if (FastTrackCheckRunning()) return;
     if (checkThread_.joinable()) checkThread_.join();
-    if (FShowLoadingScreen) FShowLoadingScreen("Verifying quote...", true, true, true);
-    FQuote->SetIsFastTrack(false);
+    if (e_.FShowLoadingScreen) e_.FShowLoadingScreen("Verifying quote...", true, true, true);
+    e_.FQuote->SetIsFastTrack(false);
     LogMessage("Starting to verifying if the quote is fast track...");
     check_ = std::make_shared<TCheckShared>();
     std::shared_ptr<TCheckShared> shared = check_;
@@ -99,7 +103,7 @@ void TFrameFullApplication::VerifyFastTrackLOAandSumAtRisk() {
     });
 }
 
-void TFrameFullApplication::RunFastTrackCheck(const std::shared_ptr<TCheckShared>& shared, const std::string& seq) {
+void THubFastTrack::RunFastTrackCheck(const std::shared_ptr<TCheckShared>& shared, const std::string& seq) {
     // Runs the step on the main thread and waits for it; raises TCheckGone once the hub
     // is going away.
     auto onMain = [&shared](const std::function<void()>& step) {
@@ -135,23 +139,23 @@ void TFrameFullApplication::RunFastTrackCheck(const std::shared_ptr<TCheckShared
         if (shared->Gone) throw TCheckGone{};
         if (wait->Error) std::rethrow_exception(wait->Error);
     };
-    auto app = [this]() -> TStringList& { return *FQuote->Store(TQuoteStore::FullApplication); };
+    auto app = [this]() -> TStringList& { return *e_.FQuote->Store(TQuoteStore::FullApplication); };
     // The local rules with the sum-assured check left out and every answer required.
-    auto localVerdict = [this] { return TFastTrackHelper::DoesPolicyQualifyForFastTrack(*FQuote, true, true); };
+    auto localVerdict = [this] { return TFastTrackHelper::DoesPolicyQualifyForFastTrack(*e_.FQuote, true, true); };
     auto store = [&](bool pass) {
         onMain([&] {
             app().SetValues(seq + kCheckKey, pass ? "1" : "0");
-            FQuote->SetIsFastTrack(pass);
+            e_.FQuote->SetIsFastTrack(pass);
         });
     };
     // A stored result decides without asking the service again.
     auto decideFromStored = [&] {
         LogMessage("(VerifyFastTrackLOAandSumAtRisk) - Sum assured already check for life assured. SeqNo#" + seq);
         if (app().Values(seq + kCheckKey) == "1") {
-            FQuote->SetIsFastTrack(true);
+            e_.FQuote->SetIsFastTrack(true);
         } else {
             app().SetValues(seq + kCheckKey, "0");
-            FQuote->SetIsFastTrack(false);
+            e_.FQuote->SetIsFastTrack(false);
         }
     };
     auto tail = [&] {
@@ -164,14 +168,14 @@ void TFrameFullApplication::RunFastTrackCheck(const std::shared_ptr<TCheckShared
         onMain([&] {
             navigation::TUsageEvent e = navigation::PlainEvent(action);
             e.QuoteRefNo = reference;
-            Report(e);
+            e_.Report(e);
         });
     };
 
     try {
         {
             std::unique_lock lock(shared->M);
-            if (shared->Cv.wait_for(lock, FastTrackCheckDelay, [&] { return shared->Gone; })) throw TCheckGone{};
+            if (shared->Cv.wait_for(lock, e_.FastTrackCheckDelay, [&] { return shared->Gone; })) throw TCheckGone{};
         }
         bool disabled = false;
         onMain([&] { disabled = TConfigReader::DisableFastTrackCheck(); });
@@ -179,7 +183,7 @@ void TFrameFullApplication::RunFastTrackCheck(const std::shared_ptr<TCheckShared
             LogMessage("Fast track is disabled in the config. Skipping further checking.");
             onMain([&] {
                 const bool verdict = localVerdict();
-                FQuote->SetIsFastTrack(verdict);
+                e_.FQuote->SetIsFastTrack(verdict);
                 app().SetValues(seq + kCheckKey, verdict ? "1" : "0");
             });
         }
@@ -197,16 +201,17 @@ void TFrameFullApplication::RunFastTrackCheck(const std::shared_ptr<TCheckShared
         LogMessage("************************* Start checking LOA & Sum assured ************************************");
         std::string fileName;
         onMain([&] {
-            if (FQuote->ReferenceNo().empty()) {
-                FQuote->SetPolicyNumber("");
-                FQuote->GenerateReferenceNo(false);
-                LogMessage("Quote reference number generated: " + FQuote->ReferenceNo());
+            if (e_.FQuote->ReferenceNo().empty()) {
+                e_.FQuote->SetPolicyNumber("");
+                e_.FQuote->GenerateReferenceNo(false);
+                LogMessage("Quote reference number generated: " + e_.FQuote->ReferenceNo());
             }
-            if (!(saver_ && saver_(*FQuote, FQuoteService))) LogMessage("Error occured while saving the quote.");
-            fileName = FQuote->VXPFilename();
+            if (!(e_.saver_ && e_.saver_(*e_.FQuote, e_.FQuoteService)))
+                LogMessage("Error occured while saving the quote.");
+            fileName = e_.FQuote->VXPFilename();
         });
 
-        auto* submission = dynamic_cast<TframeSubmission*>(Frame(TSectionFrameKind::Submission));
+        auto* submission = dynamic_cast<TframeSubmission*>(e_.Frame(TSectionFrameKind::Submission));
         if (!submission || !submission->UploadVXP(fileName, true)) {
             store(false);
             LogMessage("VXP uploaded: ERROR");
@@ -221,8 +226,9 @@ void TFrameFullApplication::RunFastTrackCheck(const std::shared_ptr<TCheckShared
                 decided = true;
                 return;
             }
-            reference = FQuote->ReferenceNo();
-            const auto [house, code] = RegisteredAdviser ? RegisteredAdviser() : std::pair<std::string, std::string>();
+            reference = e_.FQuote->ReferenceNo();
+            const auto [house, code] =
+                e_.RegisteredAdviser ? e_.RegisteredAdviser() : std::pair<std::string, std::string>();
             user = SessionUserName();
             password = SessionPassword();
             try {
@@ -262,7 +268,8 @@ void TFrameFullApplication::RunFastTrackCheck(const std::shared_ptr<TCheckShared
                 store(true);
             }
             onMain([&] {
-                if (!(saver_ && saver_(*FQuote, FQuoteService))) LogMessage("Error occured while saving the quote.");
+                if (!(e_.saver_ && e_.saver_(*e_.FQuote, e_.FQuoteService)))
+                LogMessage("Error occured while saving the quote.");
             });
         } else {
             report(TKActionType::mtFastTrackOffline, reference);
@@ -279,39 +286,39 @@ void TFrameFullApplication::RunFastTrackCheck(const std::shared_ptr<TCheckShared
         LogMessage(std::string("Exception(VerifyFastTrackLOAandSumAtRisk) ") + e.what());
         onMain([&] {
             shared->Running.store(false);
-            FQuote->SetIsFastTrack(false);
+            e_.FQuote->SetIsFastTrack(false);
             FastTrackCheckTail(seq);
         });
     }
 }
 
-void TFrameFullApplication::FastTrackCheckTail(const std::string& seq) {
-    TStringList* app = FQuote ? FQuote->Store(TQuoteStore::FullApplication) : nullptr;
-    if (app && app->Values(seq + kFirstTimeKey) != "1" && FQuote->IsFastTrack()) {
+void THubFastTrack::FastTrackCheckTail(const std::string& seq) {
+    TStringList* app = e_.FQuote ? e_.FQuote->Store(TQuoteStore::FullApplication) : nullptr;
+    if (app && app->Values(seq + kFirstTimeKey) != "1" && e_.FQuote->IsFastTrack()) {
         app->SetValues(seq + kFirstTimeKey, "1");
-        Section4BackToMain(nullptr);
-        QWidget* fastTrack = Frame(TSectionFrameKind::FastTrack)->Widget();
+        e_.Section4BackToMain(nullptr);
+        QWidget* fastTrack = e_.Frame(TSectionFrameKind::FastTrack)->Widget();
         auto inFrame = [fastTrack](const char* name) { return fastTrack->findChild<QWidget*>(name); };
         if (QWidget* tabs = inFrame("TabControlFastTrack")) TValidationSectionHelpers::ResetAllComponents(tabs);
         auto mark = [&](const char* page, const char* code) {
             if (QWidget* container = inFrame(page))
-                validationHelper_->IndicateRequiredValues(container,
+                e_.validationHelper_->IndicateRequiredValues(container,
                                                           sections::TApplicationUIHelper::FindRequiredValues(code, ""));
         };
         mark("TabItemSection4FTIndividualQuestions", "SECTION4FTINDV");
-        const bool disability = TFastTrackHelper::HasFastTrackDisability(*FQuote);
+        const bool disability = TFastTrackHelper::HasFastTrackDisability(*e_.FQuote);
         if (QWidget* question = inFrame("liDisabilityQuestion")) question->setVisible(disability);
         mark("TabItemSection4FTMedicalUnderWriting", disability ? "SECTION4FTMED" : "SECTION4FTMEDNODIS");
-        if (auto* frame = dynamic_cast<sections::TframeFastTrack*>(Frame(TSectionFrameKind::FastTrack))) {
+        if (auto* frame = dynamic_cast<sections::TframeFastTrack*>(e_.Frame(TSectionFrameKind::FastTrack))) {
             frame->PopulateMedicalFromDataEntity();
             frame->PopulateIndividualQuestionsFromDataEntity();
             frame->ShortInitializeFrame();
         }
-        QWidget* page = Page("TabItemFastTrackFirstTime");
-        UpdateDisplayHeaderWithName(page, FQuote->LifeAssuredDescription());
-        TabControlApplicationMain()->setCurrentWidget(page);
+        QWidget* page = e_.Page("TabItemFastTrackFirstTime");
+        e_.UpdateDisplayHeaderWithName(page, e_.FQuote->LifeAssuredDescription());
+        e_.TabControlApplicationMain()->setCurrentWidget(page);
     }
-    HideLoading();
+    e_.HideLoading();
 }
 
 }  // namespace vx::wizard

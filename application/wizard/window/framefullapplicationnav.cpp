@@ -1,5 +1,7 @@
 // The hub's main page in motion: a circle's click, the role-player popup and the
 // procedure that prepares and shows each section's page.
+#include "application/wizard/window/hubnavigation.h"
+
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -89,6 +91,8 @@ protected:
 
 }  // namespace
 
+THubNavigation::THubNavigation(TFrameFullApplication& hub) : e_(hub) {}
+
 void TFrameFullApplication::InstallProgramServices() {
     ReportUsage = [](const TUsageEvent& e) { ReportToClientStats(e); };
     RegisteredAdviser = [] {
@@ -101,36 +105,36 @@ void TFrameFullApplication::InstallProgramServices() {
     OccupationHasExtension = [](int occupation) { return TPMStoredProcDSN::OccExtention(occupation); };
 }
 
-void TFrameFullApplication::BuildPopup() {
-    auto* backdrop = new TPopupBackdrop(this);
+void THubNavigation::BuildPopup() {
+    auto* backdrop = new TPopupBackdrop(&e_);
     backdrop->setObjectName("PopupMultipleLivesBackdrop");
     backdrop->OnClose = [this] { PopupMultipleLivesClosePopup(); };
     backdrop->hide();
     popupBackdrop_ = backdrop;
-    popup_ = new TPopupPanel(this);
-    popup_->setObjectName("PopupMultipleLives");
-    auto* layout = new QVBoxLayout(popup_);
+    e_.popup_ = new TPopupPanel(&e_);
+    e_.popup_->setObjectName("PopupMultipleLives");
+    auto* layout = new QVBoxLayout(e_.popup_);
     layout->setContentsMargins(kListMargin, kListMargin, kListMargin, kListMargin);
-    listBoxQuoteUsers_ = new QListWidget(popup_);
-    listBoxQuoteUsers_->setObjectName("ListBoxQuoteUsers");
-    listBoxQuoteUsers_->setAccessibleName("Lives");
-    SetStyleLookup(listBoxQuoteUsers_, "corvanelistbox");
-    listBoxQuoteUsers_->setFrameShape(QFrame::NoFrame);
-    listBoxQuoteUsers_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    listBoxQuoteUsers_->setSelectionMode(QAbstractItemView::SingleSelection);
-    listBoxQuoteUsers_->setStyleSheet("QListWidget { background: #FFFFFF; outline: none; }"
+    e_.listBoxQuoteUsers_ = new QListWidget(e_.popup_);
+    e_.listBoxQuoteUsers_->setObjectName("ListBoxQuoteUsers");
+    e_.listBoxQuoteUsers_->setAccessibleName("Lives");
+    SetStyleLookup(e_.listBoxQuoteUsers_, "corvanelistbox");
+    e_.listBoxQuoteUsers_->setFrameShape(QFrame::NoFrame);
+    e_.listBoxQuoteUsers_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    e_.listBoxQuoteUsers_->setSelectionMode(QAbstractItemView::SingleSelection);
+    e_.listBoxQuoteUsers_->setStyleSheet("QListWidget { background: #FFFFFF; outline: none; }"
                                       "QListWidget::item { border-bottom: 1px solid #EEEEEE; }"
                                       "QListWidget::item:selected, QListWidget::item:focus { background: #F2F2F2; }");
-    connect(listBoxQuoteUsers_, &QListWidget::itemClicked, this,
+    QObject::connect(e_.listBoxQuoteUsers_, &QListWidget::itemClicked, &e_,
             [this](QListWidgetItem* item) { ListBoxQuoteUsersItemClick(item); });
-    connect(listBoxQuoteUsers_, &QListWidget::itemActivated, this,
+    QObject::connect(e_.listBoxQuoteUsers_, &QListWidget::itemActivated, &e_,
             [this](QListWidgetItem* item) { ListBoxQuoteUsersItemClick(item); });
-    layout->addWidget(listBoxQuoteUsers_);
-    popup_->setFixedWidth(540);
-    popup_->hide();
+    layout->addWidget(e_.listBoxQuoteUsers_);
+    e_.popup_->setFixedWidth(540);
+    e_.popup_->hide();
     // Escape closes the popup wherever the focus is inside it.
-    popup_->installEventFilter(this);
-    listBoxQuoteUsers_->installEventFilter(this);
+    e_.popup_->installEventFilter(&e_);
+    e_.listBoxQuoteUsers_->installEventFilter(&e_);
 }
 
 bool TFrameFullApplication::eventFilter(QObject* watched, QEvent* event) {
@@ -145,25 +149,25 @@ bool TFrameFullApplication::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TFrameFullApplication::PlacePopup() {
-    popupBackdrop_->setGeometry(rect());
-    const int h = std::min(popup_->height(), std::max(120, height() - 40));
-    popup_->setFixedHeight(h);
-    popup_->move((width() - popup_->width()) / 2, (height() - h) / 2);
+void THubNavigation::PlacePopup() {
+    popupBackdrop_->setGeometry(e_.rect());
+    const int h = std::min(e_.popup_->height(), std::max(120, e_.height() - 40));
+    e_.popup_->setFixedHeight(h);
+    e_.popup_->move((e_.width() - e_.popup_->width()) / 2, (e_.height() - h) / 2);
 }
 
-QWidget* TFrameFullApplication::RolePlayerRow(int index) const {
-    QListWidgetItem* item = listBoxQuoteUsers_->item(index);
-    return item ? listBoxQuoteUsers_->itemWidget(item) : nullptr;
+QWidget* THubNavigation::RolePlayerRow(int index) const {
+    QListWidgetItem* item = e_.listBoxQuoteUsers_->item(index);
+    return item ? e_.listBoxQuoteUsers_->itemWidget(item) : nullptr;
 }
 
-void TFrameFullApplication::PopulateRolePlayerList() {
-    listBoxQuoteUsers_->setUpdatesEnabled(false);
-    listBoxQuoteUsers_->clear();
+void THubNavigation::PopulateRolePlayerList() {
+    e_.listBoxQuoteUsers_->setUpdatesEnabled(false);
+    e_.listBoxQuoteUsers_->clear();
     std::vector<TRolePlayerItem> items;
-    if (FQuote) items = BuildRolePlayerList(*FQuote);
+    if (e_.FQuote) items = BuildRolePlayerList(*e_.FQuote);
     for (const TRolePlayerItem& r : items) {
-        auto* item = new QListWidgetItem(listBoxQuoteUsers_);
+        auto* item = new QListWidgetItem(e_.listBoxQuoteUsers_);
         auto* row = new QWidget;
         SetTagString(row, QString::fromStdString(r.SeqNo));
         SetWidgetTag(row, static_cast<int>(r.Type));
@@ -190,108 +194,108 @@ void TFrameFullApplication::PopulateRolePlayerList() {
             label->setStyleSheet("QLabel { color: #333333; } QLabel:hover { color: #666666; }");
             label->OnClick = [this](QObject* s) { RolePlayerLabelClick(s); };
         }
-        listBoxQuoteUsers_->setItemWidget(item, row);
+        e_.listBoxQuoteUsers_->setItemWidget(item, row);
     }
-    controls::TFMXFontChanger::SetDefaultFont(listBoxQuoteUsers_);
-    listBoxQuoteUsers_->setUpdatesEnabled(true);
-    popup_->setFixedHeight(kHeadingHeight + 2 * kListMargin + 4);
+    controls::TFMXFontChanger::SetDefaultFont(e_.listBoxQuoteUsers_);
+    e_.listBoxQuoteUsers_->setUpdatesEnabled(true);
+    e_.popup_->setFixedHeight(kHeadingHeight + 2 * kListMargin + 4);
 }
 
-void TFrameFullApplication::ShowRolePlayerPercentages(TCircleId circle, const TRolePlayerPercentage& percentage) {
+void THubNavigation::ShowRolePlayerPercentages(TCircleId circle, const TRolePlayerPercentage& percentage) {
     int total = 0;
-    const int listWidth = popup_->width() - 2 * kListMargin;
-    for (int i = 0; i < listBoxQuoteUsers_->count(); ++i) {
-        QListWidgetItem* item = listBoxQuoteUsers_->item(i);
-        QWidget* row = listBoxQuoteUsers_->itemWidget(item);
+    const int listWidth = e_.popup_->width() - 2 * kListMargin;
+    for (int i = 0; i < e_.listBoxQuoteUsers_->count(); ++i) {
+        QListWidgetItem* item = e_.listBoxQuoteUsers_->item(i);
+        QWidget* row = e_.listBoxQuoteUsers_->itemWidget(item);
         const std::string seq = TagString(row).toStdString();
         if (seq.empty()) {
             total += kHeadingHeight;
             continue;
         }
         const auto type = static_cast<TAcceptanceObjectType>(WidgetTag(row));
-        if (type == TAcceptanceObjectType::cApplicant) FQuote->SelectApplicant(seq);
-        if (type == TAcceptanceObjectType::cLife) FQuote->SelectLifeAssured(seq);
+        if (type == TAcceptanceObjectType::cApplicant) e_.FQuote->SelectApplicant(seq);
+        if (type == TAcceptanceObjectType::cLife) e_.FQuote->SelectLifeAssured(seq);
         TRolePlayerItem r{"", seq, type, row->property("tagFloat").toDouble() == 1.0};
-        const bool shown = RolePlayerShown(circle, r, type == TAcceptanceObjectType::cLife ? CurrentLifeFacts(*FQuote)
+        const bool shown = RolePlayerShown(circle, r, type == TAcceptanceObjectType::cLife ? CurrentLifeFacts(*e_.FQuote)
                                                                                           : TLifeFacts{});
         item->setHidden(!shown);
         if (!shown) continue;
-        FSectionErrMsg.Clear();
-        FSectionErrMsg.Add(type == TAcceptanceObjectType::cApplicant ? FQuote->ApplicantDescription()
-                           : type == TAcceptanceObjectType::cLife    ? FQuote->LifeAssuredDescription()
-                                                                     : FQuote->PremiumPayerDescription());
+        e_.FSectionErrMsg.Clear();
+        e_.FSectionErrMsg.Add(type == TAcceptanceObjectType::cApplicant ? e_.FQuote->ApplicantDescription()
+                           : type == TAcceptanceObjectType::cLife    ? e_.FQuote->LifeAssuredDescription()
+                                                                     : e_.FQuote->PremiumPayerDescription());
         const float pct = percentage(seq, AsKind(type));
-        ShowInfoBubble(row, pct, listWidth - kBubbleWidth - 4, kRowHeight / 2 - kBubbleHeight / 2, true, FSectionErrMsg);
+        e_.ShowInfoBubble(row, pct, listWidth - kBubbleWidth - 4, kRowHeight / 2 - kBubbleHeight / 2, true, e_.FSectionErrMsg);
         total += kRowHeight;
     }
-    popup_->setFixedHeight(total + 2 * kListMargin + 4);
-    HideLoading();
+    e_.popup_->setFixedHeight(total + 2 * kListMargin + 4);
+    e_.HideLoading();
 }
 
-void TFrameFullApplication::PopupMultipleLivesPopup() {
-    TValidationSectionHelpers::RectangleEnable(rectangleMain_, false);
+void THubNavigation::PopupMultipleLivesPopup() {
+    TValidationSectionHelpers::RectangleEnable(e_.rectangleMain_, false);
     PlacePopup();
     popupBackdrop_->show();
     popupBackdrop_->raise();
-    popup_->show();
-    popup_->raise();
-    listBoxQuoteUsers_->setFocus();
+    e_.popup_->show();
+    e_.popup_->raise();
+    e_.listBoxQuoteUsers_->setFocus();
 }
 
-void TFrameFullApplication::PopupMultipleLivesClosePopup() {
-    popup_->hide();
+void THubNavigation::PopupMultipleLivesClosePopup() {
+    e_.popup_->hide();
     popupBackdrop_->hide();
-    TValidationSectionHelpers::RectangleEnable(rectangleMain_, true);
+    TValidationSectionHelpers::RectangleEnable(e_.rectangleMain_, true);
 }
 
-void TFrameFullApplication::RolePlayerLabelClick(QObject* label) {
+void THubNavigation::RolePlayerLabelClick(QObject* label) {
     QWidget* row = label ? static_cast<QWidget*>(label)->parentWidget() : nullptr;
-    for (int i = 0; row && i < listBoxQuoteUsers_->count(); ++i)
-        if (listBoxQuoteUsers_->itemWidget(listBoxQuoteUsers_->item(i)) == row)
-            return ListBoxQuoteUsersItemClick(listBoxQuoteUsers_->item(i));
+    for (int i = 0; row && i < e_.listBoxQuoteUsers_->count(); ++i)
+        if (e_.listBoxQuoteUsers_->itemWidget(e_.listBoxQuoteUsers_->item(i)) == row)
+            return ListBoxQuoteUsersItemClick(e_.listBoxQuoteUsers_->item(i));
 }
 
-void TFrameFullApplication::ListBoxQuoteUsersItemClick(QListWidgetItem* item) {
-    QWidget* row = item ? listBoxQuoteUsers_->itemWidget(item) : nullptr;
+void THubNavigation::ListBoxQuoteUsersItemClick(QListWidgetItem* item) {
+    QWidget* row = item ? e_.listBoxQuoteUsers_->itemWidget(item) : nullptr;
     if (!row || TagString(row).isEmpty() || item->isHidden()) return;
     FSeqNo = TagString(row).toStdString();
-    FAOType = static_cast<TRolePlayerKind>(WidgetTag(row));
+    e_.FAOType = static_cast<TRolePlayerKind>(WidgetTag(row));
     // An applicant's number is no life's: the applicant row becomes current instead.
-    if (FAOType == TRolePlayerKind::cApplicant)
-        FQuote->SelectApplicant(FSeqNo);
-    else if (FAOType == TRolePlayerKind::cLife)
-        FQuote->SelectLifeAssured(FSeqNo);
+    if (e_.FAOType == TRolePlayerKind::cApplicant)
+        e_.FQuote->SelectApplicant(FSeqNo);
+    else if (e_.FAOType == TRolePlayerKind::cLife)
+        e_.FQuote->SelectLifeAssured(FSeqNo);
     PopupMultipleLivesClosePopup();
-    ShowLoading("Loading...", false);
-    TDelayedExecution::Execute(this, std::function<void()>([this] { FMainMenuSelectionProc(); }),
+    e_.ShowLoading("Loading...", false);
+    TDelayedExecution::Execute(&e_, std::function<void()>([this] { e_.FMainMenuSelectionProc(); }),
                                TDelayedExecution::AfterPaint);
 }
 
 // ---- a circle's click
 
-void TFrameFullApplication::Report(const TUsageEvent& e) {
-    if (ReportUsage) ReportUsage(e);
+void THubNavigation::Report(const TUsageEvent& e) {
+    if (e_.ReportUsage) e_.ReportUsage(e);
 }
 
-void TFrameFullApplication::FirstLife() {
-    if (FQuote && FQuote->Table(TQuoteTable::LifeAssureds)) FQuote->Table(TQuoteTable::LifeAssureds)->ClientDataSet().First();
+void THubNavigation::FirstLife() {
+    if (e_.FQuote && e_.FQuote->Table(TQuoteTable::LifeAssureds)) e_.FQuote->Table(TQuoteTable::LifeAssureds)->ClientDataSet().First();
 }
 
-bool TFrameFullApplication::FastTrackWay() {
-    const TStringList* app = FQuote->Store(TQuoteStore::FullApplication);
-    return TFastTrackHelper::DoesPolicyQualifyForFastTrack(*FQuote, false, true) && app &&
-           app->Values(FQuote->LifeAssuredSeqNo() + "_LOASumAssuredCheck") == "1";
+bool THubNavigation::FastTrackWay() {
+    const TStringList* app = e_.FQuote->Store(TQuoteStore::FullApplication);
+    return TFastTrackHelper::DoesPolicyQualifyForFastTrack(*e_.FQuote, false, true) && app &&
+           app->Values(e_.FQuote->LifeAssuredSeqNo() + "_LOASumAssuredCheck") == "1";
 }
 
-void TFrameFullApplication::ShowTabOf(const char* tabControl, const char* page) {
-    auto* tabs = findChild<QStackedWidget*>(tabControl);
+void THubNavigation::ShowTabOf(const char* tabControl, const char* page) {
+    auto* tabs = e_.findChild<QStackedWidget*>(tabControl);
     QWidget* target = tabs ? tabs->findChild<QWidget*>(page) : nullptr;
     if (target && tabs->indexOf(target) >= 0) tabs->setCurrentWidget(target);
 }
 
-TFrameFullApplication::TRolePlayerPercentage TFrameFullApplication::PercentageFor(TCircleId id) {
+THubNavigation::TRolePlayerPercentage THubNavigation::PercentageFor(TCircleId id) {
     auto frame = [this](TSectionFrameKind k) -> TRolePlayerPercentage {
-        return [this, k](const std::string& seq, TRolePlayerKind kind) { return Frame(k)->PercentageComplete(seq, kind); };
+        return [this, k](const std::string& seq, TRolePlayerKind kind) { return e_.Frame(k)->PercentageComplete(seq, kind); };
     };
     switch (id) {
         case TCircleId::UnderWriting: return frame(TSectionFrameKind::Section4);
@@ -303,48 +307,48 @@ TFrameFullApplication::TRolePlayerPercentage TFrameFullApplication::PercentageFo
         case TCircleId::InsuredLives:
             // The same count as the circle's: the life's required answers as they stand.
             return [this](const std::string& seq, TRolePlayerKind) {
-                validationHelper_->FIgnoreComponentChangeCallback = true;
-                const float pct = PercentageInsuredLifeComplete(seq);
-                validationHelper_->FIgnoreComponentChangeCallback = false;
+                e_.validationHelper_->FIgnoreComponentChangeCallback = true;
+                const float pct = e_.PercentageInsuredLifeComplete(seq);
+                e_.validationHelper_->FIgnoreComponentChangeCallback = false;
                 return pct;
             };
         default: return [](const std::string&, TRolePlayerKind) { return completion::PagePercentage(0, 0); };
     }
 }
 
-float TFrameFullApplication::PercentageNurseOrTeleComplete(const std::string& SeqNo) {
-    const TStringList* app = FQuote ? FQuote->Store(TQuoteStore::FullApplication) : nullptr;
+float THubNavigation::PercentageNurseOrTeleComplete(const std::string& SeqNo) {
+    const TStringList* app = e_.FQuote ? e_.FQuote->Store(TQuoteStore::FullApplication) : nullptr;
     if (!app) return 0;
     switch (AppointmentOf(app->Values(SeqNo + "_cbSection4HNurseDispatch"), app->Values("TELE_" + SeqNo))) {
-        case TAppointmentKind::Tele: return Frame(TSectionFrameKind::BookATele)->PercentageComplete(SeqNo, TRolePlayerKind::cLife);
+        case TAppointmentKind::Tele: return e_.Frame(TSectionFrameKind::BookATele)->PercentageComplete(SeqNo, TRolePlayerKind::cLife);
         case TAppointmentKind::Nurse:
-            return Frame(TSectionFrameKind::NurseBooking)->PercentageComplete(SeqNo, TRolePlayerKind::cLife);
+            return e_.Frame(TSectionFrameKind::NurseBooking)->PercentageComplete(SeqNo, TRolePlayerKind::cLife);
         case TAppointmentKind::None: break;
     }
     return 0;
 }
 
-void TFrameFullApplication::HandleCircleClicked(QObject* Sender) {
+void THubNavigation::HandleCircleClicked(QObject* Sender) {
     auto* circle = dynamic_cast<TCircle*>(Sender);
     if (!circle) return;
     if (circle->Fill() == kPressed) circle->SetFill(QColor(0, 0, 0, 0));
     const TCircleSpec* spec = CircleByName(circle->objectName().toStdString());
-    if (!spec || !FQuote || !FQuote->Table(TQuoteTable::LifeAssureds)) return;
+    if (!spec || !e_.FQuote || !e_.FQuote->Table(TQuoteTable::LifeAssureds)) return;
     const TCircleId id = spec->Id;
     if (spec->UsageEvent) {
         if (id == TCircleId::SubmitPolicy) {
-            const auto [house, user] = RegisteredAdviser ? RegisteredAdviser() : std::pair<std::string, std::string>();
-            Report(SubmitEvent(*FQuote, FQuoteService ? FQuoteService->MinimumAfterDiscountPremium() : 0, house, user,
-                               TRegistrationHelper::UserTypeToString(FQuote->IntermediaryType())));
+            const auto [house, user] = e_.RegisteredAdviser ? e_.RegisteredAdviser() : std::pair<std::string, std::string>();
+            Report(SubmitEvent(*e_.FQuote, e_.FQuoteService ? e_.FQuoteService->MinimumAfterDiscountPremium() : 0, house, user,
+                               TRegistrationHelper::UserTypeToString(e_.FQuote->IntermediaryType())));
         } else {
             Report(PlainEvent(*spec->UsageEvent));
         }
     }
     TOpenFacts facts;
-    facts.LifeCount = FQuote->Table(TQuoteTable::LifeAssureds)->ClientDataSet().RecordCount();
+    facts.LifeCount = e_.FQuote->Table(TQuoteTable::LifeAssureds)->ClientDataSet().RecordCount();
     switch (id) {
         case TCircleId::UnderWriting:
-            facts.FastTrack = TFastTrackHelper::DoesPolicyQualifyForFastTrack(*FQuote, false, true);
+            facts.FastTrack = TFastTrackHelper::DoesPolicyQualifyForFastTrack(*e_.FQuote, false, true);
             ShowTabOf("TabControlSection4SubQuestions",
                       facts.FastTrack ? "TabItemFastTrack" : "TabItemSection4GMedicalQuestions");
             break;
@@ -352,20 +356,20 @@ void TFrameFullApplication::HandleCircleClicked(QObject* Sender) {
         case TCircleId::Premium: ShowTabOf("TabControlBankDetails", "TabItemBankDetailsQuestions"); break;
         case TCircleId::InsuranceHistory: {
             ShowTabOf("TabControlInsuranceHistory", "TabItemROA");
-            const auto [house, user] = RegisteredAdviser ? RegisteredAdviser() : std::pair<std::string, std::string>();
-            roaBeta_ = IsROABetaUser && IsROABetaUser(house, user);
+            const auto [house, user] = e_.RegisteredAdviser ? e_.RegisteredAdviser() : std::pair<std::string, std::string>();
+            roaBeta_ = e_.IsROABetaUser && e_.IsROABetaUser(house, user);
             facts.ROABeta = roaBeta_;
-            facts.ApplicantNotALife = IsQuoteApplicantNotALifeAssured();
+            facts.ApplicantNotALife = e_.IsQuoteApplicantNotALifeAssured();
             break;
         }
         case TCircleId::Acceptance:
             FirstLife();
             PopulateRolePlayerList();
-            facts.RolePlayerCount = listBoxQuoteUsers_->count() - 1;
+            facts.RolePlayerCount = e_.listBoxQuoteUsers_->count() - 1;
             break;
         default: break;
     }
-    FMainMenuSelectionProc = [this, id] { OpenSection(id); };
+    e_.FMainMenuSelectionProc = [this, id] { OpenSection(id); };
     const TOpenWay way = ChooseOpenWay(id, facts);
     if (way == TOpenWay::Popup) {
         ShowRolePlayerPercentages(id, PercentageFor(id));
@@ -374,46 +378,46 @@ void TFrameFullApplication::HandleCircleClicked(QObject* Sender) {
     }
     if (way == TOpenWay::DirectFirstLife) FirstLife();
     if (way == TOpenWay::DirectCurrentLife && id == TCircleId::Acceptance) {
-        FSeqNo = FQuote->LifeAssuredSeqNo();
-        FAOType = TRolePlayerKind::cLife;
+        FSeqNo = e_.FQuote->LifeAssuredSeqNo();
+        e_.FAOType = TRolePlayerKind::cLife;
     }
-    ShowLoading(spec->OverlayText, spec->WaitAnimation);
-    TDelayedExecution::Execute(this, std::function<void()>([this] { FMainMenuSelectionProc(); }),
+    e_.ShowLoading(spec->OverlayText, spec->WaitAnimation);
+    TDelayedExecution::Execute(&e_, std::function<void()>([this] { e_.FMainMenuSelectionProc(); }),
                                TDelayedExecution::AfterPaint);
 }
 
 // ---- the opening procedures
 
-TOpeningFacts TFrameFullApplication::OpeningFacts() {
+TOpeningFacts THubNavigation::OpeningFacts() {
     TOpeningFacts f;
-    f.ApplicantLegalEntity = FQuote->IsApplicantLegalEntity();
-    f.ApplicantGender = FQuote->ApplicantClientGender();
-    f.ApplicantMaritalStatus = FQuote->ApplicantMaritalStatus();
-    f.LifeGender = FQuote->LifeAssuredGender();
-    f.LifeMaritalStatus = FQuote->LifeAssuredMaritalStatus();
-    f.InteractiveOption = FQuote->LifeAssuredInteractiveOption();
-    f.SelfEmployed = FQuote->LifeAssuredSelfEmployed() == "Yes";
-    f.OverheadProtector = FQuote->HasBusinessOverheadprotector(FQuote->LifeAssuredSeqNo());
+    f.ApplicantLegalEntity = e_.FQuote->IsApplicantLegalEntity();
+    f.ApplicantGender = e_.FQuote->ApplicantClientGender();
+    f.ApplicantMaritalStatus = e_.FQuote->ApplicantMaritalStatus();
+    f.LifeGender = e_.FQuote->LifeAssuredGender();
+    f.LifeMaritalStatus = e_.FQuote->LifeAssuredMaritalStatus();
+    f.InteractiveOption = e_.FQuote->LifeAssuredInteractiveOption();
+    f.SelfEmployed = e_.FQuote->LifeAssuredSelfEmployed() == "Yes";
+    f.OverheadProtector = e_.FQuote->HasBusinessOverheadprotector(e_.FQuote->LifeAssuredSeqNo());
     return f;
 }
 
-void TFrameFullApplication::MarkRequired(TCircleId id, const TOpeningFacts& facts) {
+void THubNavigation::MarkRequired(TCircleId id, const TOpeningFacts& facts) {
     for (const TRequiredMark& m : OpeningMarks(id, facts)) {
         // A container of a section whose frame is not there yet has nothing to mark.
-        QWidget* container = findChild<QWidget*>(QString::fromStdString(m.Container));
+        QWidget* container = e_.findChild<QWidget*>(QString::fromStdString(m.Container));
         if (!container) continue;
-        validationHelper_->IndicateRequiredValues(container, TApplicationUIHelper::FindRequiredValues(m.Code, ""));
+        e_.validationHelper_->IndicateRequiredValues(container, TApplicationUIHelper::FindRequiredValues(m.Code, ""));
     }
 }
 
-void TFrameFullApplication::OpenSection(TCircleId id) {
+void THubNavigation::OpenSection(TCircleId id) {
     using K = TSectionFrameKind;
     const TCircleSpec& spec = Circle(id);
-    QWidget* page = Page(spec.Page);
-    const std::string seq = FQuote->LifeAssuredSeqNo();
-    auto header = [&](QWidget* p) { UpdateDisplayHeaderWithName(p, FQuote->LifeAssuredDescription()); };
+    QWidget* page = e_.Page(spec.Page);
+    const std::string seq = e_.FQuote->LifeAssuredSeqNo();
+    auto header = [&](QWidget* p) { e_.UpdateDisplayHeaderWithName(p, e_.FQuote->LifeAssuredDescription()); };
     auto setVisible = [this](const char* name, bool visible) {
-        if (auto* w = findChild<QWidget*>(name)) w->setVisible(visible);
+        if (auto* w = e_.findChild<QWidget*>(name)) w->setVisible(visible);
     };
     TOpeningFacts facts = OpeningFacts();
     switch (id) {
@@ -421,89 +425,89 @@ void TFrameFullApplication::OpenSection(TCircleId id) {
             FirstLife();
             facts = OpeningFacts();
             MarkRequired(id, facts);
-            PopulatePolicyHolderFromDataEntity();
-            UpdatePolicyHolderLockState();
+            e_.PopulatePolicyHolderFromDataEntity();
+            e_.UpdatePolicyHolderLockState();
             break;
         case TCircleId::InsuredLives:
             MarkRequired(id, facts);
             setVisible("LayoutSection3InteractiveDiscount", facts.InteractiveOption == 1);
-            PopulateInsuredLivesFromDataEntity(seq);
-            UpdateInsuredLifeLockState();
-            RefillInsuredLivesList();
+            e_.PopulateInsuredLivesFromDataEntity(seq);
+            e_.UpdateInsuredLifeLockState();
+            e_.RefillInsuredLivesList();
             header(page);
             break;
         case TCircleId::UnderWriting:
-            if (auto* tabs = findChild<QWidget*>("TabControlSection4SubQuestions"))
+            if (auto* tabs = e_.findChild<QWidget*>("TabControlSection4SubQuestions"))
                 TValidationSectionHelpers::ResetAllComponents(tabs);
             facts.FastTrackWay = FastTrackWay();
             if (facts.FastTrackWay) {
-                facts.FastTrackDisability = TFastTrackHelper::HasFastTrackDisability(*FQuote);
+                facts.FastTrackDisability = TFastTrackHelper::HasFastTrackDisability(*e_.FQuote);
                 setVisible("liDisabilityQuestion", facts.FastTrackDisability);
                 MarkRequired(id, facts);
                 FirstLife();
                 ShowTabOf("TabControlFastTrack", "TabItemSection4FTIndividualQuestions");
             } else {
                 facts.OccupationExtension =
-                    OccupationHasExtension && OccupationHasExtension(FQuote->LifeAssuredOccupation());
+                    e_.OccupationHasExtension && e_.OccupationHasExtension(e_.FQuote->LifeAssuredOccupation());
                 setVisible("LayoutSection4AWorkingHours", facts.OccupationExtension);
                 MarkRequired(id, facts);
             }
-            Frame(K::Section4)->PopulateFromDataEntity(FQuote->LifeAssuredSeqNo(), TRolePlayerKind::cLife);
-            Frame(K::Section4)->DisableAllControls();
+            e_.Frame(K::Section4)->PopulateFromDataEntity(e_.FQuote->LifeAssuredSeqNo(), TRolePlayerKind::cLife);
+            e_.Frame(K::Section4)->DisableAllControls();
             header(page);
             break;
         case TCircleId::IncomeBenefits:
             TValidationSectionHelpers::ResetAllComponents(page);
             MarkRequired(id, facts);
-            Frame(K::Section5)->PopulateFromDataEntity(seq, TRolePlayerKind::cLife);
-            Frame(K::Section5)->DisableAllControls();
+            e_.Frame(K::Section5)->PopulateFromDataEntity(seq, TRolePlayerKind::cLife);
+            e_.Frame(K::Section5)->DisableAllControls();
             header(page);
             break;
         case TCircleId::Beneficiaries:
-            Frame(K::Beneficiaries)->ShortInitializeFrame();
-            Frame(K::Beneficiaries)->PopulateFromDataEntity(seq, TRolePlayerKind::cLife);
-            Frame(K::Beneficiaries)->DisableAllControls();
+            e_.Frame(K::Beneficiaries)->ShortInitializeFrame();
+            e_.Frame(K::Beneficiaries)->PopulateFromDataEntity(seq, TRolePlayerKind::cLife);
+            e_.Frame(K::Beneficiaries)->DisableAllControls();
             break;
         case TCircleId::Premium:
             LogMessage("CirclePremium.RefreshBankSearchList");
             MarkRequired(id, facts);
             LogMessage("CirclePremium.PopulatePremiumPayerFromDataEntity");
-            Frame(K::Premium)->PopulateFromDataEntity("0", TRolePlayerKind::cPremiumPayer);
+            e_.Frame(K::Premium)->PopulateFromDataEntity("0", TRolePlayerKind::cPremiumPayer);
             LogMessage("CirclePremium.Section8DisableAllControls");
-            Frame(K::Premium)->DisableAllControls();
+            e_.Frame(K::Premium)->DisableAllControls();
             break;
         case TCircleId::InsuranceHistory:
             MarkRequired(id, facts);
-            Frame(K::Section4D)->PopulateFromDataEntity(seq, roaBeta_ ? FAOType : TRolePlayerKind::cLife);
-            Frame(K::Section4D)->DisableAllControls();
+            e_.Frame(K::Section4D)->PopulateFromDataEntity(seq, roaBeta_ ? e_.FAOType : TRolePlayerKind::cLife);
+            e_.Frame(K::Section4D)->DisableAllControls();
             header(page);
             break;
         case TCircleId::Acceptance: {
-            Frame(K::Acceptance)->PopulateFromDataEntity(FSeqNo, FAOType);
-            const std::string name = FAOType == TRolePlayerKind::cApplicant ? FQuote->ApplicantDescription() + " (Policyholder)"
-                                     : FAOType == TRolePlayerKind::cLife
-                                         ? FQuote->LifeAssuredDescription() + " (Life assured)"
-                                         : FQuote->PremiumPayerDescription() + " (Premium payer)";
-            UpdateDisplayHeaderWithName(page, name);
+            e_.Frame(K::Acceptance)->PopulateFromDataEntity(FSeqNo, e_.FAOType);
+            const std::string name = e_.FAOType == TRolePlayerKind::cApplicant ? e_.FQuote->ApplicantDescription() + " (Policyholder)"
+                                     : e_.FAOType == TRolePlayerKind::cLife
+                                         ? e_.FQuote->LifeAssuredDescription() + " (Life assured)"
+                                         : e_.FQuote->PremiumPayerDescription() + " (Premium payer)";
+            e_.UpdateDisplayHeaderWithName(page, name);
             if (auto* box = page->findChild<QCheckBox*>("chkEAcceptance")) box->setChecked(false);
-            const bool accepted = TAcceptanceObjManager::HasRolePlayerAccepted(*FQuote, FSeqNo, AsAcceptanceType(FAOType));
-            Frame(K::Acceptance)->SetAlterationsEnabled(!accepted);
+            const bool accepted = TAcceptanceObjManager::HasRolePlayerAccepted(*e_.FQuote, FSeqNo, AsAcceptanceType(e_.FAOType));
+            e_.Frame(K::Acceptance)->SetAlterationsEnabled(!accepted);
             ShowTabOf("TabControlESignature", accepted ? "TabItemESign" : "TabItemBrokerTandC");
             break;
         }
         case TCircleId::BrokerNotes: {
-            const TStringList* app = FQuote->Store(TQuoteStore::FullApplication);
-            const QSignalBlocker quiet(notesEditor_);
-            notesEditor_->setHtml(
+            const TStringList* app = e_.FQuote->Store(TQuoteStore::FullApplication);
+            const QSignalBlocker quiet(e_.notesEditor_);
+            e_.notesEditor_->setHtml(
                 app ? QString::fromStdString(DecodeBase64(app->Values("0_NOTES"))) : QString());
             break;
         }
         case TCircleId::SubmitPolicy: {
             MarkRequired(id, facts);
-            Frame(K::Submission)->PopulateFromDataEntity(seq, TRolePlayerKind::cLife);
+            e_.Frame(K::Submission)->PopulateFromDataEntity(seq, TRolePlayerKind::cLife);
             QWidget* startDate = page->findChild<QWidget*>("TabItemStartDate");
             if (startDate) {
-                if (FQuote->IsFastTrack()) {
+                if (e_.FQuote->IsFastTrack()) {
                     if (auto* auto_ = page->findChild<QRadioButton*>("rbSection9AcceptanceStartDateAuto"))
                         auto_->setChecked(true);
                     TValidationSectionHelpers::DisableAll(startDate);
@@ -511,34 +515,34 @@ void TFrameFullApplication::OpenSection(TCircleId id) {
                     TValidationSectionHelpers::EnableAll(startDate);
                 }
             }
-            const std::uint8_t status = FQuote->GetQuoteStatus();
+            const std::uint8_t status = e_.FQuote->GetQuoteStatus();
             if (status == 6 || status == 7)
                 for (const char* locked : {"TabItemStartDate", "TabItemApplicationDocuments"})
                     if (QWidget* w = page->findChild<QWidget*>(locked)) TValidationSectionHelpers::DisableAll(w);
-            Frame(K::Submission)->ShortInitializeFrame();
+            e_.Frame(K::Submission)->ShortInitializeFrame();
             break;
         }
         case TCircleId::Appointments: {
-            const TStringList* app = FQuote->Store(TQuoteStore::FullApplication);
-            if (FQuote->IsFastTrack() || (app && app->Values(seq + "_cbSection4HNurseDispatch") == "0")) {
+            const TStringList* app = e_.FQuote->Store(TQuoteStore::FullApplication);
+            if (e_.FQuote->IsFastTrack() || (app && app->Values(seq + "_cbSection4HNurseDispatch") == "0")) {
                 Report(PlainEvent(TKActionType::mtBookANurseUsed));
-                Frame(K::NurseBooking)->ShortInitializeFrame();
-                header(Page("TabItemBookANurse"));
-                tabAppointments_->setCurrentWidget(tabAppointments_->findChild<QWidget*>("TabItemBookANurse"));
+                e_.Frame(K::NurseBooking)->ShortInitializeFrame();
+                header(e_.Page("TabItemBookANurse"));
+                e_.tabAppointments_->setCurrentWidget(e_.tabAppointments_->findChild<QWidget*>("TabItemBookANurse"));
             }
             if (app && !app->Values("TELE_" + seq).empty()) {
                 Report(PlainEvent(TKActionType::mtBookATeleUsed));
-                Frame(K::BookATele)->ShortInitializeFrame();
-                header(Page("TabItemBookATele"));
-                tabAppointments_->setCurrentWidget(tabAppointments_->findChild<QWidget*>("TabItemBookATele"));
+                e_.Frame(K::BookATele)->ShortInitializeFrame();
+                header(e_.Page("TabItemBookATele"));
+                e_.tabAppointments_->setCurrentWidget(e_.tabAppointments_->findChild<QWidget*>("TabItemBookATele"));
             }
             break;
         }
-        case TCircleId::Documents: Frame(K::Documents)->PopulateFromDataEntity(seq, TRolePlayerKind::cLife); break;
+        case TCircleId::Documents: e_.Frame(K::Documents)->PopulateFromDataEntity(seq, TRolePlayerKind::cLife); break;
     }
     // Every way ends with the overlay gone, also where a frame would hide it itself.
-    HideLoading();
-    tabMain_->setCurrentWidget(page);
+    e_.HideLoading();
+    e_.tabMain_->setCurrentWidget(page);
     switch (id) {
         case TCircleId::PolicyHolder:
         case TCircleId::InsuredLives:
