@@ -563,13 +563,15 @@ void TfrmQuoteBuilderMainForm::HideLoading() {
     frameBusyFrame_->lower();
     TabControlMain_->setEnabled(true);
     CorvaneTopMenu1_->setEnabled(true);
-    // Disabled pages dropped the keyboard from the field or button it was on (a bank
-    // chosen by arrow, a section's Next); it goes back unless something took it since.
+    // Disabled pages dropped the keyboard from the control it was on (a bank chosen by
+    // arrow, a section's Next, a page tab); it goes back unless something took it since.
     // The hub's tiles are left alone: the hub gives the keyboard to its tile itself.
     QWidget* f = focusBeforeBusy_.data();
     const bool control = qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) ||
                          qobject_cast<QAbstractSpinBox*>(f) || qobject_cast<QAbstractButton*>(f);
-    if (control && !QApplication::focusWidget() && f->isVisible() && f->isEnabled()) f->setFocus(Qt::OtherFocusReason);
+    const bool hubTile = f && !control && frameFullApplication_ && frameFullApplication_->isAncestorOf(f);
+    if (f && !hubTile && !QApplication::focusWidget() && f->isVisible() && f->isEnabled())
+        f->setFocus(Qt::OtherFocusReason);
     focusBeforeBusy_.clear();
 }
 
