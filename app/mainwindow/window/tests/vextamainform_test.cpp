@@ -448,13 +448,14 @@ TEST_F(MainFormOnline, AnOfferedVersionIsDownloadedAndTheCloseQuestionOffersIt) 
     const std::string versions = "[WINDOWS]\r\nFILEVERSION=" + offered + "\r\nDOWNLOADURL=" + url +
                                  "\r\nFILESIZE=" + std::to_string(package_.size()) + "\r\nFILENAMEHASH=" + md5_ +
                                  "\r\n";
-    std::atomic<bool> release{false};
+    // Shared with the handler, as a request after the test's body must find it.
+    const auto release = std::make_shared<std::atomic<bool>>(false);
     for (const char* m : {"GET", "HEAD"}) {
         fake_.Handle(TServiceAddress::GetVersionCheckURL, m,
                      [versions](const TRecordedRequest&) { return TextReply(200, versions); });
         // The package waits until the test has seen the downloading state.
-        fake_.HandlePath(m, "/vextor/Vextor-new.deb", [this, &release](const TRecordedRequest&) {
-            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        fake_.HandlePath(m, "/vextor/Vextor-new.deb", [this, release](const TRecordedRequest&) {
+            while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return TextReply(200, package_, "application/octet-stream");
         });
     }
@@ -466,7 +467,7 @@ TEST_F(MainFormOnline, AnOfferedVersionIsDownloadedAndTheCloseQuestionOffersIt) 
     EXPECT_EQ(Offer()->text().toStdString(),
               "New update " + offered + " available. Busy downloading in the background.");
     EXPECT_FALSE(form_->NewVersionAvailable());
-    release = true;
+    *release = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return form_->NewVersionAvailable(); }, 10000));
     EXPECT_EQ(Offer()->text().toStdString(), "Update ready to install. Click here to install new version.");
     EXPECT_TRUE(fs::exists(form_->DownloadCompletedFileName()));
