@@ -214,15 +214,7 @@ void RoadOnADisplay::FillApplication() {
     ClickIn(editor_, 54, 148);
     Picture("application_beneficiaries_added");
     ClickIn(editor_, 128, 148, kNoWait);
-    {
-        std::string box;
-        ASSERT_TRUE(AwaitWindowId("^Confirm$", box)) << NamedWindows();
-        Settle();
-        Picture("application_beneficiaries_delete_question");
-        Key("alt+y", box, kNoWait);
-        ASSERT_TRUE(Await([&] { return !WindowShown("\"Confirm\""); }));
-        Settle();
-    }
+    ASSERT_NO_FATAL_FAILURE(AnswerConfirmYes("application_beneficiaries_delete_question"));
     Fill(editor_, 198, 249, "Nomsa");
     Fill(editor_, 524, 249, road_->ClientSurname);
     Fill(editor_, 850, 249, "9001010123080");

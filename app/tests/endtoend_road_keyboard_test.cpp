@@ -322,15 +322,7 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     Picture("application_beneficiaries_added");
     Press("shift+Tab", kHandled);
     Press("Return", kNoWait);
-    {
-        std::string box;
-        ASSERT_TRUE(AwaitWindowId("^Confirm$", box)) << NamedWindows();
-        Settle();
-        Picture("application_beneficiaries_delete_question");
-        Key("alt+y", box, kNoWait);
-        ASSERT_TRUE(Await([&] { return !WindowShown("\"Confirm\""); }));
-        Settle();
-    }
+    ASSERT_NO_FATAL_FAILURE(AnswerConfirmYes("application_beneficiaries_delete_question"));
     Type("Nomsa", kHandled);
     Press("Tab", kHandled);
     Type(road_->ClientSurname, kHandled);

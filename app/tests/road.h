@@ -127,6 +127,17 @@ protected:
         Key("Return", box);
         return true;
     }
+    // The "Confirm" question awaited, its picture taken, answered Yes by its key, and
+    // gone before the road goes on.
+    void AnswerConfirmYes(const std::string& name) {
+        std::string box;
+        ASSERT_TRUE(AwaitWindowId("^Confirm$", box)) << NamedWindows();
+        Settle();
+        Picture(name);
+        Key("alt+y", box, kNoWait);
+        ASSERT_TRUE(Await([&] { return !WindowShown("\"Confirm\""); }));
+        Settle();
+    }
     // A part of the display, for comparing what a place shows at two points of
     // the road.
     QImage Region(const std::string& window, int x, int y, int width, int height) {
