@@ -21,6 +21,8 @@
 #include <sqlite3.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -267,13 +269,24 @@ protected:
 
     // The first window whose caption matches (a regular expression); empty when none.
     static std::string WindowId(const std::string& caption) {
-        const std::string out = Run({"xdotool", "search", "--name", caption});
-        return Trim(out.substr(0, out.find('\n')));
+        return FirstWindowId(Run({"xdotool", "search", "--name", caption}));
     }
     // The same among the windows shown: a message box answered before lives on unmapped.
     static std::string ShownWindowId(const std::string& caption) {
-        const std::string out = Run({"xdotool", "search", "--onlyvisible", "--name", caption});
-        return Trim(out.substr(0, out.find('\n')));
+        return FirstWindowId(Run({"xdotool", "search", "--onlyvisible", "--name", caption}));
+    }
+    // The first window number xdotool printed. A window that goes while xdotool looks at
+    // it makes it print an error among the numbers, which is no window of that name.
+    static std::string FirstWindowId(const std::string& out) {
+        std::size_t from = 0;
+        while (from < out.size()) {
+            const std::size_t end = std::min(out.find('\n', from), out.size());
+            const std::string line = Trim(out.substr(from, end - from));
+            if (!line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isdigit(c); }))
+                return line;
+            from = end + 1;
+        }
+        return {};
     }
     // What an action waits for before the walk goes on. The program's main thread
     // handles the clicks and keys in the order they were sent, so the walk waits only
