@@ -51,7 +51,8 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
         Run({"xdotool", "windowfocus", "--sync", window});
         Settle();
     };
-    // An editor's page changed by Ctrl+PageDown (or Up), awaited.
+    // An editor's page changed by Ctrl+PageDown (or Up), awaited: the keyboard is then
+    // on the page's tab, between the top bar (Back, Save, the options) and the page.
     const auto page = [&](const char* key) { Press(key, kDeferred); };
 
     // Registration: the message first, then the page with the keyboard in its Country.
@@ -149,11 +150,11 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     EXPECT_FALSE(WindowShown("\"Warning\"")) << "the client was not saved: " << NamedWindows();
     Picture("preparedfor_saved");
 
-    // Insured lives: "+" after the top bar and the page tabs, then "New client", which
-    // opens with the keyboard in the first name.
+    // Insured lives: "+" after the page's tab, then "New client", which opens with the
+    // keyboard in the first name.
     page("ctrl+Next");
     Picture("insuredlives");
-    tabs(5);
+    tabs(1);
     Press("Return");
     Picture("insuredlives_add");
     keys({"Down", "Return"});
@@ -203,13 +204,13 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     };
     page("ctrl+Next");
     Picture("benefits");
-    // Past the top bar, the page tabs, the lives' tabs, "+" and "Add benefits".
-    tabs(8);
+    // Past the page's tab, the lives' tabs, "+" and "Add benefits".
+    tabs(4);
     ASSERT_NO_FATAL_FAILURE(termCover("client"));
     // The second life's tab: the page left and come back to, the lives' tabs, Right.
     page("ctrl+Next");
     page("ctrl+Prior");
-    tabs(5);
+    tabs(1);
     Press("Right", kDeferred);
     Picture("benefits_secondlife");
     // Past "+", "Add benefits" and "Calculate all".
@@ -222,9 +223,9 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     EXPECT_FALSE(WindowShown("\"Warning\"")) << "the quote was not priced: " << NamedWindows();
     Picture("proposal");
 
-    // Saved in the save callout: Save in the top bar, the quote's name typed over the one
-    // it offers, Enter.
-    tabs(2);
+    // Saved in the save callout: Save in the top bar (back past the options from the
+    // page's tab), the quote's name typed over the one it offers, Enter.
+    keys({"shift+Tab", "shift+Tab"});
     Press("Return");
     Picture("save_callout");
     Press("ctrl+a", kHandled);

@@ -551,8 +551,10 @@ void TfrmQuoteBuilderMainForm::ShowLoading(const std::string& Msg, bool DisableC
         frameBusyFrame_->raise();
     }
     if (QWidget* f = QApplication::focusWidget();
-        DisableControls && f && (TabControlMain_->isAncestorOf(f) || CorvaneTopMenu1_->isAncestorOf(f)))
+        DisableControls && f && (TabControlMain_->isAncestorOf(f) || CorvaneTopMenu1_->isAncestorOf(f))) {
         focusBeforeBusy_ = f;
+        pageBeforeBusy_ = TabControlMain_->currentIndex();
+    }
     TabControlMain_->setEnabled(!DisableControls);
     CorvaneTopMenu1_->setEnabled(!DisableControls);
 }
@@ -566,12 +568,20 @@ void TfrmQuoteBuilderMainForm::HideLoading() {
     // Disabled pages dropped the keyboard from the control it was on (a bank chosen by
     // arrow, a section's Next, a page tab); it goes back unless something took it since.
     // The hub's tiles are left alone: the hub gives the keyboard to its tile itself.
+    // A page left (by its tab or a page key) took the keyboard's control with it: the
+    // keyboard goes to the tab of the page now shown, one Tab from its first field.
     QWidget* f = focusBeforeBusy_.data();
     const bool control = qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) ||
                          qobject_cast<QAbstractSpinBox*>(f) || qobject_cast<QAbstractButton*>(f);
     const bool hubTile = f && !control && frameFullApplication_ && frameFullApplication_->isAncestorOf(f);
-    if (f && !hubTile && !QApplication::focusWidget() && f->isVisible() && f->isEnabled())
-        f->setFocus(Qt::OtherFocusReason);
+    QWidget* pageTab = CorvaneTopMenu1_->Item(CorvaneTopMenu1_->ActiveIndex());
+    if (f && !QApplication::focusWidget()) {
+        if (TabControlMain_->currentIndex() != pageBeforeBusy_) {
+            if (pageTab && pageTab->isVisible()) pageTab->setFocus(Qt::OtherFocusReason);
+        } else if (!hubTile && f->isVisible() && f->isEnabled()) {
+            f->setFocus(Qt::OtherFocusReason);
+        }
+    }
     focusBeforeBusy_.clear();
 }
 

@@ -462,6 +462,7 @@ private:
     // The field the keyboard was in when the overlay disabled the pages, given it back
     // when the overlay goes.
     QPointer<QWidget> focusBeforeBusy_;
+    int pageBeforeBusy_ = -1;
     QFrame* CalloutPanelLogin_ = nullptr;
     advisers::TframeLoginPrompt* frameLoginPrompt_ = nullptr;
     QFrame* CalloutPanelCustomMessage_ = nullptr;

@@ -517,16 +517,30 @@ TEST_F(EditorNavigation, CtrlTabAndCtrlPageKeysStepThePagesThroughTheGate) {
         delays.RunAll();
         EXPECT_EQ(Menu(), s.to) << "from " << from << ": " << ::testing::PrintToString(dialogs->Texts());
         EXPECT_EQ(PageIndex(), s.to);
+        // The field went with its page: the keyboard is on the new page's tab.
+        EXPECT_EQ(QApplication::focusWidget(), e.CorvaneTopMenu1()->Item(s.to));
         dialogs->Shown.clear();
     }
-    // A refusal of the gate puts the menu back, as after a click.
+    // A refusal of the gate puts the menu back, as after a click, and the keyboard stays
+    // where it was; the keys step on from the page shown.
     StandOn(3);
     Empty(TQuoteTable::Benefits);
-    QTest::keyClick(&e, Qt::Key_Tab, Qt::ControlModifier);
+    auto* field = e.TabControlMain()->currentWidget()->findChild<QLineEdit*>();
+    if (field && field->isVisible()) field->setFocus();
+    QWidget* before = QApplication::focusWidget();
+    QTest::keyClick(before ? before : &e, Qt::Key_Tab, Qt::ControlModifier);
     delays.Advance(kGateDelayMs);
     delays.RunAll();
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kQuoteNeedsBenefits});
     EXPECT_EQ(Menu(), 3);
+    EXPECT_EQ(PageIndex(), 3);
+    if (before) EXPECT_EQ(QApplication::focusWidget(), before);
+    QWidget* now = QApplication::focusWidget();
+    QTest::keyClick(now ? now : &e, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    delays.Advance(kGateDelayMs);
+    delays.RunAll();
+    EXPECT_EQ(Menu(), 2);
+    EXPECT_EQ(PageIndex(), 2);
 }
 
 TEST_F(EditorNavigation, ThePageKeysWaitWhileACalloutOrTheOverlayStandsOverThePages) {
