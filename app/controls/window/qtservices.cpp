@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QPushButton>
 #include <QThread>
@@ -69,6 +70,13 @@ void OnMainThreadAndWait(const std::function<void()>& step) {
     if (error) std::rethrow_exception(error);
 }
 
+// The window a modal box stood over has the keyboard again once the box is answered:
+// with no window manager to hand it back, the window would go on taking keys unfocused,
+// and a field left by Tab would never hear that it was left.
+void GiveTheKeyboardBack(const QPointer<QWidget>& owner) {
+    if (owner && owner->isVisible() && !QApplication::activeWindow()) owner->activateWindow();
+}
+
 }  // namespace
 
 void TQtDialogService::Prepare(QMessageBox& box, const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
@@ -108,28 +116,40 @@ void TQtDialogService::MessageDialog(const std::string& Msg, TMsgDlgType DlgType
                                      TMsgDlgBtn DefaultButton, int, const TInputCloseDialogProc& CloseDialogProc) {
     int result = mrNone;
     OnMainThreadAndWait([&] {
-        QMessageBox box(QApplication::activeWindow());
-        Prepare(box, Msg, DlgType, Buttons, DefaultButton);
-        box.exec();
-        result = ModalResultOf(box);
+        const QPointer<QWidget> owner = QApplication::activeWindow();
+        {
+            QMessageBox box(owner);
+            Prepare(box, Msg, DlgType, Buttons, DefaultButton);
+            box.exec();
+            result = ModalResultOf(box);
+        }
+        GiveTheKeyboardBack(owner);
     });
     if (CloseDialogProc) CloseDialogProc(result);
 }
 
 void TQtDialogService::ShowMessage(const std::string& Msg) {
     OnMainThreadAndWait([&] {
-        QMessageBox box(QApplication::activeWindow());
-        Prepare(box, Msg, TMsgDlgType::mtCustom, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK);
-        box.exec();
+        const QPointer<QWidget> owner = QApplication::activeWindow();
+        {
+            QMessageBox box(owner);
+            Prepare(box, Msg, TMsgDlgType::mtCustom, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK);
+            box.exec();
+        }
+        GiveTheKeyboardBack(owner);
     });
 }
 
 void TQtDialogService::TaskDialog(const TTaskDialogSpec& Dialog, const TInputCloseDialogProc& CloseDialogProc) {
     int result = mrNone;
     OnMainThreadAndWait([&] {
-        TQtTaskDialog box(Dialog, QApplication::activeWindow());
-        box.exec();
-        result = box.ModalResult();
+        const QPointer<QWidget> owner = QApplication::activeWindow();
+        {
+            TQtTaskDialog box(Dialog, owner);
+            box.exec();
+            result = box.ModalResult();
+        }
+        GiveTheKeyboardBack(owner);
     });
     if (CloseDialogProc) CloseDialogProc(result);
 }

@@ -289,6 +289,16 @@ TEST_F(BeneficiariesSection, AddedFilledAndDeletedByKeysTabEndingOnBackThenNext)
     QTest::keyClick(id, Qt::Key_Tab);
     EXPECT_EQ(In<TVDateEdit>(Items()[0], "dtBeneficiaryDOB")->Date(), EncodeDate(1990, 1, 1));
     EXPECT_EQ(In<TKComboBox>(Items()[0], "cbBeneficiaryGender")->currentText(), "Female");
+    // On by Tab as the adviser goes: the client type and gender chosen by their first
+    // letters, then through the date's three parts; the date is kept.
+    QTest::keyClicks(QApplication::focusWidget(), "Natural");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "F");
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(In<TVDateEdit>(Items()[0], "dtBeneficiaryDOB")->Date(), EncodeDate(1990, 1, 1));
+    EXPECT_EQ(QApplication::focusWidget(), In<QWidget>(Items()[0], "cbBeneficiaryRelationship"))
+        << QApplication::focusWidget()->objectName().toStdString();
 }
 
 TEST_F(BeneficiariesSection, NoWithStoredBeneficiariesRemovesThemAfterAsking) {
