@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -57,6 +58,49 @@ TEST_F(QtServicesTest, ABoxShowsTheButtonsAndDefaultAndAnswersThePressedOne) {
     EXPECT_EQ(presser.title, "Confirm");
     EXPECT_EQ(presser.results, (std::vector<int>{mrYes, mrNo}));
     EXPECT_EQ(presser.defaultResult, mrNo);
+}
+
+// Answered, the box leaves the window it stood over with the keyboard: a field left by Tab
+// then hears it was left, as a typed identity number must for its birth date.
+TEST_F(QtServicesTest, AnAnsweredBoxGivesTheKeyboardBackToItsWindow) {
+    TQtDialogService dialogs;
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    second->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    int finished = 0;
+    QObject::connect(first, &QLineEdit::editingFinished, [&] { ++finished; });
+    for (const bool task : {false, true}) {
+        SCOPED_TRACE(task ? "task dialog" : "message box");
+        if (task) {
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [] {
+                if (auto* box = dynamic_cast<TQtTaskDialog*>(QApplication::activeModalWidget()); box && box->isVisible())
+                    box->Press(mrOk);
+            });
+            poll.start(10);
+            TTaskDialogSpec spec;
+            spec.Instruction = "Saved";
+            spec.CommonButtons = {TMsgDlgBtn::mbOK};
+            dialogs.TaskDialog(spec, [](int) {});
+        } else {
+            TBoxPresser presser(mrYes);
+            dialogs.MessageDialog("Are you sure?", TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                                  TMsgDlgBtn::mbNo, 0, [](int) {});
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000));
+        first->setFocus();
+        first->setText(task ? "8001015009087" : "9001010123080");
+        QTest::keyClicks(first, "0");
+        const int before = finished;
+        QTest::keyClick(first, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), second);
+        EXPECT_EQ(finished, before + 1);
+    }
 }
 
 TEST_F(QtServicesTest, LineBreaksOfEveryFormShowAsNewLines) {
