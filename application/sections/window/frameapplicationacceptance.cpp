@@ -95,9 +95,9 @@ public:
     void Refresh() {
         QRadioButton* stop = nullptr;
         for (QRadioButton* b : members_)
-            if (b->isChecked() && b->isEnabled() && !b->isHidden()) stop = b;
+            if (b->isChecked() && Usable(b)) stop = b;
         for (QRadioButton* b : members_)
-            if (!stop && b->isEnabled() && !b->isHidden()) stop = b;
+            if (!stop && Usable(b)) stop = b;
         for (QRadioButton* b : members_) b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
     }
 
@@ -123,6 +123,10 @@ protected:
     }
 
 private:
+    // An option turned off itself, or hidden; one only inside a panel disabled for now (the
+    // page filled before its alterations are allowed) is still the group's stop.
+    static bool Usable(const QRadioButton* b) { return !b->testAttribute(Qt::WA_ForceDisabled) && !b->isHidden(); }
+
     std::vector<QRadioButton*> members_;
 };
 

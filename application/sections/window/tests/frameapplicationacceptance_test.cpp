@@ -472,6 +472,8 @@ TEST_F(AcceptanceScreen, TabFromTheOptionChosenGoesIntoItsPanel) {
 TEST_F(AcceptanceScreen, TheMarketingAnswerByKeyboard) {
     quote_.Table(TQuoteTable::Applicants)->ClientDataSet().First();
     const std::string applicant = quote_.ApplicantSeqNo();
+    // Filled while its alterations are still off, as the hub fills it.
+    frame_->SetAlterationsEnabled(false);
     frame_->PopulateAcceptanceFromDataEntity(applicant, Type::cApplicant);
     frame_->SetAlterationsEnabled(true);
     frame_->Pages()->setCurrentIndex(0);
