@@ -403,10 +403,12 @@ void TCorvaneTrackBar::TransformIntoCorvaneSlider(QWidget* Layout, TRoundRect* R
     FRoundRect->installEventFilter(this);
     FCircle->installEventFilter(this);
     FCircle->setCursor(Qt::PointingHandCursor);
-    // The knob is heard as a slider named by the caption of its track; its positions'
-    // labels are links that move it.
+    // The knob is heard as a slider named by the caption of its track, with the item it
+    // stands on; its positions' labels are links that move it. The arrows, Home and End
+    // move it by keyboard.
     SetAccessibleRole(FCircle, QAccessible::Slider);
     NameFromCaption(FCircle);
+    FCircle->setFocusPolicy(Qt::StrongFocus);
     for (QLabel* label : FLayout->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) label->hide();
     Build();
     SnapTo(FCircle->x());
@@ -477,6 +479,14 @@ void TCorvaneTrackBar::SnapTo(double x) {
 }
 
 void TCorvaneTrackBar::Report(int index) {
+    if (FCircle && index >= 0 && index < FItems.Count()) {
+        const QString value = QString::fromStdString(TrackBarLabelText(FItems[index]));
+        if (FCircle->accessibleDescription() != value) {
+            FCircle->setAccessibleDescription(value);
+            QAccessibleEvent changed(FCircle, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+    }
     if (FOnTrackBarChange) FOnTrackBarChange(FLayout, index, FItems.Names(index), FItems.ValueFromIndex(index));
 }
 
@@ -521,6 +531,20 @@ bool TCorvaneTrackBar::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (!FLayout->isEnabled()) return false;
+    if (watched == FCircle && type == QEvent::KeyPress) {
+        const int last = static_cast<int>(SnapValues.size()) - 1;
+        const int at = std::max(FLastSelectedIndex, 0);
+        int to = -1;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Left: case Qt::Key_Down: to = std::max(at - 1, 0); break;
+            case Qt::Key_Right: case Qt::Key_Up: to = std::min(at + 1, last); break;
+            case Qt::Key_Home: to = 0; break;
+            case Qt::Key_End: to = last; break;
+            default: return false;
+        }
+        if (to >= 0 && to != FLastSelectedIndex) SnapToItem(to);
+        return true;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
     auto* me = static_cast<QMouseEvent*>(event);

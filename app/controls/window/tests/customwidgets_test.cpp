@@ -413,6 +413,34 @@ TEST_F(TrackBarTest, SnapToItemReportsAndAResizeKeepsTheItem) {
     EXPECT_EQ(bar.LastSelectedIndex(), 1);
 }
 
+// By keyboard: the knob takes Tab, the arrows step one item (no further than the ends),
+// Home and End go to the ends; each move reports once and is heard as the item's name.
+TEST_F(TrackBarTest, TheKnobMovesByKeysAndIsHeardWithItsItem) {
+    Transform(kTiers);
+    bar.SnapToItem(0);
+    reports.clear();
+    EXPECT_TRUE(knob->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(knob->accessibleDescription(), "Bronze");
+    struct TStep {
+        Qt::Key key;
+        int index;
+        std::size_t reported;
+    };
+    for (const TStep& s : {TStep{Qt::Key_Left, 0, 0}, TStep{Qt::Key_Right, 1, 1}, TStep{Qt::Key_Up, 2, 2},
+                           TStep{Qt::Key_Right, 2, 2}, TStep{Qt::Key_Home, 0, 3}, TStep{Qt::Key_End, 2, 4},
+                           TStep{Qt::Key_Down, 1, 5}}) {
+        QTest::keyClick(knob, s.key);
+        EXPECT_EQ(bar.LastSelectedIndex(), s.index) << s.key;
+        EXPECT_EQ(knob->x(), bar.GetSnapValue(s.index)) << s.key;
+        EXPECT_EQ(reports.size(), s.reported) << s.key;
+    }
+    EXPECT_EQ(reports.back(), std::make_tuple(1, std::string("SILVER"), std::string("Silver")));
+    EXPECT_EQ(knob->accessibleDescription(), "Silver");
+    bar.SetEnabled(false);
+    QTest::keyClick(knob, Qt::Key_Right);
+    EXPECT_EQ(bar.LastSelectedIndex(), 1);
+}
+
 TEST_F(TrackBarTest, ADisabledTrackBarIgnoresTheMouse) {
     Transform(kTiers);
     bar.SetEnabled(false);
