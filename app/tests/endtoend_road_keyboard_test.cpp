@@ -342,8 +342,111 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     Picture("application_hub_beneficiaries_done");
     ASSERT_TRUE(editorShown()) << NamedWindows();
     EXPECT_NE(badge(1, 1), beneficiariesBadge) << "the beneficiaries' badge did not change";
-    // The road goes on from here with the keyboard on the beneficiaries' tile: advice
-    // (Tab to the next tile), acceptance and the submission.
+
+    // Advice, from the tile after the beneficiaries', life by life: the popup's row, which
+    // stands where it was left (Up to the first life, Down to the second), by Enter. The
+    // first life is asked where the record of advice is kept: Down to the printed one,
+    // which asks nothing more. Then no other insurance and none declined, by their first
+    // letters, and Enter for Next.
+    const QImage adviceBadge = badge(2, 1);
+    tile(1);
+    keys({"Up"});
+    Press("Return", kDeferred);
+    Picture("application_advice_first");
+    Press("Down", kHandled);
+    Press("Tab", kHandled);
+    Type("N", kHandled);
+    Press("Tab", kHandled);
+    Type("N");
+    Picture("application_advice_first_answered");
+    Press("Return", kDeferred);
+    tile(0);
+    keys({"Down"});
+    Press("Return", kDeferred);
+    Picture("application_advice_second");
+    Type("N", kHandled);
+    Press("Tab", kHandled);
+    Type("N");
+    Press("Return", kDeferred);
+    Picture("application_hub_advice_done");
+    ASSERT_TRUE(editorShown()) << NamedWindows();
+    EXPECT_NE(badge(2, 1), adviceBadge) << "the advice's badge did not change";
+
+    // Acceptance, two tiles on (past the notes), life by life: the adviser's terms ticked
+    // by Space, Enter; the agreement read, Enter; the two consents ticked, Tab between
+    // them (the policyholder alone is asked about marketing after them: No, by the
+    // arrow), "Sign on tablet" by Space, Tab to the link to the pad, Enter, the life's
+    // name typed as the signature, Enter for OK and Enter on Home.
+    for (int life = 0; life < 2; ++life) {
+        const std::string who = life == 0 ? "first" : "second";
+        tile(life == 0 ? 2 : 0);
+        keys({life == 0 ? "Up" : "Down"});
+        Press("Return", kDeferred);
+        Picture("application_acceptance_terms_" + who);
+        Press("space", kHandled);
+        Press("Return", kDeferred);
+        Picture("application_acceptance_agreement_" + who);
+        Press("Return", kDeferred);
+        keys({"space", "Tab", "space", "Tab"});
+        if (life == 0) keys({"Right", "Tab"});
+        keys({"space"});
+        Settle(kDeferredStill);
+        Picture("application_acceptance_consents_" + who);
+        keys({"Tab"});
+        Press("Return", kDeferred);
+        Type(life == 0 ? "Life1 Sample" : "Life2 Sample");
+        Picture("application_acceptance_signed_" + who);
+        Press("Return", kDeferred);
+        Picture("application_acceptance_done_" + who);
+        Press("Return", kDeferred);
+        ASSERT_TRUE(editorShown()) << NamedWindows();
+    }
+    Picture("application_hub_complete");
+
+    // Submitted, from the tile after the acceptance's: the start date as it stands, the
+    // addresses the documents go to, no to the funeral benefit's health question by its
+    // first letter, each page's Next by Enter; then Submit, which has the keyboard. The
+    // insurer knows the quote's people by their identity numbers.
+    application_.RolePlayers.clear();
+    application_.HistoryEvents.clear();
+    int id = 1001;
+    for (const char* number : {road_->FirstLifeIdNumber, road_->SecondLifeIdNumber})
+        application_.RolePlayers.push_back({std::to_string(id++), number});
+    tile(1);
+    Picture("submission_startdate");
+    Press("Return", kDeferred);
+    Picture("submission_documents");
+    Press("Return", kDeferred);
+    Type("N");
+    Picture("submission_additionalinfo");
+    Press("Return", kDeferred);
+    Picture("submission_ready");
+    const std::size_t before = fake_.Requests().size();
+    Press("Return", kNoWait);
+    ASSERT_TRUE(Await(
+        [&] {
+            const std::vector<vx::testing::TRecordedRequest> all = fake_.Requests();
+            return std::any_of(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(),
+                               [](const vx::testing::TRecordedRequest& r) { return r.Key == "SUBMIT_URL"; });
+        },
+        60s))
+        << "Enter on Submit sent no final submission";
+    Settle(kDeferredStill);
+    Picture("submission_submitted");
+    EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
+    EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
+
+    // Escape goes back to the hub, and on the hub it closes the editor: the run saved
+    // the submitted quote, so nothing is asked.
+    Press("Escape", kDeferred);
+    Picture("submission_hub");
+    Press("Escape", kNoWait);
+    ASSERT_TRUE(Await([&] { return !ShownWindowId("^Confirm$").empty() || !editorShown(); })) << NamedWindows();
+    EXPECT_TRUE(ShownWindowId("^Confirm$").empty()) << "closing the submitted quote asks to save it";
+    ASSERT_TRUE(Await([&] { return !editorShown(); })) << NamedWindows();
+    ASSERT_TRUE(Await([&] { return GreyHeaderShown(); }, 60s)) << NamedWindows();
+    Settle(kDeferredStill);
+    Picture("closed");
 }
 
 }  // namespace e2e
