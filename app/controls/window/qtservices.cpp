@@ -279,8 +279,10 @@ std::optional<std::string> TQtFilePicker::OpenFile(const std::string& title, con
                                                    const std::string& filter) {
     std::optional<std::string> chosen;
     OnMainThreadAndWait([&] {
-        chosen = Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(title),
+        const QPointer<QWidget> owner = QApplication::activeWindow();
+        chosen = Chosen(QFileDialog::getOpenFileName(owner, QString::fromStdString(title),
                                                      QString::fromStdString(folder), QString::fromStdString(filter)));
+        GiveTheKeyboardBack(owner);
     });
     return chosen;
 }
@@ -291,8 +293,10 @@ std::optional<std::string> TQtFilePicker::SaveFile(const std::string& title, con
     OnMainThreadAndWait([&] {
         const QString start = folder.empty() ? QString::fromStdString(proposedName)
                                              : QDir(QString::fromStdString(folder)).filePath(QString::fromStdString(proposedName));
-        chosen = Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title), start,
+        const QPointer<QWidget> owner = QApplication::activeWindow();
+        chosen = Chosen(QFileDialog::getSaveFileName(owner, QString::fromStdString(title), start,
                                                      QString::fromStdString(filter)));
+        GiveTheKeyboardBack(owner);
     });
     return chosen;
 }
@@ -300,8 +304,10 @@ std::optional<std::string> TQtFilePicker::SaveFile(const std::string& title, con
 std::optional<std::string> TQtFilePicker::PickFolder(const std::string& title, const std::string& folder) {
     std::optional<std::string> chosen;
     OnMainThreadAndWait([&] {
-        chosen = Chosen(QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString::fromStdString(title),
+        const QPointer<QWidget> owner = QApplication::activeWindow();
+        chosen = Chosen(QFileDialog::getExistingDirectory(owner, QString::fromStdString(title),
                                                           QString::fromStdString(folder)));
+        GiveTheKeyboardBack(owner);
     });
     return chosen;
 }
