@@ -310,9 +310,14 @@ void TCorvaneTopMenu::SetActiveIndex(int value) {
         item->TextElement()->setStyleSheet(selected ? "color: #FFFFFF;" : "color: #333333;");
         if (selected) FSelectedItem = index;
     }
-    // The row is entered at the selected item, unless an item of it holds the focus.
+    // The row is entered at the selected item; the keyboard on the row goes with the
+    // selection (a page changed by its keys, a refused change put back), so it stands on
+    // the tab of the page shown.
     const auto focused = std::find_if(items_.begin(), items_.end(), [](TTopMenuItem* it) { return it->hasFocus(); });
-    SetTabStop(focused != items_.end() ? (*focused)->property("tag").toInt() : FSelectedItem);
+    SetTabStop(FSelectedItem);
+    if (TTopMenuItem* chosen = Item(FSelectedItem);
+        focused != items_.end() && chosen && *focused != chosen && ItemVisible(FSelectedItem))
+        chosen->setFocus(Qt::OtherFocusReason);
     if (TTopMenuItem* chosen = Item(FSelectedItem)) {
         QAccessible::State changed;
         changed.selected = true;

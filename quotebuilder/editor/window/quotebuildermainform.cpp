@@ -575,6 +575,9 @@ void TfrmQuoteBuilderMainForm::HideLoading() {
                          qobject_cast<QAbstractSpinBox*>(f) || qobject_cast<QAbstractButton*>(f);
     const bool hubTile = f && !control && frameFullApplication_ && frameFullApplication_->isAncestorOf(f);
     QWidget* pageTab = CorvaneTopMenu1_->Item(CorvaneTopMenu1_->ActiveIndex());
+    // On the row, the keyboard belongs to the tab of the page shown, wherever the move
+    // that was put back had taken it.
+    if (f && pageTab && CorvaneTopMenu1_->isAncestorOf(f)) f = pageTab;
     if (f && !QApplication::focusWidget()) {
         if (TabControlMain_->currentIndex() != pageBeforeBusy_) {
             if (pageTab && pageTab->isVisible()) pageTab->setFocus(Qt::OtherFocusReason);

@@ -521,6 +521,16 @@ TEST_F(EditorNavigation, CtrlTabAndCtrlPageKeysStepThePagesThroughTheGate) {
         EXPECT_EQ(QApplication::focusWidget(), e.CorvaneTopMenu1()->Item(s.to));
         dialogs->Shown.clear();
     }
+    // From the tab of a page whose leaving checks the page first (the overlay goes and
+    // comes again), the keyboard ends on the tab of the page shown.
+    StandOn(3);
+    e.CorvaneTopMenu1()->Item(3)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    delays.Advance(kGateDelayMs);
+    delays.RunAll();
+    ASSERT_EQ(PageIndex(), 4) << ::testing::PrintToString(dialogs->Texts());
+    EXPECT_EQ(QApplication::focusWidget(), e.CorvaneTopMenu1()->Item(4));
+    dialogs->Shown.clear();
     // A refusal of the gate puts the menu back, as after a click, and the keyboard stays
     // where it was; the keys step on from the page shown.
     StandOn(3);
