@@ -27,6 +27,8 @@ public:
     // still take it, else it goes to the preferred control or the page's first.
     void KeyboardAfterAction(QWidget* preferred);
     void CloseMenuAndCallout();
+    // The keyboard back on the button that opens the menu.
+    void FocusMenuButton();
     bool MainMenuShown() const;
 
 private:

@@ -49,8 +49,7 @@ void TMainWindowSideMenu::lblHomeClick(TMenuLabel* label) {
 void TMainWindowSideMenu::LayoutMainMenuCloseClick() {
     if (e_.CalloutPanelMainMenu_) e_.CalloutPanelMainMenu_->hide();
     e_.RestorePageArea();
-    // Back to the button that opened the menu.
-    controls::FocusAfterAction(e_.LayoutMainHamburgerMenu_, e_.TabControl2_->currentWidget());
+    FocusMenuButton();
 }
 
 void TMainWindowSideMenu::KeyboardAfterAction(QWidget* preferred) {
@@ -67,11 +66,18 @@ void TMainWindowSideMenu::CloseSideMenu() {
 }
 
 void TMainWindowSideMenu::CloseMenuAndCallout() {
+    const bool menuShown = MainMenuShown();
     if (e_.CalloutPanelMainMenu_) e_.CalloutPanelMainMenu_->hide();
     // The callout applies as its close button does.
     if (e_.CalloutPanelConfig_ && !e_.CalloutPanelConfig_->isHidden())
         e_.CalloutPanelConfig_->TMSFMXImageCallOutPanelConfigCloseClick();
     e_.RestorePageArea();
+    // The menu's entry had the keyboard; it goes back to the button that opened the menu.
+    if (menuShown) FocusMenuButton();
+}
+
+void TMainWindowSideMenu::FocusMenuButton() {
+    controls::FocusAfterAction(e_.LayoutMainHamburgerMenu_, e_.TabControl2_->currentWidget());
 }
 
 void TMainWindowSideMenu::MainMenuSelected() {

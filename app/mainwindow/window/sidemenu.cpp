@@ -155,7 +155,7 @@ void TSideMenu::UpdateMenuLabelOrder() {
 
 void TSideMenu::TakeFocus() {
     // On its first entry, where the keyboard can be seen; the frame itself as a fallback.
-    const std::vector<TMenuLabel*> shown = host_ ? ShownLabels(host_) : std::vector<TMenuLabel*>{};
+    const std::vector<TMenuLabel*> shown = ShownLabels(host_);
     if (!shown.empty()) {
         shown.front()->setFocus(Qt::OtherFocusReason);
         return;

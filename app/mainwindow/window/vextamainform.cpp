@@ -644,7 +644,7 @@ TTechSupportPopup* TfrmVextaMainForm::PopupContactUs() {
     support.Closed = [this] {
         RectangleMaster_->setEnabled(true);
         // Back to the button of the menu it was opened from.
-        controls::FocusAfterAction(LayoutMainHamburgerMenu_, TabControl2_->currentWidget());
+        FSideMenu.FocusMenuButton();
     };
     PopupContactUs_ = new TTechSupportPopup(std::move(support), this);
     return PopupContactUs_;
@@ -659,7 +659,7 @@ TConfigCallout* TfrmVextaMainForm::CalloutPanelConfig() {
     config.Closed = [this] {
         RestorePageArea();
         ShowCaptionAndVersion();
-        controls::FocusAfterAction(LayoutMainHamburgerMenu_, TabControl2_->currentWidget());
+        FSideMenu.FocusMenuButton();
     };
     config.ConfigurationReloaded = [this] { SetConfigurationSectionText(); };
     config.ShowPasswordPrompt = [this](std::function<void()> onCorrect) {
@@ -801,7 +801,7 @@ void TfrmVextaMainForm::HideLoading() {
     RectangleMaster_->setEnabled(true);
     // The disabled pages dropped the keyboard (the editor's time included); it goes back
     // unless something took it since.
-    if (QWidget* f = focusBeforeBusy_.data(); f && !focusWidget() && f->isVisible() && f->isEnabled())
+    if (QWidget* f = focusBeforeBusy_.data(); f && !focusWidget() && controls::TakesKeyboard(f))
         f->setFocus(Qt::OtherFocusReason);
     focusBeforeBusy_.clear();
 }
@@ -1050,11 +1050,8 @@ void TfrmVextaMainForm::keyPressEvent(QKeyEvent* e) {
         HideLoginScreen();
         return;
     }
-    const bool menuShown = FSideMenu.MainMenuShown();
-    const bool menuOrCallout = menuShown || (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden());
+    const bool menuOrCallout = FSideMenu.MainMenuShown() || (CalloutPanelConfig_ && !CalloutPanelConfig_->isHidden());
     FSideMenu.CloseMenuAndCallout();
-    // The menu's entry had the keyboard; it goes back to the button that opened the menu.
-    if (menuShown) controls::FocusAfterAction(LayoutMainHamburgerMenu_, TabControl2_->currentWidget());
     if (menuOrCallout) return;
     if (TabControl2_->currentWidget() == TabHome_) {
         if (frameMessage_) frameMessage_->hide();

@@ -201,7 +201,6 @@ public:
 
     // The registration page.
     void framePreparedBy2btnPreparedByContinueClick() { FRegistration.framePreparedBy2btnPreparedByContinueClick(); }
-    void CompleteRegistration() { FRegistration.CompleteRegistration(); }
     void framePreparedBy2btnVerifyClick() { FRegistration.framePreparedBy2btnVerifyClick(); }
     void framePreparedBy2lblTandCViewClick() { FRegistration.framePreparedBy2lblTandCViewClick(); }
 

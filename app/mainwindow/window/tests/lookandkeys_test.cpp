@@ -485,14 +485,15 @@ TEST_F(Look, TheSideMenuLabelsTakeTheKeyboardInTheirOrder) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         EXPECT_EQ(focused(), shown[i]->objectName().toStdString());
     }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(focused(), shown.back()->objectName().toStdString());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    EXPECT_EQ(focused(), shown[shown.size() - 2]->objectName().toStdString());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
-    EXPECT_EQ(focused(), shown.front()->objectName().toStdString());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    EXPECT_EQ(focused(), shown.back()->objectName().toStdString());
+    const std::size_t last = shown.size() - 1;
+    const struct {
+        Qt::Key key;
+        std::size_t entry;
+    } steps[] = {{Qt::Key_Down, last}, {Qt::Key_Up, last - 1}, {Qt::Key_Home, 0}, {Qt::Key_End, last}};
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(focused(), shown[step.entry]->objectName().toStdString()) << step.key;
+    }
     // Tab goes from the close button down the entries.
     menu->LayoutMainMenuClose()->setFocus(Qt::TabFocusReason);
     std::vector<std::string> expected;
