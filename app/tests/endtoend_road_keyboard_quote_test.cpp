@@ -38,19 +38,6 @@ const TRoad kKeyboardQuote{.Name = "keyquote",
 TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     road_ = &kKeyboardQuote;
     step_ = 0;
-    const auto keys = [&](std::initializer_list<const char*> pressed) {
-        for (const char* k : pressed) Press(k, kHandled);
-        Settle();
-    };
-    const auto tabs = [&](int n) {
-        for (int i = 0; i < n; ++i) Press("Tab", kHandled);
-        Settle();
-    };
-    // The keyboard to the window, as a window manager gives it to the window left on top.
-    const auto keyboardTo = [&](const std::string& window) {
-        Run({"xdotool", "windowfocus", "--sync", window});
-        Settle();
-    };
     // An editor's page changed by Ctrl+PageDown (or Up), awaited: the keyboard is then
     // on the page's tab, between the top bar (Back, Save, the options) and the page.
     const auto page = [&](const char* key) { Press(key, kDeferred); };
@@ -61,7 +48,7 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     ASSERT_TRUE(Answer("Information", "registration_message")) << NamedWindows();
     window_ = WindowId("^Vexta Lumora V");
     ASSERT_FALSE(window_.empty());
-    keyboardTo(window_);
+    KeyboardTo(window_);
     Settle(kDeferredStill);
     Picture("registration");
     Type(road_->CountryKeys, kHandled);
@@ -72,7 +59,7 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     Press("Tab", kHandled);
     Type(road_->AdviserCode, kHandled);
     // Past the identity number.
-    keys({"Tab", "Tab"});
+    Keys({"Tab", "Tab"});
     Type("0821234567", kHandled);
     Press("Tab", kHandled);
     Type("anna@smit.co.za", kHandled);
@@ -81,7 +68,7 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     Press("Tab", kHandled);
     Type(road_->HouseCode, kHandled);
     // Past Verify and the FSP number to the terms, accepted; past their link to Register.
-    keys({"Tab", "Tab", "Tab", "space", "Tab", "Tab"});
+    Keys({"Tab", "Tab", "Tab", "space", "Tab", "Tab"});
     Picture("registration_filled");
     Press("Return", kDeferred);
     ASSERT_TRUE(AtHome()) << NamedWindows();
@@ -100,22 +87,22 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     Settle(kDeferredStill);
     Picture("packages");
     // Past Save, the menu and the first of the kinds to the list: its first package.
-    tabs(4);
+    Tabs(4);
     Press("Return", kDeferred);
     Picture("preparedfor");
 
     // Prepared for: a new client typed in. Past the page tabs, "Select existing customer"
     // and the tax status to the identity number, which fills in the birth date and gender.
-    tabs(4);
+    Tabs(4);
     Type(road_->FirstLifeIdNumber, kHandled);
-    keys({"Tab", "space", "Tab"});
+    Keys({"Tab", "space", "Tab"});
     Type("Mr", kHandled);
     Press("Tab", kHandled);
     Type(road_->ClientFirstName, kHandled);
-    keys({"Tab", "Tab"});
+    Keys({"Tab", "Tab"});
     Type(road_->ClientSurname, kHandled);
     // Past the gender and the date's three parts to "Applicant is also life assured".
-    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "space"});
+    Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "space"});
     Settle(kDeferredStill);
     Press("Tab", kHandled);
     // The life's own fields, the same as on the second life below.
@@ -126,26 +113,26 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
         Press("Tab", kHandled);
         Type("No", kHandled);
         // Education: its list opened, its first ("Grade 11 or lower") taken.
-        keys({"Tab", "space", "Return", "Tab"});
+        Keys({"Tab", "space", "Return", "Tab"});
         Type("Accountant", kDeferred);
-        keys({"Down", "Return"});
+        Keys({"Down", "Return"});
         Settle(kDeferredStill);
         // Past the occupation's list button to the income.
-        keys({"Tab", "Tab"});
+        Keys({"Tab", "Tab"});
         Type("1", kHandled);
         // Past "Self employed" (No) to the marital status; the spouse's fields are off.
-        keys({"Tab", "Tab"});
+        Keys({"Tab", "Tab"});
         Type("Single", kHandled);
         Press("Tab", kHandled);
         Type("No", kHandled);
         // Past the height and weight to the rewards membership: "No membership".
-        keys({"Tab", "Tab", "Tab", "space", "Return"});
+        Keys({"Tab", "Tab", "Tab", "space", "Return"});
         Settle(kDeferredStill);
     };
     ASSERT_NO_FATAL_FAILURE(lifeDetails("thabo@example.co.za"));
     Picture("preparedfor_filled");
     // Undo, then Save.
-    keys({"Tab", "Tab"});
+    Keys({"Tab", "Tab"});
     Press("Return", kDeferred);
     EXPECT_FALSE(WindowShown("\"Warning\"")) << "the client was not saved: " << NamedWindows();
     Picture("preparedfor_saved");
@@ -154,24 +141,24 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     // keyboard in the first name.
     page("ctrl+Next");
     Picture("insuredlives");
-    tabs(1);
+    Tabs(1);
     Press("Return");
     Picture("insuredlives_add");
-    keys({"Down", "Return"});
+    Keys({"Down", "Return"});
     Settle(kDeferredStill);
-    keys({"shift+Tab", "shift+Tab", "shift+Tab"});
+    Keys({"shift+Tab", "shift+Tab", "shift+Tab"});
     Type(road_->SecondLifeIdNumber, kHandled);
-    keys({"Tab", "Tab"});
+    Keys({"Tab", "Tab"});
     Type("Mr", kHandled);
     Press("Tab", kHandled);
     Type(road_->SecondLife.FirstName, kHandled);
-    keys({"Tab", "Tab"});
+    Keys({"Tab", "Tab"});
     Type(road_->SecondLife.Surname, kHandled);
     // Past the gender and the date's three parts to the cell phone number.
-    tabs(5);
+    Tabs(5);
     ASSERT_NO_FATAL_FAILURE(lifeDetails("sipho@example.co.za"));
     Picture("secondlife_filled");
-    keys({"Tab", "Tab"});
+    Keys({"Tab", "Tab"});
     Press("Return", kDeferred);
     const std::string secondLife =
         std::string("^Life assured: Mr ") + road_->SecondLife.FirstName + " " + road_->SecondLife.Surname;
@@ -183,11 +170,11 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     // Benefits: on each life's tab the life cover ticked, its detail opened, 10 years paid
     // over 10 years, 1 000 000, calculated.
     const auto termCover = [&](const std::string& who) {
-        keys({"space"});
+        Keys({"space"});
         Settle(kDeferredStill);
         Picture(who + "_lifecover_ticked");
         // Past its amount, premium and Calculate to Detail.
-        tabs(4);
+        Tabs(4);
         Press("Return", kDeferred);
         Press("Tab", kHandled);
         Type("10", kHandled);
@@ -196,7 +183,7 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
         Press("Tab", kHandled);
         Type("1000000", kHandled);
         // Past the premium to Calculate.
-        keys({"Tab", "Tab"});
+        Keys({"Tab", "Tab"});
         Press("Return", kDeferred);
         EXPECT_FALSE(WindowShown("\"Error\"")) << NamedWindows();
         EXPECT_FALSE(WindowShown("\"Warning\"")) << NamedWindows();
@@ -205,16 +192,16 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     page("ctrl+Next");
     Picture("benefits");
     // Past the page's tab, the lives' tabs, "+" and "Add benefits".
-    tabs(4);
+    Tabs(4);
     ASSERT_NO_FATAL_FAILURE(termCover("client"));
     // The second life's tab: the page left and come back to, the lives' tabs, Right.
     page("ctrl+Next");
     page("ctrl+Prior");
-    tabs(1);
+    Tabs(1);
     Press("Right", kDeferred);
     Picture("benefits_secondlife");
     // Past "+", "Add benefits" and "Calculate all".
-    tabs(4);
+    Tabs(4);
     ASSERT_NO_FATAL_FAILURE(termCover("secondlife"));
 
     // The proposal, priced: its summary.
@@ -225,7 +212,7 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
 
     // Saved in the save callout: Save in the top bar (back past the options from the
     // page's tab), the quote's name typed over the one it offers, Enter.
-    keys({"shift+Tab", "shift+Tab"});
+    Keys({"shift+Tab", "shift+Tab"});
     Press("Return");
     Picture("save_callout");
     Press("ctrl+a", kHandled);
@@ -239,18 +226,18 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     // closes the saved quote without a question.
     Press("Escape");
     const std::string caption = "\"" + Trim(Run({"xdotool", "getwindowname", editor_})) + "\"";
-    keys({"shift+Tab"});
+    Keys({"shift+Tab"});
     Press("Return", kNoWait);
     ASSERT_TRUE(Await([&] { return !WindowShown(caption); })) << "the editor did not close: " << NamedWindows();
     EXPECT_FALSE(WindowShown("\"Confirm\"")) << "the saved quote asks to be saved";
     ASSERT_TRUE(AtHome()) << NamedWindows();
-    keyboardTo(window_);
+    KeyboardTo(window_);
     Settle(kDeferredStill);
     Picture("closed");
 
     // Saved quotes: the keyboard is back on "Get a new quote", which opened the editor;
     // past "Clients", and the search has the keyboard.
-    tabs(2);
+    Tabs(2);
     Press("Return", kDeferred);
     ASSERT_TRUE(Await([&] { return GreyHeaderShown(); })) << NamedWindows();
     Settle(kDeferredStill);
@@ -259,9 +246,9 @@ TEST_F(RoadOnADisplay, AnAdviserQuotesByKeyboardAlone) {
     // Past the three boxes and the status to the list; Down to its quote, Enter shows it
     // and leaves the keyboard on "Open".
     const QImage noDetail = Region(window_, 600, 200, 500, 100);
-    tabs(5);
+    Tabs(5);
     Picture("savedquotes_list_focused");
-    keys({"Down", "Return"});
+    Keys({"Down", "Return"});
     Settle(kDeferredStill);
     EXPECT_NE(Region(window_, 600, 200, 500, 100), noDetail) << "Enter on the quote's row showed nothing";
     Picture("savedquotes_quote_shown");

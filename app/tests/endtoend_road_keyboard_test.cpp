@@ -32,23 +32,16 @@ const TRoad kKeyboardFamily{.Name = "keyboard",
 TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     road_ = &kKeyboardFamily;
     step_ = 0;
-    // Keys pressed one after another, each handled before the next, then the display
-    // settled: the keyboard's road waits for the program between keys, never a fixed time.
-    const auto keys = [&](std::initializer_list<const char*> pressed) {
-        for (const char* k : pressed) Press(k, kHandled);
-        Settle();
-    };
     std::string failure;
     ASSERT_TRUE(PlaceSavedSampleQuote("Sample family", failure, true)) << failure;
     ASSERT_NO_FATAL_FAILURE(StartAtHome());
     // From here on no pointer moves: the keyboard goes to the main window once, and every
     // later key goes to whichever window the program gave the keyboard.
-    Run({"xdotool", "windowfocus", "--sync", window_});
-    Settle();
+    KeyboardTo(window_);
     Picture("home");
 
     // Home: the menu button, "Get a new quote", "Clients", then "Saved quotes".
-    keys({"Tab", "Tab", "Tab"});
+    Keys({"Tab", "Tab", "Tab"});
     Picture("home_savedquotes_focused");
     Press("Return", kDeferred);
     ASSERT_TRUE(Await([&] { return GreyHeaderShown(); })) << NamedWindows();
@@ -58,7 +51,7 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     // list; Down takes its first quote and Enter shows it, which leaves the keyboard on
     // "Open".
     const QImage noDetail = Region(window_, 600, 200, 500, 100);
-    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Down", "Return"});
+    Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Down", "Return"});
     Settle(kDeferredStill);
     EXPECT_NE(Region(window_, 600, 200, 500, 100), noDetail) << "Enter on the quote's row showed nothing";
     // The quote shown, with the keyboard on its "Open".
@@ -109,7 +102,7 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     // A page's Back and Next follow its last field in Tab's order: Tab, Tab, Enter goes
     // on from the last field.
     const auto onward = [&] {
-        keys({"Tab", "Tab"});
+        Keys({"Tab", "Tab"});
         Press("Return", kDeferred);
     };
     // The editor still open (its caption names the life in hand): a key gone astray
@@ -128,15 +121,15 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     // The keyboard in the surname: past the names, title and the identity's options to
     // the contract language; the address, the postal address the same, the contact
     // details, the two declarations.
-    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space", "Tab"});
+    Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space", "Tab"});
     Type("12 Main Road", kHandled);
     Press("Tab", kHandled);
     Type("Rondebosch", kHandled);
-    keys({"Tab", "Tab", "Tab"});
+    Keys({"Tab", "Tab", "Tab"});
     Type("7700", kHandled);
-    keys({"Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
+    Keys({"Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
     Type("0821112222", kHandled);
-    keys({"Tab", "Tab"});
+    Keys({"Tab", "Tab"});
     Type("policyholder@example.co.za", kHandled);
     Press("Tab", kHandled);
     Type("No", kHandled);
@@ -156,16 +149,16 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     Press("End", kHandled);
     Press("Return", kDeferred);
     Picture("application_insuredlife_second");
-    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space", "Tab"});
+    Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space", "Tab"});
     Type("14 Main Road", kHandled);
     // Past the address search.
-    keys({"Tab", "Tab"});
+    Keys({"Tab", "Tab"});
     Type("Rondebosch", kHandled);
-    keys({"Tab", "Tab", "Tab"});
+    Keys({"Tab", "Tab", "Tab"});
     Type("7700", kHandled);
-    keys({"Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
+    Keys({"Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
     Type("0823334444", kHandled);
-    keys({"Tab", "Tab"});
+    Keys({"Tab", "Tab"});
     Type("secondlife@example.co.za", kHandled);
     Press("Tab", kHandled);
     Type("No", kHandled);
@@ -187,7 +180,7 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
         tile(life == 0 ? 1 : 0);
         // The popup's row stands where the popup was left: Up to the first, Down to the
         // second.
-        keys({life == 0 ? "Up" : "Down", life == 0 ? "Up" : "Down"});
+        Keys({life == 0 ? "Up" : "Down", life == 0 ? "Up" : "Down"});
         Press("Return", kDeferred);
         Picture("application_underwriting_occupation_" + who);
         Type("Bookkeeping", kHandled);
@@ -274,13 +267,13 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     tile(1);
     Picture("application_premiumpayer");
     Type("N", kDeferred);
-    keys({"Tab", "Tab", "space"});
+    Keys({"Tab", "Tab", "space"});
     Press("Down", kHandled);
     Press("Return", kDeferred);
     // From Search past the surname, the identity number, its options, the gender, the
     // date's three stops, the politically exposed box, the e-mail and the contact number
     // to the bank, chosen by its first letter.
-    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
+    Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"});
     Type("H", kDeferred);
     Settle(kDeferredStill);
     Picture("application_premiumpayer_bank");
@@ -290,13 +283,13 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     Type("C");
     // The branch's field opens its search by Space; Down goes from the search to the
     // list, Enter takes the branch and the keyboard is back on the branch's field.
-    keys({"Tab", "space"});
+    Keys({"Tab", "space"});
     Type("CAPE");
     Picture("application_premiumpayer_branch_search");
     Press("Down", kHandled);
     Press("Return", kDeferred);
     // Past the branch code and the deduction date.
-    keys({"Tab", "Tab"});
+    Keys({"Tab", "Tab"});
     Picture("application_premiumpayer_filled");
     onward();
     Picture("application_hub_premiumpayer_done");
@@ -313,10 +306,10 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     const QImage beneficiariesBadge = badge(1, 1);
     tile(1);
     Picture("application_beneficiaries");
-    keys({"Tab", "space"});
+    Keys({"Tab", "space"});
     onward();
     Picture("application_beneficiaries_list");
-    keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"});
+    Keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"});
     Press("Return", kHandled);
     Settle();
     Picture("application_beneficiaries_added");
@@ -332,9 +325,9 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     Type("Natural", kHandled);
     Press("Tab", kHandled);
     Type("F", kHandled);
-    keys({"Tab", "Tab", "Tab", "Tab"});
+    Keys({"Tab", "Tab", "Tab", "Tab"});
     Type("Spouse", kHandled);
-    keys({"Tab", "Tab", "Tab"});
+    Keys({"Tab", "Tab", "Tab"});
     Type("[");
     Picture("application_beneficiaries_nominated");
     onward();
@@ -350,7 +343,7 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     // letters, and Enter for Next.
     const QImage adviceBadge = badge(2, 1);
     tile(1);
-    keys({"Up"});
+    Keys({"Up"});
     Press("Return", kDeferred);
     Picture("application_advice_first");
     Press("Down", kHandled);
@@ -361,7 +354,7 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     Picture("application_advice_first_answered");
     Press("Return", kDeferred);
     tile(0);
-    keys({"Down"});
+    Keys({"Down"});
     Press("Return", kDeferred);
     Picture("application_advice_second");
     Type("N", kHandled);
@@ -380,19 +373,19 @@ TEST_F(RoadOnADisplay, AnAdviserWalksTheRoadByKeyboardAlone) {
     for (int life = 0; life < 2; ++life) {
         const std::string who = life == 0 ? "first" : "second";
         tile(life == 0 ? 2 : 0);
-        keys({life == 0 ? "Up" : "Down"});
+        Keys({life == 0 ? "Up" : "Down"});
         Press("Return", kDeferred);
         Picture("application_acceptance_terms_" + who);
         Press("space", kHandled);
         Press("Return", kDeferred);
         Picture("application_acceptance_agreement_" + who);
         Press("Return", kDeferred);
-        keys({"space", "Tab", "space", "Tab"});
-        if (life == 0) keys({"Right", "Tab"});
-        keys({"space"});
+        Keys({"space", "Tab", "space", "Tab"});
+        if (life == 0) Keys({"Right", "Tab"});
+        Keys({"space"});
         Settle(kDeferredStill);
         Picture("application_acceptance_consents_" + who);
-        keys({"Tab"});
+        Keys({"Tab"});
         Press("Return", kDeferred);
         Type(life == 0 ? "Life1 Sample" : "Life2 Sample");
         Picture("application_acceptance_signed_" + who);

@@ -5,6 +5,7 @@
 // test file that also walks it alone, so the whole road and its stretches share
 // one set of steps.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,21 @@ protected:
         Picture(name);
         Key("Return", box);
         return true;
+    }
+    // Keys pressed one after another, each handled before the next, then the display
+    // settled: a road by keyboard waits for the program between keys, never a fixed time.
+    void Keys(std::initializer_list<const char*> pressed) {
+        for (const char* k : pressed) Press(k, kHandled);
+        Settle();
+    }
+    void Tabs(int n) {
+        for (int i = 0; i < n; ++i) Press("Tab", kHandled);
+        Settle();
+    }
+    // The keyboard to the window, as a window manager gives it to the window left on top.
+    void KeyboardTo(const std::string& window) {
+        Run({"xdotool", "windowfocus", "--sync", window});
+        Settle();
     }
     // The "Confirm" question awaited, its picture taken, answered Yes by its key, and
     // gone before the road goes on.
