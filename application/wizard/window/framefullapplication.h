@@ -175,19 +175,10 @@ public:
     QWidget* InfoBubble(const QWidget* owner) const { return FCompletion.InfoBubble(owner); }
     void UpdateSubmissionPercentage() { FCompletion.UpdateSubmissionPercentage(); }
     void UpdateNurseAndTelePercentages() { FCompletion.UpdateNurseAndTelePercentages(); }
-    float PercentageNurseOrTeleComplete(const std::string& SeqNo) {
-        return FNavigation.PercentageNurseOrTeleComplete(SeqNo);
-    }
 
     // The role-player list and its popup (THubNavigation).
     void PopulateRolePlayerList() { FNavigation.PopulateRolePlayerList(); }
-    using TRolePlayerPercentage = THubNavigation::TRolePlayerPercentage;
-    void ShowRolePlayerPercentages(navigation::TCircleId circle, const TRolePlayerPercentage& percentage) {
-        FNavigation.ShowRolePlayerPercentages(circle, percentage);
-    }
     void ListBoxQuoteUsersItemClick(QListWidgetItem* item) { FNavigation.ListBoxQuoteUsersItemClick(item); }
-    void RolePlayerLabelClick(QObject* label) { FNavigation.RolePlayerLabelClick(label); }
-    void PopupMultipleLivesPopup() { FNavigation.PopupMultipleLivesPopup(); }
     void PopupMultipleLivesClosePopup() { FNavigation.PopupMultipleLivesClosePopup(); }
     QWidget* PopupMultipleLives() const { return popup_; }
     QListWidget* ListBoxQuoteUsers() const { return listBoxQuoteUsers_; }
@@ -209,9 +200,6 @@ public:
     float PercentagePolicyHolderComplete() { return FPersons.PercentagePolicyHolderComplete(); }
     float UpdateSection1PolicyHolderPercentages() { return FPersons.UpdateSection1PolicyHolderPercentages(); }
     void SavePolicyHolderToDataEntity() { FPersons.SavePolicyHolderToDataEntity(); }
-    void LogPolicyHolderChanges() { FPersons.LogPolicyHolderChanges(); }
-    void LayoutSection1PolicyBolderBackClick() { FPersons.LayoutSection1PolicyBolderBackClick(); }
-    void chkSection1PostalSameAsResidentialChange() { FPersons.chkSection1PostalSameAsResidentialChange(); }
     // Section 2: the insured lives, one at a time, with the interactive-discount question.
     void PopulateInsuredLivesFromDataEntity(const std::string& seq) {
         FPersons.PopulateInsuredLivesFromDataEntity(seq);
@@ -220,14 +208,8 @@ public:
     float PercentageInsuredLifeComplete(const std::string& seq) { return FPersons.PercentageInsuredLifeComplete(seq); }
     float UpdateSection2InsuredLivesPercentages() { return FPersons.UpdateSection2InsuredLivesPercentages(); }
     void SaveInsuredLivesToDataEntity(const std::string& seq) { FPersons.SaveInsuredLivesToDataEntity(seq); }
-    void LogInsuredLifeChanges() { FPersons.LogInsuredLifeChanges(); }
-    void PopulateInteractiveDiscountOption(const std::string& seq) { FPersons.PopulateInteractiveDiscountOption(seq); }
-    void SaveInteractiveDiscountOption(const std::string& seq) { FPersons.SaveInteractiveDiscountOption(seq); }
-    void LayoutSection2BackClick() { FPersons.LayoutSection2BackClick(); }
-    void chkSection2PostalSameAsResidentialChange() { FPersons.chkSection2PostalSameAsResidentialChange(); }
     // The lives an address can be copied from, in table order.
     void RefillInsuredLivesList() { FPersons.RefillInsuredLivesList(); }
-    void PopupBoxInsuredLivesChange(int index) { FPersons.PopupBoxInsuredLivesChange(index); }
     QMenu* PopupBoxInsuredLivesMenu() const { return FPersons.PopupBoxInsuredLivesMenu(); }
 
     // Saves the section on screen (the quote editor's call before it saves the quote

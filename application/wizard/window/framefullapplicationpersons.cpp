@@ -567,16 +567,7 @@ void THubPersons::PopulateInsuredLivesFromDataEntity(const std::string& seq) {
     Show(u.txtSection2Email, Trim(e_.FQuote->LifeAssuredEMail()));
     u.cbSection2Country->setCurrentIndex(CountryItemFromKey(key("cbSection2Country"), country));
     Show(u.txtSection2Nationality, NationalityShown(key("txtSection2Nationality"), country));
-    Show(u.txtSection2Address1, e_.FQuote->LifeAssuredResedentialAddress1());
-    Show(u.txtSection2Address2, e_.FQuote->LifeAssuredResedentialAddress2());
-    Show(u.txtSection2Address3, e_.FQuote->LifeAssuredResedentialAddress3());
-    Show(u.txtSection2Address4, e_.FQuote->LifeAssuredResedentialAddress4());
-    Show(u.txtSection2AddressPostalCode, e_.FQuote->LifeAssuredResedentialAddressCode());
-    Show(u.txtSection2Postal1, e_.FQuote->LifeAssuredPostalAddress1());
-    Show(u.txtSection2Postal2, e_.FQuote->LifeAssuredPostalAddress2());
-    Show(u.txtSection2Postal3, e_.FQuote->LifeAssuredPostalAddress3());
-    Show(u.txtSection2Postal4, e_.FQuote->LifeAssuredPostalAddress4());
-    Show(u.txtSection2PostalCode, e_.FQuote->LifeAssuredPostalAddressCode());
+    ShowInsuredLifeAddresses();
     Show(u.txtSection2Cellphone, e_.FQuote->LifeAssuredCellNumber());
     Show(u.txtSection2Telephone, Trim(key("txtSection2Telephone")));
     u.cbSection2Insolvent->setCurrentIndex(ComboKey(app, sv::StoreKey(seq, "cbSection2Insolvent")));
@@ -791,12 +782,9 @@ void THubPersons::RefillInsuredLivesList() {
     }
 }
 
-void THubPersons::PopupBoxInsuredLivesChange(int index) {
-    if (!e_.FQuote || index < 0 || index >= InsuredLivesImportList.Count()) return;
-    e_.Report(navigation::PlainEvent(TKActionType::mtLivesAssuredSearchClick));
+// The selected life's residential and postal addresses in the section's fields.
+void THubPersons::ShowInsuredLifeAddresses() {
     Ui::TSectionInsuredLives& u = *e_.il_;
-    TQuotePositionGuard guard(*e_.FQuote);
-    e_.FQuote->SelectLifeAssured(InsuredLivesImportList[index]);
     Show(u.txtSection2Address1, e_.FQuote->LifeAssuredResedentialAddress1());
     Show(u.txtSection2Address2, e_.FQuote->LifeAssuredResedentialAddress2());
     Show(u.txtSection2Address3, e_.FQuote->LifeAssuredResedentialAddress3());
@@ -807,6 +795,14 @@ void THubPersons::PopupBoxInsuredLivesChange(int index) {
     Show(u.txtSection2Postal3, e_.FQuote->LifeAssuredPostalAddress3());
     Show(u.txtSection2Postal4, e_.FQuote->LifeAssuredPostalAddress4());
     Show(u.txtSection2PostalCode, e_.FQuote->LifeAssuredPostalAddressCode());
+}
+
+void THubPersons::PopupBoxInsuredLivesChange(int index) {
+    if (!e_.FQuote || index < 0 || index >= InsuredLivesImportList.Count()) return;
+    e_.Report(navigation::PlainEvent(TKActionType::mtLivesAssuredSearchClick));
+    TQuotePositionGuard guard(*e_.FQuote);
+    e_.FQuote->SelectLifeAssured(InsuredLivesImportList[index]);
+    ShowInsuredLifeAddresses();
 }
 
 }  // namespace vx::wizard

@@ -48,6 +48,7 @@ public:
     QMenu* PopupBoxInsuredLivesMenu() const { return livesMenu_; }
 
 private:
+    void ShowInsuredLifeAddresses();
     QWidget* Section1Box() const { return section1Box_; }
     QWidget* Section2Box() const { return section2Box_; }
 
