@@ -141,7 +141,6 @@ public:
         FSaving.ShowSaveQuoteCallout(ShowCallout, ShowSaving);
     }
     void LayoutSaveClick() { FSaving.LayoutSaveClick(); }
-    void ImageSaveFQuoteClick() { FSaving.ImageSaveFQuoteClick(); }
     void btnSaveQuoteClick() { FSaving.btnSaveQuoteClick(); }
     // A name too long for its files is told under the field, and Save waits for a shorter one.
     void CheckQuoteNameLength() { FSaving.CheckQuoteNameLength(); }
@@ -180,15 +179,12 @@ public:
 
     // Policy information (TEditorPolicyInformation).
     void TimerPolicyInfoInitializeTimer() { FPolicyInformation.TimerPolicyInfoInitializeTimer(); }
-    void dtInceptionDateDateChanged() { FPolicyInformation.dtInceptionDateDateChanged(); }
-    void spinboxPolicyInfoRetirementAgeChange() { FPolicyInformation.spinboxPolicyInfoRetirementAgeChange(); }
     void ApplyRetirementAge(bool ClearLifeValues) { FPolicyInformation.ApplyRetirementAge(ClearLifeValues); }
     void TabControlFurtherInfoChange() { FPolicyInformation.TabControlFurtherInfoChange(); }
     void TMSFMXPageControl2BeforeChangePage(int CurrentPageIndex, int NewPageIndex, bool& CanChange) {
         FPolicyInformation.TMSFMXPageControl2BeforeChangePage(CurrentPageIndex, NewPageIndex, CanChange);
     }
     bool VerifyPolicyInfo() { return FPolicyInformation.VerifyPolicyInfo(); }
-    void cbFrequencyChange() { FPolicyInformation.cbFrequencyChange(); }
     void frameInvalidBenefits1Layout1Click() { FPolicyInformation.frameInvalidBenefits1Layout1Click(); }
     // Shows the maturity-date area exactly when the current life is the main applicant,
     // never in Namibia.
@@ -214,7 +210,6 @@ public:
     }
     void TabControlMainChange() { FNavigation.TabControlMainChange(); }
     void TabControlRootChange() { FNavigation.TabControlRootChange(); }
-    void TabItemApplicationClick() { FNavigation.TabItemApplicationClick(); }
     void TimerShowApplicantTimer() { FNavigation.TimerShowApplicantTimer(); }
     void TimerShowProposalTimer() { FNavigation.TimerShowProposalTimer(); }
     void TimerShowRequestReportTimer() { FNavigation.TimerShowRequestReportTimer(); }
@@ -254,14 +249,9 @@ public:
     // sign-in gate: at once when an adviser is signed in, otherwise after the question
     // and a successful sign-in, which runs the action.
     void SignInThenRun(std::function<void()> Action) { FOnlineActions.SignInThenRun(std::move(Action)); }
-    bool SignedIn() const { return FOnlineActions.SignedIn(); }
     // A client form's check button: the consent-record (ETA) request remembers which
     // form asked (the button's Tag, 7 or 8) until the sign-in; the RICA check follows the
     // active main tab.
-    void ClientCheckButtonClick(TFrameCRMDetails& Form, clients::TCheckButton Button) {
-        FOnlineActions.ClientCheckButtonClick(Form, Button);
-    }
-    void btnVerifyRICAClick() { FOnlineActions.btnVerifyRICAClick(); }
     void RunLoginPostAction() { FOnlineActions.RunLoginPostAction(); }
     int LoginPostAction() const { return FOnlineActions.FLoginPostAction; }
     void LayoutCloseLoginClick() { FOnlineActions.LayoutCloseLoginClick(); }
@@ -274,20 +264,12 @@ public:
     void ListViewPackagesItemClick(int Row) { FPackages.ListViewPackagesItemClick(Row); }
     void UpdateQuoteHeader() { FPackages.UpdateQuoteHeader(); }
     void CheckPackageForAdviser() { FPackages.CheckPackageForAdviser(); }
-    void PerformAutoNavigation() { FPackages.PerformAutoNavigation(); }
     TPackagePage* PackagePage() const { return FPackagePage; }
 
     // The clients of the quote (TEditorClients).
-    void SelectExistingPressed(bool IsLegalEntity) { FClients.SelectExistingPressed(IsLegalEntity); }
-    void frameSelectCRMUser1ListViewUsersItemClick(int Row) { FClients.frameSelectCRMUser1ListViewUsersItemClick(Row); }
     void frameSelectCRMUser1LayoutCancelExistingCRMUserClick() {
         FClients.frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
     }
-    void AddExistingClient() { FClients.AddExistingClient(); }
-    void ApplicantUserCreatedCallback(int NewCRMID) { FClients.ApplicantUserCreatedCallback(NewCRMID); }
-    void ApplicantUserChangedCallback(int CRMID) { FClients.ApplicantUserChangedCallback(CRMID); }
-    void ApplicantUserDiscardedCallback() { FClients.ApplicantUserDiscardedCallback(); }
-    bool ApplicantIsLifeAssured() { return FClients.ApplicantIsLifeAssured(); }
     bool SyncApplicantLifeAssured() { return FClients.SyncApplicantLifeAssured(); }
     void CheckExistingQuoteUsersAgainstCRM(bool ClearFQuoteChanged) {
         FClients.CheckExistingQuoteUsersAgainstCRM(ClearFQuoteChanged);
@@ -296,14 +278,8 @@ public:
     void RecheckClients() { FClients.RecheckClients(); }
     void RecheckClientsOnPolicyDetail() { FClients.RecheckClientsOnPolicyDetail(); }
     void LoadTaxStatusList() { FClients.LoadTaxStatusList(); }
-    void ShowClientKindForTaxStatus() { FClients.ShowClientKindForTaxStatus(); }
-    void OnCRMTaxStatusChange() { FClients.OnCRMTaxStatusChange(); }
     void ApplicantTaxStatusChanged() { FClients.ApplicantTaxStatusChanged(); }
-    void FrameCRMDetails1ComboBox1Change() { FClients.FrameCRMDetails1ComboBox1Change(); }
-    void FrameCRMDetails1ComboBoxOptionPolicyChange() { FClients.FrameCRMDetails1ComboBoxOptionPolicyChange(); }
-    void FrameCRMDetails1btnCancelClick() { FClients.FrameCRMDetails1btnCancelClick(); }
     int SelectedApplicantCRMID() const { return FSelectedApplicantCRMID; }
-    const TStringList& ChangeLog() const { return FClients.FChangeLog; }
     // The application hub, built here when nothing has built it yet.
     wizard::TFrameFullApplication* frameFullApplication() { return &ApplicationHub(); }
     bool ApplicationHubBuilt() const { return frameFullApplication_ != nullptr; }
