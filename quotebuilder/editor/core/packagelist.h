@@ -20,8 +20,6 @@ inline constexpr const char* kSelectPackage = "Select package";
 inline constexpr const char* kUpdatingPackages = "Updating packages...";
 inline constexpr const char* kPreparingPackageSelection = "Preparing package selection...";
 inline constexpr const char* kPackageReadError = "Error reading from database DOC_CODE for packages. ";
-inline constexpr const char* kAutoNavigateFailedLog =
-    "TfrmQuoteBuilderMainForm.PerformAutoNavigation could not navigate to tab: ";
 // Our own text: a chosen package could not be written into the quote.
 inline constexpr const char* kPackageNotWritten = "The package could not be selected: %s";
 inline constexpr const char* kContingentLiabilityHouse = "012106";

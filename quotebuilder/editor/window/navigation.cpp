@@ -464,7 +464,12 @@ void TEditorNavigation::ShowQuotePage(int item) {
 }
 
 void TEditorNavigation::CorvaneTopMenu1MenuSelected(int PreviousItem, int SelectedItem) {
-    if (PreviousItem == SelectedItem || !e_.bAlreadyInitialized || e_.bBusySynching) return;
+    if (!e_.bAlreadyInitialized || e_.bBusySynching) return;
+    if (PreviousItem == SelectedItem) {
+        // The Application tab chosen again over one of its sections leads back to the hub.
+        if (SelectedItem == miApplication) TabItemApplicationClick();
+        return;
+    }
     e_.ShowLoading(kGateLoading, true, true, true);
     TDelayedExecution::Execute(&e_, std::function<void()>([this, PreviousItem, SelectedItem] {
                                    if (e_.LoadMenu) e_.LoadMenu(PreviousItem, SelectedItem);

@@ -110,13 +110,7 @@ void TEditorPackages::CheckPackageForAdviser() {
 }
 
 void TEditorPackages::PerformAutoNavigation() {
-    try {
-        if (e_.FQuoteAutoNavigate == TKQuoteScreenAutoNavigate::qanPolicyInformation &&
-            e_.TabControlRoot_->currentWidget() == e_.TabItemQuoteMain_)
-            e_.TabControlMain_->setCurrentWidget(e_.tabFurtherInfo_);
-    } catch (const std::exception& e) {
-        LogMessage(std::string(kAutoNavigateFailedLog) + e.what());
-    }
+    if (e_.FQuoteAutoNavigate == TKQuoteScreenAutoNavigate::qanPolicyInformation) e_.ShowPolicyDetail();
     e_.FQuoteAutoNavigate = TKQuoteScreenAutoNavigate::qanNone;
 }
 

@@ -721,8 +721,7 @@ void TfrmQuoteBuilderMainForm::ShowSequence() {
         CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
         CorvaneTopMenu1_->SetActiveIndex(kPreparedFor);
         CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
-        if (FQuoteAutoNavigate == TKQuoteScreenAutoNavigate::qanPolicyInformation) ShowPolicyDetail();
-        FQuoteAutoNavigate = TKQuoteScreenAutoNavigate::qanNone;
+        FPackages.PerformAutoNavigation();
     } else {
         LoadPackageList(1);
         TabControlRoot_->setCurrentWidget(TabItemSelectPackage_);

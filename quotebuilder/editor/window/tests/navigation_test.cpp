@@ -384,6 +384,30 @@ TEST_F(EditorNavigation, EnteringApplicationWithAChangedPremiumTakesANewReferenc
     EXPECT_EQ(Q().ReferenceNo(), kept);
 }
 
+// The Application tab chosen again while a section of the hub is open leads back to the
+// hub's main page; chosen on the main page it changes nothing.
+TEST_F(EditorNavigation, TheApplicationTabChosenAgainLeadsBackToTheHub) {
+    OpenSample();
+    StandOn(3);
+    SetLifeIDs();
+    dialogs->Answer(mrNo, "login");
+    Choose(7);
+    ASSERT_EQ(Menu(), 7);
+    wizard::TFrameFullApplication& hub = *Editor().frameFullApplication();
+    QWidget* main = hub.Page("TabItemMainPage");
+    QWidget* section = hub.Page("TabItemInsuranceHistory");
+    ASSERT_NE(section, nullptr);
+    hub.TabControlApplicationMain()->setCurrentWidget(section);
+    QTest::mouseClick(Editor().CorvaneTopMenu1()->Item(7), Qt::LeftButton);
+    delays.RunAll();
+    EXPECT_EQ(hub.TabControlApplicationMain()->currentWidget(), main);
+    EXPECT_EQ(Menu(), 7);
+    QTest::mouseClick(Editor().CorvaneTopMenu1()->Item(7), Qt::LeftButton);
+    delays.RunAll();
+    EXPECT_EQ(hub.TabControlApplicationMain()->currentWidget(), main);
+    EXPECT_EQ(PageIndex(), 7);
+}
+
 TEST_F(EditorNavigation, EnteringApplicationOnALockedQuoteKeepsItsFastTrackAndReference) {
     struct Case {
         const char* what;
