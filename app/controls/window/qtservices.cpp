@@ -70,11 +70,16 @@ void OnMainThreadAndWait(const std::function<void()>& step) {
     if (error) std::rethrow_exception(error);
 }
 
-// The window a modal box stood over has the keyboard again once the box is answered:
-// with no window manager to hand it back, the window would go on taking keys unfocused,
-// and a field left by Tab would never hear that it was left.
-void GiveTheKeyboardBack(const QPointer<QWidget>& owner) {
-    if (owner && owner->isVisible() && !QApplication::activeWindow()) owner->activateWindow();
+// Runs a modal box over the active window on the main thread; that window has the
+// keyboard again once the box is answered: with no window manager to hand it back, the
+// window would go on taking keys unfocused, and a field left by Tab would never hear
+// that it was left.
+void OverActiveWindow(const std::function<void(QWidget* owner)>& box) {
+    OnMainThreadAndWait([&] {
+        const QPointer<QWidget> owner = QApplication::activeWindow();
+        box(owner);
+        if (owner && owner->isVisible() && !QApplication::activeWindow()) owner->activateWindow();
+    });
 }
 
 }  // namespace
@@ -115,41 +120,29 @@ int TQtDialogService::ModalResultOf(const QMessageBox& box) {
 void TQtDialogService::MessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                                      TMsgDlgBtn DefaultButton, int, const TInputCloseDialogProc& CloseDialogProc) {
     int result = mrNone;
-    OnMainThreadAndWait([&] {
-        const QPointer<QWidget> owner = QApplication::activeWindow();
-        {
-            QMessageBox box(owner);
-            Prepare(box, Msg, DlgType, Buttons, DefaultButton);
-            box.exec();
-            result = ModalResultOf(box);
-        }
-        GiveTheKeyboardBack(owner);
+    OverActiveWindow([&](QWidget* owner) {
+        QMessageBox box(owner);
+        Prepare(box, Msg, DlgType, Buttons, DefaultButton);
+        box.exec();
+        result = ModalResultOf(box);
     });
     if (CloseDialogProc) CloseDialogProc(result);
 }
 
 void TQtDialogService::ShowMessage(const std::string& Msg) {
-    OnMainThreadAndWait([&] {
-        const QPointer<QWidget> owner = QApplication::activeWindow();
-        {
-            QMessageBox box(owner);
-            Prepare(box, Msg, TMsgDlgType::mtCustom, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK);
-            box.exec();
-        }
-        GiveTheKeyboardBack(owner);
+    OverActiveWindow([&](QWidget* owner) {
+        QMessageBox box(owner);
+        Prepare(box, Msg, TMsgDlgType::mtCustom, {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK);
+        box.exec();
     });
 }
 
 void TQtDialogService::TaskDialog(const TTaskDialogSpec& Dialog, const TInputCloseDialogProc& CloseDialogProc) {
     int result = mrNone;
-    OnMainThreadAndWait([&] {
-        const QPointer<QWidget> owner = QApplication::activeWindow();
-        {
-            TQtTaskDialog box(Dialog, owner);
-            box.exec();
-            result = box.ModalResult();
-        }
-        GiveTheKeyboardBack(owner);
+    OverActiveWindow([&](QWidget* owner) {
+        TQtTaskDialog box(Dialog, owner);
+        box.exec();
+        result = box.ModalResult();
     });
     if (CloseDialogProc) CloseDialogProc(result);
 }
@@ -278,11 +271,9 @@ std::optional<std::string> Chosen(const QString& path) {
 std::optional<std::string> TQtFilePicker::OpenFile(const std::string& title, const std::string& folder,
                                                    const std::string& filter) {
     std::optional<std::string> chosen;
-    OnMainThreadAndWait([&] {
-        const QPointer<QWidget> owner = QApplication::activeWindow();
+    OverActiveWindow([&](QWidget* owner) {
         chosen = Chosen(QFileDialog::getOpenFileName(owner, QString::fromStdString(title),
                                                      QString::fromStdString(folder), QString::fromStdString(filter)));
-        GiveTheKeyboardBack(owner);
     });
     return chosen;
 }
@@ -290,24 +281,20 @@ std::optional<std::string> TQtFilePicker::OpenFile(const std::string& title, con
 std::optional<std::string> TQtFilePicker::SaveFile(const std::string& title, const std::string& folder,
                                                    const std::string& proposedName, const std::string& filter) {
     std::optional<std::string> chosen;
-    OnMainThreadAndWait([&] {
+    OverActiveWindow([&](QWidget* owner) {
         const QString start = folder.empty() ? QString::fromStdString(proposedName)
                                              : QDir(QString::fromStdString(folder)).filePath(QString::fromStdString(proposedName));
-        const QPointer<QWidget> owner = QApplication::activeWindow();
         chosen = Chosen(QFileDialog::getSaveFileName(owner, QString::fromStdString(title), start,
                                                      QString::fromStdString(filter)));
-        GiveTheKeyboardBack(owner);
     });
     return chosen;
 }
 
 std::optional<std::string> TQtFilePicker::PickFolder(const std::string& title, const std::string& folder) {
     std::optional<std::string> chosen;
-    OnMainThreadAndWait([&] {
-        const QPointer<QWidget> owner = QApplication::activeWindow();
+    OverActiveWindow([&](QWidget* owner) {
         chosen = Chosen(QFileDialog::getExistingDirectory(owner, QString::fromStdString(title),
                                                           QString::fromStdString(folder)));
-        GiveTheKeyboardBack(owner);
     });
     return chosen;
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -74,27 +75,41 @@ TEST_F(QtServicesTest, AnAnsweredBoxGivesTheKeyboardBackToItsWindow) {
     first->setFocus();
     int finished = 0;
     QObject::connect(first, &QLineEdit::editingFinished, [&] { ++finished; });
-    for (const bool task : {false, true}) {
-        SCOPED_TRACE(task ? "task dialog" : "message box");
-        if (task) {
-            QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, [] {
-                if (auto* box = dynamic_cast<TQtTaskDialog*>(QApplication::activeModalWidget()); box && box->isVisible())
-                    box->Press(mrOk);
-            });
-            poll.start(10);
-            TTaskDialogSpec spec;
-            spec.Instruction = "Saved";
-            spec.CommonButtons = {TMsgDlgBtn::mbOK};
-            dialogs.TaskDialog(spec, [](int) {});
-        } else {
-            TBoxPresser presser(mrYes);
-            dialogs.MessageDialog("Are you sure?", TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
-                                  TMsgDlgBtn::mbNo, 0, [](int) {});
-        }
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+    } boxes[] = {
+        {"message box",
+         [&] {
+             TBoxPresser presser(mrYes);
+             dialogs.MessageDialog("Are you sure?", TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                                   TMsgDlgBtn::mbNo, 0, [](int) {});
+         }},
+        {"message",
+         [&] {
+             TBoxPresser presser(mrOk);
+             dialogs.ShowMessage("Saved.");
+         }},
+        {"task dialog",
+         [&] {
+             QTimer poll;
+             QObject::connect(&poll, &QTimer::timeout, [] {
+                 if (auto* box = dynamic_cast<TQtTaskDialog*>(QApplication::activeModalWidget()); box && box->isVisible())
+                     box->Press(mrOk);
+             });
+             poll.start(10);
+             TTaskDialogSpec spec;
+             spec.Instruction = "Saved";
+             spec.CommonButtons = {TMsgDlgBtn::mbOK};
+             dialogs.TaskDialog(spec, [](int) {});
+         }},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.what);
+        box.ask();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000));
         first->setFocus();
-        first->setText(task ? "8001015009087" : "9001010123080");
+        first->setText("9001010123080");
         QTest::keyClicks(first, "0");
         const int before = finished;
         QTest::keyClick(first, Qt::Key_Tab);
