@@ -566,26 +566,19 @@ void TfrmQuoteBuilderMainForm::HideLoading() {
     TabControlMain_->setEnabled(true);
     CorvaneTopMenu1_->setEnabled(true);
     // Disabled pages dropped the keyboard from the control it was on (a bank chosen by
-    // arrow, a section's Next, a page tab); it goes back unless something took it since.
-    // The hub's tiles are left alone: the hub gives the keyboard to its tile itself.
-    // A page left (by its tab or a page key) took the keyboard's control with it: the
-    // keyboard goes to the tab of the page now shown, one Tab from its first field.
+    // arrow, a section's Next); it goes back unless something took it since. A page left
+    // (by its tab or a page key) took that control with it, and on the tab row the
+    // keyboard belongs to the page shown: then it goes to that page's tab, one Tab from
+    // its first field. The hub's tiles are left alone: the hub gives its tile the keyboard.
     QWidget* f = focusBeforeBusy_.data();
+    focusBeforeBusy_.clear();
+    if (!f || QApplication::focusWidget()) return;
     const bool control = qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) ||
                          qobject_cast<QAbstractSpinBox*>(f) || qobject_cast<QAbstractButton*>(f);
-    const bool hubTile = f && !control && frameFullApplication_ && frameFullApplication_->isAncestorOf(f);
-    QWidget* pageTab = CorvaneTopMenu1_->Item(CorvaneTopMenu1_->ActiveIndex());
-    // On the row, the keyboard belongs to the tab of the page shown, wherever the move
-    // that was put back had taken it.
-    if (f && pageTab && CorvaneTopMenu1_->isAncestorOf(f)) f = pageTab;
-    if (f && !QApplication::focusWidget()) {
-        if (TabControlMain_->currentIndex() != pageBeforeBusy_) {
-            if (pageTab && pageTab->isVisible()) pageTab->setFocus(Qt::OtherFocusReason);
-        } else if (!hubTile && f->isVisible() && f->isEnabled()) {
-            f->setFocus(Qt::OtherFocusReason);
-        }
-    }
-    focusBeforeBusy_.clear();
+    const bool hubTile = !control && frameFullApplication_ && frameFullApplication_->isAncestorOf(f);
+    const bool toPageTab = TabControlMain_->currentIndex() != pageBeforeBusy_ || CorvaneTopMenu1_->isAncestorOf(f);
+    QWidget* to = toPageTab ? CorvaneTopMenu1_->Item(CorvaneTopMenu1_->ActiveIndex()) : hubTile ? nullptr : f;
+    if (to && to->isVisible() && to->isEnabled()) to->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmQuoteBuilderMainForm::UpdateHeader(const std::string& Caption) {
