@@ -315,10 +315,9 @@ void TCorvaneTopMenu::SetActiveIndex(int value) {
     // the tab of the page shown.
     const auto focused = std::find_if(items_.begin(), items_.end(), [](TTopMenuItem* it) { return it->hasFocus(); });
     SetTabStop(FSelectedItem);
-    if (TTopMenuItem* chosen = Item(FSelectedItem);
-        focused != items_.end() && chosen && *focused != chosen && ItemVisible(FSelectedItem))
-        chosen->setFocus(Qt::OtherFocusReason);
     if (TTopMenuItem* chosen = Item(FSelectedItem)) {
+        if (focused != items_.end() && *focused != chosen && ItemVisible(FSelectedItem))
+            chosen->setFocus(Qt::OtherFocusReason);
         QAccessible::State changed;
         changed.selected = true;
         QAccessibleStateChangeEvent event(chosen, changed);
@@ -547,7 +546,7 @@ bool TCorvaneTrackBar::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_End: to = last; break;
             default: return false;
         }
-        if (to >= 0 && to != FLastSelectedIndex) SnapToItem(to);
+        if (to != FLastSelectedIndex) SnapToItem(to);
         return true;
     }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)

@@ -227,6 +227,23 @@ TEST_F(TopMenuKeysTest, ArrowsWalkTheShownItemsRoundTheRowWithoutChoosing) {
     EXPECT_EQ(Focused(), "before") << "the selected item, the row's Tab stop, neither";
 }
 
+// The keyboard on the row goes with a selection made elsewhere (a page key, a refusal
+// put back); on a field it stays there.
+TEST_F(TopMenuKeysTest, TheKeyboardOnTheRowFollowsTheSelection) {
+    menu->SetActiveIndex(3);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), "MenuItem3");
+    menu->SetActiveIndex(4);
+    EXPECT_EQ(Focused(), "MenuItem4");
+    Key(Qt::Key_Left);
+    ASSERT_EQ(Focused(), "MenuItem3");
+    menu->SetActiveIndex(4);
+    EXPECT_EQ(Focused(), "MenuItem4");
+    before->setFocus();
+    menu->SetActiveIndex(5);
+    EXPECT_EQ(Focused(), "before");
+}
+
 TEST_F(TopMenuKeysTest, EnterAndSpaceChooseAsAClickDoes) {
     Key(Qt::Key_Tab);
     Key(Qt::Key_Right);
