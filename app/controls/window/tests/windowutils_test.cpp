@@ -118,12 +118,10 @@ TEST_F(WindowUtilsTest, TheButtonsPickedComeAfterEveryFieldOfThePage) {
     bar->addWidget(back);
     bar->addWidget(add);
     bar->addWidget(next);
-    QLineEdit* first = nullptr;
     for (const char* name : {"edtFirst", "edtSecond", "edtLate"}) {
         auto* e = new QLineEdit;
         e->setObjectName(name);
         rows->addWidget(e);
-        if (!first) first = e;
     }
     window.show();
     FixTabOrder(&window);
@@ -286,7 +284,6 @@ TEST_F(WindowUtilsTest, TheKeyboardGoesOnlyWhereItCanBeUsed) {
     EXPECT_EQ(QApplication::focusWidget(), outside);
 }
 
-}  // namespace
 // A page that leads with a group of options gives the keyboard to its ticked option.
 TEST_F(WindowUtilsTest, TheFirstFieldOfAGroupOfOptionsIsItsTickedOne) {
     QWidget window;
@@ -313,4 +310,5 @@ TEST_F(WindowUtilsTest, TheFirstFieldOfAGroupOfOptionsIsItsTickedOne) {
     EXPECT_EQ(FirstKeyboardField(page), options[0]);
 }
 
+}  // namespace
 }  // namespace vx::controls

@@ -556,21 +556,19 @@ TEST_F(EditorNavigation, CtrlTabAndCtrlPageKeysStepThePagesThroughTheGate) {
     EXPECT_EQ(QApplication::focusWidget(), e.CorvaneTopMenu1()->Item(4));
     dialogs->Shown.clear();
     // A refusal of the gate puts the menu back, as after a click, and the keyboard stays
-    // where it was; the keys step on from the page shown.
+    // on the tab of the page shown; the keys step on from that page.
     StandOn(3);
     Empty(TQuoteTable::Benefits);
-    auto* field = e.TabControlMain()->currentWidget()->findChild<QLineEdit*>();
-    if (field && field->isVisible()) field->setFocus();
-    QWidget* before = QApplication::focusWidget();
-    QTest::keyClick(before ? before : &e, Qt::Key_Tab, Qt::ControlModifier);
+    QWidget* before = e.CorvaneTopMenu1()->Item(3);
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab, Qt::ControlModifier);
     delays.Advance(kGateDelayMs);
     delays.RunAll();
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kQuoteNeedsBenefits});
     EXPECT_EQ(Menu(), 3);
     EXPECT_EQ(PageIndex(), 3);
-    if (before) EXPECT_EQ(QApplication::focusWidget(), before);
-    QWidget* now = QApplication::focusWidget();
-    QTest::keyClick(now ? now : &e, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), before);
+    QTest::keyClick(before, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
     delays.Advance(kGateDelayMs);
     delays.RunAll();
     EXPECT_EQ(Menu(), 2);
