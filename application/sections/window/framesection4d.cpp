@@ -300,9 +300,6 @@ void TframeSection4DReplacements::BuildPages() {
     if (QWidget* part2 = Combo("cbRPAR2Replacement")) part2->hide();
     for (const section4d::TPageSpec& spec : section4d::Pages()) {
         QWidget* page = Page(spec.Page);
-        // The scroll box is no stop of its own: the keyboard goes from field to field.
-        if (auto* box = page->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
-            box->setFocusPolicy(Qt::NoFocus);
         // Enter on a page is its Next, except where a list of reasons takes the Enter.
         auto* next = page->findChild<QPushButton*>(QString::fromUtf8(spec.Next));
         if (next && !page->findChild<QListWidget*>()) controls::SetDefaultButton(page, next);
@@ -746,8 +743,6 @@ void TframeSection4DReplacements::InitializeFrame(const TSectionFrameInit& init)
         for (int n = 1; n <= 5; ++n) Combo("cbRPAR2ReplacementInsurer" + std::to_string(n))->setCurrentIndex(-1);
     // 11
     Show(P::ROA);
-    // Every page down its fields as they read, then its Back and Next.
-    for (QWidget* page : pages_) controls::FixTabOrder(page);
     controls::TFMXFontChanger::SetDefaultFont(this);
 }
 
@@ -997,12 +992,8 @@ P TframeSection4DReplacements::CurrentPage() const {
 
 void TframeSection4DReplacements::Show(P page) {
     if (QWidget* p = Page(page)) {
-        // The keyboard, when it was in the section, goes on with the page shown.
-        QWidget* focus = QApplication::focusWidget();
-        const bool keyboardHere = focus && isAncestorOf(focus);
-        tabs_->setCurrentWidget(p);
+        ShowSectionPage(tabs_, p);
         VSH::ScrollAllToTop(p);
-        if (keyboardHere) controls::FocusAfterAction(controls::FirstKeyboardField(p), p);
     }
 }
 
