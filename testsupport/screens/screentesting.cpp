@@ -292,6 +292,22 @@ QWidget* NextTabStopOfPage(QWidget* w, QWidget* page) {
     return nullptr;
 }
 
+std::string FocusedName() {
+    const QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName().toStdString() : std::string();
+}
+
+std::vector<std::string> TabStops(int count, bool back) {
+    std::vector<std::string> stops;
+    for (int i = 0; i < count; ++i) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) break;
+        QTest::keyClick(w, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        stops.push_back(FocusedName());
+    }
+    return stops;
+}
+
 void TurnWheel(QWidget* widget, int notches) {
     if (!widget) return;
     const QPointF at = QRectF(widget->rect()).center();

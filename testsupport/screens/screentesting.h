@@ -172,6 +172,11 @@ void TabOut(QWidget* root, const QString& name);
 // come round to the page's buttons by any way; in the program other controls stand
 // between.
 QWidget* NextTabStopOfPage(QWidget* w, QWidget* page);
+// The name of the control that has the keyboard; empty when none has.
+std::string FocusedName();
+// The controls the keyboard reaches by count presses of Tab (Shift+Tab when back), each by
+// its name, from where it is; shorter when nothing has the keyboard any more.
+std::vector<std::string> TabStops(int count, bool back = false);
 // Turns the mouse wheel over the middle of the widget by notches (negative: towards the
 // user, which moves a list to its next item).
 void TurnWheel(QWidget* widget, int notches);

@@ -172,9 +172,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
         before->setFocus();
     }
-    std::string Focused() const {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
-    }
+    std::string Focused() const { return vx::testing::FocusedName(); }
     void Key(int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), m);
     }

@@ -99,23 +99,8 @@ protected:
         QApplication::processEvents();
     }
 
-    // Where the keyboard is: the focused control's name ("" when none has the focus).
-    static std::string Focused() {
-        QWidget* w = QApplication::focusWidget();
-        return w ? w->objectName().toStdString() : std::string();
-    }
-    // The controls the keyboard reaches by count presses of Tab (Shift+Tab when back),
-    // each by its name, from where it is.
-    static std::vector<std::string> TabStops(int count, bool back = false) {
-        std::vector<std::string> stops;
-        for (int i = 0; i < count; ++i) {
-            QWidget* w = QApplication::focusWidget();
-            if (!w) break;
-            QTest::keyClick(w, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-            stops.push_back(Focused());
-        }
-        return stops;
-    }
+    static std::string Focused() { return vx::testing::FocusedName(); }
+    static std::vector<std::string> TabStops(int count, bool back = false) { return vx::testing::TabStops(count, back); }
 
     vx::testing::TScopedState<TFolders, TFormatSettings> state_{Folders(), FormatSettings()};
     vx::testing::TVirtualDelays delays_;

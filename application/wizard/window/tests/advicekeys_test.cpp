@@ -29,10 +29,7 @@ protected:
         hub_->FrameShortInitialize();
         delays_.RunAll();
     }
-    static std::string Focused() {
-        QWidget* w = QApplication::focusWidget();
-        return w ? w->objectName().toStdString() : std::string("<none>");
-    }
+    static std::string Focused() { return vx::testing::FocusedName(); }
     static void Key(Qt::Key k) {
         QTest::keyClick(QApplication::focusWidget(), k);
         QApplication::processEvents();

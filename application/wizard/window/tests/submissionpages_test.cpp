@@ -62,19 +62,8 @@ TEST_F(SubmissionPages, ThePagesByKeyboardDownTheirFieldsAndEnterGoesOn) {
     hub_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(hub_.get()));
     OpenSection();
-    const auto focused = [] {
-        QWidget* w = QApplication::focusWidget();
-        return w ? w->objectName().toStdString() : std::string("<none>");
-    };
-    const auto tab = [&](int count, bool back = false) {
-        std::vector<std::string> stops;
-        for (int i = 0; i < count && QApplication::focusWidget(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab,
-                            back ? Qt::ShiftModifier : Qt::NoModifier);
-            stops.push_back(focused());
-        }
-        return stops;
-    };
+    const auto focused = vx::testing::FocusedName;
+    const auto tab = [](int count, bool back = false) { return vx::testing::TabStops(count, back); };
     const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
     // The start date: the options one stop, on the ticked one.
     ASSERT_EQ(PageShown(), "TabItemStartDate");

@@ -600,18 +600,9 @@ TEST_F(EditorWindow, TabGoesRoundTheSaveCalloutAsItIsDrawn) {
     vx::testing::Click(&e, "ImageSaveFQuote");
     ASSERT_FALSE(e.CalloutPanelSaveReport()->isHidden());
     ASSERT_EQ(QApplication::focusWidget(), e.txtVextaName());
-    const auto walk = [](Qt::Key key, int steps) {
-        std::vector<std::string> names;
-        for (int i = 0; i < steps; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-            names.push_back(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                                        : std::string("(nothing)"));
-        }
-        return names;
-    };
-    EXPECT_EQ(walk(Qt::Key_Tab, 4),
+    EXPECT_EQ(vx::testing::TabStops(4),
               (std::vector<std::string>{"btnCloseSaveWindow", "btnSaveQuote", "txtVextaName", "btnCloseSaveWindow"}));
-    EXPECT_EQ(walk(Qt::Key_Backtab, 3),
+    EXPECT_EQ(vx::testing::TabStops(3, true),
               (std::vector<std::string>{"txtVextaName", "btnSaveQuote", "btnCloseSaveWindow"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_TRUE(e.CalloutPanelSaveReport()->isHidden());
