@@ -79,11 +79,6 @@ using controls::TDelayedExecution;
 
 namespace {
 
-// The quote pages of the top menu, in item order.
-enum TQuotePage { kPreparedFor, kInsuredLives, kBenefits, kPolicyInformation, kProposal, kOvalis, kReports,
-                  kApplication, kQuotePageCount };
-
-
 // A page made in the stack that will hold it: a filled page moved into a window later
 // takes the window's style again for everything it holds.
 QWidget* Page(const char* name, QWidget* stack = nullptr) {
@@ -533,7 +528,7 @@ void TfrmQuoteBuilderMainForm::InitializeVariables() {
 
 void TfrmQuoteBuilderMainForm::ClearComponents() {
     InitializeVariables();
-    for (QWidget* area : {TabPreparedFor_, TabControlMain_->widget(kInsuredLives), TabControlMain_->widget(kBenefits),
+    for (QWidget* area : {TabPreparedFor_, TabControlMain_->widget(miInsuredLives), TabControlMain_->widget(miBenefits),
                           tabFurtherInfo_})
         area->setEnabled(true);
     for (IQuoteEditorFrame* frame : FFrames) frame->ClearComponents();
@@ -647,7 +642,7 @@ void TfrmQuoteBuilderMainForm::PrepareWindow() {
     TabControlFurtherInfo_->setCurrentWidget(tabPolicyInfo_);
     TabControlFurtherInfo_->SetDisableChangeChecking(false);
     TabControlPreparedFor_->setCurrentWidget(TabItemPreparedForLeft_);
-    TabControlMain_->widget(kReports)->setEnabled(true);
+    TabControlMain_->widget(miReports)->setEnabled(true);
     PlaceOverlays();
     controls::TFMXFontChanger::SetDefaultFont(this);
 }
@@ -712,7 +707,7 @@ void TfrmQuoteBuilderMainForm::ShowSequence() {
             q.Alias())));
         TabControlRoot_->setCurrentWidget(TabItemQuoteMain_);
         CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
-        CorvaneTopMenu1_->SetActiveIndex(kPreparedFor);
+        CorvaneTopMenu1_->SetActiveIndex(miPreparedFor);
         CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
         FPackages.PerformAutoNavigation();
     } else {
@@ -839,7 +834,7 @@ void TfrmQuoteBuilderMainForm::ValidateExistingQuote() {
 void TfrmQuoteBuilderMainForm::ShowPolicyDetail() {
     TabControlRoot_->setCurrentWidget(TabItemQuoteMain_);
     CorvaneTopMenu1_->SetIgnoreChangeCallBack(true);
-    CorvaneTopMenu1_->SetActiveIndex(kPolicyInformation);
+    CorvaneTopMenu1_->SetActiveIndex(miPolicyInformation);
     CorvaneTopMenu1_->SetIgnoreChangeCallBack(false);
     TabControlMain_->setCurrentWidget(tabFurtherInfo_);
     TabControlFurtherInfo_->SetDisableChangeChecking(true);
@@ -852,19 +847,19 @@ bool TfrmQuoteBuilderMainForm::ApplyQuoteLockState() {
     if (!q) return false;
     const TEditorLockState s = QuoteLockState(q->IsLivesLocked(), q->GetQuoteStatus());
     TabPreparedFor_->setEnabled(s.PreparedFor);
-    TabControlMain_->widget(kInsuredLives)->setEnabled(s.InsuredLives);
-    TabControlMain_->widget(kBenefits)->setEnabled(s.Benefits);
+    TabControlMain_->widget(miInsuredLives)->setEnabled(s.InsuredLives);
+    TabControlMain_->widget(miBenefits)->setEnabled(s.Benefits);
     tabFurtherInfo_->setEnabled(s.PolicyInformation);
     TabCommision_->setEnabled(s.Commission);
     tabPolicyInfo_->setEnabled(s.PolicyDetail);
-    TabControlMain_->widget(kReports)->setEnabled(s.ReportRequests);
+    TabControlMain_->widget(miReports)->setEnabled(s.ReportRequests);
     RectangleQuoteSubmitted_->setVisible(q->IsSubmitted());
     return s.Locked;
 }
 
 void TfrmQuoteBuilderMainForm::UnlockQuoteEditing() {
-    for (QWidget* w : {TabPreparedFor_, TabControlMain_->widget(kInsuredLives), TabControlMain_->widget(kBenefits),
-                       tabFurtherInfo_, TabCommision_, tabPolicyInfo_, TabControlMain_->widget(kReports)})
+    for (QWidget* w : {TabPreparedFor_, TabControlMain_->widget(miInsuredLives), TabControlMain_->widget(miBenefits),
+                       tabFurtherInfo_, TabCommision_, tabPolicyInfo_, TabControlMain_->widget(miReports)})
         w->setEnabled(true);
 }
 
@@ -910,7 +905,7 @@ void TfrmQuoteBuilderMainForm::LayoutSubItemsGoBackClick() {
 void TfrmQuoteBuilderMainForm::CheckIfQuoteHasChanged() {
     TKDesignerQuoteDataEntity& q = *QuoteDataEntity();
     const bool application = TabControlRoot_->currentWidget() == TabItemQuoteMain_ &&
-                             TabControlMain_->currentIndex() == kApplication;
+                             TabControlMain_->currentIndex() == miApplication;
     // The section on screen holds answers its store may not have yet.
     if (application) SaveApplicationSection(false);
     if (!CloseAsksToSave(q.Changed(), QuoteAnswersText(q) != FSaving.FAnswersAsSaved, q.IsSubmitted())) {
@@ -1053,8 +1048,8 @@ bool TfrmQuoteBuilderMainForm::EscapeClosesOpenPanel() {
         frameBenefitBuilder1_->frameSelectCRMUser1LayoutCancelExistingCRMUserClick();
         return true;
     }
-    if (TabControlMain_->currentIndex() == kBenefits && BenefitsPage() && BenefitsPage()->EscapeBack()) return true;
-    if (TabControlMain_->currentIndex() == kApplication && frameFullApplication_)
+    if (TabControlMain_->currentIndex() == miBenefits && BenefitsPage() && BenefitsPage()->EscapeBack()) return true;
+    if (TabControlMain_->currentIndex() == miApplication && frameFullApplication_)
         return frameFullApplication_->EscapeBack();
     return false;
 }
@@ -1088,15 +1083,15 @@ void TfrmQuoteBuilderMainForm::ControlBulkTesting() {
             case TBulkAction::None: break;
             case TBulkAction::RunGateToProposal:
                 TDelayedExecution::Execute(this, std::function<void()>([this] {
-                                               if (LoadMenu) LoadMenu(kPreparedFor, kProposal);
-                                               else RunLoadMenu(kPreparedFor, kProposal);
+                                               if (LoadMenu) LoadMenu(miPreparedFor, miProposal);
+                                               else RunLoadMenu(miPreparedFor, miProposal);
                                            }),
                                            kBulkActionDelayMs);
                 break;
             case TBulkAction::RunGateToApplication:
                 TDelayedExecution::Execute(this, std::function<void()>([this] {
-                                               if (LoadMenu) LoadMenu(kProposal, kApplication);
-                                               else RunLoadMenu(kProposal, kApplication);
+                                               if (LoadMenu) LoadMenu(miProposal, miApplication);
+                                               else RunLoadMenu(miProposal, miApplication);
                                            }),
                                            kBulkActionDelayMs);
                 break;
