@@ -300,6 +300,9 @@ void TframeSection4DReplacements::BuildPages() {
     if (QWidget* part2 = Combo("cbRPAR2Replacement")) part2->hide();
     for (const section4d::TPageSpec& spec : section4d::Pages()) {
         QWidget* page = Page(spec.Page);
+        // The scroll box is no stop of its own: the keyboard goes from field to field.
+        if (auto* box = page->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+            box->setFocusPolicy(Qt::NoFocus);
         // Enter on a page is its Next, except where a list of reasons takes the Enter.
         auto* next = page->findChild<QPushButton*>(QString::fromUtf8(spec.Next));
         if (next && !page->findChild<QListWidget*>()) controls::SetDefaultButton(page, next);

@@ -40,8 +40,6 @@ TSectionPage MakeSectionPage(const QString& pageName, const QString& title, cons
     p.ScrollBox->setWidgetResizable(true);
     p.ScrollBox->setFrameShape(QFrame::NoFrame);
     p.ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // No stop of its own: the keyboard goes from field to field.
-    p.ScrollBox->setFocusPolicy(Qt::NoFocus);
     p.Content = new QWidget;
     p.Content->setObjectName(pageName + "Content");
     p.Content->setAttribute(Qt::WA_StyledBackground);
