@@ -120,13 +120,16 @@ TfrmQuoteBuilderMainForm::TfrmQuoteBuilderMainForm(QWidget* AOwner) : controls::
         {1, {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}},
         {-1,
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-          QKeySequence(Qt::CTRL | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}},
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)}},
     };
     for (const auto& [delta, keys] : pageKeys) {
         auto* shortcut = new QShortcut(this);
         shortcut->setKeys(keys);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, delta = delta] { FNavigation.StepPage(delta); });
+        // X reads Ctrl+Shift+Tab as two of these keys at once; Qt then calls it ambiguous,
+        // though both are this one shortcut's.
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, delta = delta] { FNavigation.StepPage(delta); });
     }
     // The Application page is one of the menu's pages like the others; shown by hand it
     // would stand over whichever page is current.

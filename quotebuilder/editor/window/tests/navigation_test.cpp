@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTest>
 
 #include <algorithm>
@@ -569,6 +570,22 @@ TEST_F(EditorNavigation, CtrlTabAndCtrlPageKeysStepThePagesThroughTheGate) {
     EXPECT_EQ(PageIndex(), 3);
     ASSERT_EQ(QApplication::focusWidget(), before);
     QTest::keyClick(before, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    delays.Advance(kGateDelayMs);
+    delays.RunAll();
+    EXPECT_EQ(Menu(), 2);
+    EXPECT_EQ(PageIndex(), 2);
+}
+
+// Ctrl+Shift+Tab as X delivers it matches two keys of the page keys' shortcut, which Qt
+// reports as ambiguous: it steps the pages back all the same.
+TEST_F(EditorNavigation, CtrlShiftTabAsTheDesktopSendsItStepsBack) {
+    TfrmQuoteBuilderMainForm& e = OpenSample();
+    StandOn(3);
+    QShortcut* back = nullptr;
+    for (QShortcut* s : e.findChildren<QShortcut*>())
+        if (s->keys().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab))) back = s;
+    ASSERT_NE(back, nullptr);
+    Q_EMIT back->activatedAmbiguously();
     delays.Advance(kGateDelayMs);
     delays.RunAll();
     EXPECT_EQ(Menu(), 2);
